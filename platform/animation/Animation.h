@@ -1,0 +1,73 @@
+#pragma once
+// Named clips on an object.
+//
+// A clip moves its object's own transform through keyframes of offsets (position, Euler
+// angles, scale) added to a base pose. The base is the pose the object had when the clip
+// started, or, for a clip with an end pose, a blend from that starting pose to the fixed
+// end pose. A clip keeps its last pose when it ends.
+//
+// Clips and scripts never fight: if anything other than the clip changes the transform
+// while the clip plays, the clip stops at once and the script's pose stands.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/scene/GameObject.h"
+
+namespace eng {
+
+struct Pose {
+    glm::vec3 position{0.0f};
+    glm::vec3 euler{0.0f};
+    glm::vec3 scale{1.0f};
+    bool operator==(const Pose& o) const {
+        return position == o.position && euler == o.euler && scale == o.scale;
+    }
+};
+
+struct Keyframe {
+    float time = 0.0f;
+    glm::vec3 position{0.0f}; // offsets from the base pose
+    glm::vec3 euler{0.0f};
+    glm::vec3 scale{0.0f};
+};
+
+struct AnimationClip {
+    std::string name;
+    float length = 0.0f;
+    std::vector<Keyframe> keys;       // sorted by time; offsets are interpolated linearly
+    std::optional<Pose> endPose;      // when set, the base blends to this world pose
+    // Sample the clip at time t, starting from pose `from`.
+    Pose Sample(const Pose& from, float t) const;
+};
+
+class Animation : public ComponentOf<Animation> {
+public:
+    std::map<std::string, std::shared_ptr<const AnimationClip>> clips;
+    std::string defaultClip;
+
+    void AddClip(std::shared_ptr<const AnimationClip> clip, bool makeDefault = false);
+    bool Play();                           // the default clip
+    bool Play(const std::string& name);    // false if there is no such clip
+    bool isPlaying() const { return playing_ != nullptr; }
+    std::string playingClip() const { return playing_ ? playing_->name : std::string(); }
+    // Every clip started on this object, in order (tests and tools read it).
+    const std::vector<std::string>& history() const { return history_; }
+
+    // Frame loop: advance the playing clip by dt seconds.
+    void Advance(float dt);
+
+private:
+    Pose Current() const;
+    void Apply(const Pose& p);
+
+    std::shared_ptr<const AnimationClip> playing_;
+    float time_ = 0.0f;
+    Pose from_;
+    Pose written_;
+    std::vector<std::string> history_;
+};
+
+} // namespace eng

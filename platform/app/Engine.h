@@ -1,0 +1,104 @@
+#pragma once
+// The engine: scenes, the frame loop, timed sequences and trigger reports.
+//
+// One Engine exists at a time; scripts reach it through the static helpers (GameObject::Find,
+// Instantiate, SceneManager, Time, Input, ...), which use Engine::Current().
+//
+// The frame loop, Frame(dt), runs in this order:
+//   0. advance game time by dt; run calls posted to the frame thread (MainThread);
+//   1. read input: the pointer; a tap on an interface element is taken by it (a button's
+//      call runs here) and is not seen by the world this frame;
+//   2. Start() every component that is active and not yet started, in creation order;
+//   3. Update() every active, started component, in creation order;
+//   4. resume the timed sequences whose wait is over (those started this frame wait);
+//   5. advance the animation clips;
+//   6. the trigger pass: leave reports first, then enter reports;
+//   7. render;
+//   8. remove destroyed objects; carry out a pending scene load.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/physics/Physics.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Sequence.h"
+
+namespace eng {
+
+class InputSource;
+class Renderer;
+
+class Engine {
+public:
+    using SceneBuilder = std::function<void(Scene&)>;
+
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current();
+
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const { return builders_.count(name) != 0; }
+    // Asks for a load at the end of the current frame (the last request wins).
+    void LoadScene(const std::string& name);
+    // Loads at once (start-up and tests, outside a frame).
+    void LoadSceneNow(const std::string& name);
+
+    Scene* activeScene() { return active_.get(); }
+    Scene& persistentScene() { return persistent_; }
+    const std::string& pendingScene() const { return pending_; }
+
+    void SetInput(InputSource* input) { input_ = input; } // not owned
+    void SetRenderer(Renderer* r) { renderer_ = r; }      // not owned
+
+    // One frame of dt seconds of game time.
+    void Frame(double dt);
+    // Runs frames of dt until `seconds` more game time has passed.
+    void Run(double seconds, double dt = 1.0 / 60.0);
+    // Runs frames until pred() holds or `maxSeconds` of game time pass; returns pred().
+    bool RunUntil(const std::function<bool()>& pred, double maxSeconds, double dt = 1.0 / 60.0);
+
+    // Sequences.
+    void AddSequence(Component* owner, Sequence s);
+    size_t RunningSequences() const { return sequences_.size(); }
+    size_t SequencesOf(const Component* owner) const;
+    // Called when a component goes away: its sequences end, its trigger contacts are dropped.
+    void ForgetComponent(Component* c);
+
+    int64_t frame() const { return frame_; }
+    int scenesLoaded() const { return loads_; }
+    // Called after every scene load (tools hook their per-round checks here).
+    std::function<void(const std::string&)> onSceneLoaded;
+
+private:
+    void DoLoad(const std::string& name);
+    void ResumeSequences();
+
+    struct Running {
+        Component* owner;
+        Sequence::Handle handle;
+    };
+
+    std::map<std::string, SceneBuilder> builders_;
+    std::unique_ptr<Scene> active_;
+    Scene persistent_{"DontDestroyOnLoad"};
+    std::string pending_;
+    std::vector<Running> sequences_;
+    TriggerSystem triggers_;
+    InputSource* input_ = nullptr;
+    Renderer* renderer_ = nullptr;
+    int64_t frame_ = 0;
+    int loads_ = 0;
+};
+
+class SceneManager {
+public:
+    static void LoadScene(const std::string& name);
+    static std::string ActiveSceneName();
+};
+
+} // namespace eng

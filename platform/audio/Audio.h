@@ -1,0 +1,51 @@
+#pragma once
+// Sound clips and audio sources. A source plays a clip once; plays overlap. Where the sound
+// goes is the backend's business: the SDL_mixer device in the window, nothing headless, or
+// a recorder in tests that lists every play.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/GameObject.h"
+
+namespace eng {
+
+struct AudioClip {
+    std::string name;
+    int sampleRate = 44100;
+    std::vector<float> samples; // mono, -1..1
+};
+
+class AudioSource;
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual void Play(const AudioClip& clip, const AudioSource& source) = 0;
+};
+
+struct PlayRecord {
+    int64_t frame;
+    std::string source; // name of the source's object
+    std::string clip;
+};
+
+class RecordingAudio : public AudioBackend {
+public:
+    void Play(const AudioClip& clip, const AudioSource& source) override;
+    std::vector<PlayRecord> plays;
+};
+
+class Audio {
+public:
+    static void SetBackend(AudioBackend* backend); // not owned; null = silent
+    static AudioBackend* Backend();
+};
+
+class AudioSource : public ComponentOf<AudioSource> {
+public:
+    float volume = 1.0f;
+    void PlayOneShot(const std::shared_ptr<const AudioClip>& clip) const;
+};
+
+} // namespace eng

@@ -1,0 +1,16 @@
+#include "Input.h"
+
+namespace eng {
+namespace {
+PointerState g_state;
+bool g_taken = false;
+} // namespace
+
+bool Input::GetMouseButtonDown(int button) { return button == 0 && g_state.downThisFrame && !g_taken; }
+glm::vec2 Input::mousePosition() { return g_state.position; }
+void Input::Set(const PointerState& s, bool taken) {
+    g_state = s;
+    g_taken = taken;
+}
+
+} // namespace eng

@@ -1,0 +1,39 @@
+#pragma once
+// Scripted pointer input for tests, tools and headless runs. Each queued tap goes down in
+// one frame, in queue order, at a real screen point: an object's tap point is where the
+// main camera shows its collider's centre, so the real ray decides what is hit, as for a
+// person.
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "Input.h"
+#include "platform/scene/GameObject.h"
+
+namespace eng {
+
+class Button;
+
+class ScriptedInput : public InputSource {
+public:
+    PointerState Poll() override;
+
+    void TapAt(const glm::vec2& screenPoint);
+    void TapObject(const GameObject* object); // resolved when the tap happens
+    void TapButton(const Button* button);
+    void TapNothing();                        // a point where neither a collider nor the interface is
+    void Idle();                              // one frame with no tap
+    bool Empty() const { return queue_.empty(); }
+    size_t Pending() const { return queue_.size(); }
+
+    // Where a tap on this object would land, if anything is there to tap.
+    static std::optional<glm::vec2> PointFor(const GameObject* object);
+    static std::optional<glm::vec2> PointFor(const Button* button);
+    static std::optional<glm::vec2> EmptyPoint();
+
+private:
+    std::deque<std::function<std::optional<glm::vec2>()>> queue_;
+};
+
+} // namespace eng

@@ -1,0 +1,63 @@
+#include "Log.h"
+
+#include <cstdio>
+#include <deque>
+
+namespace eng {
+namespace {
+std::mutex g_mutex;
+std::deque<LogLine> g_lines;
+bool g_echo = false;
+size_t g_keep = 0;
+} // namespace
+
+void Log::Info(const std::string& text) { Write(false, text); }
+void Log::Error(const std::string& text) { Write(true, text); }
+
+void Log::Write(bool error, const std::string& text) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_lines.push_back({error, text});
+    if (g_keep && g_lines.size() > g_keep) g_lines.pop_front();
+    if (g_echo) {
+        std::fputs(error ? "E " : "I ", stdout);
+        std::fputs(text.c_str(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+}
+
+std::vector<LogLine> Log::Lines() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return {g_lines.begin(), g_lines.end()};
+}
+
+std::vector<std::string> Log::InfoLines() {
+    std::vector<std::string> out;
+    for (auto& l : Lines())
+        if (!l.error) out.push_back(l.text);
+    return out;
+}
+
+std::vector<std::string> Log::ErrorLines() {
+    std::vector<std::string> out;
+    for (auto& l : Lines())
+        if (l.error) out.push_back(l.text);
+    return out;
+}
+
+void Log::Clear() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_lines.clear();
+}
+
+void Log::SetEcho(bool on) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_echo = on;
+}
+
+void Log::SetKeep(size_t maxLines) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_keep = maxLines;
+}
+
+} // namespace eng

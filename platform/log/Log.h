@@ -1,0 +1,35 @@
+#pragma once
+// Information and error logs: single lines, safe to write from any thread.
+// Every line is kept in memory (tests read it back) and, when echo is on,
+// written to standard output as "I <text>" or "E <text>" in the order written.
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct LogLine {
+    bool error = false;
+    std::string text;
+};
+
+class Log {
+public:
+    static void Info(const std::string& text);
+    static void Error(const std::string& text);
+
+    // Lines written since the last Clear(), in order.
+    static std::vector<LogLine> Lines();
+    static std::vector<std::string> InfoLines();
+    static std::vector<std::string> ErrorLines();
+    static void Clear();
+    // When on, each line is also printed to stdout as it is written.
+    static void SetEcho(bool on);
+    // Keep at most this many lines in memory (long headless runs); 0 = no limit.
+    static void SetKeep(size_t maxLines);
+
+private:
+    static void Write(bool error, const std::string& text);
+};
+
+} // namespace eng

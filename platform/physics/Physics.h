@@ -1,0 +1,66 @@
+#pragma once
+// Box colliders, the pointer ray and trigger volumes.
+//
+// A collider is a box (center and size in the object's local space). Solid colliders are
+// hit by rays; trigger colliders are never hit by rays and instead report the solid
+// colliders that overlap them: each trigger pass reports every leave before any enter.
+// Overlap is tested on the boxes' world-space bounds.
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "platform/scene/Camera.h"
+#include "platform/scene/GameObject.h"
+
+namespace eng {
+
+class Scene;
+
+class BoxCollider : public ComponentOf<BoxCollider> {
+public:
+    glm::vec3 center{0.0f};
+    glm::vec3 size{1.0f};
+    bool isTrigger = false;
+
+    glm::vec3 WorldCenter() const;
+    // Axis-aligned bounds of the box in world space.
+    void WorldBounds(glm::vec3& lo, glm::vec3& hi) const;
+};
+
+struct RaycastHit {
+    BoxCollider* collider = nullptr;
+    GameObject* gameObject = nullptr;
+    Transform* transform = nullptr;
+    glm::vec3 point{0.0f};
+    float distance = 0.0f;
+};
+
+class Physics {
+public:
+    // Nearest solid collider on active objects of the loaded scene along the ray.
+    static bool Raycast(const Ray& ray, RaycastHit& hit);
+    // Distance along the ray to the box, or a negative number on a miss.
+    static float RayBox(const Ray& ray, const BoxCollider& box);
+    static bool Overlap(const BoxCollider& a, const BoxCollider& b);
+};
+
+// Remembers which solid colliders are inside which triggers between passes.
+class TriggerSystem {
+public:
+    // One pass over the scene: leave reports first, then enter reports.
+    void Pass(Scene& scene);
+    void Forget(Component* c);
+    void Reset() { inside_.clear(); insideSet_.clear(); }
+
+private:
+    using Pair = std::pair<BoxCollider*, BoxCollider*>;
+    struct PairHash {
+        size_t operator()(const Pair& p) const {
+            return std::hash<void*>()(p.first) * 31u ^ std::hash<void*>()(p.second);
+        }
+    };
+    std::vector<Pair> inside_;
+    std::unordered_set<Pair, PairHash> insideSet_;
+};
+
+} // namespace eng

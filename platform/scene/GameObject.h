@@ -1,0 +1,165 @@
+#pragma once
+// Scene objects and their components.
+//
+// The scene owns every object; an object owns its components. Components and scripts hold
+// plain non-owning pointers to each other. An object is active when it and every parent is
+// active; inactive objects neither start, update, collide nor render.
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "Transform.h"
+#include "platform/time/Sequence.h"
+
+namespace eng {
+
+class Component;
+class Scene;
+
+class GameObject {
+public:
+    std::string name;
+    std::string tag;
+    Transform transform;
+
+    GameObject(std::string name, Scene* scene);
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool on) { activeSelf_ = on; }
+    bool CompareTag(const std::string& t) const { return tag == t; }
+
+    // Children, by index in the order they were attached.
+    int childCount() const { return static_cast<int>(children_.size()); }
+    GameObject* GetChild(int i) const;
+    GameObject* parent() const { return parent_; }
+    void SetParent(GameObject* p); // keeps the local transform values
+    const std::vector<GameObject*>& children() const { return children_; }
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args);
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    Scene* scene() const { return scene_; }
+    bool destroyed() const { return destroyed_; }
+    bool isTemplate() const { return isTemplate_; }
+
+    // Looks up an active object by name in the loaded scene and in the kept objects.
+    static GameObject* Find(const std::string& name);
+
+    // Attaches an already-made component (used when copying objects).
+    Component* AddComponentCopy(std::unique_ptr<Component> c) { return Attach(std::move(c)); }
+
+private:
+    friend void Destroy(GameObject* object);
+    friend class Scene;
+    friend class Engine;
+    Component* Attach(std::unique_ptr<Component> c);
+
+    bool activeSelf_ = true;
+    bool destroyed_ = false;
+    bool isTemplate_ = false;
+    Scene* scene_ = nullptr;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+// A behaviour or a piece of data attached to an object. Lifecycle, as run by the frame
+// loop (see Engine::Frame): Awake when attached; Start before the first Update while the
+// object is active; Update every frame while active; OnDestroy when the object or its
+// scene goes. Trigger volumes report colliders entering and leaving to the components on
+// the volume's own object.
+class Component {
+public:
+    virtual ~Component();
+
+    GameObject* gameObject = nullptr;
+    Transform& transform() const { return gameObject->transform; }
+    bool enabled = true;
+
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(class BoxCollider*) {}
+    virtual void OnTriggerExit(class BoxCollider*) {}
+
+    // Copies this component for a copied object (Instantiate).
+    virtual std::unique_ptr<Component> Clone() const = 0;
+
+    // Starts a timed sequence owned by this component; it ends when the component does.
+    void StartCoroutine(Sequence s);
+
+    bool started() const { return started_; }
+
+protected:
+    Component() = default;
+    Component(const Component&) = default;
+    Component& operator=(const Component&) = default;
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    friend class Scene;
+    bool started_ = false;
+};
+
+// Base for concrete components: gives them a copy-based Clone(). Base may be another
+// abstract component kind (for example a user-interface element).
+template <class Derived, class Base = Component>
+class ComponentOf : public Base {
+public:
+    std::unique_ptr<Component> Clone() const override {
+        auto c = std::make_unique<Derived>(static_cast<const Derived&>(*this));
+        return c;
+    }
+};
+
+// Object creation and removal, usable from any script.
+GameObject* Instantiate(const GameObject* original, const glm::vec3& position, const glm::vec3& eulerAngles);
+void Destroy(GameObject* object);      // at the end of the frame
+void DontDestroyOnLoad(GameObject* object);
+
+// ---- template implementations -----------------------------------------------------------
+
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren() const {
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto* ch : children_)
+        if (auto* t = ch->GetComponentInChildren<T>()) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+} // namespace eng

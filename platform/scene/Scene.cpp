@@ -1,0 +1,190 @@
+#include "Scene.h"
+
+#include <algorithm>
+
+#include "platform/app/Engine.h"
+
+namespace eng {
+
+// ---- GameObject -------------------------------------------------------------------------
+
+GameObject::GameObject(std::string n, Scene* s) : name(std::move(n)), scene_(s) {
+    transform.gameObject = this;
+}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+GameObject* GameObject::GetChild(int i) const {
+    if (i < 0 || i >= childCount()) return nullptr;
+    return children_[static_cast<size_t>(i)];
+}
+
+void GameObject::SetParent(GameObject* p) {
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    }
+    parent_ = p;
+    transform.parent = p ? &p->transform : nullptr;
+    if (p) p->children_.push_back(this);
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> c) {
+    c->gameObject = this;
+    Component* raw = c.get();
+    components_.push_back(std::move(c));
+    if (!isTemplate_ && scene_) {
+        scene_->Registered(raw);
+        raw->Awake();
+    }
+    return raw;
+}
+
+GameObject* GameObject::Find(const std::string& name) {
+    Engine* e = Engine::Current();
+    if (!e) return nullptr;
+    if (e->activeScene())
+        if (auto* o = e->activeScene()->Find(name)) return o;
+    return e->persistentScene().Find(name);
+}
+
+// ---- Component --------------------------------------------------------------------------
+
+Component::~Component() = default;
+
+void Component::StartCoroutine(Sequence s) {
+    if (Engine* e = Engine::Current()) e->AddSequence(this, std::move(s));
+}
+
+// ---- Scene ------------------------------------------------------------------------------
+
+Scene::~Scene() { Clear(); }
+
+GameObject* Scene::Make(const std::string& name, GameObject* parent, bool asTemplate) {
+    auto obj = std::make_unique<GameObject>(name, this);
+    GameObject* raw = obj.get();
+    raw->isTemplate_ = asTemplate || (parent && parent->isTemplate_);
+    (raw->isTemplate_ ? templates_ : objects_).push_back(std::move(obj));
+    if (parent) raw->SetParent(parent);
+    return raw;
+}
+
+GameObject* Scene::CreateObject(const std::string& name, GameObject* parent) { return Make(name, parent, false); }
+GameObject* Scene::CreateTemplate(const std::string& name) { return Make(name, nullptr, true); }
+
+GameObject* Scene::Find(const std::string& name) const {
+    for (auto& o : objects_)
+        if (o->name == name && !o->destroyed_ && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+void Scene::Registered(Component* c) { order_.push_back(c); }
+
+void Scene::Sweep() {
+    bool any = false;
+    for (auto& o : objects_) any = any || o->destroyed_;
+    if (!any) return;
+    Engine* e = Engine::Current();
+    for (auto& o : objects_)
+        if (o->destroyed_)
+            for (auto& c : o->components_) {
+                c->OnDestroy();
+                if (e) e->ForgetComponent(c.get());
+            }
+    order_.erase(std::remove_if(order_.begin(), order_.end(),
+                                [](Component* c) { return c->gameObject->destroyed_; }),
+                 order_.end());
+    for (auto& o : objects_)
+        if (o->destroyed_ && o->parent_ && !o->parent_->destroyed_) o->SetParent(nullptr);
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; }),
+                   objects_.end());
+}
+
+void Scene::Clear() {
+    Engine* e = Engine::Current();
+    for (Component* c : order_) {
+        c->OnDestroy();
+        if (e) e->ForgetComponent(c);
+    }
+    order_.clear();
+    objects_.clear();
+    templates_.clear();
+}
+
+void Scene::MoveTo(GameObject* root, Scene& other) {
+    std::vector<GameObject*> tree{root};
+    for (size_t i = 0; i < tree.size(); ++i)
+        for (auto* ch : tree[i]->children_) tree.push_back(ch);
+    for (GameObject* o : tree) {
+        auto it = std::find_if(objects_.begin(), objects_.end(),
+                               [o](const std::unique_ptr<GameObject>& p) { return p.get() == o; });
+        if (it == objects_.end()) continue;
+        other.objects_.push_back(std::move(*it));
+        objects_.erase(it);
+        o->scene_ = &other;
+    }
+    // Keep the components' relative order.
+    std::vector<Component*> moved;
+    for (Component* c : order_)
+        if (c->gameObject->scene_ == &other) moved.push_back(c);
+    order_.erase(std::remove_if(order_.begin(), order_.end(),
+                                [&other](Component* c) { return c->gameObject->scene_ == &other; }),
+                 order_.end());
+    other.order_.insert(other.order_.end(), moved.begin(), moved.end());
+}
+
+// ---- free functions ---------------------------------------------------------------------
+
+namespace {
+GameObject* CopyTree(const GameObject* src, Scene& into, GameObject* parent) {
+    GameObject* dst = into.CreateObject(src->name, parent);
+    dst->tag = src->tag;
+    dst->SetActive(src->activeSelf());
+    dst->transform.localPosition = src->transform.localPosition;
+    dst->transform.localEulerAngles = src->transform.localEulerAngles;
+    dst->transform.localScale = src->transform.localScale;
+    for (auto* ch : src->children()) CopyTree(ch, into, dst);
+    return dst;
+}
+void CopyComponents(const GameObject* src, GameObject* dst) {
+    for (auto& c : src->components()) {
+        auto copy = c->Clone();
+        copy->gameObject = nullptr;
+        dst->AddComponentCopy(std::move(copy));
+    }
+    for (int i = 0; i < src->childCount(); ++i) CopyComponents(src->GetChild(i), dst->GetChild(i));
+}
+} // namespace
+
+GameObject* Instantiate(const GameObject* original, const glm::vec3& position, const glm::vec3& eulerAngles) {
+    Engine* e = Engine::Current();
+    if (!e || !e->activeScene() || !original) return nullptr;
+    GameObject* root = CopyTree(original, *e->activeScene(), nullptr);
+    root->transform.localPosition = position;
+    root->transform.localEulerAngles = eulerAngles;
+    // Components are attached once the whole tree exists, so Awake can see the children.
+    CopyComponents(original, root);
+    return root;
+}
+
+void Destroy(GameObject* object) {
+    if (!object) return;
+    object->destroyed_ = true;
+    for (auto* ch : object->children()) Destroy(ch);
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+    Engine* e = Engine::Current();
+    if (!e || !object || object->scene() == &e->persistentScene()) return;
+    while (object->parent()) object = object->parent();
+    object->scene()->MoveTo(object, e->persistentScene());
+}
+
+} // namespace eng

@@ -1,0 +1,37 @@
+#pragma once
+// Position, Euler angles (degrees) and scale of a scene object, relative to its parent.
+// Rotation order is Z, then X, then Y (R = Ry * Rx * Rz); +Y is up, the table lies in XZ.
+#include <glm/glm.hpp>
+
+namespace eng {
+
+class GameObject;
+
+class Transform {
+public:
+    glm::vec3 localPosition{0.0f};
+    glm::vec3 localEulerAngles{0.0f};
+    glm::vec3 localScale{1.0f};
+
+    GameObject* gameObject = nullptr;
+    Transform* parent = nullptr;
+
+    // World-space position and Euler angles. For an object without a parent these are
+    // exactly the local values, so a script reads back what it wrote.
+    glm::vec3 position() const;
+    void SetPosition(const glm::vec3& world);
+    glm::vec3 eulerAngles() const;
+    void SetEulerAngles(const glm::vec3& worldDegrees);
+
+    glm::mat4 LocalMatrix() const;
+    glm::mat4 LocalToWorld() const;
+    glm::mat3 WorldRotation() const;
+    // Direction vectors in world space.
+    glm::vec3 Forward() const; // local -Z
+    glm::vec3 Up() const;      // local +Y
+};
+
+glm::mat3 RotationFromEuler(const glm::vec3& degrees);
+glm::vec3 EulerFromRotation(const glm::mat3& r);
+
+} // namespace eng

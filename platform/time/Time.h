@@ -1,0 +1,21 @@
+#pragma once
+// Game time. The clock counts whole microseconds, so the same frame lengths always end a
+// wait in the same frame; deltaTime is the last frame's length in single precision.
+#include <cstdint>
+
+namespace eng {
+
+class Time {
+public:
+    static float deltaTime();
+    static double time();          // seconds of game time since start
+    static int64_t nowMicros();
+    static int64_t frameCount();
+
+    // Frame loop only.
+    static void Advance(double seconds);
+    static void Reset();
+    static int64_t ToMicros(double seconds);
+};
+
+} // namespace eng

@@ -1,0 +1,102 @@
+#pragma once
+// Text and user interface.
+//
+// World-space pieces: TextMesh (a 3D text label) and SpriteRenderer (a flat coloured quad).
+// Interface pieces live on a 1280 x 720 canvas (origin top-left) that is mapped onto the
+// main camera's viewport, so the layout keeps its shape on any screen. A tap that lands on
+// an interface element that takes taps is consumed by it and never reaches the world.
+#include <functional>
+#include <string>
+
+#include "platform/scene/Camera.h"
+#include "platform/scene/GameObject.h"
+
+namespace eng {
+
+using Color = glm::vec4;
+namespace Colors {
+inline const Color white{1, 1, 1, 1};
+inline const Color red{1, 0, 0, 1};
+inline const Color green{0, 1, 0, 1};
+inline const Color black{0, 0, 0, 1};
+} // namespace Colors
+
+// Text drawn in the world at its object's position, facing its object's local +Y (so a
+// label lying on the table is read from above), centred.
+class TextMesh : public ComponentOf<TextMesh> {
+public:
+    std::string text;
+    Color color = Colors::white;
+    float characterSize = 0.35f; // height of one line in world units
+};
+
+// A flat rectangle in its object's local XZ plane, seen from +Y.
+class SpriteRenderer : public ComponentOf<SpriteRenderer> {
+public:
+    Color color = Colors::white;
+    glm::vec2 size{1.0f, 1.0f};
+};
+
+struct CanvasRect {
+    float x = 0, y = 0, w = 100, h = 40; // canvas pixels, origin top-left
+    bool Contains(const glm::vec2& p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
+    glm::vec2 Center() const { return {x + w * 0.5f, y + h * 0.5f}; }
+};
+
+class UIElement : public Component {
+public:
+    CanvasRect rect;
+    bool raycastTarget = true; // takes taps that land on it
+};
+
+class Panel : public ComponentOf<Panel, UIElement> {
+public:
+    Color color{0.1f, 0.12f, 0.16f, 0.92f};
+};
+
+class Label : public ComponentOf<Label, UIElement> {
+public:
+    Label() { raycastTarget = false; }
+    std::string text;
+    Color color = Colors::white;
+    float fontSize = 28.0f; // canvas pixels
+};
+
+class Button : public ComponentOf<Button, UIElement> {
+public:
+    std::string label;
+    bool interactable = true;
+    std::function<void()> onClick;
+    Color color{0.18f, 0.42f, 0.3f, 1.0f};
+    float fontSize = 28.0f;
+    int clicks = 0; // times it has been pressed
+};
+
+class InputField : public ComponentOf<InputField, UIElement> {
+public:
+    std::string text;
+    std::string placeholder;
+    bool focused = false;
+    float fontSize = 26.0f;
+};
+
+class Canvas {
+public:
+    static constexpr float Width = 1280.0f;
+    static constexpr float Height = 720.0f;
+    // The canvas's place on the screen, in window pixels (x, y top-left, w, h).
+    static glm::vec4 ScreenRect();
+    static glm::vec2 ScreenToCanvas(const glm::vec2& screen);
+    static glm::vec2 CanvasToScreen(const glm::vec2& canvas);
+};
+
+class UI {
+public:
+    // The topmost active element that takes taps under a window point, or null.
+    static UIElement* HitTest(const glm::vec2& screenPoint);
+    // A tap at a window point: presses an interactable button, focuses an input field.
+    // Returns true when the interface consumed the tap.
+    static bool Tap(const glm::vec2& screenPoint);
+};
+
+} // namespace eng
