@@ -1,0 +1,58 @@
+#pragma once
+// One computer player: its hand, what it knows of it, its turn decision and the paced
+// moves that carry the decision out.
+#include <string>
+#include <vector>
+
+#include "TableRules.h"
+#include "platform/audio/Audio.h"
+#include "platform/scene/GameObject.h"
+#include "platform/time/Sequence.h"
+
+class GameMaster;
+
+class BotController : public eng::ComponentOf<BotController> {
+public:
+    std::vector<eng::GameObject*> Cards;
+    std::vector<eng::GameObject*> CartPostion;
+    GameMaster* GM = nullptr;
+    eng::GameObject* WatingCart = nullptr;
+    eng::GameObject* oldCard = nullptr;
+    eng::GameObject* removedCard = nullptr;
+    int32_t CardsKnowing = 2;          // the leading entries of Cards the bot knows
+    int32_t CartElementNumper = 0;
+    bool PassOrNot = false;
+    bool TakeIt = false;
+    bool TakeInGround = false;
+    bool remove = false;
+    eng::GameObject* PassCard = nullptr;     // this bot's pile marker
+    std::vector<std::string> botAnimation;   // 0: on a drawn card, 1: on a discarded card
+    eng::AudioSource* AS = nullptr;
+    std::vector<SoundClip> soundEffect;      // 0: draw, 1: pile / exchange
+    int32_t score = 0;
+    bool winner = false;                     // made the scrow call
+    std::vector<eng::GameObject*> AllCards;  // swap candidates
+    eng::GameObject* FirstCard = nullptr;
+    eng::GameObject* ScondCard = nullptr;
+    glm::vec3 BotCartPos{0.0f};
+    glm::vec3 playerCartPos{0.0f};
+    glm::vec3 BotCartRota{0.0f};
+    glm::vec3 PlayerCartRota{0.0f};
+
+    void Start() override;
+    void Update() override;
+    // The bot's turn: decide, then start the move.
+    void GetNewCart();
+
+private:
+    void PassOr();
+    void GetCard();
+    void RemoveCard();
+    void ChangeCard();
+    eng::Sequence WaitAndChoose(bool GetOrPASS);
+    eng::Sequence WaitAndChange();
+    eng::Sequence WaitAndLook();
+    eng::Sequence WaitAndRemove();
+    void GetAllCard();
+    void BotLook();
+};

@@ -1,0 +1,5 @@
+#include "CardID.h"
+
+#include "TableRules.h"
+
+void CardID::Start() { table::SetHighlight(gameObject, false); }

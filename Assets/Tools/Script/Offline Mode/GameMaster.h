@@ -1,0 +1,56 @@
+#pragma once
+// The table's controller, on the object "_GM": it owns the deck and the discard pile,
+// deals the round, hands the turn from player to player and ends the round.
+#include <vector>
+
+#include "TableRules.h"
+#include "platform/audio/Audio.h"
+#include "platform/scene/GameObject.h"
+#include "platform/time/Sequence.h"
+#include "platform/ui/UI.h"
+
+class PlayerControl;
+class BotController;
+class GameInfo;
+class InterstitialAdManager;
+
+class GameMaster : public eng::ComponentOf<GameMaster> {
+public:
+    std::vector<eng::GameObject*> CloneCard;         // dealt cards, in deal order
+    std::vector<eng::GameObject*> Cards;             // the deck: card templates
+    std::vector<eng::GameObject*> FirstCartPostion;  // deal positions, in deal order
+    eng::GameObject* StartCard = nullptr;            // the card being dealt
+    eng::GameObject* InLand = nullptr;               // the deck object; child 0 its highlight
+    eng::GameObject* LastCard = nullptr;             // the pile top
+    int numperCard = 0;                              // deal position of the current card
+    bool StartFirstCards = false;
+    bool GameStart = false;                          // false while dealing
+    PlayerControl* PC = nullptr;
+    std::vector<BotController*> BC;                  // the bots, in turn order
+    int botNumper = 0;                               // next bot to move
+    std::vector<eng::GameObject*> BotGreenSign;      // turn sign of each bot
+    eng::GameObject* PlayertGreenSign = nullptr;     // the human's turn sign
+    GameInfo* info = nullptr;
+    eng::AudioSource* AS = nullptr;
+    std::vector<SoundClip> soundEffect;              // 0: off the deck, 2: round end
+    InterstitialAdManager* AdManger = nullptr;
+    std::vector<eng::GameObject*> RemovedCard;       // hidden older pile cards, oldest first
+    bool haveWiner = false;
+    std::vector<eng::TextMesh*> ScoreText;           // per player: round total label
+    std::vector<int> numbers;                        // per player: round total
+
+    void Start() override;
+    void Update() override;
+
+    // A finished move hands the turn on; `Scrowed` is the mover's own object.
+    void BotTurn(eng::GameObject* Scrowed);
+    void SelectShadowBots(bool onOff);
+    void ShowAllCard();
+    static int FindLowest(const std::vector<int>& arr);
+
+private:
+    eng::Sequence GameStartWait();
+    eng::Sequence WaitAndBotPlay();
+    eng::Sequence LoadSceneScore();
+    void FindLowes();
+};

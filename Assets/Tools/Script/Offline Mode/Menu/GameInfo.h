@@ -1,0 +1,24 @@
+#pragma once
+// The match record, on the object "GameInfo": it survives scene loads and holds the round
+// number and each round's scores in player order.
+#include <string>
+#include <vector>
+
+#include "platform/scene/GameObject.h"
+
+class GameInfo : public eng::ComponentOf<GameInfo> {
+public:
+    int Round = 0;
+    std::vector<std::string> Name;
+    std::vector<std::string> RoundOneScore;
+    std::vector<std::string> RoundTowScore;
+    std::vector<std::string> RoundThreeScore;
+    std::vector<std::string> RoundFoureScore;
+
+    void Awake() override;
+    void AddScore(int Score);
+    // Adds `players` empty entries to every round list; the game itself never calls it.
+    void StartGame(int players);
+    // The list of round r (0..3), or null.
+    std::vector<std::string>* RoundList(int r);
+};

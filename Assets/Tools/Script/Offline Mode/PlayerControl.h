@@ -1,0 +1,69 @@
+#pragma once
+// The human's hand and turn, on the object "PC". The turn is a set of mode flags; every
+// frame seven handlers run in a fixed order and each acts only while its flag is set.
+#include <vector>
+
+#include "TableRules.h"
+#include "platform/audio/Audio.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/UI.h"
+
+class GameMaster;
+class PlayerInfo;
+
+class PlayerControl : public eng::ComponentOf<PlayerControl> {
+public:
+    std::vector<eng::GameObject*> Cards;        // card per slot, parallel to CartPostion
+    std::vector<eng::GameObject*> CartPostion;  // slot markers (spares serve penalty cards)
+    bool CanPlay = false;
+    bool PlayerScrowed = false;
+    bool PassOrNot = false;
+    bool TakeIt = false;
+    bool TakeItFromGround = false;
+    bool TakeInGround = false;
+    bool change = false;
+    bool look = false;
+    bool remove = false;
+    bool lookInYourCart = false;
+    bool lookInAnotherCard = false;
+    bool CanBasra = false;
+    GameMaster* GM = nullptr;
+    eng::GameObject* PassCard = nullptr;        // pass control and pile marker
+    eng::GameObject* WatingCart = nullptr;      // the card in play
+    eng::GameObject* oldCard = nullptr;
+    eng::GameObject* removedCard = nullptr;
+    eng::TextMesh* CardInfo = nullptr;          // the powers' prompt
+    eng::AudioSource* AS = nullptr;
+    std::vector<SoundClip> soundEffect;         // 0: draw, 1: pile / exchange
+    PlayerInfo* playerInfo = nullptr;
+    eng::GameObject* BasraMassege = nullptr;    // the basra prompt
+    eng::GameObject* BasraCardRemove = nullptr;
+    eng::GameObject* GetLastCardBasra = nullptr;
+    bool BasraSame = false;
+    int LastCardPosBasra = 0;
+    int BasraPosInMyCard = 0;
+    int CartElementNumper = 0;
+    eng::GameObject* FirstCard = nullptr;
+    eng::GameObject* ScondCard = nullptr;
+    glm::vec3 BotCartPos{0.0f};
+    glm::vec3 playerCartPos{0.0f};
+    glm::vec3 BotCartRota{0.0f};
+    glm::vec3 PlayerCartRota{0.0f};
+    std::vector<eng::GameObject*> AllCards;
+    int DoneCardLooking = 0;
+
+    void Start() override;
+    void Update() override;
+    // The basra prompt's answers.
+    void basra(bool yesOrNo);
+
+private:
+    void GetNewCart();
+    void GetNotBasra();
+    void PassOr();
+    void GetCard();
+    void ChangeCard();
+    void LookCard();
+    void Looking();
+    void Removing();
+};

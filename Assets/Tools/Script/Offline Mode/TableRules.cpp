@@ -1,0 +1,96 @@
+#include "TableRules.h"
+
+#include <algorithm>
+
+#include "CardID.h"
+#include "GameMaster.h"
+#include "platform/animation/Animation.h"
+#include "platform/input/Input.h"
+#include "platform/random/Random.h"
+#include "platform/scene/VectorMath.h"
+#include "platform/time/Time.h"
+
+namespace table {
+
+int CardValue(int id) { return id >= 11 && id <= 13 ? 10 : id; }
+
+int IdOf(const eng::GameObject* card) {
+    const CardID* rec = card ? card->GetComponent<CardID>() : nullptr;
+    return rec ? rec->ID : 0;
+}
+
+eng::GameObject* DrawFromDeck(GameMaster& gm) {
+    const int i = eng::Random::Range(0, static_cast<int>(gm.Cards.size()));
+    eng::GameObject* tpl = gm.Cards[static_cast<size_t>(i)];
+    eng::GameObject* card = eng::Instantiate(tpl, glm::vec3(0.0f), tpl->transform.eulerAngles());
+    gm.Cards.erase(gm.Cards.begin() + i);
+    return card;
+}
+
+void DiscardOntoPile(GameMaster& gm, eng::GameObject* card) {
+    if (gm.LastCard) {
+        gm.RemovedCard.push_back(gm.LastCard);
+        gm.LastCard->SetActive(false);
+    }
+    gm.LastCard = card;
+}
+
+bool Arrived(const eng::GameObject* card, const glm::vec3& target) {
+    return eng::SamePoint(card->transform.position(), target);
+}
+
+bool Glide(eng::GameObject* card, const glm::vec3& target, const glm::vec3& euler, float speed) {
+    if (Arrived(card, target)) return true;
+    card->transform.SetPosition(eng::MoveTowards(card->transform.position(), target, speed * eng::Time::deltaTime()));
+    card->transform.SetEulerAngles(euler);
+    return Arrived(card, target);
+}
+
+bool GlideTo(eng::GameObject* card, const eng::GameObject* marker, float speed) {
+    return Glide(card, marker->transform.position(), marker->transform.eulerAngles(), speed);
+}
+
+eng::GameObject* HighlightOf(const eng::GameObject* card) { return card ? card->GetChild(1) : nullptr; }
+
+void SetHighlight(const eng::GameObject* card, bool on) {
+    if (eng::GameObject* h = HighlightOf(card)) h->SetActive(on);
+}
+
+void SetHighlights(const std::vector<eng::GameObject*>& cards, bool on) {
+    for (auto* c : cards) SetHighlight(c, on);
+}
+
+void SetHighlightColor(const eng::GameObject* card, const glm::vec4& color) {
+    if (eng::GameObject* h = HighlightOf(card))
+        if (auto* s = h->GetComponent<eng::SpriteRenderer>()) s->color = color;
+}
+
+void PlaySound(const eng::AudioSource* source, const std::vector<SoundClip>& sounds, size_t slot) {
+    if (source && slot < sounds.size()) source->PlayOneShot(sounds[slot]);
+}
+
+void PlayClip(eng::GameObject* object, const std::string& clip) {
+    if (!object) return;
+    if (auto* a = object->GetComponent<eng::Animation>()) a->Play(clip);
+}
+
+void PlayDefaultClip(eng::GameObject* object) {
+    if (!object) return;
+    if (auto* a = object->GetComponent<eng::Animation>()) a->Play();
+}
+
+eng::GameObject* TappedObject() {
+    if (!eng::Input::GetMouseButtonDown(0)) return nullptr;
+    eng::Camera* cam = eng::Camera::main();
+    if (!cam) return nullptr;
+    eng::RaycastHit hit;
+    if (!eng::Physics::Raycast(cam->ScreenPointToRay(eng::Input::mousePosition()), hit)) return nullptr;
+    return hit.gameObject;
+}
+
+int IndexIn(const std::vector<eng::GameObject*>& list, const eng::GameObject* card) {
+    auto it = std::find(list.begin(), list.end(), card);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+} // namespace table
