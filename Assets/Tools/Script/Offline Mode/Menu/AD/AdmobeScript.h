@@ -1,0 +1,28 @@
+#pragma once
+// The banner advert: shown at the bottom of the screen for as long as its scene lives.
+//
+// The advert service answers on its own thread; every answer is handed to the frame thread
+// with this component's owner token, so an answer that comes after the scene is gone is
+// dropped and never reaches a destroyed component.
+#include <memory>
+#include <string>
+
+#include "platform/ads/Ads.h"
+#include "platform/scene/GameObject.h"
+
+class AdmobeScript : public eng::ComponentOf<AdmobeScript> {
+public:
+    std::string adUnitId = "ca-app-pub-3940256099942544/6300978111";
+    std::shared_ptr<eng::ads::BannerView> bannerView; // the banner currently requested
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // Replaces the banner by a new one and loads it.
+    void RequestBanner();
+    void OnBannerAdLoadFailed(const eng::ads::AdError& error);
+
+private:
+    std::shared_ptr<void> alive_; // answers for this component run while it is set
+};
