@@ -1,0 +1,63 @@
+// The main menu: the match record, and three panels (main, offline, online).
+#include "GameInfo.h"
+#include "GameScenes.h"
+#include "MenuScript.h"
+#include "SceneKit.h"
+#if __has_include("OnlineMenu.h")
+#include "OnlineMenu.h"
+#define GAME_HAS_ONLINE 1
+#endif
+#if __has_include("AdmobeScript.h")
+#include "AdmobeScript.h"
+#define GAME_HAS_BANNER 1
+#endif
+
+void BuildMenu(eng::Scene& s) {
+    kit::AddCamera(s, {0.0f, 10.0f, 0.0f}, {-90.0f, 0.0f, 0.0f}, 50.0f);
+
+    // The match record; it keeps itself across scene loads.
+    s.CreateObject("GameInfo")->AddComponent<GameInfo>();
+
+    auto* menu = s.CreateObject("Menu")->AddComponent<MenuScript>();
+    const eng::CanvasRect full{0, 0, 1280, 720};
+
+    eng::GameObject* mainPanel = kit::AddPanel(s, "MainPanel", full)->gameObject;
+    eng::GameObject* offline = kit::AddPanel(s, "OfflinePanel", full)->gameObject;
+    eng::GameObject* online = kit::AddPanel(s, "OnlinePanel", full)->gameObject;
+    menu->Menus = {mainPanel, offline, online};
+
+    kit::AddLabel(s, "Title", {340, 90, 600, 110}, "SCROW", 84, mainPanel);
+    kit::AddLabel(s, "Subtitle", {340, 200, 600, 40}, "Hold the lowest hand. Four rounds.", 26, mainPanel);
+    kit::AddButton(s, "PlayOffline", {490, 290, 300, 70}, "Play offline", [menu, offline] { menu->OpenMenu(offline); },
+                   mainPanel);
+    kit::AddButton(s, "Online", {490, 380, 300, 70}, "Online", [menu, online] { menu->OpenMenu(online); }, mainPanel);
+    kit::AddButton(s, "Quit", {490, 470, 300, 70}, "Quit", [menu] { menu->Exit(); }, mainPanel);
+
+    kit::AddLabel(s, "OfflineTitle", {340, 110, 600, 80}, "Offline match", 54, offline);
+    kit::AddButton(s, "TwoPlayers", {490, 250, 300, 70}, "2 players", [menu] { menu->StartOffline(2); }, offline);
+    kit::AddButton(s, "FourPlayers", {490, 340, 300, 70}, "4 players", [menu] { menu->StartOffline(4); }, offline);
+    kit::AddButton(s, "OfflineBack", {490, 450, 300, 60}, "Back", [menu, mainPanel] { menu->OpenMenu(mainPanel); },
+                   offline);
+
+    kit::AddLabel(s, "OnlineTitle", {340, 110, 600, 80}, "Online rooms", 54, online);
+    eng::GameObject* field = s.CreateObject("NameField", online);
+    auto* input = field->AddComponent<eng::InputField>();
+    input->rect = {440, 230, 400, 60};
+    input->placeholder = "Your name";
+#ifdef GAME_HAS_ONLINE
+    auto* onlineMenu = s.CreateObject("OnlineMenu", online)->AddComponent<OnlineMenu>();
+    onlineMenu->PlayerName = "Player";
+    onlineMenu->NameField = input;
+    kit::AddButton(s, "FindRooms", {490, 320, 300, 70}, "Find rooms", [onlineMenu] { onlineMenu->GetRooms(); },
+                   online);
+#endif
+    kit::AddButton(s, "OnlineBack", {490, 450, 300, 60}, "Back", [menu, mainPanel] { menu->OpenMenu(mainPanel); },
+                   online);
+
+    offline->SetActive(false);
+    online->SetActive(false);
+
+#ifdef GAME_HAS_BANNER
+    s.CreateObject("Banner")->AddComponent<AdmobeScript>();
+#endif
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Building blocks for the scene data: the card clips and templates, the synthesized sounds,
+// and small helpers to make objects and interface pieces.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TableRules.h"
+#include "platform/animation/Animation.h"
+#include "platform/audio/Audio.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/UI.h"
+
+namespace kit {
+
+// ---- sounds (made once, at first use) ---------------------------------------------------
+struct Sounds {
+    SoundClip cardOffDeck;  // slot 0
+    SoundClip cardOnPile;   // slot 1
+    SoundClip roundEnd;     // slot 2
+};
+const Sounds& GameSounds();
+
+// ---- clips ------------------------------------------------------------------------------
+using ClipPtr = std::shared_ptr<const eng::AnimationClip>;
+// A clip that adds offsets to the pose it starts from.
+ClipPtr RelativeClip(const std::string& name, std::vector<eng::Keyframe> keys);
+// A clip that carries its object to a fixed pose, with optional offsets on the way.
+ClipPtr ToPoseClip(const std::string& name, float length, const glm::vec3& pos, const glm::vec3& euler,
+                   std::vector<eng::Keyframe> keys = {});
+// Every clip a card carries, for a table with `bots` bots.
+std::vector<ClipPtr> CardClips(int players);
+
+// ---- objects ----------------------------------------------------------------------------
+eng::GameObject* Make(eng::Scene& s, const std::string& name, const glm::vec3& pos,
+                      const glm::vec3& euler = glm::vec3(0.0f), eng::GameObject* parent = nullptr);
+eng::BoxCollider* AddBox(eng::GameObject* o, const glm::vec3& size, bool trigger = false,
+                         const glm::vec3& center = glm::vec3(0.0f));
+eng::MeshRenderer* AddMesh(eng::GameObject* o, const glm::vec3& size, const eng::Color& color);
+eng::TextMesh* AddText(eng::GameObject* o, const std::string& text, float size, const eng::Color& color);
+
+// The 52 (or the stacked) card templates.
+std::vector<eng::GameObject*> MakeDeck(eng::Scene& s, int players);
+
+// ---- interface --------------------------------------------------------------------------
+eng::Panel* AddPanel(eng::Scene& s, const std::string& name, eng::CanvasRect r, eng::GameObject* parent = nullptr);
+eng::Label* AddLabel(eng::Scene& s, const std::string& name, eng::CanvasRect r, const std::string& text,
+                     float fontSize, eng::GameObject* parent = nullptr);
+eng::Button* AddButton(eng::Scene& s, const std::string& name, eng::CanvasRect r, const std::string& label,
+                       std::function<void()> onClick, eng::GameObject* parent = nullptr);
+eng::GameObject* AddCamera(eng::Scene& s, const glm::vec3& pos, const glm::vec3& euler, float fov);
+
+} // namespace kit

@@ -1,0 +1,55 @@
+#pragma once
+// Where everything lies on the two tables. The table is the XZ plane, +Y up; the human sits
+// at +Z, nearest the camera; the pile is at the world origin, where drawn cards appear.
+//
+// The hands' volumes are laid out so that in every exchange (a keep, a swap) the card that
+// leaves a hand is out of its volume before the card that takes its place comes in, and so
+// that no volume holds the origin or a pile marker. tests/table_layout_test.cpp checks it.
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace layout {
+
+// A card is a thin box; its top face (+Y) is its face.
+inline constexpr float kCardWidth = 0.8f;
+inline constexpr float kCardDepth = 1.1f;
+inline constexpr float kCardThickness = 0.02f;
+inline constexpr float kSlotY = 0.02f;
+inline constexpr float kPileY = 0.03f;
+
+struct Seat {
+    std::string name;           // the player object's name: "PC", "Bot1", ...
+    std::string label;          // what the table shows: "You", "Bot 1", ...
+    glm::vec3 seat{0.0f};       // where the player sits
+    float yaw = 0.0f;           // the hand's cards turn this way (text reads from the seat)
+    std::vector<glm::vec3> slots;    // slot markers, in slot order (the human's spares last)
+    glm::vec3 volumeCenter{0.0f};
+    glm::vec3 volumeSize{1.0f};
+    glm::vec3 hold{0.0f};       // where a bot holds the card it drew
+    glm::vec3 sign{0.0f};       // turn sign
+    glm::vec3 score{0.0f};      // round total label
+    glm::vec3 FaceDown() const { return {0.0f, yaw, 180.0f}; }
+};
+
+struct Table {
+    int players = 2;
+    std::string scene;          // "GameLevel-2" or "GameLevel"
+    Seat human;
+    std::vector<Seat> bots;     // in turn order
+    glm::vec3 pile{0.0f, kPileY, 0.0f};
+    glm::vec3 deck{-1.55f, 0.1f, 0.0f};
+    glm::vec3 scrowPanel{3.3f, 0.05f, 3.65f};
+    glm::vec3 scrowPanelOpen{3.3f, 0.05f, 2.85f};
+    glm::vec3 cardInfo{0.0f, 0.04f, 1.75f};
+    glm::vec3 camera{0.0f, 9.6f, 7.4f};
+    glm::vec3 cameraEuler{-55.0f, 0.0f, 0.0f};
+    float cameraFov = 50.0f;
+    static constexpr int kHumanSlots = 4;
+    static constexpr int kHumanSpares = 4;
+};
+
+const Table& ForPlayers(int players);
+
+} // namespace layout

@@ -1,0 +1,205 @@
+// The two table scenes, "GameLevel-2" (the human and one bot) and "GameLevel" (the human and
+// three bots), built from their layouts.
+#include "GameScenes.h"
+
+#include "BotController.h"
+#include "CartTrigger.h"
+#include "GameMaster.h"
+#include "PlayerControl.h"
+#include "PlayerInfo.h"
+#include "SceneKit.h"
+#include "TableLayout.h"
+#if __has_include("InterstitialAdManager.h")
+#include "InterstitialAdManager.h"
+#define GAME_HAS_ADS 1
+#endif
+
+namespace {
+
+using eng::GameObject;
+using kit::Make;
+
+const eng::Color kFelt{0.07f, 0.36f, 0.22f, 1.0f};
+const eng::Color kSignGreen{0.2f, 0.95f, 0.35f, 1.0f};
+
+// A scrow sign: child 1 of a player object; its default clip pops it up.
+void AddScrowSign(eng::Scene& s, GameObject* player, const glm::vec3& worldPos) {
+    GameObject* sign = Make(s, "ScrowSign", worldPos - player->transform.localPosition, {}, player);
+    sign->transform.localScale = glm::vec3(0.0f);
+    kit::AddText(sign, "SCROW!", 0.5f, {1.0f, 0.8f, 0.2f, 1.0f});
+    auto* anim = sign->AddComponent<eng::Animation>();
+    eng::Keyframe a, b, c;
+    a.time = 0.0f;
+    b.time = 0.25f;
+    b.scale = glm::vec3(1.3f);
+    b.position = {0, 0.3f, 0};
+    c.time = 0.4f;
+    c.scale = glm::vec3(1.0f);
+    c.position = {0, 0.3f, 0};
+    anim->AddClip(kit::RelativeClip("Scrow Sign", {a, b, c}), true);
+}
+
+GameObject* Marker(eng::Scene& s, const std::string& name, const glm::vec3& pos, const glm::vec3& euler) {
+    return Make(s, name, pos, euler);
+}
+
+GameObject* TurnSign(eng::Scene& s, const std::string& name, const glm::vec3& pos) {
+    GameObject* sign = Make(s, name, pos);
+    auto* sprite = sign->AddComponent<eng::SpriteRenderer>();
+    sprite->color = kSignGreen;
+    sprite->size = {0.45f, 0.45f};
+    sign->SetActive(false);
+    return sign;
+}
+
+eng::TextMesh* ScoreLabel(eng::Scene& s, const std::string& name, const glm::vec3& pos) {
+    GameObject* o = Make(s, name, pos);
+    auto* t = kit::AddText(o, "0", 0.45f, eng::Colors::white);
+    o->SetActive(false);
+    return t;
+}
+
+void BuildTable(eng::Scene& s, int players) {
+    const layout::Table& L = layout::ForPlayers(players);
+    const kit::Sounds& snd = kit::GameSounds();
+
+    kit::AddCamera(s, L.camera, L.cameraEuler, L.cameraFov);
+
+    // The felt: tapping it puts a picked pile card back.
+    GameObject* felt = Make(s, "Table", {0.0f, -0.1f, 0.3f});
+    felt->tag = "BackGround";
+    kit::AddBox(felt, {12.6f, 0.2f, 9.8f});
+    kit::AddMesh(felt, {12.6f, 0.2f, 9.8f}, kFelt);
+
+    // Controller and deck.
+    GameObject* gmObj = Make(s, "_GM", {});
+    gmObj->AddComponent<eng::AudioSource>();
+    auto* gm = gmObj->AddComponent<GameMaster>();
+    gm->soundEffect = {snd.cardOffDeck, snd.cardOnPile, snd.roundEnd};
+    gm->Cards = kit::MakeDeck(s, players);
+
+    GameObject* deck = Make(s, "Deck", L.deck);
+    deck->tag = "GetCard";
+    kit::AddBox(deck, {layout::kCardWidth, 0.2f, layout::kCardDepth});
+    auto* deckMesh = kit::AddMesh(deck, {layout::kCardWidth, 0.2f, layout::kCardDepth}, {0.12f, 0.18f, 0.45f, 1.0f});
+    deckMesh->top.pattern = true;
+    deckMesh->top.color = {0.16f, 0.24f, 0.55f, 1.0f};
+    GameObject* deckGlow = Make(s, "DeckHighlight", {0.0f, -0.09f, 0.0f}, {}, deck); // child 0
+    auto* glowSprite = deckGlow->AddComponent<eng::SpriteRenderer>();
+    glowSprite->size = {layout::kCardWidth + 0.2f, layout::kCardDepth + 0.2f};
+    deckGlow->SetActive(false);
+    gm->InLand = deck;
+
+    // The human.
+    GameObject* pcObj = Make(s, "PC", L.human.seat);
+    pcObj->AddComponent<eng::AudioSource>();
+    auto* pc = pcObj->AddComponent<PlayerControl>();
+    pc->soundEffect = {snd.cardOffDeck, snd.cardOnPile};
+    GameObject* seatLabel = Make(s, "Seat", {0.0f, 0.05f, 0.0f}, {}, pcObj); // child 0
+    kit::AddText(seatLabel, L.human.label, 0.35f, {0.85f, 0.95f, 0.85f, 1.0f});
+    AddScrowSign(s, pcObj, L.human.seat + glm::vec3(-2.6f, 0.1f, -0.6f)); // child 1
+    for (size_t i = 0; i < L.human.slots.size(); ++i)
+        pc->CartPostion.push_back(Marker(s, "PlayerSlot" + std::to_string(i), L.human.slots[i], L.human.FaceDown()));
+
+    // The pass control, which is also the human's pile marker: it floats just above the pile
+    // so that, while shown, a tap over the pile meets it first.
+    GameObject* pass = Make(s, "PassCard", L.pile);
+    pass->tag = "Pass";
+    kit::AddBox(pass, {1.0f, 0.1f, 1.3f}, false, {0.0f, 0.35f, 0.0f});
+    GameObject* passPlate = Make(s, "PassPlate", {0.0f, 0.35f, 0.0f}, {}, pass);
+    auto* plate = kit::AddMesh(passPlate, {1.0f, 0.04f, 1.3f}, {0.9f, 0.75f, 0.2f, 0.55f});
+    plate->top.text = "PASS";
+    plate->top.note = "discard it";
+    plate->top.textColor = {0.15f, 0.1f, 0.0f, 1.0f};
+    pass->SetActive(false);
+    pc->PassCard = pass;
+
+    // The powers' prompt.
+    GameObject* info = Make(s, "CardInfo", L.cardInfo);
+    pc->CardInfo = kit::AddText(info, "", 0.26f, {1.0f, 0.95f, 0.7f, 1.0f});
+    info->SetActive(false);
+
+    // The basra prompt.
+    eng::Panel* basraPanel = kit::AddPanel(s, "BasraMassege", {390, 200, 500, 250});
+    GameObject* basra = basraPanel->gameObject;
+    kit::AddLabel(s, "BasraText", {410, 215, 460, 110}, "Basra?\nIs your card the same as the pile top?", 26, basra);
+    kit::AddButton(s, "BasraYes", {420, 350, 200, 70}, "Yes", [pc] { pc->basra(true); }, basra);
+    kit::AddButton(s, "BasraNo", {660, 350, 200, 70}, "No", [pc] { pc->basra(false); }, basra);
+    basra->SetActive(false);
+    pc->BasraMassege = basra;
+
+    // The scrow panel and, under it, its button.
+    GameObject* button = Make(s, "ScrowButton", L.scrowPanel + glm::vec3(0.0f, -0.03f, 0.0f));
+    button->tag = "PlayerScrowed";
+    kit::AddBox(button, {1.1f, 0.04f, 0.6f});
+    auto* buttonMesh = kit::AddMesh(button, {1.1f, 0.04f, 0.6f}, {0.75f, 0.15f, 0.12f, 1.0f});
+    buttonMesh->top.text = "SCROW!";
+    buttonMesh->top.note = "end the round";
+    buttonMesh->top.textColor = eng::Colors::white;
+    GameObject* panel = Make(s, "ScrowPanel", L.scrowPanel);
+    panel->tag = "Player";
+    kit::AddBox(panel, {1.3f, 0.1f, 0.75f});
+    auto* panelMesh = kit::AddMesh(panel, {1.3f, 0.1f, 0.75f}, {0.22f, 0.22f, 0.3f, 1.0f});
+    panelMesh->top.text = "Scrow";
+    panelMesh->top.note = "tap to open";
+    panelMesh->top.textColor = eng::Colors::white;
+    auto* panelAnim = panel->AddComponent<eng::Animation>();
+    panelAnim->AddClip(kit::ToPoseClip("ScrowAnim", 0.25f, L.scrowPanelOpen, {}));
+    panelAnim->AddClip(kit::ToPoseClip("ScrowBack", 0.25f, L.scrowPanel, {}));
+    auto* scrow = panel->AddComponent<PlayerInfo>();
+    scrow->PC = pc;
+    pc->playerInfo = scrow;
+
+    // Turn signs and round totals.
+    gm->PlayertGreenSign = TurnSign(s, "PlayerTurnSign", L.human.sign);
+    gm->ScoreText.push_back(ScoreLabel(s, "ScoreText0", L.human.score));
+    gm->numbers.push_back(0);
+
+    // Deal order: the human's four slots, then each bot's, bot by bot.
+    for (int i = 0; i < layout::Table::kHumanSlots; ++i) gm->FirstCartPostion.push_back(pc->CartPostion[i]);
+
+    // The bots.
+    for (size_t b = 0; b < L.bots.size(); ++b) {
+        const layout::Seat& seat = L.bots[b];
+        const std::string n = std::to_string(b + 1);
+        GameObject* botObj = Make(s, seat.name, seat.seat);
+        botObj->AddComponent<eng::AudioSource>();
+        auto* bot = botObj->AddComponent<BotController>();
+        bot->soundEffect = {snd.cardOffDeck, snd.cardOnPile};
+        bot->botAnimation = {"Bot Draw " + n, "Bot Discard " + n};
+        GameObject* nameLabel = Make(s, "Seat", {0.0f, 0.05f, 0.0f}, {}, botObj); // child 0
+        kit::AddText(nameLabel, seat.label, 0.35f, {0.85f, 0.95f, 0.85f, 1.0f});
+        AddScrowSign(s, botObj, seat.seat * 0.82f + glm::vec3(0.0f, 0.1f, 0.0f)); // child 1
+        for (size_t i = 0; i < seat.slots.size(); ++i) {
+            GameObject* m = Marker(s, seat.name + "Slot" + std::to_string(i), seat.slots[i], seat.FaceDown());
+            bot->CartPostion.push_back(m);
+            gm->FirstCartPostion.push_back(m);
+        }
+        bot->PassCard = Marker(s, seat.name + "Pile", L.pile, {});
+        gm->BC.push_back(bot);
+        gm->BotGreenSign.push_back(TurnSign(s, seat.name + "TurnSign", seat.sign));
+        gm->ScoreText.push_back(ScoreLabel(s, "ScoreText" + n, seat.score));
+        gm->numbers.push_back(0);
+
+        GameObject* vol = Make(s, seat.name + "Hand", seat.volumeCenter);
+        kit::AddBox(vol, seat.volumeSize, true);
+        auto* trig = vol->AddComponent<CartTrigger>();
+        trig->BC = bot;
+        trig->ForPlayer = false;
+    }
+
+    GameObject* humanVol = Make(s, "PlayerHand", L.human.volumeCenter);
+    kit::AddBox(humanVol, L.human.volumeSize, true);
+    auto* humanTrig = humanVol->AddComponent<CartTrigger>();
+    humanTrig->PC = pc;
+    humanTrig->ForPlayer = true;
+
+#ifdef GAME_HAS_ADS
+    gm->AdManger = Make(s, "AdManager", {})->AddComponent<InterstitialAdManager>();
+#endif
+}
+
+} // namespace
+
+void BuildGameLevel(eng::Scene& s) { BuildTable(s, 4); }
+void BuildGameLevel2(eng::Scene& s) { BuildTable(s, 2); }

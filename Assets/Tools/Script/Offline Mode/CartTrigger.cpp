@@ -1,0 +1,49 @@
+#include "CartTrigger.h"
+
+#include "BotController.h"
+#include "GameMaster.h"
+#include "PlayerControl.h"
+
+void CartTrigger::Start() {
+    if (eng::GameObject* gm = eng::GameObject::Find("_GM")) GM = gm->GetComponent<GameMaster>();
+}
+
+std::vector<eng::GameObject*>& CartTrigger::Hand() const { return ForPlayer ? PC->Cards : BC->Cards; }
+
+// While the deal runs a card is appended as it lands; in play it takes the first empty slot,
+// so the slot index keeps matching the marker index. A full hand does not take the card.
+void CartTrigger::OnTriggerEnter(eng::BoxCollider* other) {
+    eng::GameObject* c = other->gameObject;
+    if (!c->CompareTag("Card")) return;
+    auto& L = Hand();
+    if (!GM || !GM->GameStart) {
+        L.push_back(c);
+        return;
+    }
+    for (auto& entry : L)
+        if (!entry) {
+            entry = c;
+            return;
+        }
+}
+
+// While the deal runs a leaving card is removed from the list; in play its entry is emptied
+// in place and the list keeps its length.
+void CartTrigger::OnTriggerExit(eng::BoxCollider* other) {
+    eng::GameObject* c = other->gameObject;
+    if (!c->CompareTag("Card")) return;
+    auto& L = Hand();
+    if (!GM || !GM->GameStart) {
+        for (auto it = L.begin(); it != L.end(); ++it)
+            if (*it == c) {
+                L.erase(it);
+                return;
+            }
+        return;
+    }
+    for (auto& entry : L)
+        if (entry && entry == c) {
+            entry = nullptr;
+            return;
+        }
+}

@@ -1,0 +1,145 @@
+#include "GameMaster.h"
+
+#include <string>
+
+#include "BotController.h"
+#include "CardID.h"
+#include "GameInfo.h"
+#if __has_include("InterstitialAdManager.h")
+#include "InterstitialAdManager.h"
+#define GAME_HAS_ADS 1
+#endif
+#include "PlayerControl.h"
+#include "platform/log/Log.h"
+#include "platform/app/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/screen/Screen.h"
+
+// ---- dealing ----------------------------------------------------------------------------
+
+void GameMaster::Start() {
+    eng::Screen::SetSleepTimeout(eng::Screen::NeverSleep);
+    AS = gameObject->GetComponent<eng::AudioSource>();
+    if (eng::GameObject* o = eng::GameObject::Find("GameInfo")) info = o->GetComponent<GameInfo>();
+    if (eng::GameObject* o = eng::GameObject::Find("PC")) PC = o->GetComponent<PlayerControl>();
+    StartFirstCards = true;
+    StartCard = table::DrawFromDeck(*this);
+    CloneCard.push_back(StartCard);
+    table::PlaySound(AS, soundEffect, 0);
+}
+
+// One card glides at a time; the next sets off in the frame the previous one lands.
+void GameMaster::Update() {
+    if (StartCard) {
+        eng::GameObject* target = FirstCartPostion[static_cast<size_t>(numperCard)];
+        if (table::GlideTo(StartCard, target, 15.0f)) {
+            StartCard = nullptr;
+            if (CloneCard.size() < FirstCartPostion.size()) {
+                table::PlaySound(AS, soundEffect, 0);
+                StartCard = table::DrawFromDeck(*this);
+                numperCard += 1;
+                CloneCard.push_back(StartCard);
+            }
+        }
+    }
+    // The last card has just set off: show the human the first two dealt cards.
+    if (StartFirstCards && numperCard == static_cast<int>(FirstCartPostion.size()) - 1) {
+        table::PlayClip(CloneCard[0], "Fliping Card Animation");
+        table::PlayClip(CloneCard[1], "Fliping Card Animation");
+        StartCoroutine(GameStartWait());
+        StartFirstCards = false;
+    }
+}
+
+eng::Sequence GameMaster::GameStartWait() {
+    co_await eng::Wait(3.0);
+    PC->CanPlay = true;
+    GameStart = true;
+    InLand->GetChild(0)->SetActive(true);
+    if (PlayertGreenSign) PlayertGreenSign->SetActive(true);
+}
+
+// ---- turn rotation ----------------------------------------------------------------------
+
+void GameMaster::BotTurn(eng::GameObject* Scrowed) {
+    eng::Log::Info(Scrowed ? Scrowed->name : std::string());
+    if (!Cards.empty()) {
+        StartCoroutine(WaitAndBotPlay());
+        return;
+    }
+    eng::Log::Info("Game end ..");
+    ShowAllCard();
+}
+
+eng::Sequence GameMaster::WaitAndBotPlay() {
+    co_await eng::Wait(1.0);
+    if (botNumper < static_cast<int>(BC.size())) {
+        BC[static_cast<size_t>(botNumper)]->GetNewCart();
+        if (PlayertGreenSign) PlayertGreenSign->SetActive(false);
+        for (auto* s : BotGreenSign) s->SetActive(false);
+        BotGreenSign[static_cast<size_t>(botNumper)]->SetActive(true);
+        botNumper += 1;
+    } else if (PC->PlayerScrowed) {
+        ShowAllCard();
+    } else {
+        for (auto* s : BotGreenSign) s->SetActive(false);
+        botNumper = 0;
+        PC->CanPlay = true;
+        GameStart = true;
+        InLand->GetChild(0)->SetActive(true);
+        if (LastCard) table::SetHighlight(LastCard, true);
+        if (PlayertGreenSign) PlayertGreenSign->SetActive(true);
+    }
+}
+
+void GameMaster::SelectShadowBots(bool onOff) {
+    for (BotController* bot : BC) table::SetHighlights(bot->Cards, onOff);
+}
+
+// ---- round end --------------------------------------------------------------------------
+
+void GameMaster::ShowAllCard() {
+    auto count = [this](const std::vector<eng::GameObject*>& hand, size_t k) {
+        for (eng::GameObject* card : hand) {
+            if (!card) continue;
+            table::PlayClip(card, "FlipEndGame");
+            numbers[k] += table::CardValue(table::IdOf(card));
+            ScoreText[k]->text = std::to_string(numbers[k]);
+        }
+    };
+    count(PC->Cards, 0);
+    for (size_t b = 0; b < BC.size(); ++b) count(BC[b]->Cards, b + 1);
+    FindLowes();
+}
+
+int GameMaster::FindLowest(const std::vector<int>& arr) {
+    int lowest = arr[0];
+    for (size_t i = 1; i < arr.size(); ++i)
+        if (arr[i] < lowest) lowest = arr[i];
+    return lowest;
+}
+
+void GameMaster::FindLowes() {
+    const int lowest = FindLowest(numbers);
+    eng::Log::Info("The lowest value in the array is: " + std::to_string(lowest));
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        if (numbers[i] == lowest) {
+            ScoreText[i]->color = eng::Colors::green;
+            if (info) info->AddScore(0);
+        } else if (info) {
+            info->AddScore(numbers[i]);
+        }
+        ScoreText[i]->gameObject->SetActive(true);
+    }
+    table::PlaySound(AS, soundEffect, 2);
+    StartCoroutine(LoadSceneScore());
+}
+
+eng::Sequence GameMaster::LoadSceneScore() {
+    co_await eng::Wait(3.0);
+#ifdef GAME_HAS_ADS
+    if (AdManger) AdManger->ShowInterstitialAd();
+#endif
+    co_await eng::Wait(1.0);
+    eng::SceneManager::LoadScene("ScoreScene");
+}

@@ -1,0 +1,24 @@
+#include "GameInfo.h"
+
+#include <string>
+
+void GameInfo::Awake() { eng::DontDestroyOnLoad(gameObject); }
+
+std::vector<std::string>* GameInfo::RoundList(int r) {
+    switch (r) {
+    case 0: return &RoundOneScore;
+    case 1: return &RoundTowScore;
+    case 2: return &RoundThreeScore;
+    case 3: return &RoundFoureScore;
+    default: return nullptr;
+    }
+}
+
+void GameInfo::AddScore(int Score) {
+    if (auto* list = RoundList(Round)) list->push_back(std::to_string(Score));
+}
+
+void GameInfo::StartGame(int players) {
+    for (int r = 0; r < 4; ++r)
+        for (int p = 0; p < players; ++p) RoundList(r)->push_back("");
+}

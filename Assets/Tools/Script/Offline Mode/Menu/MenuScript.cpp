@@ -1,0 +1,21 @@
+#include "MenuScript.h"
+
+#include "GameInfo.h"
+#include "platform/app/Engine.h"
+#include "platform/screen/Screen.h"
+
+void MenuScript::Start() {
+    if (eng::GameObject* o = eng::GameObject::Find("GameInfo")) info = o->GetComponent<GameInfo>();
+}
+
+void MenuScript::OpenMenu(eng::GameObject* thisMenu) {
+    for (auto* m : Menus) m->SetActive(false);
+    if (thisMenu) thisMenu->SetActive(true);
+}
+
+void MenuScript::StartOffline(int players) {
+    if (players == 4) eng::SceneManager::LoadScene("GameLevel");
+    else if (players == 2) eng::SceneManager::LoadScene("GameLevel-2");
+}
+
+void MenuScript::Exit() { eng::Application::Quit(); }

@@ -1,0 +1,83 @@
+#include "ScoreScript.h"
+
+#include <string>
+
+#include "GameInfo.h"
+#include "GameMaster.h"
+#include "platform/app/Engine.h"
+#include "platform/log/Log.h"
+
+namespace {
+// A score written as anything but a plain decimal integer counts 0 rather than stopping the
+// screen; the table only ever writes decimal integers.
+int ParseScore(const std::string& s) {
+    try {
+        size_t used = 0;
+        int v = std::stoi(s, &used);
+        return used == s.size() ? v : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+} // namespace
+
+void ScoreScript::Start() {
+    eng::GameObject* o = eng::GameObject::Find("GameInfo");
+    info = o ? o->GetComponent<GameInfo>() : nullptr;
+    if (!info) {
+        eng::Log::Error("The score screen found no match record (object \"GameInfo\"); start a match from the menu.");
+        return;
+    }
+    std::vector<eng::Label*>* rows[4] = {&RoundOneText, &RoundTowText, &RoundThreeText, &RoundFourText};
+    const int r = info->Round;
+    for (int j = (r > 3 ? 3 : r); j >= 0; --j) {
+        const auto& scores = *info->RoundList(j);
+        auto& labels = *rows[j];
+        for (size_t i = 0; i < scores.size() && i < labels.size(); ++i) {
+            labels[i]->text = scores[i];
+            if (scores[i] == "0") labels[i]->color = eng::Colors::green;
+        }
+    }
+    if (r != 3) return;
+    for (size_t i = 0; i < info->RoundFoureScore.size(); ++i) {
+        int total = 0;
+        for (int j = 0; j < 4; ++j) {
+            const auto& list = *info->RoundList(j);
+            if (i < list.size()) total += ParseScore(list[i]);
+        }
+        if (i < TotalText.size()) TotalText[i]->text = std::to_string(total);
+        TotalScore.push_back(total);
+    }
+    if (!TotalScore.empty()) {
+        const int lowest = GameMaster::FindLowest(TotalScore);
+        eng::Log::Info("The lowest value in the array is: " + std::to_string(lowest));
+        for (size_t i = 0; i < TotalScore.size() && i < TotalText.size(); ++i)
+            if (TotalScore[i] == lowest) TotalText[i]->color = eng::Colors::green;
+    }
+    if (NextBut) NextBut->interactable = false;
+}
+
+// The number of players comes from the record, not from the argument.
+void ScoreScript::NextRoundbutton(int /*players*/) {
+    if (!info) return;
+    if (info->RoundOneScore.size() >= 4 && info->Round <= 2) {
+        info->Round += 1;
+        eng::SceneManager::LoadScene("GameLevel");
+    }
+    if (info->RoundOneScore.size() <= 2 && info->Round <= 2) {
+        info->Round += 1;
+        eng::SceneManager::LoadScene("GameLevel-2");
+    }
+}
+
+void ScoreScript::MenuButton() {
+    if (info) {
+        info->Round = 0;
+        info->RoundOneScore.clear();
+        info->RoundTowScore.clear();
+        info->RoundThreeScore.clear();
+        info->RoundFoureScore.clear();
+        eng::Destroy(info->gameObject);
+    }
+    eng::SceneManager::LoadScene("Menu");
+}

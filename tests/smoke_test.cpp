@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "platform/app/Engine.h"
-TEST(Smoke, Builds) { eng::Engine e; e.Frame(1.0/60); SUCCEED(); }
