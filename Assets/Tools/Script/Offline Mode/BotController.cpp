@@ -1,5 +1,330 @@
+// A computer player: its turn decision over the cards it knows, the four every-frame
+// handlers that carry a move out (discard, keep, throw, swap) and the timed sequences that
+// pace the move so the human can follow it.
+//
+// What a bot knows: the leading `CardsKnowing` entries of `Cards`; it reads their IDs.
+//
+// Holes mended here, where the plain rules would break the game:
+// - A bot whose hand is empty (it threw its last card with a drawn 13). The decision would
+//   read entry 0 of an empty list. An empty hand is a known total of 0, so the scrow test
+//   passes and the bot makes the scrow call on its next turn, like the human whose throw
+//   empties the hand; on the turn after that the round ends as for any bot that called.
+//   `BotLook` passes over an empty hand instead of picking a card from it.
+// - A swap with nobody to swap with (every other player has thrown every card): the pick of
+//   the target would choose from nothing. The bot then keeps its own card, the 11 stays on
+//   the pile, and the turn is handed over at the moment the target would have been chosen.
+//   The same hand-over happens if the card to give away is missing.
+// - A keep or throw whose glide has not landed when the sequence is due to hand over. Handing
+//   over then would let the round end count a hand with a card in flight (one card missing
+//   from the total), or let the next player pick up a pile top that the bot is still taking
+//   or is about to bury. The table's layout makes every bot glide land well inside its
+//   second (the keep) or second and a half (the throw), so the hand-over keeps its time;
+//   should a glide ever run longer, the hand-over waits frame by frame until it has landed
+//   and the hand volume has seen the card arrive, so no card is lost or counted twice.
+// - Empty entries of a hand list (a card between slots) are never chosen as the card to
+//   give away or as a swap candidate.
 #include "BotController.h"
-// Placeholder: the bots are being written.
-void BotController::Start() {}
-void BotController::Update() {}
-void BotController::GetNewCart() {}
+
+#include <string>
+
+#include "CardID.h"
+#include "GameMaster.h"
+#include "PlayerControl.h"
+#include "platform/log/Log.h"
+#include "platform/random/Random.h"
+
+namespace {
+constexpr float kBotGlideSpeed = 7.0f;
+constexpr int kScrowLimit = 7;  // a known total of 7 or less makes the scrow call
+constexpr int kSettleFrames = 2; // frames a landed keep may wait for the hand volume
+}  // namespace
+
+void BotController::Start() {
+    if (eng::GameObject* o = eng::GameObject::Find("_GM")) GM = o->GetComponent<GameMaster>();
+    AS = gameObject->GetComponent<eng::AudioSource>();
+}
+
+void BotController::Update() {
+    PassOr();
+    GetCard();
+    RemoveCard();
+    ChangeCard();
+}
+
+int BotController::IdAt(int index) const {
+    return index >= 0 && index < static_cast<int>(Cards.size()) ? table::IdOf(Cards[static_cast<size_t>(index)]) : 0;
+}
+
+int BotController::FirstKnown(bool (*passes)(int id, int arg), int arg) const {
+    for (int i = 0; i < CardsKnowing && i < static_cast<int>(Cards.size()); ++i)
+        if (Cards[static_cast<size_t>(i)] && passes(IdAt(i), arg)) return i;
+    return -1;
+}
+
+// ---- the turn decision ------------------------------------------------------------------
+
+void BotController::GetNewCart() {
+    // The bot called last time round: everybody has had their last turn.
+    if (winner) {
+        GM->ShowAllCard();
+        return;
+    }
+
+    // Scrow test, only when the whole hand is known (an empty hand is a known 0). Raw IDs
+    // are added: a single 11, 12 or 13 is over the limit either way.
+    score = 0;
+    const int count = static_cast<int>(Cards.size());
+    if (count == 0 || CardsKnowing == count) {
+        for (int i = 0; i < count; ++i) score += IdAt(i);
+        if (score <= kScrowLimit) {
+            eng::Log::Info(" Scrowwwwwwwwwwwwwwwwwwwwwwwww " + gameObject->name);
+            table::PlayDefaultClip(gameObject->GetChild(1));
+            GM->BotTurn(gameObject);
+            winner = true;
+            return;
+        }
+    }
+
+    // A low pile top replaces the first known card above it.
+    if (GM->LastCard && table::IdOf(GM->LastCard) <= 4) {
+        const int top = table::IdOf(GM->LastCard);
+        const int i = FirstKnown([](int id, int t) { return id > t; }, top);
+        if (i >= 0) {
+            WatingCart = GM->LastCard;
+            TakeInGround = true;
+            CartElementNumper = i;
+            oldCard = Cards[static_cast<size_t>(i)];
+            StartCoroutine(WaitAndChoose(true));
+            return;
+        }
+    }
+
+    // Draw from the deck.
+    WatingCart = table::DrawFromDeck(*GM);
+    table::PlayClip(WatingCart, botAnimation[0]);
+    table::PlaySound(AS, soundEffect, 0);
+
+    // Learning: a known low card lets the bot remember one more of its cards. The bound is
+    // read again after every entry, so a card learned on the way is walked too.
+    for (int i = 0; i < CardsKnowing && i < count; ++i)
+        if (IdAt(i) <= 3 && CardsKnowing < count) CardsKnowing += 1;
+
+    const int drawn = table::IdOf(WatingCart);
+    if (drawn == 11) {
+        // Give away the first known high card, or any card at all.
+        int give = FirstKnown([](int id, int) { return id >= 6; }, 0);
+        if (give < 0) give = eng::Random::Range(0, count);
+        FirstCard = count > 0 ? Cards[static_cast<size_t>(give)] : nullptr;
+        if (FirstCard) {
+            BotCartPos = FirstCard->transform.position();
+            BotCartRota = FirstCard->transform.eulerAngles();
+        }
+        StartCoroutine(WaitAndChange());
+        return;
+    }
+    if (drawn == 12) {
+        StartCoroutine(WaitAndLook());
+        return;
+    }
+    if (drawn == 13) {
+        if (CardsKnowing < 1) {
+            StartCoroutine(WaitAndChoose(false));
+            return;
+        }
+        const int i = FirstKnown([](int id, int) { return id >= 1; }, 0);
+        if (i >= 0) {
+            // The thrown card leaves both lists now, so its glide out of the hand changes
+            // nothing in the hand volume.
+            removedCard = Cards[static_cast<size_t>(i)];
+            Cards.erase(Cards.begin() + i);
+            CartPostion.erase(CartPostion.begin() + i);
+            if (CardsKnowing >= 2) CardsKnowing -= 1;
+            StartCoroutine(WaitAndRemove());
+            return;
+        }
+    }
+    KeepOrDiscard(drawn);
+}
+
+// Keep the held card in place of the first known card above it that is 3 or more;
+// otherwise discard it.
+void BotController::KeepOrDiscard(int drawn) {
+    if (CardsKnowing < 1) {
+        StartCoroutine(WaitAndChoose(false));
+        return;
+    }
+    const int i = FirstKnown([](int id, int d) { return id > d && id >= 3; }, drawn);
+    if (i < 0) {
+        StartCoroutine(WaitAndChoose(false));
+        return;
+    }
+    CartElementNumper = i;
+    oldCard = Cards[static_cast<size_t>(i)];
+    StartCoroutine(WaitAndChoose(true));
+}
+
+// ---- every-frame handlers ---------------------------------------------------------------
+
+// Discard: the held card goes on the pile by its clip alone.
+void BotController::PassOr() {
+    if (!PassOrNot) return;
+    table::PlaySound(AS, soundEffect, 1);
+    table::PlayClip(WatingCart, botAnimation[1]);
+    table::DiscardOntoPile(*GM, WatingCart);
+    WatingCart = nullptr;
+    PassOrNot = false;
+}
+
+// Keep: the held card glides into its slot while the replaced card glides to the pile.
+void BotController::GetCard() {
+    if (!TakeIt) return;
+    const bool inSlot =
+        table::GlideTo(WatingCart, CartPostion[static_cast<size_t>(CartElementNumper)], kBotGlideSpeed);
+    const bool onPile = table::GlideTo(oldCard, PassCard, kBotGlideSpeed);
+    if (!(inSlot && onPile)) return;
+    if (GM->LastCard) {
+        table::PlaySound(AS, soundEffect, 1);
+        // Taken from the pile: the old top is in the hand now, so nothing goes under.
+        if (!TakeInGround) {
+            GM->RemovedCard.push_back(GM->LastCard);
+            GM->LastCard->SetActive(false);
+        }
+    }
+    GM->LastCard = oldCard;
+    TakeIt = false;
+    TakeInGround = false;
+}
+
+// Throw: the chosen hand card glides onto the pile.
+void BotController::RemoveCard() {
+    if (!removedCard || !remove) return;
+    if (!table::GlideTo(removedCard, PassCard, kBotGlideSpeed)) return;
+    if (GM->LastCard) table::PlaySound(AS, soundEffect, 1);
+    table::DiscardOntoPile(*GM, removedCard);
+    remove = false;
+    removedCard = nullptr;
+}
+
+// Swap: each card glides to the place the other had when they were chosen.
+void BotController::ChangeCard() {
+    if (!FirstCard || !ScondCard) return;
+    const bool firstThere = table::Glide(FirstCard, playerCartPos, PlayerCartRota, kBotGlideSpeed);
+    const bool secondThere = table::Glide(ScondCard, BotCartPos, BotCartRota, kBotGlideSpeed);
+    if (!(firstThere && secondThere)) return;
+    table::PlaySound(AS, soundEffect, 1);
+    if (auto* rec = FirstCard->GetComponent<CardID>()) rec->Owner = nullptr;
+    if (auto* rec = ScondCard->GetComponent<CardID>()) rec->Owner = nullptr;
+    FirstCard = nullptr;
+    ScondCard = nullptr;
+    GM->BotTurn(gameObject);
+}
+
+// ---- timed sequences --------------------------------------------------------------------
+
+// The kept card is registered in the hand and the replaced one is gone from it.
+bool BotController::KeepSettled() const {
+    if (!GM->GameStart) return true;
+    return table::IndexIn(Cards, WatingCart) >= 0 && table::IndexIn(Cards, oldCard) < 0;
+}
+
+eng::Sequence BotController::WaitAndChoose(bool GetOrPASS) {
+    co_await eng::Wait(1.0);
+    if (GetOrPASS)
+        TakeIt = true;
+    else
+        PassOrNot = true;
+    co_await eng::Wait(1.0);
+    // A keep still under way holds the hand-over until both cards are in place.
+    if (GetOrPASS) {
+        while (TakeIt) co_await eng::Wait(0.0);
+        // The volume reports the card's arrival in the frame's trigger pass.
+        for (int f = 0; f < kSettleFrames && !KeepSettled(); ++f) co_await eng::Wait(0.0);
+    }
+    GM->BotTurn(gameObject);
+}
+
+eng::Sequence BotController::WaitAndChange() {
+    co_await eng::Wait(1.5);
+    table::PlayClip(WatingCart, botAnimation[1]);
+    table::DiscardOntoPile(*GM, WatingCart);
+    WatingCart = nullptr;
+    co_await eng::Wait(1.5);
+    GetAllCard();
+    // Nobody to swap with: the bot keeps its card and the turn moves on.
+    if (!FirstCard || !ScondCard) {
+        FirstCard = nullptr;
+        ScondCard = nullptr;
+        GM->BotTurn(gameObject);
+    }
+}
+
+eng::Sequence BotController::WaitAndLook() {
+    co_await eng::Wait(1.0);
+    table::PlayClip(WatingCart, botAnimation[1]);
+    const bool hadTop = GM->LastCard != nullptr;
+    table::DiscardOntoPile(*GM, WatingCart);
+    if (hadTop) table::PlaySound(AS, soundEffect, 1);
+    WatingCart = nullptr;
+    co_await eng::Wait(0.5);
+    BotLook();
+    co_await eng::Wait(1.5);
+    GM->BotTurn(gameObject);
+}
+
+eng::Sequence BotController::WaitAndRemove() {
+    co_await eng::Wait(2.0);
+    table::PlayClip(WatingCart, botAnimation[1]);
+    if (GM->LastCard) table::PlaySound(AS, soundEffect, 1);
+    table::DiscardOntoPile(*GM, WatingCart);
+    WatingCart = nullptr;
+    co_await eng::Wait(1.5);
+    remove = true;
+    co_await eng::Wait(1.5);
+    // A throw still gliding holds the hand-over until the card is on the pile.
+    while (remove) co_await eng::Wait(0.0);
+    GM->BotTurn(gameObject);
+}
+
+// ---- swap target and look ---------------------------------------------------------------
+
+void BotController::PickSwapTarget() {
+    eng::Log::Info("here-1");
+    ScondCard = nullptr;
+    if (AllCards.empty()) return;
+    const int i = eng::Random::Range(0, static_cast<int>(AllCards.size()));
+    ScondCard = AllCards[static_cast<size_t>(i)];
+    playerCartPos = ScondCard->transform.position();
+    PlayerCartRota = ScondCard->transform.eulerAngles();
+}
+
+// Every card of every other player is a candidate, once; the last pick stands.
+void BotController::GetAllCard() {
+    AllCards.clear();
+    for (eng::GameObject* card : GM->PC->Cards)
+        if (card) AllCards.push_back(card);
+    eng::Log::Info("here-3");
+    if (GM->BC.size() > 1) {
+        for (BotController* other : GM->BC) {
+            if (other == this) continue;
+            eng::Log::Info("here");
+            for (eng::GameObject* card : other->Cards) {
+                if (!card) continue;
+                AllCards.push_back(card);
+                eng::Log::Info("here-0");
+            }
+            PickSwapTarget();
+        }
+    } else {
+        PickSwapTarget();
+    }
+}
+
+// One random card of every hand plays the look clip; the bot learns nothing from it.
+void BotController::BotLook() {
+    auto lookAt = [](const std::vector<eng::GameObject*>& hand) {
+        if (hand.empty()) return;
+        table::PlayClip(hand[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(hand.size())))], "BotLook");
+    };
+    lookAt(GM->PC->Cards);
+    for (BotController* bot : GM->BC) lookAt(bot->Cards);
+}

@@ -55,4 +55,11 @@ private:
     eng::Sequence WaitAndRemove();
     void GetAllCard();
     void BotLook();
+
+    int IdAt(int index) const;  // ID of hand entry `index`, 0 for an empty entry
+    // Index of the first known entry whose ID passes the test, or -1.
+    int FirstKnown(bool (*passes)(int id, int arg), int arg) const;
+    void KeepOrDiscard(int drawn);
+    bool KeepSettled() const;
+    void PickSwapTarget();
 };
