@@ -23,7 +23,8 @@ Engine::Engine() {
 Engine::~Engine() {
     active_.reset();
     persistent_.Clear();
-    for (auto& r : sequences_) r.handle.destroy();
+    for (auto& r : sequences_)
+        if (r.handle) r.handle.destroy(); // sequences of components already gone were ended by them
     sequences_.clear();
     if (g_current == this) g_current = nullptr;
 }
