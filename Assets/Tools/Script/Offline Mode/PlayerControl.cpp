@@ -1,5 +1,590 @@
+// The human's turn. Every frame seven handlers run in a fixed order; each acts only while its
+// mode flag is set, reads the tap for itself (its own ray, first hit only) and clears its flag
+// when its step is done:
+//   1 GetNewCart   CanPlay            draw, pick up the pile top, or open the basra prompt
+//   2 PassOr       PassOrNot; lookInYourCart; lookInAnotherCard
+//   3 GetCard      PassOrNot; TakeInGround; TakeIt; TakeItFromGround
+//   4 ChangeCard   change             the swap of a discarded 11
+//   5 Looking      look               the look at every hand of a discarded 12
+//   6 Removing     remove; removedCard the throw of a discarded 13, and a correct basra
+//   7 GetNotBasra  GetLastCardBasra   the penalty card of a wrong basra
+// A tap is offered to every section whose flag is set when it runs; the sections want
+// different tags or different card lists, so one tap makes at most one move.
+//
+// Holes mended here, where the plain rules would lose a card or leave the turn stuck:
+// - A wrong basra while the pile holds only its top card (nothing underneath): there is no
+//   earlier discard to bring back as the top. The top goes into the hand as the penalty and
+//   the pile is left empty (`GM->LastCard` none); every later discard onto the pile tests for
+//   an empty pile, so play goes on as at the start of a round.
+// - A power with nobody to use it on. A look at another player's card (9, 10) when no bot
+//   holds a card, a swap (11) when no bot or the human holds no card, a look at the own hand
+//   (7, 8) or a throw (13) with an empty own hand: no tap could ever end them. Such a power
+//   ends the turn at once (prompt hidden, highlights off, turn handed over, "here").
+// - The look at every hand (12) when some hand is empty: an empty hand needs no look, so the
+//   look ends when every hand that holds a card has been looked at (at once if none does).
+// - A swap whose bot card still carries the human's owner mark. The mark is left on the human's
+//   cards by an earlier swap or look; such a card can reach a bot through the pile. The own-card
+//   tap does not take it (it is not in the hand), and the bot-card tap refused it for its mark,
+//   so a lit bot card ignored the tap (and the swap was stuck if it was the only one). A card in
+//   a bot's hand is now always a valid second card.
+// - The basra's search for the marker under the hand's last card finds none when that card
+//   does not lie exactly on a marker: the penalty card would land on marker 0 (or whatever the
+//   last search found) on top of a hand card, and the hand's lists would go out of step. The
+//   penalty then takes the marker that follows the hand's entries (entry n of the lists for a
+//   hand of n cards), and the basra is refused ("Sorry No Bassra More") when there is none.
+// - A basra answer with the prompt already closed does nothing (the answers live on the prompt).
+// - A deck tap with an empty deck draws nothing (the round ends at the hand-over before that).
 #include "PlayerControl.h"
-// Placeholder: the human's turn is being written.
-void PlayerControl::Start() {}
-void PlayerControl::Update() {}
-void PlayerControl::basra(bool) {}
+
+#include <string>
+
+#include "BotController.h"
+#include "CardID.h"
+#include "GameMaster.h"
+#include "PlayerInfo.h"
+#include "platform/log/Log.h"
+
+namespace {
+
+using eng::GameObject;
+
+constexpr float kKeepSpeed = 7.0f;
+constexpr float kSwapSpeed = 10.0f;
+constexpr float kThrowSpeed = 10.0f;
+constexpr float kPenaltySpeed = 10.0f;
+
+const char* const kLookOwnText = "Select One of your Cards\nto see it..";
+const char* const kLookOtherText = "Select One Card\nfrom another Player\nto see it..";
+const char* const kSwapText = "Swap a Card with\nanother Player..";
+const char* const kLookAllText = "Look at one Card\nfrom each Players\nand also your Cards";
+const char* const kThrowText = "Throw a card from\nyour Cards..";
+
+bool Tagged(const GameObject* o, const char* tag) { return o && o->CompareTag(tag); }
+
+CardID* RecordOf(const GameObject* card) { return card ? card->GetComponent<CardID>() : nullptr; }
+
+bool HoldsACard(const std::vector<GameObject*>& hand) {
+    for (GameObject* c : hand)
+        if (c) return true;
+    return false;
+}
+
+} // namespace
+
+void PlayerControl::Start() {
+    if (GameObject* o = GameObject::Find("_GM")) GM = o->GetComponent<GameMaster>();
+    AS = gameObject->GetComponent<eng::AudioSource>();
+}
+
+void PlayerControl::Update() {
+    GetNewCart();
+    PassOr();
+    GetCard();
+    ChangeCard();
+    Looking();
+    Removing();
+    GetNotBasra();
+}
+
+// ---- small shared steps -------------------------------------------------------------------
+
+void PlayerControl::HandOver() {
+    GM->BotTurn(gameObject);
+    eng::Log::Info("here");
+}
+
+void PlayerControl::ShowPrompt(const char* text) {
+    CardInfo->text = text;
+    CardInfo->gameObject->SetActive(true);
+}
+
+void PlayerControl::HidePrompt() { CardInfo->gameObject->SetActive(false); }
+
+int PlayerControl::OwnSlotOf(const GameObject* hit) const {
+    if (!Tagged(hit, "Card")) return -1;
+    return table::IndexIn(Cards, hit);
+}
+
+BotController* PlayerControl::BotHolding(const GameObject* hit) const {
+    if (!Tagged(hit, "Card")) return nullptr;
+    for (BotController* bot : GM->BC)
+        if (table::IndexIn(bot->Cards, hit) >= 0) return bot;
+    return nullptr;
+}
+
+bool PlayerControl::AnyBotCard() const {
+    for (BotController* bot : GM->BC)
+        if (HoldsACard(bot->Cards)) return true;
+    return false;
+}
+
+// ---- 1. the open turn ---------------------------------------------------------------------
+
+void PlayerControl::GetNewCart() {
+    if (!CanPlay) return;
+
+    // The own cards are the basra candidates as long as there is a pile top.
+    if (GM->LastCard) table::SetHighlights(Cards, true);
+
+    // Deck tap: draw.
+    if (GameObject* hit = table::TappedObject(); Tagged(hit, "GetCard") && !GM->Cards.empty()) {
+        table::PlaySound(AS, soundEffect, 0);
+        GameObject* card = table::DrawFromDeck(*GM);
+        GM->InLand->GetChild(0)->SetActive(false);
+        if (GM->LastCard) table::SetHighlight(GM->LastCard, false);
+        table::PlayClip(card, "FlipAnimation");
+        table::SetHighlight(card, true);
+        WatingCart = card;
+        if (GameObject* glow = hit->GetChild(0)) glow->SetActive(false);
+        PassOrNot = true;
+        PassCard->SetActive(true);
+        CanPlay = false;
+    }
+
+    // Pile-top tap: pick it up (an 11, 12 or 13 cannot be taken).
+    if (GameObject* hit = table::TappedObject(); Tagged(hit, "Card") && hit == GM->LastCard) {
+        const int id = table::IdOf(hit);
+        if (id != 11 && id != 12 && id != 13) {
+            table::PlayClip(hit, "Select Card Animation");
+            table::PlaySound(AS, soundEffect, 1);
+            table::SetHighlight(GM->LastCard, false);
+            GM->InLand->GetChild(0)->SetActive(false);
+            WatingCart = hit;
+            TakeInGround = true;
+            CanPlay = false;
+        }
+    }
+
+    // Own-card tap: open the basra prompt (only with a pile top to match).
+    if (GameObject* hit = table::TappedObject(); Tagged(hit, "Card")) {
+        for (size_t i = 0; i < Cards.size(); ++i) {
+            if (Cards[i] != hit || !GM->LastCard) continue;
+            CanPlay = false;
+            BasraMassege->SetActive(true);
+            BasraPosInMyCard = static_cast<int>(i);
+            BasraCardRemove = hit;
+            BasraSame = table::IdOf(hit) == table::IdOf(GM->LastCard);
+            if (BasraSame) break;
+        }
+    }
+}
+
+// ---- 2. discard, and the two single looks --------------------------------------------------
+
+// The drawn card is laid on the pile for good: it leaves the human's hold.
+void PlayerControl::LayDownDrawnCard() {
+    table::PlayClip(WatingCart, "Back Card Animation");
+    table::SetHighlight(WatingCart, false);
+    WatingCart = nullptr;
+    PassCard->SetActive(false);
+}
+
+void PlayerControl::PassOr() {
+    if (PassOrNot) {
+        if (GameObject* hit = table::TappedObject(); Tagged(hit, "Pass")) {
+            table::PlaySound(AS, soundEffect, 1);
+            table::PlaySound(AS, soundEffect, 1);
+            const int id = table::IdOf(WatingCart);
+            if (id == 11) {
+                GM->SelectShadowBots(true);
+                table::PlayClip(WatingCart, "Back Card Animation");
+                change = true;
+                for (GameObject* c : Cards) {
+                    table::SetHighlight(c, true);
+                    if (CardID* rec = RecordOf(c)) rec->Owner = gameObject;
+                }
+                PassOrNot = false;
+                PassCard->SetActive(false);
+                ShowPrompt(kSwapText);
+                table::DiscardOntoPile(*GM, WatingCart);
+            } else if (id == 12) {
+                table::PlayClip(WatingCart, "Back Card Animation");
+                DoneCardLooking = 0;
+                PassOrNot = false;
+                PassCard->SetActive(false);
+                LookCard();
+                ShowPrompt(kLookAllText);
+            } else if (id == 13) {
+                table::PlayClip(WatingCart, "Back Card Animation");
+                PassOrNot = false;
+                PassCard->SetActive(false);
+                table::SetHighlights(Cards, true);
+                table::DiscardOntoPile(*GM, WatingCart);
+                ShowPrompt(kThrowText);
+                remove = true;
+            } else {
+                table::DiscardOntoPile(*GM, WatingCart);
+                if (id == 7 || id == 8) {
+                    LayDownDrawnCard();
+                    ShowPrompt(kLookOwnText);
+                    table::SetHighlights(Cards, true);
+                    lookInYourCart = true;
+                    PassOrNot = false;
+                } else if (id == 9 || id == 10) {
+                    LayDownDrawnCard();
+                    table::SetHighlights(Cards, false);
+                    GM->SelectShadowBots(true);
+                    ShowPrompt(kLookOtherText);
+                    lookInAnotherCard = true;
+                    PassOrNot = false;
+                } else {
+                    LayDownDrawnCard();
+                    table::SetHighlights(Cards, false);
+                    HandOver();
+                    PassOrNot = false;
+                }
+            }
+            return; // the looks do not see the tap that discarded
+        }
+    }
+
+    if (lookInYourCart) {
+        if (!HoldsACard(Cards)) { // nothing to look at
+            lookInYourCart = false;
+            HidePrompt();
+            HandOver();
+            return;
+        }
+        GameObject* hit = table::TappedObject();
+        if (OwnSlotOf(hit) >= 0) {
+            table::PlayClip(hit, "Fliping Card Animation");
+            table::SetHighlights(Cards, false);
+            lookInYourCart = false;
+            HidePrompt();
+            HandOver();
+            return;
+        }
+    }
+
+    if (lookInAnotherCard) {
+        if (!AnyBotCard()) { // no bot holds a card to look at
+            GM->SelectShadowBots(false);
+            lookInAnotherCard = false;
+            HidePrompt();
+            HandOver();
+            return;
+        }
+        GameObject* hit = table::TappedObject();
+        if (BotHolding(hit)) {
+            table::PlayClip(hit, "Fliping Card Animation");
+            GM->SelectShadowBots(false);
+            lookInAnotherCard = false;
+            HidePrompt();
+            HandOver();
+            return;
+        }
+    }
+}
+
+// ---- 3. keeping a card ---------------------------------------------------------------------
+
+void PlayerControl::GetCard() {
+    // Slot choice after a draw.
+    if (PassOrNot) {
+        GameObject* hit = table::TappedObject();
+        if (const int i = OwnSlotOf(hit); i >= 0) {
+            table::SetHighlight(WatingCart, false);
+            CartElementNumper = i;
+            oldCard = Cards[static_cast<size_t>(i)];
+            table::SetHighlights(Cards, false);
+            PassOrNot = false;
+            TakeIt = true;
+            return; // the glides begin next frame
+        }
+    }
+
+    // Slot choice, or the cancel, after a pile pick.
+    if (TakeInGround) {
+        GameObject* hit = table::TappedObject();
+        if (const int i = OwnSlotOf(hit); i >= 0) {
+            table::SetHighlight(WatingCart, false);
+            CartElementNumper = i;
+            oldCard = Cards[static_cast<size_t>(i)];
+            table::SetHighlights(Cards, false);
+            TakeItFromGround = true;
+            TakeInGround = false;
+            return;
+        }
+        if (Tagged(hit, "BackGround")) {
+            table::SetHighlights(Cards, false);
+            table::PlayClip(WatingCart, "Back Card Animation");
+            table::SetHighlight(GM->LastCard, true);
+            GM->InLand->GetChild(0)->SetActive(true);
+            WatingCart = nullptr;
+            TakeInGround = false;
+            CanPlay = true;
+        }
+    }
+
+    // Keep after a draw: the drawn card to the slot, the replaced card to the pile.
+    if (TakeIt) {
+        GameObject* slot = CartPostion[static_cast<size_t>(CartElementNumper)];
+        const bool inSlot = table::GlideTo(WatingCart, slot, kKeepSpeed);
+        const bool onPile = table::GlideTo(oldCard, PassCard, kKeepSpeed);
+        if (inSlot && onPile) {
+            PassCard->SetActive(false);
+            if (GM->LastCard) {
+                GM->RemovedCard.push_back(GM->LastCard);
+                GM->LastCard->SetActive(false);
+                table::PlaySound(AS, soundEffect, 1);
+            }
+            GM->LastCard = oldCard;
+            oldCard = nullptr;
+            WatingCart = nullptr;
+            TakeInGround = false;
+            TakeIt = false;
+            HandOver();
+            return;
+        }
+    }
+
+    // Keep after a pile pick: the former top is in the hand now, the replaced card is the top.
+    if (TakeItFromGround) {
+        GameObject* slot = CartPostion[static_cast<size_t>(CartElementNumper)];
+        const bool inSlot = table::GlideTo(WatingCart, slot, kKeepSpeed);
+        const bool onPile = table::GlideTo(oldCard, PassCard, kKeepSpeed);
+        if (inSlot && onPile) {
+            PassCard->SetActive(false);
+            GM->LastCard = oldCard;
+            oldCard = nullptr;
+            WatingCart = nullptr;
+            HandOver();
+            table::PlaySound(AS, soundEffect, 1);
+            TakeItFromGround = false;
+        }
+    }
+}
+
+// ---- 4. the swap ---------------------------------------------------------------------------
+
+void PlayerControl::ChangeCard() {
+    if (!change) return;
+
+    if (!ScondCard) {
+        if (!HoldsACard(Cards) || !AnyBotCard()) { // nothing to swap with
+            FirstCard = nullptr;
+            HidePrompt();
+            GM->SelectShadowBots(false);
+            for (GameObject* c : Cards) {
+                table::SetHighlightColor(c, eng::Colors::white);
+                table::SetHighlight(c, false);
+            }
+            HandOver();
+            change = false;
+            return;
+        }
+        GameObject* hit = table::TappedObject();
+        if (Tagged(hit, "Card")) {
+            CardID* rec = RecordOf(hit);
+            const GameObject* owner = rec ? rec->Owner : nullptr;
+            if (owner == gameObject && table::IndexIn(Cards, hit) >= 0) {
+                // The own card: the choice (and its red mark) may move until a bot card is chosen.
+                for (GameObject* c : Cards) table::SetHighlightColor(c, eng::Colors::white);
+                playerCartPos = hit->transform.position();
+                PlayerCartRota = hit->transform.eulerAngles();
+                FirstCard = hit;
+                table::SetHighlightColor(hit, eng::Colors::red);
+            } else if (FirstCard && BotHolding(hit)) {
+                ScondCard = hit;
+                BotCartPos = hit->transform.position();
+                BotCartRota = hit->transform.eulerAngles();
+                HidePrompt();
+                if (CardID* first = RecordOf(FirstCard)) first->Owner = nullptr;
+                GM->SelectShadowBots(false);
+                for (GameObject* c : Cards) {
+                    table::SetHighlightColor(c, eng::Colors::white);
+                    table::SetHighlight(c, false);
+                }
+            }
+        }
+    }
+
+    // Exchange: each card glides to where the other lay when it was chosen.
+    if (FirstCard && ScondCard) {
+        const bool firstThere = table::Glide(FirstCard, BotCartPos, BotCartRota, kSwapSpeed);
+        const bool secondThere = table::Glide(ScondCard, playerCartPos, PlayerCartRota, kSwapSpeed);
+        if (firstThere && secondThere) {
+            FirstCard = nullptr;
+            ScondCard = nullptr;
+            GM->BotTurn(gameObject);
+            table::PlaySound(AS, soundEffect, 1);
+            eng::Log::Info("here");
+            change = false;
+        }
+    }
+}
+
+// ---- 5. the look at every hand -------------------------------------------------------------
+
+void PlayerControl::LookCard() {
+    AllCards.clear();
+    GM->SelectShadowBots(true);
+    looksNeeded_ = 0;
+    for (GameObject* c : Cards) {
+        if (!c) continue;
+        table::SetHighlight(c, true);
+        if (CardID* rec = RecordOf(c)) {
+            rec->CanPlip = true;
+            rec->Owner = gameObject;
+        }
+    }
+    if (HoldsACard(Cards)) looksNeeded_ += 1;
+    for (BotController* bot : GM->BC) {
+        for (GameObject* c : bot->Cards) {
+            if (!c) continue;
+            AllCards.push_back(c);
+            if (CardID* rec = RecordOf(c)) {
+                rec->CanPlip = true;
+                rec->Owner = bot->gameObject;
+            }
+        }
+        if (HoldsACard(bot->Cards)) looksNeeded_ += 1;
+    }
+    table::PlayClip(WatingCart, "Back Card Animation");
+    look = true;
+    table::DiscardOntoPile(*GM, WatingCart);
+}
+
+void PlayerControl::Looking() {
+    if (!look) return;
+    if (DoneCardLooking < looksNeeded_) {
+        GameObject* hit = table::TappedObject();
+        CardID* rec = Tagged(hit, "Card") ? RecordOf(hit) : nullptr;
+        if (!rec || !rec->CanPlip) return;
+        DoneCardLooking += 1;
+        table::PlayClip(hit, "Fliping Card Animation");
+        const std::vector<GameObject*>* hand = nullptr;
+        if (rec->Owner == gameObject) {
+            hand = &Cards;
+        } else {
+            for (BotController* bot : GM->BC)
+                if (bot->gameObject == rec->Owner) hand = &bot->Cards;
+        }
+        if (hand) {
+            for (GameObject* c : *hand) {
+                if (!c) continue;
+                table::SetHighlight(c, false);
+                if (CardID* r = RecordOf(c)) r->CanPlip = false;
+            }
+        }
+    }
+    if (DoneCardLooking >= looksNeeded_) {
+        look = false;
+        HidePrompt();
+        HandOver();
+    }
+}
+
+// ---- 6. the throw (and a correct basra) ----------------------------------------------------
+
+void PlayerControl::Removing() {
+    if (remove) {
+        if (!HoldsACard(Cards)) { // nothing to throw
+            remove = false;
+            HidePrompt();
+            HandOver();
+            return;
+        }
+        GameObject* hit = table::TappedObject();
+        if (const int i = OwnSlotOf(hit); i >= 0) {
+            removedCard = hit;
+            remove = false;
+            Cards.erase(Cards.begin() + i);
+            CartPostion.erase(CartPostion.begin() + i);
+            table::SetHighlights(Cards, false);
+            return; // the glide starts next frame
+        }
+    }
+
+    if (removedCard && table::GlideTo(removedCard, PassCard, kThrowSpeed)) {
+        HandOver();
+        HidePrompt();
+        if (Cards.size() <= 0) {
+            eng::Log::Info("Scroooow");
+            playerInfo->GetScrow();
+        }
+        if (GM->LastCard) {
+            GM->RemovedCard.push_back(GM->LastCard);
+            GM->LastCard->SetActive(false);
+            table::PlaySound(AS, soundEffect, 1);
+        }
+        GM->LastCard = removedCard;
+        table::SetHighlight(removedCard, false);
+        removedCard = nullptr;
+    }
+}
+
+// ---- 7. the basra --------------------------------------------------------------------------
+
+void PlayerControl::basra(bool yesOrNo) {
+    if (!BasraMassege || !BasraMassege->activeSelf()) return;
+
+    // A penalty card needs the marker after the one under the hand's last card.
+    bool found = false;
+    GameObject* last = Cards.empty() ? nullptr : Cards.back();
+    for (size_t i = 0; last && i < CartPostion.size(); ++i) {
+        if (!table::Arrived(last, CartPostion[i]->transform.position())) continue;
+        found = true;
+        eng::Log::Info(" Find Last card " + std::to_string(i));
+        if (i + 1 >= CartPostion.size()) {
+            RefuseBasra();
+            return;
+        }
+        LastCardPosBasra = static_cast<int>(i + 1);
+    }
+    if (!found) {
+        // The last card is off its marker: the penalty takes the marker after the hand's entries.
+        if (Cards.size() >= CartPostion.size()) {
+            RefuseBasra();
+            return;
+        }
+        LastCardPosBasra = static_cast<int>(Cards.size());
+    }
+
+    if (!yesOrNo) {
+        eng::Log::Info("Click No");
+        BasraMassege->SetActive(false);
+        CanPlay = true;
+        return;
+    }
+
+    BasraMassege->SetActive(false);
+    CanPlay = false;
+    table::SetHighlights(Cards, false);
+    table::SetHighlight(GM->LastCard, false);
+    GM->InLand->GetChild(0)->SetActive(false);
+    if (BasraSame) {
+        eng::Log::Info("Basra Same");
+        removedCard = BasraCardRemove;
+        Cards.erase(Cards.begin() + BasraPosInMyCard);
+        CartPostion.erase(CartPostion.begin() + BasraPosInMyCard);
+    } else {
+        eng::Log::Info("Noo Basra");
+        GetLastCardBasra = GM->LastCard;
+        if (!GM->RemovedCard.empty()) {
+            GameObject* under = GM->RemovedCard.back();
+            under->SetActive(true);
+            GM->LastCard = under;
+            GM->RemovedCard.pop_back();
+        } else {
+            GM->LastCard = nullptr; // the pile had only its top: it is empty now
+        }
+        table::PlayClip(BasraCardRemove, "Fliping Card Animation");
+    }
+}
+
+void PlayerControl::RefuseBasra() {
+    eng::Log::Info("Sorry No Bassra More");
+    BasraMassege->SetActive(false);
+    CanPlay = true;
+}
+
+void PlayerControl::GetNotBasra() {
+    if (!GetLastCardBasra) return;
+    GameObject* slot = CartPostion[static_cast<size_t>(LastCardPosBasra)];
+    if (table::GlideTo(GetLastCardBasra, slot, kPenaltySpeed)) {
+        GM->BotTurn(gameObject);
+        Cards.push_back(GetLastCardBasra);
+        GetLastCardBasra = nullptr;
+    }
+}

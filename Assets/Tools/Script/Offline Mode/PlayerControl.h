@@ -8,6 +8,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UI.h"
 
+class BotController;
 class GameMaster;
 class PlayerInfo;
 
@@ -66,4 +67,16 @@ private:
     void LookCard();
     void Looking();
     void Removing();
+
+    // Shared steps of the handlers.
+    void HandOver();                        // the move is complete: the turn goes on, "here"
+    void ShowPrompt(const char* text);
+    void HidePrompt();
+    void LayDownDrawnCard();                // a discarded card without a lasting hold
+    void RefuseBasra();
+    int OwnSlotOf(const eng::GameObject* hit) const;            // slot of a tapped own card, or -1
+    BotController* BotHolding(const eng::GameObject* hit) const; // the bot whose hand holds it
+    bool AnyBotCard() const;
+
+    int looksNeeded_ = 0; // hands holding a card when the look at every hand starts
 };

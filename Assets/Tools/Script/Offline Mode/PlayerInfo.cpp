@@ -1,5 +1,50 @@
+// The scrow panel. A tap on the closed panel opens it and reveals the scrow button; while it
+// is open, any tap that hits something closes it (that tap still plays in the human's turn).
+// A tap on the scrow button while the human's turn is open makes the scrow call: the human
+// gives up this turn, every bot moves once more, and then the round ends.
 #include "PlayerInfo.h"
-// Placeholder: the scrow panel is being written.
-void PlayerInfo::Start() {}
-void PlayerInfo::Update() {}
-void PlayerInfo::GetScrow() {}
+
+#include "GameMaster.h"
+#include "PlayerControl.h"
+#include "TableRules.h"
+
+void PlayerInfo::Start() {
+    if (eng::GameObject* o = eng::GameObject::Find("_GM")) GM = o->GetComponent<GameMaster>();
+}
+
+void PlayerInfo::Update() {
+    eng::GameObject* hit = table::TappedObject();
+    if (!hit) return;
+
+    // Open or close the panel.
+    if (hit->CompareTag("Player") && !PC->PlayerScrowed && !open) {
+        table::PlayClip(hit, "ScrowAnim");
+        open = true;
+    } else if (open) {
+        table::PlayClip(gameObject, "ScrowBack");
+        open = false;
+    }
+
+    // The scrow call, only at the start of a turn.
+    if (hit->CompareTag("PlayerScrowed") && PC->CanPlay) {
+        table::PlayClip(gameObject, "ScrowBack");
+        open = false;
+        PC->CanPlay = false;
+        PC->PlayerScrowed = true;
+        table::PlayDefaultClip(PC->gameObject->GetChild(1));
+        if (GM->LastCard) table::SetHighlight(GM->LastCard, false);
+        GM->InLand->GetChild(0)->SetActive(false);
+        table::SetHighlights(PC->Cards, false);
+        GM->BotTurn(gameObject);
+    }
+}
+
+// The call made for the human when a throw has emptied the hand; the throw has already
+// handed the turn over and put the highlights out.
+void PlayerInfo::GetScrow() {
+    table::PlayClip(gameObject, "ScrowBack");
+    PC->PlayerScrowed = true;
+    table::PlayDefaultClip(PC->gameObject->GetChild(1));
+    if (GM->LastCard) table::SetHighlight(GM->LastCard, false);
+    GM->InLand->GetChild(0)->SetActive(false);
+}
