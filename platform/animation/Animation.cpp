@@ -7,7 +7,9 @@ namespace eng {
 Pose AnimationClip::Sample(const Pose& from, float t) const {
     float u = length > 0.0f ? std::clamp(t / length, 0.0f, 1.0f) : 1.0f;
     Pose base = from;
-    if (endPose) {
+    if (endPose && u >= 1.0f) {
+        base = *endPose; // exactly the end pose, not a blend that rounds next to it
+    } else if (endPose) {
         base.position = from.position + (endPose->position - from.position) * u;
         base.euler = from.euler + (endPose->euler - from.euler) * u;
         base.scale = from.scale + (endPose->scale - from.scale) * u;

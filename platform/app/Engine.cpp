@@ -64,9 +64,16 @@ void Engine::AddSequence(Component* owner, Sequence s) {
     sequences_.push_back({owner, h});
 }
 
+// Ended sequences keep their (emptied) entry until the next resume pass; they do not count.
+size_t Engine::RunningSequences() const {
+    return static_cast<size_t>(
+        std::count_if(sequences_.begin(), sequences_.end(), [](const Running& r) { return bool(r.handle); }));
+}
+
 size_t Engine::SequencesOf(const Component* owner) const {
-    return static_cast<size_t>(std::count_if(sequences_.begin(), sequences_.end(),
-                                             [owner](const Running& r) { return r.owner == owner; }));
+    return static_cast<size_t>(std::count_if(sequences_.begin(), sequences_.end(), [owner](const Running& r) {
+        return r.owner == owner && r.handle;
+    }));
 }
 
 void Engine::ForgetComponent(Component* c) {

@@ -64,7 +64,7 @@ public:
 
     // Sequences.
     void AddSequence(Component* owner, Sequence s);
-    size_t RunningSequences() const { return sequences_.size(); }
+    size_t RunningSequences() const;
     size_t SequencesOf(const Component* owner) const;
     // Called when a component goes away: its sequences end, its trigger contacts are dropped.
     void ForgetComponent(Component* c);

@@ -37,6 +37,7 @@ void GameObject::SetParent(GameObject* p) {
 
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
     c->gameObject = this;
+    c->started_ = false; // a copy of a started component has not started here
     Component* raw = c.get();
     components_.push_back(std::move(c));
     if (!isTemplate_ && scene_) {

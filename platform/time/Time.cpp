@@ -7,6 +7,7 @@
 namespace eng {
 namespace {
 float g_delta = 0.0f;
+double g_seconds = 0.0; // exact sum of the frame lengths
 int64_t g_now = 0;
 int64_t g_frames = 0;
 } // namespace
@@ -20,12 +21,16 @@ int64_t Time::ToMicros(double seconds) { return static_cast<int64_t>(std::llroun
 
 void Time::Advance(double seconds) {
     g_delta = static_cast<float>(seconds);
-    g_now += ToMicros(seconds);
+    // Rounding the running total (not each frame) keeps the clock from drifting: thirty
+    // frames of 1/30 s are exactly one second, not 30 x 33333 microseconds.
+    g_seconds += seconds;
+    g_now = ToMicros(g_seconds);
     ++g_frames;
 }
 
 void Time::Reset() {
     g_delta = 0.0f;
+    g_seconds = 0.0;
     g_now = 0;
     g_frames = 0;
 }
