@@ -1,0 +1,113 @@
+// The order of a component's calls as the frame loop makes them.
+#include "engine_support.h"
+
+namespace {
+
+using enginetest::Events;
+using enginetest::Probe;
+
+class Lifecycle : public enginetest::EngineFixture {};
+
+TEST_F(Lifecycle, AwakeOnAttachThenStartBeforeTheFirstUpdateInCreationOrder) {
+    Load("level", [&](eng::Scene& s) {
+        eng::GameObject* first = s.CreateObject("first");
+        first->AddComponent<Probe>("first", &ev);
+        EXPECT_EQ(ev, Events{"first Awake"}) << "Awake runs as the component is attached";
+        s.CreateObject("second")->AddComponent<Probe>("second", &ev);
+        // Added to the first object after the second object's component: it runs after it.
+        first->AddComponent<Probe>("late", &ev);
+    });
+    EXPECT_EQ(ev, (Events{"first Awake", "second Awake", "late Awake"}));
+
+    ev.clear();
+    engine.Frame(kFrame);
+    EXPECT_EQ(ev, (Events{"first Start", "second Start", "late Start", "first Update", "second Update",
+                          "late Update"}));
+
+    ev.clear();
+    engine.Frame(kFrame);
+    EXPECT_EQ(ev, (Events{"first Update", "second Update", "late Update"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectsAndTheirChildrenNeitherStartNorUpdate) {
+    eng::GameObject *holder = nullptr, *inner = nullptr;
+    Probe* switchedOff = nullptr;
+    Load("level", [&](eng::Scene& s) {
+        holder = s.CreateObject("holder");
+        holder->SetActive(false);
+        inner = s.CreateObject("inner", holder);
+        inner->AddComponent<Probe>("inner", &ev);
+        switchedOff = s.CreateObject("plain")->AddComponent<Probe>("plain", &ev);
+        switchedOff->enabled = false;
+    });
+    ev.clear();
+    Frames(3);
+    EXPECT_TRUE(ev.empty()) << ev.front();
+    EXPECT_TRUE(inner->activeSelf());
+    EXPECT_FALSE(inner->activeInHierarchy());
+    EXPECT_EQ(eng::GameObject::Find("inner"), nullptr);
+    EXPECT_EQ(eng::GameObject::Find("holder"), nullptr);
+
+    holder->SetActive(true);
+    switchedOff->enabled = true;
+    engine.Frame(kFrame);
+    EXPECT_EQ(ev, (Events{"inner Start", "plain Start", "inner Update", "plain Update"}));
+    EXPECT_EQ(eng::GameObject::Find("inner"), inner);
+
+    ev.clear();
+    holder->SetActive(false);
+    engine.Frame(kFrame);
+    EXPECT_EQ(ev, Events{"plain Update"});
+}
+
+TEST_F(Lifecycle, UnloadingASceneCallsOnDestroyOnEveryComponentAndNothingAfter) {
+    Load("level", [&](eng::Scene& s) {
+        eng::GameObject* root = s.CreateObject("root");
+        root->AddComponent<Probe>("root", &ev);
+        eng::GameObject* hidden = s.CreateObject("hidden", root);
+        hidden->SetActive(false); // never started, still told
+        hidden->AddComponent<Probe>("hidden", &ev);
+        s.CreateObject("other")->AddComponent<Probe>("other", &ev);
+    });
+    engine.RegisterScene("empty", [](eng::Scene&) {});
+    Frames(2);
+
+    ev.clear();
+    engine.LoadSceneNow("empty");
+    EXPECT_EQ(ev, (Events{"root OnDestroy", "hidden OnDestroy", "other OnDestroy"}));
+    EXPECT_EQ(eng::GameObject::Find("root"), nullptr);
+    EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "empty");
+
+    ev.clear();
+    Frames(2);
+    EXPECT_TRUE(ev.empty());
+}
+
+TEST_F(Lifecycle, DestroyTakesTheObjectAndItsChildrenAtTheEndOfTheFrame) {
+    eng::GameObject* doomed = nullptr;
+    Load("level", [&](eng::Scene& s) {
+        auto* killer = s.CreateObject("killer")->AddComponent<Probe>("killer", nullptr);
+        killer->update = [&](Probe&) {
+            if (eng::Time::frameCount() == 2) eng::Destroy(doomed);
+        };
+        doomed = s.CreateObject("doomed");
+        doomed->AddComponent<Probe>("doomed", &ev);
+        s.CreateObject("part", doomed)->AddComponent<Probe>("part", &ev);
+        s.CreateObject("bystander")->AddComponent<Probe>("bystander", &ev);
+    });
+    engine.Frame(kFrame);
+    ev.clear();
+    engine.Frame(kFrame);
+    ASSERT_FALSE(ev.empty());
+    // Every removal comes after every Update of the frame.
+    EXPECT_EQ(ev.back(), "part OnDestroy");
+    EXPECT_EQ(ev[ev.size() - 2], "doomed OnDestroy");
+    EXPECT_EQ(eng::GameObject::Find("doomed"), nullptr);
+    EXPECT_EQ(eng::GameObject::Find("part"), nullptr);
+
+    ev.clear();
+    engine.Frame(kFrame);
+    EXPECT_EQ(ev, Events{"bystander Update"});
+}
+
+} // namespace

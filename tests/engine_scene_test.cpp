@@ -1,0 +1,167 @@
+// Scene objects: copies of templates, objects kept across loads, and load requests.
+#include "engine_support.h"
+
+namespace {
+
+using enginetest::Events;
+using enginetest::Probe;
+
+class SceneObjects : public enginetest::EngineFixture {};
+
+// A bit of per-object data, to see whose copy a change reaches.
+class Counter : public eng::ComponentOf<Counter> {
+public:
+    int value = 0;
+};
+
+// A template "box" with data, a collider and a "mark" child carrying its own data.
+eng::GameObject* MakeBoxTemplate(eng::Scene& s, Events* ev) {
+    eng::GameObject* t = s.CreateTemplate("box");
+    t->tag = "Box";
+    t->transform.localScale = {0.5f, 0.1f, 0.8f};
+    t->AddComponent<Counter>()->value = 7;
+    t->AddComponent<eng::BoxCollider>()->size = {1, 0.2f, 1.4f};
+    auto* probe = t->AddComponent<Probe>("box", ev);
+    probe->awake = [ev](Probe& self) { ev->push_back("children at Awake: " + std::to_string(self.gameObject->childCount())); };
+    eng::GameObject* mark = s.CreateObject("mark", t);
+    mark->SetActive(false);
+    mark->AddComponent<Counter>()->value = 3;
+    return t;
+}
+
+TEST_F(SceneObjects, ACopyOfATemplateHasItsOwnComponentsAndChildren) {
+    eng::GameObject* tmpl = nullptr;
+    Load("level", [&](eng::Scene& s) { tmpl = MakeBoxTemplate(s, &ev); });
+    EXPECT_TRUE(ev.empty()) << "a template is never awoken";
+    EXPECT_EQ(eng::GameObject::Find("box"), nullptr) << "a template is found by nobody";
+    engine.Frame(kFrame);
+    EXPECT_TRUE(ev.empty()) << "a template is never started or updated";
+
+    eng::GameObject* copy = eng::Instantiate(tmpl, {1, 2, 3}, {0, 90, 0});
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(ev, (Events{"box Awake", "children at Awake: 1"}));
+    EXPECT_FALSE(copy->isTemplate());
+    EXPECT_EQ(copy->name, "box");
+    EXPECT_EQ(copy->tag, "Box");
+    EXPECT_EQ(copy->transform.localPosition, glm::vec3(1, 2, 3));
+    EXPECT_EQ(copy->transform.localEulerAngles, glm::vec3(0, 90, 0));
+    EXPECT_EQ(copy->transform.localScale, tmpl->transform.localScale);
+    EXPECT_EQ(eng::GameObject::Find("box"), copy);
+
+    // Its own components, pointing at the copy, with the template's values.
+    Counter* data = copy->GetComponent<Counter>();
+    ASSERT_NE(data, nullptr);
+    EXPECT_NE(data, tmpl->GetComponent<Counter>());
+    EXPECT_EQ(data->gameObject, copy);
+    EXPECT_EQ(data->value, 7);
+    EXPECT_EQ(copy->GetComponent<eng::BoxCollider>()->size, glm::vec3(1, 0.2f, 1.4f));
+
+    // Its own child, in the same state as the template's.
+    ASSERT_EQ(copy->childCount(), 1);
+    eng::GameObject* mark = copy->GetChild(0);
+    EXPECT_NE(mark, tmpl->GetChild(0));
+    EXPECT_EQ(mark->parent(), copy);
+    EXPECT_EQ(mark->name, "mark");
+    EXPECT_FALSE(mark->activeSelf());
+    EXPECT_EQ(mark->GetComponent<Counter>()->gameObject, mark);
+
+    // Changing the copy leaves the template alone.
+    data->value = 99;
+    mark->SetActive(true);
+    mark->GetComponent<Counter>()->value = 42;
+    copy->transform.localScale = glm::vec3(2.0f);
+    EXPECT_EQ(tmpl->GetComponent<Counter>()->value, 7);
+    EXPECT_FALSE(tmpl->GetChild(0)->activeSelf());
+    EXPECT_EQ(tmpl->GetChild(0)->GetComponent<Counter>()->value, 3);
+    EXPECT_EQ(tmpl->transform.localScale, glm::vec3(0.5f, 0.1f, 0.8f));
+
+    ev.clear();
+    engine.Frame(kFrame);
+    EXPECT_EQ(ev, (Events{"box Start", "box Update"}));
+
+    // A second copy is as fresh as the first.
+    ev.clear();
+    eng::GameObject* second = eng::Instantiate(tmpl, {0, 0, 0}, {0, 0, 0});
+    EXPECT_EQ(second->GetComponent<Counter>()->value, 7);
+    EXPECT_FALSE(second->GetChild(0)->activeSelf());
+    engine.Frame(kFrame);
+    EXPECT_EQ(ev, (Events{"box Awake", "children at Awake: 1", "box Start", "box Update", "box Update"}));
+}
+
+TEST_F(SceneObjects, ACopyOfALiveObjectStartsAfresh) {
+    eng::GameObject* live = nullptr;
+    Load("level", [&](eng::Scene& s) {
+        live = s.CreateObject("box");
+        live->AddComponent<Probe>("box", &ev);
+    });
+    engine.Frame(kFrame);
+    ASSERT_TRUE(live->GetComponent<Probe>()->started());
+
+    ev.clear();
+    eng::GameObject* copy = eng::Instantiate(live, {0, 0, 0}, {0, 0, 0});
+    EXPECT_FALSE(copy->GetComponent<Probe>()->started());
+    engine.Frame(kFrame);
+    EXPECT_EQ(ev, (Events{"box Awake", "box Start", "box Update", "box Update"}));
+}
+
+TEST_F(SceneObjects, AKeptObjectSurvivesASceneLoadWhileTheOthersGo) {
+    eng::GameObject* keeper = nullptr;
+    Load("first", [&](eng::Scene& s) {
+        keeper = s.CreateObject("keeper");
+        keeper->AddComponent<Probe>("keeper", &ev);
+        s.CreateObject("keeper part", keeper)->AddComponent<Probe>("part", &ev);
+        s.CreateObject("local")->AddComponent<Probe>("local", &ev);
+        eng::DontDestroyOnLoad(keeper->GetChild(0)); // keeping a child keeps its whole tree
+    });
+    engine.RegisterScene("second", [&](eng::Scene& s) { s.CreateObject("newcomer")->AddComponent<Probe>("newcomer", &ev); });
+    engine.Frame(kFrame);
+
+    ev.clear();
+    eng::SceneManager::LoadScene("second");
+    engine.Frame(kFrame);
+    EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "second");
+    EXPECT_EQ(ev, (Events{"keeper Update", "part Update", "local Update", "local OnDestroy", "newcomer Awake"}));
+    EXPECT_EQ(eng::GameObject::Find("keeper"), keeper);
+    EXPECT_NE(eng::GameObject::Find("keeper part"), nullptr);
+    EXPECT_EQ(eng::GameObject::Find("local"), nullptr);
+
+    ev.clear();
+    engine.Frame(kFrame);
+    EXPECT_EQ(ev, (Events{"newcomer Start", "keeper Update", "part Update", "newcomer Update"}));
+
+    // And it stays kept through further loads.
+    engine.LoadSceneNow("second");
+    EXPECT_EQ(eng::GameObject::Find("keeper"), keeper);
+    EXPECT_FALSE(keeper->destroyed());
+}
+
+TEST_F(SceneObjects, ALoadRequestWaitsForTheEndOfTheFrameAndTheLastOneWins) {
+    Load("first", [&](eng::Scene& s) {
+        auto* a = s.CreateObject("asker")->AddComponent<Probe>("asker", nullptr);
+        a->update = [](Probe&) {
+            if (eng::Time::frameCount() != 2) return;
+            eng::SceneManager::LoadScene("second");
+            eng::SceneManager::LoadScene("third");
+        };
+        s.CreateObject("later")->AddComponent<Probe>("later", &ev);
+    });
+    engine.RegisterScene("second", [&](eng::Scene&) { ev.push_back("second built"); });
+    engine.RegisterScene("third", [&](eng::Scene&) { ev.push_back("third built"); });
+    Frames(1);
+    ev.clear();
+    engine.Frame(kFrame);
+    EXPECT_EQ(ev, (Events{"later Update", "later OnDestroy", "third built"}));
+    EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "third");
+    EXPECT_EQ(engine.scenesLoaded(), 2);
+}
+
+TEST_F(SceneObjects, LoadingAnUnknownSceneKeepsTheCurrentOneAndSaysSo) {
+    Load("first", [&](eng::Scene& s) { s.CreateObject("stayer"); });
+    eng::SceneManager::LoadScene("Nowhere");
+    engine.Frame(kFrame);
+    EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "first");
+    EXPECT_NE(eng::GameObject::Find("stayer"), nullptr);
+    EXPECT_EQ(eng::Log::ErrorLines(), std::vector<std::string>{"Scene 'Nowhere' is not registered; the current scene stays."});
+}
+
+} // namespace
