@@ -1,0 +1,270 @@
+// The online menu's rooms lookup against the cloud database stand-in: SQLite files made by
+// the test (and the one the build makes from the seed), read through the real query,
+// snapshot and continuation, with the menu run by the frame loop.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "OnlineMenu.h"
+#include "platform/app/Engine.h"
+#include "platform/cloud/Cloud.h"
+#include "platform/log/Log.h"
+#include "platform/ui/UI.h"
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+namespace cloud = eng::cloud;
+
+namespace {
+
+struct Field {
+    std::string name;
+    std::string sqlValue; // an SQL literal: 'text', 42, NULL
+};
+struct Doc {
+    std::string collection;
+    std::string id;
+    std::vector<Field> fields;
+};
+
+std::vector<std::string> AllLines() {
+    std::vector<std::string> out;
+    for (auto& l : eng::Log::Lines()) out.push_back((l.error ? "E " : "I ") + l.text);
+    return out;
+}
+
+class CloudTest : public ::testing::Test {
+public:
+    cloud::Database* db = cloud::Database::DefaultInstance();
+    std::unique_ptr<eng::Engine> engine;
+    fs::path dir;
+
+    void SetUp() override {
+        ASSERT_TRUE(db->WaitIdle(10s)); // lookups of an earlier test
+        dir = fs::temp_directory_path() /
+              ("scrow-cloud-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        db->SetPath("");
+        db->SetOffline(false);
+        db->SetLatency(5ms);
+        eng::Log::Clear();
+        engine = std::make_unique<eng::Engine>();
+        engine->RegisterScene("Online", [](eng::Scene& s) {
+            auto* field = s.CreateObject("NameField")->AddComponent<eng::InputField>();
+            auto* menu = s.CreateObject("OnlineMenu")->AddComponent<OnlineMenu>();
+            menu->PlayerName = "Ada";
+            menu->NameField = field;
+        });
+        engine->RegisterScene("Menu", [](eng::Scene&) {});
+        engine->LoadSceneNow("Online");
+        engine->Frame(1.0 / 60.0);
+    }
+    void TearDown() override {
+        engine.reset();
+        db->WaitIdle(10s);
+        db->SetPath("");
+        db->SetOffline(false);
+        db->SetLatency(30ms);
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    OnlineMenu* Menu() { return eng::GameObject::Find("OnlineMenu")->GetComponent<OnlineMenu>(); }
+
+    // A database file in the stand-in's layout, holding `docs`.
+    std::string MakeDb(const std::string& name, const std::vector<Doc>& docs) {
+        const std::string path = (dir / name).string();
+        sqlite3* h = nullptr;
+        EXPECT_EQ(sqlite3_open(path.c_str(), &h), SQLITE_OK);
+        std::string sql =
+            "CREATE TABLE documents (collection TEXT NOT NULL, id TEXT NOT NULL, PRIMARY KEY (collection, id));"
+            "CREATE TABLE fields (collection TEXT NOT NULL, document TEXT NOT NULL, name TEXT NOT NULL, value,"
+            " PRIMARY KEY (collection, document, name));";
+        for (const Doc& d : docs) {
+            sql += "INSERT INTO documents VALUES ('" + d.collection + "', '" + d.id + "');";
+            for (const Field& f : d.fields)
+                sql += "INSERT INTO fields VALUES ('" + d.collection + "', '" + d.id + "', '" + f.name + "', " +
+                       f.sqlValue + ");";
+        }
+        char* err = nullptr;
+        EXPECT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+        sqlite3_free(err);
+        sqlite3_close(h);
+        return path;
+    }
+
+    // Presses the lookup, then waits (in real time, bounded) until the database has
+    // answered and the continuation has run; the frame loop keeps going meanwhile.
+    void LookUp() {
+        Menu()->GetRooms();
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        while (!db->WaitIdle(1ms) && std::chrono::steady_clock::now() < end) engine->Frame(1.0 / 60.0);
+        ASSERT_TRUE(db->WaitIdle(10s));
+        engine->Frame(1.0 / 60.0);
+    }
+};
+
+TEST_F(CloudTest, MenuShowsThePlayerNameAndTakesTheDefaultDatabase) {
+    EXPECT_EQ(eng::GameObject::Find("NameField")->GetComponent<eng::InputField>()->text, "Ada");
+    EXPECT_EQ(Menu()->db, cloud::Database::DefaultInstance());
+}
+
+// What the first document of "QuickGame" holds, and the one line (or none) it gives.
+TEST_F(CloudTest, LookupWritesFieldZeroOfTheFirstDocument) {
+    struct Case {
+        const char* what;
+        std::vector<Doc> docs;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"empty collection", {{"Tournament", "T1", {{"0", "'not this one'"}}}},
+         {"E No documents found in the collection!"}},
+        {"two documents: only A is read",
+         {{"QuickGame", "B", {{"0", "'room B'"}}}, {"QuickGame", "A", {{"0", "'room A'"}}}},
+         {"I Retrieved data from the first document: room A"}},
+        {"fields 0 and 1", {{"QuickGame", "room-1", {{"1", "'pass'"}, {"0", "'first room'"}}}},
+         {"I Retrieved data from the first document: first room"}},
+        {"identifiers in byte order", {{"QuickGame", "a", {{"0", "'lower'"}}}, {"QuickGame", "Z", {{"0", "'upper'"}}}},
+         {"I Retrieved data from the first document: upper"}},
+        {"no field 0", {{"QuickGame", "A", {{"1", "'pass'"}}}}, {}},
+        {"document with no fields", {{"QuickGame", "A", {}}}, {}},
+        {"a number", {{"QuickGame", "A", {{"0", "42"}}}}, {"I Retrieved data from the first document: 42"}},
+        {"an empty value", {{"QuickGame", "A", {{"0", "NULL"}}}}, {"I Retrieved data from the first document: "}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->SetPath(MakeDb("case" + std::to_string(n++) + ".sqlite", c.docs));
+        eng::Log::Clear();
+        LookUp();
+        EXPECT_EQ(AllLines(), c.lines);
+    }
+}
+
+TEST_F(CloudTest, LookupReadsTheDatabaseTheBuildMadeFromTheSeed) {
+    ASSERT_TRUE(fs::exists(cloud::Database::DefaultPath())) << cloud::Database::DefaultPath();
+    const auto before = fs::last_write_time(cloud::Database::DefaultPath());
+    LookUp();
+    EXPECT_EQ(AllLines(), std::vector<std::string>{"I Retrieved data from the first document: Scrow room 1"});
+    EXPECT_EQ(fs::last_write_time(cloud::Database::DefaultPath()), before); // opened read-only
+}
+
+// A query that cannot be answered: one error line that names the file and the reason.
+TEST_F(CloudTest, FailedLookupSaysWhichFileAndWhy) {
+    const std::string missing = (dir / "missing.sqlite").string();
+    const std::string text = (dir / "notes.sqlite").string();
+    std::ofstream(text) << "these are notes, not a database\n";
+    const std::string bare = (dir / "bare.sqlite").string();
+    {
+        sqlite3* h = nullptr;
+        sqlite3_open(bare.c_str(), &h);
+        sqlite3_exec(h, "CREATE TABLE other (x);", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+    }
+    struct Case {
+        const char* what;
+        std::string path;
+        bool offline;
+        std::string expected;
+    };
+    const std::string fail = "E Failed to retrieve document: ";
+    const Case cases[] = {
+        {"missing file", missing, false,
+         fail + "cannot open the cloud database \"" + missing +
+             "\": unable to open database file (build the project to make it, or set SCROW_CLOUD_DB to a "
+             "database file)"},
+        {"not a database", text, false,
+         fail + "the cloud database \"" + text +
+             "\" cannot be read: file is not a database (rebuild it from platform/cloud/seed.sql)"},
+        {"no documents table", bare, false,
+         fail + "the cloud database \"" + bare +
+             "\" cannot be read: no such table: documents (rebuild it from platform/cloud/seed.sql)"},
+        {"offline", "", true,
+         fail + "the cloud database cannot be reached: the device is offline (try again when online)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->SetPath(c.path);
+        db->SetOffline(c.offline);
+        eng::Log::Clear();
+        LookUp();
+        EXPECT_EQ(AllLines(), std::vector<std::string>{c.expected});
+    }
+    EXPECT_FALSE(fs::exists(missing)) << "a read-only open never makes the file";
+}
+
+// The menu is left while the lookup is on its way: the answer comes and writes nothing.
+TEST_F(CloudTest, LookupAnsweringAfterTheMenuIsLeftWritesNothing) {
+    db->SetLatency(200ms);
+    for (bool offline : {false, true}) {
+        SCOPED_TRACE(offline ? "failing lookup" : "lookup");
+        db->SetOffline(offline);
+        engine->LoadSceneNow("Online");
+        engine->Frame(1.0 / 60.0);
+        Menu()->GetRooms();
+        engine->LoadSceneNow("Menu");
+        ASSERT_TRUE(db->WaitIdle(10s));
+        engine->Run(0.5);
+        EXPECT_TRUE(eng::Log::Lines().empty()) << ::testing::PrintToString(AllLines());
+    }
+}
+
+// The stand-in itself: order, limit, a collection name taken as data, and the
+// continuation on the database's thread.
+TEST_F(CloudTest, QueryGivesDocumentsInOrderUpToTheLimitOffTheCallingThread) {
+    db->SetPath(MakeDb("rooms.sqlite", {{"Rooms", "r3", {{"0", "'c'"}}},
+                                        {"Rooms", "r1", {{"0", "'a'"}, {"n", "7"}, {"x", "2.5"}}},
+                                        {"Rooms", "r2", {}},
+                                        {"Other", "r0", {{"0", "'z'"}}}}));
+    struct Seen {
+        std::thread::id thread;
+        std::vector<std::string> ids;
+        cloud::MapFieldValue first;
+    };
+    auto run = [&](cloud::Query q) {
+        auto seen = std::make_shared<Seen>();
+        q.Get().ContinueWith([seen](const cloud::Task<cloud::QuerySnapshot>& t) {
+            seen->thread = std::this_thread::get_id();
+            ASSERT_FALSE(t.IsFaulted()) << t.Exception()->ToString();
+            for (auto& d : t.Result()->documents()) seen->ids.push_back(d.id());
+            if (!t.Result()->empty()) seen->first = t.Result()->documents()[0].GetData();
+        });
+        EXPECT_TRUE(db->WaitIdle(10s));
+        return seen;
+    };
+    auto all = run(db->Collection("Rooms"));
+    EXPECT_EQ(all->ids, (std::vector<std::string>{"r1", "r2", "r3"}));
+    EXPECT_NE(all->thread, std::this_thread::get_id());
+    EXPECT_EQ(all->first.at("0").ToString(), "a");
+    EXPECT_TRUE(all->first.at("n").is_integer());
+    EXPECT_EQ(all->first.at("n").ToString(), "7");
+    EXPECT_EQ(all->first.at("x").ToString(), "2.5");
+
+    EXPECT_EQ(run(db->Collection("Rooms").OrderBy(cloud::FieldPath::DocumentId()).Limit(2))->ids,
+              (std::vector<std::string>{"r1", "r2"}));
+    EXPECT_TRUE(run(db->Collection("Rooms").Limit(0))->ids.empty());
+    // The collection name is a bound value, never part of the statement.
+    EXPECT_TRUE(run(db->Collection("Rooms' OR '1'='1"))->ids.empty());
+
+    // A continuation attached after the task is complete still runs on the database's thread.
+    auto task = db->Collection("Rooms").Limit(1).Get();
+    ASSERT_TRUE(db->WaitIdle(10s));
+    ASSERT_TRUE(task.IsCompleted());
+    auto late = std::make_shared<std::thread::id>();
+    task.ContinueWith([late](const cloud::Task<cloud::QuerySnapshot>&) { *late = std::this_thread::get_id(); });
+    ASSERT_TRUE(db->WaitIdle(10s));
+    EXPECT_EQ(*late, all->thread);
+}
+
+} // namespace
