@@ -1,0 +1,50 @@
+#pragma once
+// A running table for the bots' tests: a deal stacked hand by hand, a scripted human who
+// moves without powers, and the moments of a bot's turn read off the frame loop.
+#include <string>
+#include <vector>
+
+#include "TableFixture.h"
+
+class BotTable : public TableFixture {
+public:
+    // The deal, hand by hand in deal order, then the cards to be drawn after it, in draw
+    // order; the rest of the deck is `filler`.
+    struct Stack {
+        std::vector<int> human;
+        std::vector<std::vector<int>> bots;
+        std::vector<int> then;
+    };
+    static std::vector<int> Deck(const Stack& stack, int filler = 6, int fillerCount = 24);
+
+    // Starts a table of `players` from the menu with the stacked deck and runs the deal to
+    // the human's first turn. Every random pick is 0 unless `randoms` says otherwise.
+    BotTable(int players, const Stack& stack, std::vector<int> randoms = {});
+
+    // The human's move, scripted: draw the deck's next card, put it on the pile, hand over.
+    // (A stand-in for the taps; it moves the same data the human's discard moves.)
+    void HumanDiscards();
+    // The human's throw, scripted: hand card `index` leaves both hand lists and goes on the
+    // pile; the turn is handed over; an emptied hand makes the scrow call.
+    void HumanThrows(size_t index);
+
+    // How many times `mover` has handed over the turn (the turn rotation logs its name).
+    int HandOvers(const std::string& mover) const;
+    // Runs until `mover` has handed over `count` times in all; false if that never happens.
+    bool RunUntilHandOvers(const std::string& mover, int count, double maxSeconds = 30.0);
+    // Runs until bot `i` starts its turn (its turn sign comes on) and returns that moment.
+    double RunUntilTurnOf(size_t i, double maxSeconds = 30.0);
+    // Runs until `pred` holds and returns the game time of that frame (-1 if it never does).
+    double TimeWhen(const std::function<bool()>& pred, double maxSeconds = 30.0);
+
+    // Sound plays of `source` with the clip `clip`, as frame numbers.
+    std::vector<int64_t> SoundFrames(const std::string& source, const std::string& clip) const;
+    // The clips played on `card` so far.
+    static std::vector<std::string> ClipsOn(const eng::GameObject* card);
+
+    static constexpr const char* kDrawSound = "Card Off Deck";
+    static constexpr const char* kPileSound = "Card On Pile";
+};
+
+// A moment measured in the frame loop falls in the first frame at or after `expected`.
+::testing::AssertionResult AtMoment(double actual, double expected);
