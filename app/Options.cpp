@@ -1,0 +1,89 @@
+#include "Options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+bool ParseNumber(const std::string& s, double& v) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    v = std::strtod(s.c_str(), &end);
+    return errno == 0 && end && *end == '\0' && std::isfinite(v);
+}
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+    const size_t x = s.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    double a = 0, b = 0;
+    if (!ParseNumber(s.substr(0, x), a) || !ParseNumber(s.substr(x + 1), b)) return false;
+    if (a < 160 || b < 120 || a > 16384 || b > 16384 || a != std::floor(a) || b != std::floor(b)) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+} // namespace
+
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value; see scrow --help";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--seconds") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, out.seconds) || out.seconds < 0) {
+                error = "--seconds wants a number of seconds (0 or more), not '" + v + "'";
+                return false;
+            }
+        } else if (a == "--fullscreen") {
+            out.fullscreen = true;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            if (!ParseSize(v, out.width, out.height)) {
+                error = "--size wants WIDTHxHEIGHT in whole pixels, at least 160x120 (like 1280x720), not '" + v + "'";
+                return false;
+            }
+        } else if (a == "--scene") {
+            if (!value(out.scene)) return false;
+        } else if (a == "--print-ui") {
+            out.printUi = true;
+        } else if (a == "--print-object") {
+            if (!value(v)) return false;
+            out.printObjects.push_back(v);
+        } else if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else {
+            error = "unknown option '" + a + "'; see scrow --help";
+            return false;
+        }
+    }
+    return true;
+}
+
+const char* UsageText() {
+    return "Usage: scrow [options]\n"
+           "  (no options)          open the game's window at the menu\n"
+           "  --headless            run without a window or sound; log lines go to stdout\n"
+           "  --seconds N           with --headless: run N seconds of game time (default 5)\n"
+           "  --size WxH            window size (default 1280x720)\n"
+           "  --fullscreen          start fullscreen (F11 or Alt+Enter toggles it)\n"
+           "  --scene NAME          start in this scene (default Menu)\n"
+           "Tools for scripts:\n"
+           "  --print-ui            print \"ui-button X Y LABEL\" for every active button, in window\n"
+           "                        pixels, whenever the set of buttons on screen changes\n"
+           "  --print-object PATH   print \"object PATH shown X Y\" / \"object PATH hidden\" when the\n"
+           "                        object appears, moves or goes; PATH is an object name or\n"
+           "                        tag:TAG, then /N for child N (for example tag:GetCard/0)\n";
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The command line of `scrow`. Every option is optional: with none, the game opens its window
+// at the menu.
+#include <string>
+#include <vector>
+
+struct Options {
+    bool headless = false;      // --headless: no window, no sound, log lines on stdout
+    double seconds = 5.0;       // --seconds N: how long a headless run lasts (game time)
+    bool fullscreen = false;    // --fullscreen
+    int width = 1280;           // --size WxH: the window's size
+    int height = 720;
+    std::string scene = "Menu"; // --scene NAME: the scene to start in
+
+    // Tools for scripts that drive the window (the Xvfb test):
+    bool printUi = false;                  // --print-ui: each active button's centre
+    std::vector<std::string> printObjects; // --print-object PATH: where an object shows
+
+    bool help = false;
+};
+
+// Fills `out` from the arguments (without the program name). On bad input returns false
+// with a one-line message naming the problem in `error`.
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+const char* UsageText();

@@ -1,0 +1,35 @@
+// The game without a window: the real engine and scenes, nothing drawn, no sound, log lines
+// echoed to stdout, frames of 1/60 s of game time as fast as the machine goes.
+#include <cmath>
+#include <cstdio>
+
+#include "GameScenes.h"
+#include "Probes.h"
+#include "Run.h"
+#include "platform/app/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/render/Renderer.h"
+#include "platform/screen/Screen.h"
+
+int RunHeadless(const Options& options) {
+    eng::Log::SetEcho(true);
+    eng::Engine engine;
+    eng::NullRenderer renderer;
+    engine.SetRenderer(&renderer);
+    RegisterGameScenes(engine);
+    if (!engine.HasScene(options.scene)) {
+        std::fprintf(stderr, "scrow: there is no scene '%s'; the scenes are Menu, GameLevel, GameLevel-2, ScoreScene\n",
+                     options.scene.c_str());
+        return 2;
+    }
+    engine.LoadSceneNow(options.scene);
+    Probes probes(options, [](glm::vec2 p) { return p; });
+
+    const double dt = 1.0 / 60.0;
+    const long long frames = std::llround(options.seconds / dt);
+    for (long long i = 0; i < frames && !eng::Application::quitRequested(); ++i) {
+        engine.Frame(dt);
+        probes.AfterFrame();
+    }
+    return 0;
+}

@@ -1,0 +1,116 @@
+// The game in its window: SDL2 with OpenGL ES 3.0, the GLES renderer, SDL_mixer sound.
+#include <cstdio>
+
+#include "Run.h"
+
+#if GAME_HAS_WINDOW
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "GameScenes.h"
+#include "Probes.h"
+#include "platform/app/Engine.h"
+#include "platform/app/Window.h"
+#include "platform/audio/MixerAudio.h"
+#include "platform/log/Log.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/screen/Screen.h"
+
+namespace {
+
+void NoDisplay(const std::string& why) {
+    std::printf("No display found (%s). Run headless: scripts/play --headless\n", why.c_str());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int RunWindow(const Options& options) {
+    const std::string why = eng::Window::NoDisplayReason();
+    if (!why.empty()) {
+        NoDisplay(why);
+        return 3;
+    }
+    eng::WindowSettings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.fullscreen = options.fullscreen;
+    std::string error;
+    std::unique_ptr<eng::Window> window = eng::Window::Open(settings, error);
+    if (!window) {
+        NoDisplay(error);
+        return 3;
+    }
+    auto renderer = std::make_unique<eng::GlRenderer>();
+    if (!renderer->ok()) {
+        std::fprintf(stderr, "scrow: the renderer could not start (%s); try scripts/play --headless\n",
+                     renderer->error().c_str());
+        return 1;
+    }
+    std::unique_ptr<eng::MixerAudio> audio = eng::MixerAudio::Open(error);
+    if (!audio) {
+        std::printf("%s\n", error.c_str());
+        std::fflush(stdout);
+    }
+    eng::Audio::SetBackend(audio.get());
+    eng::Log::SetEcho(true);
+
+    int code = 0;
+    {
+        eng::Engine engine;
+        engine.SetInput(&window->input());
+        engine.SetRenderer(renderer.get());
+        RegisterGameScenes(engine);
+        if (!engine.HasScene(options.scene)) {
+            std::fprintf(stderr, "scrow: there is no scene '%s'; the scenes are Menu, GameLevel, GameLevel-2, ScoreScene\n",
+                         options.scene.c_str());
+            code = 2;
+        } else {
+            engine.LoadSceneNow(options.scene);
+            Probes probes(options, [&window](glm::vec2 p) { return window->ToWindow(p); });
+
+            using Clock = std::chrono::steady_clock;
+            const auto frameBudget = std::chrono::microseconds(16667);
+            auto last = Clock::now();
+            bool first = true;
+            while (!eng::Application::quitRequested()) {
+                // Minimised: nothing is drawn, but the game keeps its time, ticking slowly.
+                const bool hidden = window->minimized();
+                if (!window->Pump(hidden ? 50 : 0)) break;
+                const auto now = Clock::now();
+                double dt = std::chrono::duration<double>(now - last).count();
+                last = now;
+                if (first) dt = 1.0 / 60.0;
+                first = false;
+                dt = std::clamp(dt, 0.0, 0.1);
+                engine.SetRenderer(hidden ? nullptr : renderer.get());
+                engine.Frame(dt);
+                probes.AfterFrame();
+                if (!hidden) {
+                    window->Present();
+                    // Without vsync (Xvfb, some drivers) the swap does not wait: keep to ~60 frames a second.
+                    const auto spent = Clock::now() - now;
+                    if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
+                }
+            }
+        }
+        // The engine goes first: its scenes may still hold sounds and sources.
+    }
+    eng::Audio::SetBackend(nullptr);
+    audio.reset();
+    renderer.reset(); // while the GL context still exists
+    window.reset();
+    return code;
+}
+
+#else
+
+int RunWindow(const Options&) {
+    std::printf("This build has no window (configured with GAME_WINDOW=OFF). Run headless: scripts/play --headless\n");
+    return 3;
+}
+
+#endif

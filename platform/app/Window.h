@@ -1,0 +1,54 @@
+#pragma once
+// The game's window: SDL2 with an OpenGL ES 3.0 context, resizable and high-DPI aware, F11
+// or Alt+Enter for fullscreen. It turns SDL's events into the engine's pointer input (the
+// left mouse button and a finger both tap, in drawable pixels, the same space as
+// Screen::width() x height()) and types text into the focused input field.
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/input/Input.h"
+
+namespace eng {
+
+struct WindowSettings {
+    std::string title = "Scrow";
+    int width = 1280, height = 720; // window units (points on a high-DPI screen)
+    bool fullscreen = false;
+    bool vsync = true;
+};
+
+class Window {
+public:
+    // Why no window can be opened here (no DISPLAY nor WAYLAND_DISPLAY), or empty. Only a
+    // guess before SDL is asked; Open() reports SDL's own reason too.
+    static std::string NoDisplayReason();
+    // Opens the window and its context; null with a one-line reason in `error` on failure.
+    static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Handles every pending event (waiting up to waitMs for the first one when > 0) and
+    // keeps Screen's size equal to the drawable size. False once the window is closed.
+    bool Pump(int waitMs = 0);
+    void Present();
+
+    bool minimized() const;
+    bool fullscreen() const;
+    void SetFullscreen(bool on);
+
+    InputSource& input();
+    glm::ivec2 drawableSize() const;
+    glm::ivec2 windowSize() const;
+    // Drawable (screen) pixels to window units, for tools that click at a real window spot.
+    glm::vec2 ToWindow(const glm::vec2& screenPoint) const;
+
+private:
+    Window();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace eng

@@ -1,0 +1,244 @@
+#include "Window.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <deque>
+
+#include "platform/app/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/screen/Screen.h"
+#include "platform/ui/UI.h"
+
+namespace eng {
+namespace {
+
+bool EnvSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// Pointer presses between two frames, handed out one per frame so that two quick taps are
+// two taps, at the spot each went down.
+class SdlPointer : public InputSource {
+public:
+    PointerState Poll() override {
+        PointerState s;
+        s.position = current_;
+        if (!downs_.empty()) {
+            s.downThisFrame = true;
+            s.position = downs_.front();
+            downs_.pop_front();
+        }
+        return s;
+    }
+    void Down(const glm::vec2& p) {
+        if (downs_.size() < 8) downs_.push_back(p);
+        current_ = p;
+    }
+    void Move(const glm::vec2& p) { current_ = p; }
+
+private:
+    std::deque<glm::vec2> downs_;
+    glm::vec2 current_{-1.0f, -1.0f};
+};
+
+InputField* FocusedField() {
+    Engine* e = Engine::Current();
+    if (!e) return nullptr;
+    Scene* scenes[2] = {e->activeScene(), &e->persistentScene()};
+    for (Scene* s : scenes)
+        if (s)
+            for (InputField* f : s->ActiveComponents<InputField>())
+                if (f->focused) return f;
+    return nullptr;
+}
+
+void EraseLastCharacter(std::string& text) {
+    if (text.empty()) return;
+    size_t i = text.size() - 1;
+    // Step back over UTF-8 continuation bytes to the start of the last character.
+    while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
+    text.erase(i);
+}
+
+} // namespace
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    SdlPointer pointer;
+    bool minimized = false;
+    bool textInput = false;
+
+    glm::vec2 WindowToDrawable(float x, float y) const {
+        int ww = 1, wh = 1, dw = 1, dh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GL_GetDrawableSize(window, &dw, &dh);
+        return {x * dw / static_cast<float>(ww > 0 ? ww : 1), y * dh / static_cast<float>(wh > 0 ? wh : 1)};
+    }
+    void SyncScreen() const {
+        int dw = 1, dh = 1;
+        SDL_GL_GetDrawableSize(window, &dw, &dh);
+        Screen::SetSize(dw, dh);
+    }
+};
+
+Window::Window() : impl_(std::make_unique<Impl>()) {}
+
+Window::~Window() {
+    if (impl_->context) SDL_GL_DeleteContext(impl_->context);
+    if (impl_->window) SDL_DestroyWindow(impl_->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::string Window::NoDisplayReason() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (EnvSet("SDL_VIDEODRIVER")) return {}; // a driver was chosen on purpose (offscreen, kmsdrm...)
+    if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) return "DISPLAY and WAYLAND_DISPLAY are not set";
+#endif
+    return {};
+}
+
+std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
+    // A finger is a tap of its own; the mouse events SDL makes up from it are ignored below,
+    // and mouse clicks are not turned into fingers.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Window> w(new Window());
+    Impl& m = *w->impl_;
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Smooth edges when the driver offers them; without, a plain context.
+    for (int samples : {4, 0}) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        m.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    settings.width, settings.height, flags);
+        if (m.window) {
+            m.context = SDL_GL_CreateContext(m.window);
+            if (m.context) break;
+            SDL_DestroyWindow(m.window);
+            m.window = nullptr;
+        }
+    }
+    if (!m.window || !m.context) {
+        error = std::string("no OpenGL ES 3.0 window (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(m.window, m.context);
+    if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    SDL_StopTextInput(); // on while an input field has the focus
+    m.SyncScreen();
+    return w;
+}
+
+bool Window::Pump(int waitMs) {
+    Impl& m = *impl_;
+    bool open = true;
+    SDL_Event ev;
+    bool have = waitMs > 0 ? SDL_WaitEventTimeout(&ev, waitMs) != 0 : SDL_PollEvent(&ev) != 0;
+    while (have) {
+        switch (ev.type) {
+        case SDL_QUIT:
+            open = false;
+            break;
+        case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED || ev.window.event == SDL_WINDOWEVENT_HIDDEN)
+                m.minimized = true;
+            else if (ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+                     ev.window.event == SDL_WINDOWEVENT_MAXIMIZED || ev.window.event == SDL_WINDOWEVENT_EXPOSED)
+                m.minimized = false;
+            else if (ev.window.event == SDL_WINDOWEVENT_CLOSE)
+                open = false;
+            break;
+        case SDL_KEYDOWN: {
+            const SDL_Keycode k = ev.key.keysym.sym;
+            if (k == SDLK_F11 || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (ev.key.keysym.mod & KMOD_ALT))) {
+                if (!ev.key.repeat) SetFullscreen(!fullscreen());
+            } else if (k == SDLK_BACKSPACE) {
+                if (InputField* f = FocusedField()) EraseLastCharacter(f->text);
+            } else if (k == SDLK_ESCAPE) {
+                // Esc only lets go of the text field; it never leaves the game.
+                if (InputField* f = FocusedField()) f->focused = false;
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (InputField* f = FocusedField()) f->text += ev.text.text;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
+                m.pointer.Down(m.WindowToDrawable(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (ev.motion.which != SDL_TOUCH_MOUSEID)
+                m.pointer.Move(m.WindowToDrawable(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
+            break;
+        case SDL_FINGERDOWN: {
+            // Finger positions come as fractions of the window.
+            int dw = 1, dh = 1;
+            SDL_GL_GetDrawableSize(m.window, &dw, &dh);
+            m.pointer.Down({ev.tfinger.x * dw, ev.tfinger.y * dh});
+            break;
+        }
+        default:
+            break;
+        }
+        have = SDL_PollEvent(&ev) != 0;
+    }
+    // Typing goes on only while a field has the focus (on a phone this brings up the keyboard).
+    const bool wantText = FocusedField() != nullptr;
+    if (wantText != m.textInput) {
+        if (wantText) SDL_StartTextInput();
+        else SDL_StopTextInput();
+        m.textInput = wantText;
+    }
+    const Uint32 f = SDL_GetWindowFlags(m.window);
+    if (f & SDL_WINDOW_MINIMIZED) m.minimized = true;
+    m.SyncScreen();
+    return open;
+}
+
+void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
+
+bool Window::minimized() const { return impl_->minimized; }
+
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void Window::SetFullscreen(bool on) {
+    SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    impl_->SyncScreen();
+}
+
+InputSource& Window::input() { return impl_->pointer; }
+
+glm::ivec2 Window::drawableSize() const {
+    int w = 1, h = 1;
+    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    return {w, h};
+}
+
+glm::ivec2 Window::windowSize() const {
+    int w = 1, h = 1;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    return {w, h};
+}
+
+glm::vec2 Window::ToWindow(const glm::vec2& p) const {
+    const glm::ivec2 d = drawableSize(), w = windowSize();
+    return {p.x * w.x / static_cast<float>(d.x > 0 ? d.x : 1), p.y * w.y / static_cast<float>(d.y > 0 ? d.y : 1)};
+}
+
+} // namespace eng

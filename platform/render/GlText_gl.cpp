@@ -1,0 +1,259 @@
+#include "GlText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace eng::gl {
+namespace {
+
+bool FileExists(const std::string& path) {
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        std::fclose(f);
+        return true;
+    }
+    return false;
+}
+
+// Where the DejaVu fonts may be: GAME_FONT_DIR first (packaging and tests), then beside the
+// executable, then where Debian's fonts-dejavu-core puts them.
+std::vector<std::string> FontDirs() {
+    std::vector<std::string> dirs;
+    if (const char* env = std::getenv("GAME_FONT_DIR")) {
+        dirs.push_back(env);
+        return dirs; // an explicit choice is the only place looked at
+    }
+    if (char* base = SDL_GetBasePath()) {
+        dirs.push_back(std::string(base) + "fonts");
+        SDL_free(base);
+    }
+    dirs.push_back("/usr/share/fonts/truetype/dejavu");
+    return dirs;
+}
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color ToSdl(const Color& c) { return SDL_Color{Byte(c.x), Byte(c.y), Byte(c.z), Byte(c.w)}; }
+
+SDL_Surface* NewRgba(int w, int h) {
+    return SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32, SDL_PIXELFORMAT_RGBA32);
+}
+
+void PutPixel(SDL_Surface* s, int x, int y, Uint8 r, Uint8 g, Uint8 b) {
+    auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+    p[0] = r;
+    p[1] = g;
+    p[2] = b;
+    p[3] = 255;
+}
+
+// The card back: a light frame inset from the edge and a diamond lattice inside it.
+void DrawBackPattern(SDL_Surface* s, const Color& base) {
+    const int w = s->w, h = s->h;
+    const float m = std::min(w, h);
+    const int inset = std::max(2, static_cast<int>(m * 0.07f));
+    const int frame = std::max(1, static_cast<int>(m * 0.025f));
+    const int period = std::max(6, static_cast<int>(m * 0.11f));
+    const int line = std::max(1, period / 6);
+    const Color light = base + (Colors::white - base) * 0.35f;
+    const Color frameColor = base + (Colors::white - base) * 0.8f;
+    SDL_LockSurface(s);
+    for (int y = inset; y < h - inset; ++y)
+        for (int x = inset; x < w - inset; ++x) {
+            const bool onFrame = x < inset + frame || x >= w - inset - frame || y < inset + frame ||
+                                 y >= h - inset - frame;
+            const Color* c = nullptr;
+            if (onFrame) {
+                c = &frameColor;
+            } else if (x > inset + 2 * frame && x < w - inset - 2 * frame && y > inset + 2 * frame &&
+                       y < h - inset - 2 * frame) {
+                const int a = (x + y) % period, b = ((x - y) % period + period) % period;
+                if (a < line || b < line) c = &light;
+            }
+            if (c) PutPixel(s, x, y, Byte(c->x), Byte(c->y), Byte(c->z));
+        }
+    SDL_UnlockSurface(s);
+}
+
+// A thin darker edge, so that a light face stands out from a light table.
+void DrawEdge(SDL_Surface* s, const Color& base) {
+    const Color dark = base * 0.55f;
+    const int t = std::max(1, std::min(s->w, s->h) / 80);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+            if (x < t || y < t || x >= s->w - t || y >= s->h - t) PutPixel(s, x, y, Byte(dark.x), Byte(dark.y), Byte(dark.z));
+    SDL_UnlockSurface(s);
+}
+
+SDL_Surface* Rotated180(SDL_Surface* src) {
+    SDL_Surface* in = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!in) return nullptr;
+    SDL_Surface* out = NewRgba(in->w, in->h);
+    if (out) {
+        SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_BLEND);
+        for (int y = 0; y < in->h; ++y) {
+            auto* srow = static_cast<Uint32*>(in->pixels) + y * (in->pitch / 4);
+            auto* drow = static_cast<Uint32*>(out->pixels) + (in->h - 1 - y) * (out->pitch / 4);
+            for (int x = 0; x < in->w; ++x) drow[in->w - 1 - x] = srow[x];
+        }
+    }
+    SDL_FreeSurface(in);
+    return out;
+}
+
+// Coloured text fitted into maxW pixels (the size shrinks until it fits).
+SDL_Surface* FittedText(Fonts& fonts, const std::string& text, int px, bool bold, SDL_Color color, int maxW) {
+    for (int size = px; size >= 6; size = size * 9 / 10) {
+        TTF_Font* f = fonts.Get(size, bold);
+        if (!f) return nullptr;
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return nullptr;
+        if (w <= maxW || size * 9 / 10 < 6) return TTF_RenderUTF8_Blended(f, text.c_str(), color);
+    }
+    return nullptr;
+}
+
+void BlitAt(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
+    SDL_Rect r{x, y, src->w, src->h};
+    SDL_BlitSurface(src, nullptr, dst, &r);
+}
+
+} // namespace
+
+Fonts::~Fonts() {
+    for (auto& [key, font] : open_) TTF_CloseFont(font);
+    if (ttfStarted_) TTF_Quit();
+}
+
+bool Fonts::Load(std::string& error) {
+    if (!ttfStarted_) {
+        if (TTF_Init() != 0) {
+            error = std::string("SDL_ttf could not start (") + TTF_GetError() + "); text is not drawn.";
+            return false;
+        }
+        ttfStarted_ = true;
+    }
+    std::string looked;
+    for (const std::string& dir : FontDirs()) {
+        const std::string reg = dir + "/DejaVuSans.ttf", bold = dir + "/DejaVuSans-Bold.ttf";
+        if (FileExists(reg)) {
+            regular_ = reg;
+            bold_ = FileExists(bold) ? bold : reg;
+            return true;
+        }
+        looked += (looked.empty() ? "" : ", ") + dir;
+    }
+    error = "Font DejaVuSans.ttf not found (looked in " + looked +
+            "); install fonts-dejavu-core (scripts/deps). Text is not drawn.";
+    return false;
+}
+
+TTF_Font* Fonts::Get(int px, bool bold) {
+    if (!ok()) return nullptr;
+    px = std::clamp(px, 4, 512);
+    auto key = std::make_pair(px, bold);
+    auto it = open_.find(key);
+    if (it != open_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont((bold ? bold_ : regular_).c_str(), px);
+    if (f) TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
+    open_[key] = f; // a failure is remembered too, so it is not retried every frame
+    return f;
+}
+
+SDL_Surface* RenderText(Fonts& fonts, const std::string& text, int px, bool bold) {
+    if (text.empty()) return nullptr;
+    TTF_Font* f = fonts.Get(px, bold);
+    if (!f) return nullptr;
+    std::vector<SDL_Surface*> lines;
+    size_t start = 0;
+    while (true) {
+        size_t nl = text.find('\n', start);
+        std::string line = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        SDL_Surface* s = line.empty() ? nullptr : TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
+        lines.push_back(s);
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    const int skip = TTF_FontLineSkip(f);
+    int w = 1;
+    for (SDL_Surface* s : lines)
+        if (s) w = std::max(w, s->w);
+    const int h = std::max(1, skip * static_cast<int>(lines.size()));
+    SDL_Surface* out = NewRgba(w, h);
+    if (out) {
+        SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
+        int y = 0;
+        for (SDL_Surface* s : lines) {
+            if (s) {
+                // Copy, not blend: the lines land on a transparent picture and keep their alpha.
+                SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+                BlitAt(s, out, (w - s->w) / 2, y);
+            }
+            y += skip;
+        }
+    }
+    for (SDL_Surface* s : lines)
+        if (s) SDL_FreeSurface(s);
+    return out;
+}
+
+SDL_Surface* RenderFace(Fonts& fonts, const BoxFace& face, int wPx, int hPx) {
+    SDL_Surface* s = NewRgba(wPx, hPx);
+    if (!s) return nullptr;
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, Byte(face.color.x), Byte(face.color.y), Byte(face.color.z), 255));
+    if (face.pattern) DrawBackPattern(s, face.color);
+    if (!face.text.empty() || !face.note.empty()) DrawEdge(s, face.color);
+    if (!fonts.ok()) return s;
+
+    const SDL_Color ink = ToSdl(face.textColor);
+    const int w = s->w, h = s->h;
+    int bigBottom = h / 2;
+    if (!face.text.empty()) {
+        // The big value, a little above the middle when a note shares the face.
+        const int px = std::max(8, static_cast<int>(std::min(h * 0.40f, w * 0.62f)));
+        if (SDL_Surface* t = FittedText(fonts, face.text, px, true, ink, static_cast<int>(w * 0.8f))) {
+            const int cy = face.note.empty() ? h / 2 : static_cast<int>(h * 0.42f);
+            BlitAt(t, s, (w - t->w) / 2, cy - t->h / 2);
+            bigBottom = cy + t->h / 2;
+            SDL_FreeSurface(t);
+        }
+        // A card's value (a short text) also stands small in the top-left corner and, upside
+        // down, in the bottom-right one, as on a playing card.
+        const bool index = face.text.size() <= 3;
+        const int cpx = std::max(6, static_cast<int>(h * 0.12f));
+        SDL_Surface* c = index ? FittedText(fonts, face.text, cpx, true, ink, static_cast<int>(w * 0.3f)) : nullptr;
+        if (c) {
+            const int mx = static_cast<int>(w * 0.07f), my = static_cast<int>(h * 0.04f);
+            BlitAt(c, s, mx, my);
+            if (SDL_Surface* r = Rotated180(c)) {
+                BlitAt(r, s, w - mx - r->w, h - my - r->h);
+                SDL_FreeSurface(r);
+            }
+            SDL_FreeSurface(c);
+        }
+    }
+    if (!face.note.empty()) {
+        // Small on a card; on a wide face (a panel) the width allows a larger line.
+        const int npx = std::max(6, static_cast<int>(std::max(h * 0.085f, std::min(h * 0.2f, w * 0.07f))));
+        if (TTF_Font* f = fonts.Get(npx, false)) {
+            if (SDL_Surface* n = TTF_RenderUTF8_Blended_Wrapped(f, face.note.c_str(), ink, static_cast<Uint32>(w * 0.84f))) {
+                const int y = face.text.empty() ? (h - n->h) / 2 : std::min(bigBottom + h / 40, h - n->h - h / 20);
+                BlitAt(n, s, (w - n->w) / 2, y);
+                SDL_FreeSurface(n);
+            }
+        }
+    }
+    return s;
+}
+
+std::string FaceKey(const BoxFace& face, int wPx, int hPx) {
+    char head[160];
+    std::snprintf(head, sizeof head, "%dx%d|%.3f,%.3f,%.3f|%.3f,%.3f,%.3f|%d|", wPx, hPx, face.color.x, face.color.y,
+                  face.color.z, face.textColor.x, face.textColor.y, face.textColor.z, face.pattern ? 1 : 0);
+    return head + face.text + '\x1f' + face.note;
+}
+
+} // namespace eng::gl
