@@ -4,20 +4,24 @@ namespace layout {
 namespace {
 
 constexpr float kRowOffsets[4] = {-1.35f, -0.45f, 0.45f, 1.35f};
+// The volumes reach from just under the table to above a card lifted for a look, and stop
+// below where held cards float.
+constexpr float kVolumeY = 0.2f;
+constexpr float kVolumeHeight = 1.0f;
 
 Seat Human() {
     Seat s;
     s.name = "PC";
     s.label = "You";
-    s.seat = {0.0f, 0.0f, 5.3f};
+    s.seat = {0.0f, 0.0f, 4.5f};
     s.yaw = 0.0f;
     for (float x : kRowOffsets) s.slots.push_back({x, kSlotY, 3.0f});
-    // Spare markers for penalty cards: a second row nearer the human.
-    for (float x : kRowOffsets) s.slots.push_back({x, kSlotY, 4.25f});
-    s.volumeCenter = {0.0f, 0.0f, 3.625f};
-    s.volumeSize = {3.8f, 0.4f, 2.65f};
-    s.sign = {-2.45f, 0.03f, 3.0f};
-    s.score = {0.0f, 0.05f, 2.05f};
+    // Spare markers for penalty cards, further out on the same row: right, then left.
+    for (float x : {2.25f, 3.15f, -2.25f, -3.15f}) s.slots.push_back({x, kSlotY, 3.0f});
+    s.volumeCenter = {0.0f, kVolumeY, 3.0f};
+    s.volumeSize = {7.4f, kVolumeHeight, 1.4f};
+    s.sign = {-4.15f, 0.03f, 3.0f};
+    s.score = {0.0f, 0.05f, 2.0f};
     return s;
 }
 
@@ -25,30 +29,31 @@ Seat North(const std::string& name, const std::string& label) {
     Seat s;
     s.name = name;
     s.label = label;
-    s.seat = {0.0f, 0.0f, -4.6f};
+    s.seat = {0.0f, 0.0f, -6.3f};
     s.yaw = 180.0f;
-    for (float x : kRowOffsets) s.slots.push_back({-x, kSlotY, -3.0f});
-    s.volumeCenter = {0.0f, 0.0f, -3.0f};
-    s.volumeSize = {3.8f, 0.4f, 1.4f};
-    s.hold = {0.0f, 0.9f, -1.55f};
-    s.sign = {2.45f, 0.03f, -3.0f};
-    s.score = {0.0f, 0.05f, -1.95f};
+    for (float x : kRowOffsets) s.slots.push_back({-x, kSlotY, -5.0f});
+    s.volumeCenter = {0.0f, kVolumeY, -5.0f};
+    s.volumeSize = {3.8f, kVolumeHeight, 1.4f};
+    s.hold = {0.0f, 0.9f, -2.6f};
+    s.sign = {2.45f, 0.03f, -5.0f};
+    s.score = {0.0f, 0.05f, -3.95f};
     return s;
 }
 
 Seat Side(const std::string& name, const std::string& label, float side) {
-    // side = -1: west, +1: east.
+    // side = -1: west, +1: east. The row sits a little toward the north, so that a swap
+    // with the human's row never crosses into a hand before the other card has left it.
     Seat s;
     s.name = name;
     s.label = label;
-    s.seat = {side * 5.8f, 0.0f, 0.0f};
+    s.seat = {side * 7.3f, 0.0f, -0.85f};
     s.yaw = side * 90.0f;
-    for (float z : kRowOffsets) s.slots.push_back({side * 4.2f, kSlotY, -side * z});
-    s.volumeCenter = {side * 4.2f, 0.0f, 0.0f};
-    s.volumeSize = {1.4f, 0.4f, 3.8f};
-    s.hold = {side * 2.45f, 0.9f, 0.0f};
-    s.sign = {side * 4.2f, 0.03f, -2.35f};
-    s.score = {side * 3.05f, 0.05f, 0.0f};
+    for (float z : kRowOffsets) s.slots.push_back({side * 6.0f, kSlotY, -0.85f - side * z});
+    s.volumeCenter = {side * 6.0f, kVolumeY, -0.85f};
+    s.volumeSize = {1.4f, kVolumeHeight, 3.8f};
+    s.hold = {side * 3.2f, 0.9f, -0.5f};
+    s.sign = {side * 6.0f, 0.03f, -3.3f};
+    s.score = {side * 4.85f, 0.05f, -0.85f};
     return s;
 }
 

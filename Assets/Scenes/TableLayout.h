@@ -40,11 +40,11 @@ struct Table {
     std::vector<Seat> bots;     // in turn order
     glm::vec3 pile{0.0f, kPileY, 0.0f};
     glm::vec3 deck{-1.55f, 0.1f, 0.0f};
-    glm::vec3 scrowPanel{3.3f, 0.05f, 3.65f};
-    glm::vec3 scrowPanelOpen{3.3f, 0.05f, 2.85f};
+    glm::vec3 scrowPanel{4.7f, 0.05f, 3.7f};
+    glm::vec3 scrowPanelOpen{4.7f, 0.05f, 2.9f};
     glm::vec3 cardInfo{0.0f, 0.04f, 1.75f};
-    glm::vec3 camera{0.0f, 9.6f, 7.4f};
-    glm::vec3 cameraEuler{-55.0f, 0.0f, 0.0f};
+    glm::vec3 camera{0.0f, 13.0f, 8.4f};
+    glm::vec3 cameraEuler{-60.0f, 0.0f, 0.0f};
     float cameraFov = 50.0f;
     static constexpr int kHumanSlots = 4;
     static constexpr int kHumanSpares = 4;

@@ -66,10 +66,10 @@ void BuildTable(eng::Scene& s, int players) {
     kit::AddCamera(s, L.camera, L.cameraEuler, L.cameraFov);
 
     // The felt: tapping it puts a picked pile card back.
-    GameObject* felt = Make(s, "Table", {0.0f, -0.1f, 0.3f});
+    GameObject* felt = Make(s, "Table", {0.0f, -0.1f, -1.0f});
     felt->tag = "BackGround";
-    kit::AddBox(felt, {12.6f, 0.2f, 9.8f});
-    kit::AddMesh(felt, {12.6f, 0.2f, 9.8f}, kFelt);
+    kit::AddBox(felt, {17.0f, 0.2f, 12.4f});
+    kit::AddMesh(felt, {17.0f, 0.2f, 12.4f}, kFelt);
 
     // Controller and deck.
     GameObject* gmObj = Make(s, "_GM", {});
