@@ -42,6 +42,13 @@ void BotTable::HumanThrows(size_t index) {
     if (pc->Cards.empty()) pc->PlayerScrowed = true;
 }
 
+void BotTable::HumanCallsScrow() {
+    PlayerControl* pc = PC();
+    pc->CanPlay = false;
+    pc->PlayerScrowed = true;
+    GM()->BotTurn(pc->playerInfo ? pc->playerInfo->gameObject : pc->gameObject);
+}
+
 int BotTable::HandOvers(const std::string& mover) const {
     const auto lines = InfoLog();
     return static_cast<int>(std::count(lines.begin(), lines.end(), mover));
@@ -72,8 +79,9 @@ std::vector<std::string> BotTable::ClipsOn(const eng::GameObject* card) {
 }
 
 ::testing::AssertionResult AtMoment(double actual, double expected) {
+    // A handler that a sequence switches on acts in the next frame, hence two frames' slack.
     const double frame = TableFixture::kFrame;
-    if (actual >= expected - 1e-6 && actual < expected + frame + 1e-6) return ::testing::AssertionSuccess();
+    if (actual >= expected - 1e-6 && actual < expected + 2 * frame + 1e-6) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "at " << actual << " s, expected in the frame at or after " << expected
                                          << " s";
 }

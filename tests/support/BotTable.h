@@ -24,6 +24,8 @@ public:
     // The human's move, scripted: draw the deck's next card, put it on the pile, hand over.
     // (A stand-in for the taps; it moves the same data the human's discard moves.)
     void HumanDiscards();
+    // The human's scrow call, scripted: nothing goes on the pile; the turn is handed over.
+    void HumanCallsScrow();
     // The human's throw, scripted: hand card `index` leaves both hand lists and goes on the
     // pile; the turn is handed over; an emptied hand makes the scrow call.
     void HumanThrows(size_t index);
@@ -46,5 +48,5 @@ public:
     static constexpr const char* kPileSound = "Card On Pile";
 };
 
-// A moment measured in the frame loop falls in the first frame at or after `expected`.
+// A moment measured in the frame loop falls in one of the first frames at or after `expected`.
 ::testing::AssertionResult AtMoment(double actual, double expected);
