@@ -1,6 +1,7 @@
 #include "Ads.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <deque>

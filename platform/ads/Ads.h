@@ -18,8 +18,8 @@
 //     closes itself after a short time; in the window, ScenePresenter shows a house advert
 //     strip at the bottom and a full-screen house advert that the player closes.
 //
-// Frame thread: BannerView::Create/LoadAd/Destroy and InterstitialAd::Show/CanShowAd/Destroy
-// are called from the game's frame thread. Everything else here may be called from any thread.
+// Threads: InterstitialAd::Show must be called on the frame thread (the presenter draws
+// there); everything else here is safe to call from any thread.
 #include <chrono>
 #include <cstdint>
 #include <functional>

@@ -13,7 +13,6 @@
 //                      the full-canvas advert takes every tap (a tap on it counts as a click),
 //                      so nothing of the game underneath can be pressed. The windowed game
 //                      selects it with Service::Instance().SetPresenter(...).
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
