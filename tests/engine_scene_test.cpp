@@ -1,6 +1,8 @@
 // Scene objects: copies of templates, objects kept across loads, and load requests.
 #include "engine_support.h"
 
+#include <cmath>
+
 namespace {
 
 using enginetest::Events;
@@ -162,6 +164,60 @@ TEST_F(SceneObjects, LoadingAnUnknownSceneKeepsTheCurrentOneAndSaysSo) {
     EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "first");
     EXPECT_NE(eng::GameObject::Find("stayer"), nullptr);
     EXPECT_EQ(eng::Log::ErrorLines(), std::vector<std::string>{"Scene 'Nowhere' is not registered; the current scene stays."});
+}
+
+} // namespace
+
+namespace {
+
+class WorldPose : public enginetest::EngineFixture {};
+
+// A child under a moved, turned and scaled parent: world position and Euler angles read back
+// what was written, and a marker's world pose can be copied onto an object without a parent.
+TEST_F(WorldPose, AChildsWorldPoseReadsBackWhatWasWritten) {
+    eng::GameObject *seat = nullptr, *marker = nullptr, *box = nullptr;
+    Load("level", [&](eng::Scene& s) {
+        seat = s.CreateObject("seat");
+        seat->transform.localPosition = {4, 0.5f, -3};
+        seat->transform.localEulerAngles = {0, 135, 0};
+        seat->transform.localScale = {2, 2, 2};
+        marker = s.CreateObject("marker", seat);
+        box = s.CreateObject("box");
+    });
+    marker->transform.localPosition = {1, 0, 0};
+    // The seat turned 135 degrees about +Y and doubled: local +X points to (-sqrt2, 0, -sqrt2).
+    const glm::vec3 p = marker->transform.position();
+    EXPECT_NEAR(p.x, 4.0f - std::sqrt(2.0f), 1e-5f);
+    EXPECT_NEAR(p.y, 0.5f, 1e-5f);
+    EXPECT_NEAR(p.z, -3.0f - std::sqrt(2.0f), 1e-5f);
+
+    for (const glm::vec3 e : {glm::vec3(0, 0, 0), glm::vec3(0, 90, 180), glm::vec3(30, -45, 10), glm::vec3(-60, 200, 0),
+                              glm::vec3(90, 30, 0), glm::vec3(-90, 0, 45)}) {
+        marker->transform.SetEulerAngles(e);
+        marker->transform.SetPosition({1.25f, 0.1f, 2.0f});
+        const glm::mat3 want = eng::RotationFromEuler(e);
+        const glm::mat3 got = eng::RotationFromEuler(marker->transform.eulerAngles());
+        for (int c = 0; c < 3; ++c)
+            for (int r = 0; r < 3; ++r) EXPECT_NEAR(got[c][r], want[c][r], 1e-5f) << e.x << "," << e.y << "," << e.z;
+        const glm::vec3 back = marker->transform.position();
+        EXPECT_NEAR(back.x, 1.25f, 1e-5f);
+        EXPECT_NEAR(back.y, 0.1f, 1e-5f);
+        EXPECT_NEAR(back.z, 2.0f, 1e-5f);
+
+        // Copying the marker's world pose onto a root object puts it in the same place, turned the same way.
+        box->transform.SetPosition(marker->transform.position());
+        box->transform.SetEulerAngles(marker->transform.eulerAngles());
+        const glm::vec3 fwdBox = box->transform.Forward(), fwdMarker = marker->transform.Forward();
+        const glm::vec3 upBox = box->transform.Up(), upMarker = marker->transform.Up();
+        EXPECT_NEAR(glm::dot(fwdBox, fwdMarker), 1.0f, 1e-5f);
+        EXPECT_NEAR(glm::dot(upBox, upMarker), 1.0f, 1e-5f);
+    }
+
+    // Without a parent, world values are the local values exactly.
+    box->transform.SetPosition({0.1f, 0.2f, 0.3f});
+    box->transform.SetEulerAngles({10, 20, 30});
+    EXPECT_EQ(box->transform.position(), glm::vec3(0.1f, 0.2f, 0.3f));
+    EXPECT_EQ(box->transform.eulerAngles(), glm::vec3(10, 20, 30));
 }
 
 } // namespace
