@@ -3,14 +3,8 @@
 #include "GameScenes.h"
 #include "MenuScript.h"
 #include "SceneKit.h"
-#if __has_include("OnlineMenu.h")
 #include "OnlineMenu.h"
-#define GAME_HAS_ONLINE 1
-#endif
-#if __has_include("AdmobeScript.h")
 #include "AdmobeScript.h"
-#define GAME_HAS_BANNER 1
-#endif
 
 void BuildMenu(eng::Scene& s) {
     kit::AddCamera(s, {0.0f, 10.0f, 0.0f}, {-90.0f, 0.0f, 0.0f}, 50.0f);
@@ -44,20 +38,16 @@ void BuildMenu(eng::Scene& s) {
     auto* input = field->AddComponent<eng::InputField>();
     input->rect = {440, 230, 400, 60};
     input->placeholder = "Your name";
-#ifdef GAME_HAS_ONLINE
     auto* onlineMenu = s.CreateObject("OnlineMenu", online)->AddComponent<OnlineMenu>();
     onlineMenu->PlayerName = "Player";
     onlineMenu->NameField = input;
     kit::AddButton(s, "FindRooms", {490, 320, 300, 70}, "Find rooms", [onlineMenu] { onlineMenu->GetRooms(); },
                    online);
-#endif
     kit::AddButton(s, "OnlineBack", {490, 450, 300, 60}, "Back", [menu, mainPanel] { menu->OpenMenu(mainPanel); },
                    online);
 
     offline->SetActive(false);
     online->SetActive(false);
 
-#ifdef GAME_HAS_BANNER
     s.CreateObject("Banner")->AddComponent<AdmobeScript>();
-#endif
 }

@@ -9,10 +9,7 @@
 #include "PlayerInfo.h"
 #include "SceneKit.h"
 #include "TableLayout.h"
-#if __has_include("InterstitialAdManager.h")
 #include "InterstitialAdManager.h"
-#define GAME_HAS_ADS 1
-#endif
 
 namespace {
 
@@ -194,9 +191,7 @@ void BuildTable(eng::Scene& s, int players) {
     humanTrig->PC = pc;
     humanTrig->ForPlayer = true;
 
-#ifdef GAME_HAS_ADS
     gm->AdManger = Make(s, "AdManager", {})->AddComponent<InterstitialAdManager>();
-#endif
 }
 
 } // namespace

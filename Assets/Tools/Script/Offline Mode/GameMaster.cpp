@@ -5,10 +5,7 @@
 #include "BotController.h"
 #include "CardID.h"
 #include "GameInfo.h"
-#if __has_include("InterstitialAdManager.h")
 #include "InterstitialAdManager.h"
-#define GAME_HAS_ADS 1
-#endif
 #include "PlayerControl.h"
 #include "platform/log/Log.h"
 #include "platform/app/Engine.h"
@@ -137,9 +134,7 @@ void GameMaster::FindLowes() {
 
 eng::Sequence GameMaster::LoadSceneScore() {
     co_await eng::Wait(3.0);
-#ifdef GAME_HAS_ADS
     if (AdManger) AdManger->ShowInterstitialAd();
-#endif
     co_await eng::Wait(1.0);
     eng::SceneManager::LoadScene("ScoreScene");
 }
