@@ -8,6 +8,7 @@
 #include "PlayerControl.h"
 #include "PlayerInfo.h"
 #include "SceneKit.h"
+#include "TableHint.h"
 #include "TableLayout.h"
 #include "InterstitialAdManager.h"
 
@@ -44,7 +45,8 @@ GameObject* TurnSign(eng::Scene& s, const std::string& name, const glm::vec3& po
     GameObject* sign = Make(s, name, pos);
     auto* sprite = sign->AddComponent<eng::SpriteRenderer>();
     sprite->color = kSignGreen;
-    sprite->size = {0.45f, 0.45f};
+    sprite->size = {0.9f, 0.45f};
+    kit::AddText(sign, "TURN", 0.3f, kSignGreen);
     sign->SetActive(false);
     return sign;
 }
@@ -192,6 +194,12 @@ void BuildTable(eng::Scene& s, int players) {
     humanTrig->ForPlayer = true;
 
     gm->AdManger = Make(s, "AdManager", {})->AddComponent<InterstitialAdManager>();
+
+    // What the human can do now, in one line at the top of the screen.
+    auto* hint = s.CreateObject("Hint")->AddComponent<TableHint>();
+    hint->Text = kit::AddLabel(s, "HintText", {140, 8, 1000, 44}, "", 26);
+    hint->GM = gm;
+    hint->PC = pc;
 }
 
 } // namespace
