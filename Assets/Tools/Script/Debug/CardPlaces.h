@@ -1,0 +1,49 @@
+#pragma once
+// The card-place check: every card made this round is in exactly one place at a time.
+//
+// The places of a card:
+//   a hand entry      an entry of the human's `Cards` or of some bot's `Cards`;
+//   the pile top      `GameMaster.LastCard`;
+//   under the pile    an entry of `GameMaster.RemovedCard`, and then inactive (hidden);
+//   moving            referenced by a move that is under way (below): held, or gliding.
+//
+// A reference counts as a move under way only while its owner's mode says so; the other
+// times the field merely remembers an old card and is no place at all:
+//   the human   `WatingCart`      while `PassOrNot`, `TakeInGround`, `TakeIt` or `TakeItFromGround`
+//                                 (after a discarded 11, 12 or 13 it keeps naming the pile top);
+//               `oldCard`         while `TakeIt` or `TakeItFromGround`;
+//               `removedCard`     while set (a throw or a correct basra, gliding to the pile);
+//               `GetLastCardBasra` while set (the penalty card gliding into the hand);
+//               `FirstCard`, `ScondCard` while `change` (the swap);
+//   a bot       `WatingCart`      while the bot's move is under way (a timed sequence of the bot
+//                                 runs, or its keep or discard mode is set);
+//               `oldCard`         while `TakeIt`;
+//               `removedCard`, `FirstCard`, `ScondCard` while set;
+//   the table   `StartCard`       while set (the card being dealt).
+//
+// The rules, card by card:
+//   - with no move under way, a card is in exactly one of: one hand entry, the pile top,
+//     under the pile;
+//   - a card can be named by at most one move under way, and such a card is never under the
+//     pile; it is in no place (held, or between places), or in one of them: a kept card that
+//     has reached its hand volume, a replaced card that has not left it yet, a swapped card
+//     between the hands, a picked pile top still waiting (it stays the pile top until the
+//     keep completes);
+//   - the one legitimate double place: a picked pile top being kept (the human's `WatingCart`
+//     while `TakeInGround` or `TakeItFromGround`, a bot's `WatingCart` while its `TakeInGround`)
+//     is the pile top and, once it has reached the hand volume, a hand entry as well;
+//   - a card is inactive exactly when it is under the pile (nothing else hides a card).
+// And of the lists: every entry of a hand, of the pile and of a move names a live card of
+// this round (an object tagged "Card" of the loaded scene, not a deck template); a card
+// stands at most once in one list; there is no card under the pile without a pile top; a hand
+// has a slot marker for every entry; and while the human's turn is open (`CanPlay`) the
+// human's hand has no empty entry.
+//
+// Cheap and deterministic: one pass over the scene's objects and the lists, no allocation per
+// card beyond one table; the first violation found, in scene order, is described.
+#include <string>
+
+class GameMaster;
+
+// "" when every card is in its place, otherwise one line naming the card and its places.
+std::string CheckCardPlaces(const GameMaster& gm);

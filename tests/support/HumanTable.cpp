@@ -1,0 +1,181 @@
+#include "HumanTable.h"
+
+#include <algorithm>
+
+#include "CardPlaces.h"
+#include "platform/animation/Animation.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/Camera.h"
+#include "platform/time/Time.h"
+
+std::vector<int> HumanTable::Deck(int players, const Stack& stack) {
+    std::vector<int> deck = stack.human;
+    for (int b = 0; b < players - 1; ++b) {
+        const std::vector<int> hand =
+            static_cast<size_t>(b) < stack.bots.size() ? stack.bots[static_cast<size_t>(b)] : std::vector<int>{6, 6, 6, 6};
+        deck.insert(deck.end(), hand.begin(), hand.end());
+    }
+    deck.insert(deck.end(), stack.then.begin(), stack.then.end());
+    deck.insert(deck.end(), static_cast<size_t>(stack.fillerCount), stack.filler);
+    return deck;
+}
+
+HumanTable::HumanTable(int players, const Stack& stack) : TableFixture(Deck(players, stack)) {
+    StartTable(players);
+    DealAndWaitForHuman();
+    Check();
+}
+
+HumanTable::~HumanTable() {
+    if (!placeFault_.empty()) ADD_FAILURE() << "a card left its place: " << placeFault_;
+}
+
+HumanTable::Stack HumanTable::SecondTurn(int players, std::vector<int> hand, std::vector<int> draws) {
+    Stack s;
+    s.human = std::move(hand);
+    s.then.push_back(5);
+    for (int b = 0; b < players - 1; ++b) s.then.push_back(6);
+    s.then.insert(s.then.end(), draws.begin(), draws.end());
+    return s;
+}
+
+void HumanTable::PlayToSecondTurn() {
+    ASSERT_EQ(State(), "Open");
+    TapDeck();
+    ASSERT_EQ(State(), "Drawn");
+    TapPass();
+    ASSERT_EQ(State(), "Waiting");
+    ASSERT_TRUE(RunToHumanTurn()) << "the human's second turn never opened";
+    ASSERT_NE(GM()->LastCard, nullptr);
+    ASSERT_EQ(table::IdOf(GM()->LastCard), 6);
+}
+
+// ---- taps ------------------------------------------------------------------------------
+
+void HumanTable::TapObject(const eng::GameObject* o) {
+    ASSERT_NE(o, nullptr);
+    input.TapObject(o);
+    Step();
+}
+
+void HumanTable::TapBackground() {
+    // Bare felt on both tables: left of the deck, away from every hand and the pile.
+    eng::Camera* cam = eng::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const glm::vec3 s = cam->WorldToScreenPoint({-2.8f, 0.0f, -1.6f});
+    const glm::vec2 p(s.x, s.y);
+    eng::RaycastHit hit;
+    ASSERT_TRUE(eng::Physics::Raycast(cam->ScreenPointToRay(p), hit));
+    ASSERT_EQ(hit.gameObject->tag, "BackGround") << "the felt spot is covered by " << hit.gameObject->name;
+    input.TapAt(p);
+    Step();
+}
+
+void HumanTable::TapScrowButton() {
+    const eng::GameObject* button = Find("ScrowButton");
+    ASSERT_NE(button, nullptr);
+    for (int f = 0; f < 30; ++f) {
+        eng::Camera* cam = eng::Camera::main();
+        auto p = eng::ScriptedInput::PointFor(button);
+        eng::RaycastHit hit;
+        if (cam && p && eng::Physics::Raycast(cam->ScreenPointToRay(*p), hit) && hit.gameObject == button) break;
+        Step();
+    }
+    TapObject(button);
+}
+
+void HumanTable::TapEmpty() {
+    input.TapNothing();
+    Step();
+}
+
+void HumanTable::Answer(bool yes) {
+    eng::Button* b = FindButton(yes ? "Yes" : "No");
+    ASSERT_NE(b, nullptr) << "the basra prompt is not showing";
+    input.TapButton(b);
+    Step();
+}
+
+// ---- frames ----------------------------------------------------------------------------
+
+void HumanTable::Check() {
+    if (!placeFault_.empty() || !InTable() || !GM()) return;
+    const std::string fault = CheckCardPlaces(*GM());
+    if (!fault.empty()) placeFault_ = fault + " (at " + std::to_string(eng::Time::time()) + " s)";
+}
+
+void HumanTable::Step() {
+    Frame();
+    Check();
+}
+
+void HumanTable::RunFor(double seconds) {
+    const double end = eng::Time::time() + seconds;
+    while (eng::Time::time() < end - 1e-9) Step();
+}
+
+bool HumanTable::RunTill(const std::function<bool()>& pred, double maxSeconds) {
+    const double end = eng::Time::time() + maxSeconds;
+    while (!pred()) {
+        if (eng::Time::time() >= end) return false;
+        Step();
+    }
+    return true;
+}
+
+bool HumanTable::RunToHumanTurn(double maxSeconds) {
+    return RunTill([this] { return !InTable() || PC()->CanPlay; }, maxSeconds) && InTable();
+}
+
+bool HumanTable::RunToHandOver(double maxSeconds) {
+    const int before = HumanHandOvers();
+    return RunTill([&] { return HumanHandOvers() > before || !InTable(); }, maxSeconds);
+}
+
+// ---- reading ---------------------------------------------------------------------------
+
+std::string HumanTable::TurnState(const PlayerControl& pc) {
+    std::vector<std::string> on;
+    if (pc.BasraMassege && pc.BasraMassege->activeSelf()) on.push_back("Prompt");
+    if (pc.CanPlay) on.push_back("Open");
+    if (pc.PassOrNot) on.push_back("Drawn");
+    if (pc.TakeInGround) on.push_back("Picked");
+    if (pc.TakeIt) on.push_back("Keeping");
+    if (pc.TakeItFromGround) on.push_back("KeepingFromPile");
+    if (pc.lookInYourCart) on.push_back("LookOwn");
+    if (pc.lookInAnotherCard) on.push_back("LookOther");
+    if (pc.change) on.push_back(pc.ScondCard ? "Swapping" : pc.FirstCard ? "SwapChosen" : "Swap");
+    if (pc.look) on.push_back("LookAll/" + std::to_string(pc.DoneCardLooking));
+    if (pc.remove) on.push_back("Throw");
+    if (pc.removedCard) on.push_back("Throwing");
+    if (pc.GetLastCardBasra) on.push_back("Penalty");
+    if (on.empty()) return "Waiting";
+    if (on.size() == 1) return on[0];
+    std::string all = "Invalid:";
+    for (auto& s : on) all += " " + s;
+    return all;
+}
+
+int HumanTable::HumanHandOvers() const { return Count("PC") + Count("ScrowPanel"); }
+
+int HumanTable::Count(const std::string& line) const {
+    const auto lines = InfoLog();
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+int HumanTable::HumanSounds(const std::string& clip) const {
+    int n = 0;
+    for (const auto& p : SoundsOf("PC"))
+        if (p.clip == clip) ++n;
+    return n;
+}
+
+bool HumanTable::Lit(const eng::GameObject* card) const {
+    const eng::GameObject* h = table::HighlightOf(card);
+    return h && h->activeSelf();
+}
+
+std::vector<std::string> HumanTable::ClipsOn(const eng::GameObject* card) {
+    const auto* a = card ? card->GetComponent<eng::Animation>() : nullptr;
+    return a ? a->history() : std::vector<std::string>{};
+}

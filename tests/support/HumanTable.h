@@ -1,0 +1,81 @@
+#pragma once
+// A running table for the human's tests: a stacked deal, the human driven by taps through the
+// real ray (and the basra prompt's buttons), the real bots, and the card-place check run
+// after every frame.
+#include <string>
+#include <vector>
+
+#include "TableFixture.h"
+
+class HumanTable : public TableFixture {
+public:
+    // The deal, hand by hand in deal order, then the cards drawn after it in draw order (the
+    // human's and the bots' draws mixed, as the turns take them); the rest is `filler`.
+    struct Stack {
+        std::vector<int> human;
+        std::vector<std::vector<int>> bots; // one hand per bot; missing hands are {6, 6, 6, 6}
+        std::vector<int> then;
+        int filler = 6;
+        int fillerCount = 24;
+    };
+    static std::vector<int> Deck(int players, const Stack& stack);
+
+    // Starts a table of `players` from the menu and runs the deal to the human's first turn.
+    HumanTable(int players, const Stack& stack);
+    ~HumanTable();
+
+    // The common start of a test that needs a pile: the human holds `hand`, every bot
+    // {6, 6, 6, 6}. On the first turn the human draws a 5 and passes it; each bot draws a 6
+    // and discards it. So the second turn opens with a 6 on the pile, the 5 (and the other
+    // bots' 6s) under it. The human's later draws are `draws`, then sixes.
+    static Stack SecondTurn(int players, std::vector<int> hand, std::vector<int> draws);
+    // Plays that first turn by taps and runs until the human's second turn opens.
+    void PlayToSecondTurn();
+
+    // ---- taps (each goes down in the next frame, which then runs, checked) ---------------
+    void TapObject(const eng::GameObject* o);
+    void TapDeck() { TapObject(Find("Deck")); }
+    void TapPass() { TapObject(PC()->PassCard); }
+    void TapPileTop() { TapObject(GM()->LastCard); }
+    void TapOwn(size_t slot) { TapObject(PC()->Cards.at(slot)); }
+    void TapBot(size_t bot, size_t slot) { TapObject(Bot(bot)->Cards.at(slot)); }
+    void TapBackground();  // a spot of bare felt, tagged "BackGround"
+    void TapPanel() { TapObject(Find("ScrowPanel")); }
+    // Waits (a few frames at most) until an opening panel has uncovered the button, then taps it.
+    void TapScrowButton();
+    void TapEmpty();       // a point where the ray hits nothing
+    void Answer(bool yes); // the basra prompt's "Yes" or "No"
+
+    // ---- frames, with the card-place check after each --------------------------------------
+    void Step();
+    void RunFor(double seconds);
+    bool RunTill(const std::function<bool()>& pred, double maxSeconds = 30.0);
+    // Runs until the human's turn is open again (or the table scene has ended).
+    bool RunToHumanTurn(double maxSeconds = 30.0);
+    // Runs until the glides of the human's move have landed and the turn is handed over.
+    bool RunToHandOver(double maxSeconds = 10.0);
+
+    // The first card-place violation seen (with its game time), or "".
+    const std::string& placeFault() const { return placeFault_; }
+
+    // ---- reading the table ---------------------------------------------------------------
+    // The state of the human's turn, named as the rules name it; "Invalid: ..." when the
+    // mode flags do not describe exactly one state.
+    static std::string TurnState(const PlayerControl& pc);
+    std::string State() const { return TurnState(*PC()); }
+    // How many times the human has handed over the turn ("PC" or "ScrowPanel" in the log).
+    int HumanHandOvers() const;
+    int Count(const std::string& infoLine) const;
+    // Plays of sound slot `clip` ("Card Off Deck", "Card On Pile") by the human's source.
+    int HumanSounds(const std::string& clip) const;
+    bool Lit(const eng::GameObject* card) const; // highlight child shown
+    static std::vector<std::string> ClipsOn(const eng::GameObject* card);
+    bool InTable() const { return SceneName() == "GameLevel" || SceneName() == "GameLevel-2"; }
+
+    static constexpr const char* kDrawSound = "Card Off Deck";
+    static constexpr const char* kPileSound = "Card On Pile";
+
+private:
+    void Check();
+    std::string placeFault_;
+};
