@@ -56,4 +56,23 @@ TEST(LateGlide, TheNextPlayerFindsTheReplacedCardOnThePile) {
     EXPECT_FALSE(bot->TakeIt);
 }
 
+// A thrown card still gliding at the throw's hand-over time: the human's turn opens with it
+// on the pile, not with the 13 that it is about to cover.
+TEST(LateGlide, TheNextPlayerFindsTheThrownCardOnThePile) {
+    BotTable t(2, {{5, 5, 5, 5}, {{9, 9, 9, 9}}, {6, 13}});
+    BotController* bot = t.Bot(0);
+    t.HumanDiscards();
+    const double T = t.RunUntilTurnOf(0);
+    eng::GameObject* thrown = bot->removedCard;
+    ASSERT_NE(thrown, nullptr);
+    t.Run(3.0);
+    thrown->transform.SetPosition({25.0f, 0.02f, -3.0f});
+    ASSERT_TRUE(t.RunUntil([&] { return t.PC()->CanPlay; }, 15.0));
+    EXPECT_GT(eng::Time::time(), T + 6.0) << "the human's turn came after the long glide";
+    EXPECT_EQ(t.GM()->LastCard, thrown);
+    ASSERT_EQ(t.GM()->RemovedCard.size(), 2u);
+    EXPECT_EQ(table::IdOf(t.GM()->RemovedCard[1]), 13);
+    EXPECT_FALSE(t.GM()->RemovedCard[1]->activeSelf());
+}
+
 } // namespace
