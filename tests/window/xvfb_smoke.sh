@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# The game in a real window, driven like a person would: under Xvfb, start scrow, click the
+# menu's "Play offline" and then "4 players" at their real window positions (the game prints
+# them with --print-ui), wait for the deal, click the deck, and take screenshots. Checks that
+# the pictures change where they should: menu -> table -> the drawn card lifted and face up.
+# The screenshots stay in ARTIFACT_DIR.
+#
+# Usage: xvfb_smoke.sh SCROW_BINARY ARTIFACT_DIR
+set -euo pipefail
+
+scrow=${1:?usage: xvfb_smoke.sh SCROW_BINARY ARTIFACT_DIR}
+out=${2:?usage: xvfb_smoke.sh SCROW_BINARY ARTIFACT_DIR}
+mkdir -p "$out"
+rm -f "$out"/*.png "$out"/scrow.log
+log="$out/scrow.log"
+
+fail() {
+  echo "xvfb_smoke: $*" >&2
+  if [ -s "$log" ]; then
+    echo "---- last lines of the game's output ($log) ----" >&2
+    tail -n 20 "$log" >&2
+  fi
+  exit 1
+}
+
+pids=()
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+
+# A display of our own: Xvfb picks a free number and tells us through a pipe.
+dispfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$dispfile" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$dispfile" ] && break; sleep 0.1; done
+disp=$(tr -d '[:space:]' <"$dispfile")
+rm -f "$dispfile"
+[ -n "$disp" ] || fail "Xvfb did not start"
+export DISPLAY=":$disp"
+unset WAYLAND_DISPLAY
+# No sound card is needed (and none is wanted) for this test.
+export SDL_AUDIODRIVER=dummy
+
+"$scrow" --print-ui --print-object tag:GetCard --print-object tag:GetCard/0 --print-object tag:Pass >"$log" 2>&1 &
+game=$!
+pids+=($game)
+
+# Waits until a line matching the pattern is in the game's output (bounded, so a stuck game
+# fails the test instead of hanging it).
+wait_for() {
+  local pattern=$1 what=$2
+  for _ in $(seq 600); do
+    grep -qE "$pattern" "$log" && return 0
+    kill -0 "$game" 2>/dev/null || fail "the game ended while waiting for $what"
+    sleep 0.1
+  done
+  fail "no $what after 60 s"
+}
+
+wait_for '^ui-button [0-9]+ [0-9]+ Play offline$' "menu"
+win=$(xdotool search --sync --onlyvisible --name '^Scrow$' | head -n 1)
+[ -n "$win" ] || fail "no window named Scrow"
+eval "$(xdotool getwindowgeometry --shell "$win")" # X Y WIDTH HEIGHT
+crop="${WIDTH}x${HEIGHT}+${X}+${Y}"
+
+# The last position the game printed for a button label or an object path.
+button_at() { grep -E "^ui-button [0-9]+ [0-9]+ $1\$" "$log" | tail -n 1 | awk '{ print $2, $3 }'; }
+object_at() { grep -E "^object $1 shown " "$log" | tail -n 1 | awk '{ print $4, $5 }'; }
+click() { xdotool mousemove --window "$win" "$1" "$2" click 1; }
+shot() { import -window root "$out/$1"; }
+
+sleep 0.5 # a few frames after the buttons are known, so the picture is up
+shot menu.png
+
+read -r bx by <<<"$(button_at 'Play offline')"
+click "$bx" "$by"
+wait_for '^ui-button [0-9]+ [0-9]+ 4 players$' "four-player button"
+read -r bx by <<<"$(button_at '4 players')"
+click "$bx" "$by"
+wait_for '^ui-scene GameLevel$' "table scene"
+
+# The deck lights up when the deal is over and the human's turn opens.
+wait_for '^object tag:GetCard/0 shown' "human's turn (deck highlight)"
+sleep 0.5
+shot table.png
+
+read -r dx dy <<<"$(object_at tag:GetCard)"
+[ -n "${dx:-}" ] || fail "the game did not say where the deck is"
+click "$dx" "$dy"
+# The pass control shows while the human holds the drawn card.
+wait_for '^object tag:Pass shown' "drawn card (pass control)"
+sleep 1.5 # the card's turn and lift
+shot drawn.png
+
+# ---- the pictures --------------------------------------------------------------------------
+window_of() { convert "$out/$1" -crop "$crop" +repage "$out/$2"; }
+window_of menu.png menu-window.png
+window_of table.png table-window.png
+window_of drawn.png drawn-window.png
+total=$((WIDTH * HEIGHT))
+
+# Pixels that differ by more than the fuzz between two pictures.
+changed() { compare -metric AE -fuzz 12% "$out/$1" "$out/$2" null: 2>&1 | awk '{ print int($1) }' || true; }
+# Near-white pixels (all of red, green and blue above 80%): a card's face.
+light_mask() {
+  convert "$out/$1" -channel RGB -threshold 80% +channel -separate -evaluate-sequence min "$out/$2"
+}
+
+menu_table=$(changed menu-window.png table-window.png)
+table_drawn=$(changed table-window.png drawn-window.png)
+echo "xvfb_smoke: window ${WIDTH}x${HEIGHT} at ${X},${Y}; changed pixels: menu->table $menu_table, table->drawn $table_drawn of $total"
+[ "$menu_table" -gt $((total * 30 / 100)) ] || fail "the table looks too much like the menu ($menu_table of $total pixels changed)"
+[ "$table_drawn" -gt $((total / 400)) ] || fail "nothing showed the drawn card ($table_drawn pixels changed)"
+[ "$table_drawn" -lt $((total * 30 / 100)) ] || fail "drawing a card changed most of the picture ($table_drawn pixels)"
+
+# The face-up card: near-white pixels that were not there before, grouped near the pile
+# (lifted above the table's middle, clear of the human's hand row and of the bars).
+light_mask table-window.png table-light.png
+light_mask drawn-window.png drawn-light.png
+# (With -compose minus, the second picture minus the first: light now, not light before.)
+convert "$out/table-light.png" "$out/drawn-light.png" -compose minus -composite \
+  -morphology Open Square:1 "$out/new-light.png"
+new_light=$(convert "$out/new-light.png" -format '%[fx:int(mean*w*h+0.5)]' info:)
+box=$(convert "$out/new-light.png" -trim -format '%w %h %X %Y' info:)
+read -r bw bh bxo byo <<<"${box//+/}"
+cx=$((bxo + bw / 2))
+cy=$((byo + bh / 2))
+echo "xvfb_smoke: new light pixels $new_light, around ($cx, $cy) in a ${bw}x${bh} box"
+[ "$new_light" -gt $((total / 1000)) ] || fail "no face-up card appeared ($new_light new light pixels)"
+[ "$cx" -gt $((WIDTH * 30 / 100)) ] && [ "$cx" -lt $((WIDTH * 80 / 100)) ] ||
+  fail "the face-up card is not near the pile (x $cx of $WIDTH)"
+[ "$cy" -gt $((HEIGHT * 25 / 100)) ] && [ "$cy" -lt $((HEIGHT * 62 / 100)) ] ||
+  fail "the face-up card is not lifted near the pile (y $cy of $HEIGHT)"
+[ "$bw" -lt $((WIDTH / 4)) ] && [ "$bh" -lt $((HEIGHT / 3)) ] || fail "the new light area is not one card (${bw}x${bh})"
+
+kill -0 "$game" 2>/dev/null || fail "the game ended during the test"
+echo "xvfb_smoke: passed; screenshots in $out"

@@ -1,0 +1,258 @@
+// The GLES renderer, drawing into SDL's offscreen window (EGL, no display needed) and read
+// back pixel by pixel: the bars and the viewport, box faces and their pictures the right way
+// round on both faces, highlight colours, the interface on the viewport, a missing font.
+#if GAME_HAS_WINDOW
+
+#include <gtest/gtest.h>
+
+#include <GLES3/gl3.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app/Engine.h"
+#include "platform/app/Window.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Scene.h"
+#include "platform/screen/Screen.h"
+#include "platform/ui/UI.h"
+
+namespace {
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+// One frame of a scene drawn into a 640 x 480 offscreen window, read back.
+class Picture {
+public:
+    static constexpr int W = 640, H = 480;
+
+    explicit Picture(std::function<void(eng::Scene&)> build) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        eng::WindowSettings ws;
+        ws.width = W;
+        ws.height = H;
+        ws.vsync = false;
+        std::string error;
+        window = eng::Window::Open(ws, error);
+        if (!window) {
+            skipReason = "no offscreen GLES context here (" + error + ")";
+            return;
+        }
+        renderer = std::make_unique<eng::GlRenderer>();
+        engine = std::make_unique<eng::Engine>();
+        engine->RegisterScene("Picture", std::move(build));
+        engine->LoadSceneNow("Picture");
+    }
+    ~Picture() {
+        engine.reset();
+        renderer.reset();
+        window.reset();
+        unsetenv("SDL_VIDEODRIVER");
+        eng::Screen::SetSize(1280, 720);
+    }
+
+    void Draw() {
+        engine->SetRenderer(renderer.get());
+        engine->Frame(1.0 / 60.0);
+        pixels.assign(static_cast<size_t>(W) * H * 4, 0);
+        glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    }
+    // x, y in window pixels from the top-left corner.
+    Rgb At(int x, int y) const {
+        const size_t i = (static_cast<size_t>(H - 1 - y) * W + x) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+    // Pixels in [x0, x1) x [y0, y1) for which pred holds.
+    int Count(int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& pred) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (pred(At(x, y))) ++n;
+        return n;
+    }
+    // Where a world point shows, in window pixels.
+    glm::vec2 Show(const glm::vec3& p) const {
+        glm::vec3 s = eng::Camera::main()->WorldToScreenPoint(p);
+        return {s.x, s.y};
+    }
+
+    std::string skipReason;
+    std::unique_ptr<eng::Window> window;
+    std::unique_ptr<eng::GlRenderer> renderer;
+    std::unique_ptr<eng::Engine> engine;
+    std::vector<unsigned char> pixels;
+};
+
+bool Dark(Rgb c) { return c.r < 90 && c.g < 90 && c.b < 90; }
+bool Light(Rgb c) { return c.r > 190 && c.g > 190 && c.b > 190; }
+
+const eng::Color kBackground{0.2f, 0.3f, 0.4f, 1.0f};
+
+// A camera looking straight down at the table (screen up is world -Z). Its picture is a band
+// of the 640 x 480 window from y = 48 to y = 384 (rect y counts from the bottom): a bar of
+// 48 pixels above and one of 96 below, so a picture upside down in the window shows.
+constexpr int kViewTop = 48, kViewBottom = 384;
+void AddTopCamera(eng::Scene& s) {
+    eng::GameObject* cam = s.CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform.localPosition = {0.0f, 10.0f, 0.0f};
+    cam->transform.localEulerAngles = {-90.0f, 0.0f, 0.0f};
+    auto* c = cam->AddComponent<eng::Camera>();
+    c->fieldOfView = 40.0f;
+    c->backgroundColor = kBackground;
+    c->rect = {0.0f, 0.2f, 1.0f, 0.7f};
+}
+
+// A card 1.6 wide and 2.2 deep whose face shows "7", either as its top face lying flat or as
+// its bottom face on a card turned 180 degrees about Z (a face-down card flipped over).
+eng::GameObject* AddCard(eng::Scene& s, const std::string& name, const glm::vec3& at, bool faceOnBottom) {
+    eng::GameObject* o = s.CreateObject(name);
+    o->transform.localPosition = at;
+    if (faceOnBottom) o->transform.localEulerAngles = {0.0f, 0.0f, 180.0f};
+    auto* m = o->AddComponent<eng::MeshRenderer>();
+    m->size = {1.6f, 0.04f, 2.2f};
+    eng::BoxFace face;
+    face.color = {0.97f, 0.97f, 0.95f, 1.0f};
+    face.text = "7";
+    face.textColor = {0.05f, 0.05f, 0.08f, 1.0f};
+    eng::BoxFace back;
+    back.color = {0.15f, 0.22f, 0.6f, 1.0f};
+    back.pattern = true;
+    m->top = faceOnBottom ? back : face;
+    m->bottom = faceOnBottom ? face : back;
+    return o;
+}
+
+TEST(WindowRender, BarsViewportFacesAndHighlightsLandWhereTheCameraShowsThem) {
+    Picture p([](eng::Scene& s) {
+        AddTopCamera(s);
+        AddCard(s, "TopFace", {-2.2f, 0.0f, 0.0f}, false);
+        AddCard(s, "FlippedOver", {0.0f, 0.0f, 0.0f}, true);
+        // A face-down card: its back up.
+        eng::GameObject* down = AddCard(s, "FaceDown", {2.2f, 0.0f, 0.0f}, false);
+        down->transform.localEulerAngles = {0.0f, 0.0f, 180.0f};
+        // Highlights: white and red frames beside the cards.
+        for (int i = 0; i < 2; ++i) {
+            eng::GameObject* h = s.CreateObject(i ? "Red" : "White");
+            h->transform.localPosition = {i ? 2.2f : -2.2f, 0.0f, 2.3f};
+            auto* sp = h->AddComponent<eng::SpriteRenderer>();
+            sp->size = {1.6f, 1.0f};
+            sp->color = i ? eng::Colors::red : eng::Colors::white;
+        }
+    });
+    if (!p.skipReason.empty()) GTEST_SKIP() << p.skipReason;
+    ASSERT_TRUE(p.renderer->ok()) << p.renderer->error();
+    ASSERT_TRUE(p.renderer->hasFont()) << p.renderer->fontError();
+    p.Draw();
+
+    // Bars black, the viewport in the camera's background colour.
+    for (int y : {2, kViewTop - 2, kViewBottom + 2, 477}) {
+        Rgb c = p.At(320, y);
+        EXPECT_TRUE(c.r == 0 && c.g == 0 && c.b == 0) << "bar pixel at y " << y << ": " << c.r << "," << c.g << "," << c.b;
+    }
+    Rgb bg = p.At(20, kViewTop + 4);
+    Rgb nearBottom = p.At(20, kViewBottom - 4);
+    EXPECT_EQ(nearBottom.b, bg.b);
+    EXPECT_NEAR(bg.r, 51, 2);
+    EXPECT_NEAR(bg.g, 77, 2);
+    EXPECT_NEAR(bg.b, 102, 2);
+
+    // Each face-up card: light, with the big value in the middle and the small copy in the
+    // top-left corner (and, turned, the bottom-right), never in the other two corners. A
+    // mirrored or turned picture puts the corner values elsewhere.
+    for (const char* name : {"TopFace", "FlippedOver"}) {
+        SCOPED_TRACE(name);
+        const glm::vec3 c = eng::GameObject::Find(name)->transform.position();
+        const glm::vec2 tl = p.Show(c + glm::vec3(-0.8f, 0.02f, -1.1f)), br = p.Show(c + glm::vec3(0.8f, 0.02f, 1.1f));
+        const int x0 = static_cast<int>(tl.x) + 3, y0 = static_cast<int>(tl.y) + 3;
+        const int x1 = static_cast<int>(br.x) - 3, y1 = static_cast<int>(br.y) - 3;
+        const int w = x1 - x0, h = y1 - y0;
+        ASSERT_GT(w, 40);
+        ASSERT_GT(h, 60);
+        EXPECT_GT(p.Count(x0, y0, x1, y1, Light), w * h / 2) << "a light face";
+        const int cw = w / 4, ch = h / 6;
+        const int topLeft = p.Count(x0, y0, x0 + cw, y0 + ch, Dark);
+        const int topRight = p.Count(x1 - cw, y0, x1, y0 + ch, Dark);
+        const int bottomLeft = p.Count(x0, y1 - ch, x0 + cw, y1, Dark);
+        const int bottomRight = p.Count(x1 - cw, y1 - ch, x1, y1, Dark);
+        EXPECT_GT(topLeft, 10);
+        EXPECT_GT(bottomRight, 10);
+        EXPECT_LT(topRight, topLeft / 4);
+        EXPECT_LT(bottomLeft, bottomRight / 4);
+        EXPECT_GT(p.Count(x0 + w / 4, y0 + h / 4, x1 - w / 4, y1 - h / 4, Dark), 100) << "the big value";
+    }
+
+    // The face-down card shows its blue back.
+    const glm::vec2 back = p.Show({2.2f, 0.02f, 0.0f});
+    EXPECT_GT(p.Count(static_cast<int>(back.x) - 10, static_cast<int>(back.y) - 10, static_cast<int>(back.x) + 10,
+                      static_cast<int>(back.y) + 10, [](Rgb c) { return c.b > c.r + 40; }),
+              300);
+
+    // Highlight frames: their rims in their own colour.
+    const glm::vec2 white = p.Show({-2.2f, 0.0f, 2.3f - 0.48f}), red = p.Show({2.2f, 0.0f, 2.3f - 0.48f});
+    Rgb w = p.At(static_cast<int>(white.x), static_cast<int>(white.y));
+    Rgb r = p.At(static_cast<int>(red.x), static_cast<int>(red.y));
+    EXPECT_TRUE(w.r > 200 && w.g > 200 && w.b > 200) << w.r << "," << w.g << "," << w.b;
+    EXPECT_TRUE(r.r > 200 && r.g < 60 && r.b < 60) << r.r << "," << r.g << "," << r.b;
+}
+
+TEST(WindowRender, InterfaceFillsTheViewportAndGreysButtonsThatTakeNoTap) {
+    Picture p([](eng::Scene& s) {
+        AddTopCamera(s);
+        auto button = [&s](const char* name, eng::CanvasRect r, bool on) {
+            auto* b = s.CreateObject(name)->AddComponent<eng::Button>();
+            b->rect = r;
+            b->label = "";
+            b->color = {0.1f, 0.7f, 0.2f, 1.0f};
+            b->interactable = on;
+        };
+        // Canvas corners: the 1280 x 720 canvas maps onto the 640 x 336 viewport.
+        button("On", {0, 0, 320, 180}, true);
+        button("Off", {960, 540, 320, 180}, false);
+        auto* l = s.CreateObject("Label")->AddComponent<eng::Label>();
+        l->rect = {440, 300, 400, 120};
+        l->text = "SCROW";
+        l->fontSize = 90;
+    });
+    if (!p.skipReason.empty()) GTEST_SKIP() << p.skipReason;
+    p.Draw();
+    // The interactable button fills the viewport's top-left corner (below the top bar), in
+    // its colour; the other one, bottom-right, greyed.
+    Rgb on = p.At(80, kViewTop + 40), off = p.At(640 - 80, kViewBottom - 40), bar = p.At(80, kViewTop / 2);
+    EXPECT_TRUE(bar.r == 0 && bar.g == 0 && bar.b == 0);
+    EXPECT_GT(on.g, on.r + 80) << "green: " << on.r << "," << on.g << "," << on.b;
+    const int spreadOff = std::max({off.r, off.g, off.b}) - std::min({off.r, off.g, off.b});
+    EXPECT_LT(spreadOff, 40) << "greyed: " << off.r << "," << off.g << "," << off.b;
+    // The label's text is drawn, centred on the canvas.
+    const int mid = (kViewTop + kViewBottom) / 2;
+    EXPECT_GT(p.Count(250, mid - 30, 390, mid + 30, Light), 300);
+}
+
+TEST(WindowRender, WithoutTheFontItSaysSoOnceAndDrawsEverythingElse) {
+    setenv("GAME_FONT_DIR", "/nonexistent-font-dir", 1);
+    Picture p([](eng::Scene& s) {
+        AddTopCamera(s);
+        AddCard(s, "TopFace", {0.0f, 0.0f, 0.0f}, false);
+    });
+    unsetenv("GAME_FONT_DIR");
+    if (!p.skipReason.empty()) GTEST_SKIP() << p.skipReason;
+    EXPECT_FALSE(p.renderer->hasFont());
+    EXPECT_NE(p.renderer->fontError().find("DejaVuSans.ttf not found"), std::string::npos) << p.renderer->fontError();
+    EXPECT_NE(p.renderer->fontError().find("fonts-dejavu-core"), std::string::npos);
+    p.Draw();
+    // The card is there, light, without its value.
+    const glm::vec2 c = p.Show({0.0f, 0.02f, 0.0f});
+    const int x = static_cast<int>(c.x), y = static_cast<int>(c.y);
+    EXPECT_GT(p.Count(x - 20, y - 30, x + 20, y + 30, Light), 2000);
+    EXPECT_EQ(p.Count(x - 20, y - 30, x + 20, y + 30, Dark), 0);
+}
+
+} // namespace
+
+#endif // GAME_HAS_WINDOW
