@@ -7,12 +7,15 @@
 #include "Probes.h"
 #include "Run.h"
 #include "platform/app/Engine.h"
+#include "platform/app/MainThread.h"
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/screen/Screen.h"
 
 int RunHeadless(const Options& options) {
     eng::Log::SetEcho(true);
+    // The same run gives the same log: service answers land in the frame after the request.
+    eng::MainThread::SetLockstep(true);
     eng::Engine engine;
     eng::NullRenderer renderer;
     engine.SetRenderer(&renderer);

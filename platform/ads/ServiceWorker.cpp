@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/app/MainThread.h"
+
 namespace eng {
 namespace {
 // Heap order: the job due first (and, at the same moment, given first) on top.
@@ -13,11 +15,20 @@ struct Later {
 };
 } // namespace
 
-ServiceWorker::~ServiceWorker() { Stop(); }
+ServiceWorker::ServiceWorker() {
+    MainThread::AddSettler(this, [this] { WaitIdle(std::chrono::milliseconds(5000)); });
+}
+
+ServiceWorker::~ServiceWorker() {
+    MainThread::RemoveSettler(this);
+    Stop();
+}
 
 void ServiceWorker::After(std::chrono::milliseconds delay, std::function<void()> job) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (stopping_) return;
+    // In lockstep the answer comes at once; the frame loop waits for it before the next frame.
+    if (MainThread::Lockstep()) delay = std::chrono::milliseconds(0);
     jobs_.push_back({Clock::now() + delay, nextOrder_++, std::move(job)});
     std::push_heap(jobs_.begin(), jobs_.end(), Later{});
     if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });

@@ -21,7 +21,7 @@ class ServiceWorker {
 public:
     using Clock = std::chrono::steady_clock;
 
-    ServiceWorker() = default;
+    ServiceWorker();
     // Jobs still waiting are dropped; a job that is running is finished first.
     ~ServiceWorker();
     ServiceWorker(const ServiceWorker&) = delete;

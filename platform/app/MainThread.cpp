@@ -1,5 +1,7 @@
 #include "MainThread.h"
 
+#include <atomic>
+
 namespace eng {
 namespace {
 struct Item {
@@ -9,7 +11,24 @@ struct Item {
 };
 std::mutex g_mutex;
 std::vector<Item> g_items;
+std::atomic<bool> g_lockstep{false};
+std::mutex g_settleMutex;
+std::vector<std::pair<const void*, std::function<void()>>> g_settlers;
 } // namespace
+
+void MainThread::SetLockstep(bool on) { g_lockstep = on; }
+bool MainThread::Lockstep() { return g_lockstep; }
+
+void MainThread::AddSettler(const void* key, std::function<void()> settle) {
+    std::lock_guard<std::mutex> lock(g_settleMutex);
+    g_settlers.emplace_back(key, std::move(settle));
+}
+
+void MainThread::RemoveSettler(const void* key) {
+    std::lock_guard<std::mutex> lock(g_settleMutex);
+    for (auto it = g_settlers.begin(); it != g_settlers.end();)
+        it = it->first == key ? g_settlers.erase(it) : it + 1;
+}
 
 void MainThread::Post(std::function<void()> call) {
     std::lock_guard<std::mutex> lock(g_mutex);
@@ -22,6 +41,10 @@ void MainThread::Post(Token owner, std::function<void()> call) {
 }
 
 int MainThread::RunPending() {
+    if (g_lockstep) {
+        std::lock_guard<std::mutex> lock(g_settleMutex);
+        for (auto& s : g_settlers) s.second();
+    }
     std::vector<Item> items;
     {
         std::lock_guard<std::mutex> lock(g_mutex);

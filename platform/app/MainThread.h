@@ -18,6 +18,16 @@ public:
     // Runs everything posted so far (frame thread only). Returns how many ran.
     static int RunPending();
     static size_t PendingCount();
+
+    // Lockstep mode, for headless runs that must give the same log on every run: services
+    // answer at once instead of after a real-time delay, and before each frame the frame
+    // loop waits until every worker has answered. So an answer always lands in the frame
+    // after the request, whatever the machine's speed.
+    static void SetLockstep(bool on);
+    static bool Lockstep();
+    // Workers register how to wait for them to go idle (and unregister before they go).
+    static void AddSettler(const void* key, std::function<void()> settle);
+    static void RemoveSettler(const void* key);
 };
 
 } // namespace eng
