@@ -2,4 +2,4 @@
 
 #include "TableRules.h"
 
-void CardID::Start() { table::SetHighlight(gameObject, false); }
+void CardID::Awake() { table::SetHighlight(gameObject, false); }
