@@ -8,7 +8,8 @@ public:
     int ID = 0;                        // rank 1..13, set per template, never changed
     eng::GameObject* Owner = nullptr;  // the player object holding the card, during powers
 
-    // A card starts with its highlight hidden, whatever the template showed. It is hidden the
-    // moment the copy is made, so a highlight its drawer shows in that frame stays shown.
+    // A card comes into play with its highlight hidden, whatever the template showed. This
+    // happens as the card is made rather than at its first frame, so that a highlight shown
+    // in the very frame of a draw stays shown.
     void Awake() override;
 };
