@@ -25,7 +25,10 @@ public:
 
     int channelsPlaying() const;
     size_t cachedClips() const { return chunks_.size(); }
+    // What the device was opened with (samples of this format, interleaved channels).
     int deviceRate() const { return rate_; }
+    int deviceChannels() const { return channels_; }
+    uint16_t deviceFormat() const { return format_; }
 
 private:
     MixerAudio() = default;
