@@ -1,0 +1,113 @@
+// The round end on both tables: every hand is turned up and counted (11, 12 and 13 count 10,
+// an empty entry nothing), the lowest totals score 0 and show green, the scores reach the
+// match record in player order, and the score scene loads 4 s after the reveal with exactly
+// one advert call, 3 s in.
+#include "TableFixture.h"
+
+#include <algorithm>
+
+#include "platform/animation/Animation.h"
+
+namespace {
+
+constexpr int64_t kOneSecond = 60; // frames of TableFixture::kFrame
+
+struct RoundEndCase {
+    const char* name;
+    std::vector<std::vector<int>> hands; // the human's, then each bot's, in turn order
+    std::vector<size_t> humanHoles;      // the human's hand entries emptied before the reveal
+    std::vector<int> totals;
+    std::vector<std::string> scores;
+};
+
+void PrintTo(const RoundEndCase& c, std::ostream* os) { *os << c.name; }
+
+const RoundEndCase kRoundEnds[] = {
+    {"FacesCountTenHumanLowest", {{13, 12, 1, 2}, {11, 11, 11, 11}}, {}, {23, 40}, {"0", "40"}},
+    {"BotLowest", {{10, 9, 8, 7}, {1, 1, 2, 1}}, {}, {34, 5}, {"34", "0"}},
+    {"EmptyEntryAddsNothing", {{13, 12, 1, 2}, {5, 5, 5, 5}}, {1}, {13, 20}, {"0", "20"}},
+    {"TwoBotsTieLowest", {{13, 12, 1, 2}, {1, 2, 3, 3}, {2, 2, 2, 3}, {10, 10, 5, 5}}, {}, {23, 9, 9, 30},
+     {"23", "0", "0", "30"}},
+    {"AllEqual", {{5, 5, 5, 5}, {11, 6, 2, 2}, {4, 4, 6, 6}, {12, 1, 4, 5}}, {}, {20, 20, 20, 20},
+     {"0", "0", "0", "0"}},
+    {"LastBotLowest", {{3, 3, 3, 3}, {4, 4, 4, 4}, {5, 5, 5, 5}, {1, 2, 3, 4}}, {}, {12, 16, 20, 10},
+     {"12", "16", "20", "0"}},
+};
+
+std::vector<int> DeckOf(const std::vector<std::vector<int>>& hands) {
+    std::vector<int> deck;
+    for (const auto& h : hands) deck.insert(deck.end(), h.begin(), h.end());
+    deck.insert(deck.end(), 10, 6);
+    return deck;
+}
+
+size_t AdvertCalls(const TableFixture& t) {
+    size_t n = 0;
+    for (const auto& l : t.InfoLog()) n += l == "Showing interstitial ad.";
+    for (const auto& l : t.ErrorLog()) n += l == "Interstitial ad is not ready yet.";
+    return n;
+}
+
+class RoundEndTest : public ::testing::TestWithParam<RoundEndCase> {};
+
+TEST_P(RoundEndTest, CountsEveryHandScoresTheLowestZeroAndLoadsTheScoreSceneFourSecondsLater) {
+    const RoundEndCase& c = GetParam();
+    const int players = static_cast<int>(c.hands.size());
+    TableFixture t(DeckOf(c.hands));
+    t.StartTable(players);
+    t.DealAndWaitForHuman();
+    GameMaster* gm = t.GM();
+    ASSERT_EQ(TableFixture::Ids(t.PC()->Cards), c.hands[0]);
+    for (size_t h : c.humanHoles) t.PC()->Cards[h] = nullptr;
+    t.PC()->CanPlay = false; // the last move of a round closes the human's turn
+    for (auto* label : gm->ScoreText) ASSERT_FALSE(label->gameObject->activeSelf());
+    const size_t endSounds = t.SoundsOf("_GM").size();
+
+    gm->ShowAllCard();
+    const int64_t reveal = t.engine.frame();
+
+    EXPECT_EQ(gm->numbers, c.totals);
+    const int lowest = *std::min_element(c.totals.begin(), c.totals.end());
+    for (size_t i = 0; i < c.totals.size(); ++i) {
+        SCOPED_TRACE("player " + std::to_string(i));
+        const eng::TextMesh* label = gm->ScoreText[i];
+        EXPECT_TRUE(label->gameObject->activeSelf());
+        EXPECT_EQ(label->text, std::to_string(c.totals[i])) << "the label shows the total, also for a 0 score";
+        EXPECT_EQ(label->color == eng::Colors::green, c.totals[i] == lowest);
+    }
+    EXPECT_EQ(t.Info()->RoundOneScore, c.scores) << "one score per player, the human first";
+    const auto log = t.InfoLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), "The lowest value in the array is: " + std::to_string(lowest)),
+              log.end());
+    auto sounds = t.SoundsOf("_GM");
+    ASSERT_EQ(sounds.size(), endSounds + 1);
+    EXPECT_EQ(sounds.back().clip, gm->soundEffect[2]->name);
+
+    // Every card still in a hand is turned up where it lies.
+    std::vector<std::vector<eng::GameObject*>> hands{t.PC()->Cards};
+    for (auto* bot : gm->BC) hands.push_back(bot->Cards);
+    for (const auto& hand : hands)
+        for (auto* card : hand) {
+            if (!card) continue;
+            const auto& clips = card->GetComponent<eng::Animation>()->history();
+            ASSERT_FALSE(clips.empty());
+            EXPECT_EQ(clips.back(), "FlipEndGame");
+        }
+
+    // 3 s, the advert, 1 s, the score scene.
+    int64_t advertAt = -1;
+    while (t.SceneName() != "ScoreScene" && t.engine.frame() - reveal < 10 * kOneSecond) {
+        t.Frame();
+        if (advertAt < 0 && AdvertCalls(t) > 0) advertAt = t.engine.frame();
+    }
+    ASSERT_EQ(t.SceneName(), "ScoreScene");
+    EXPECT_EQ(t.engine.frame() - reveal, 4 * kOneSecond);
+    EXPECT_EQ(advertAt - reveal, 3 * kOneSecond);
+    EXPECT_EQ(AdvertCalls(t), 1u);
+    EXPECT_EQ(t.Info()->RoundOneScore, c.scores) << "the record survives the load";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RoundEndTest, ::testing::ValuesIn(kRoundEnds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
