@@ -128,8 +128,7 @@ TEST_P(EmptyDeckTest, TheHandOverThatFindsTheDeckEmptyEndsTheRoundAtOnce) {
     gm->Cards.resize(c.deckLeft);
 
     t.HumanDiscards();
-    const int64_t humanHandOver = t.engine.frame();
-    int64_t end = humanHandOver;
+    int64_t end = t.engine.frame(); // the frame of the hand-over that ends the round
     if (std::string(c.ender) != "PC") {
         EXPECT_FALSE(RoundRevealed(*gm)) << "one template left: the rotation goes on";
         end = RunToHandOver(t, c.ender);
