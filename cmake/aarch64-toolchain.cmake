@@ -17,14 +17,19 @@ set(CMAKE_C_COMPILER ${GAME_CROSS_TRIPLE}-gcc)
 set(CMAKE_CXX_COMPILER ${GAME_CROSS_TRIPLE}-g++)
 set(CMAKE_LIBRARY_ARCHITECTURE ${GAME_CROSS_TRIPLE})
 
-# The cross compiler's own runtime (libc, libstdc++) lives in /usr/aarch64-linux-gnu; qemu looks
-# up the dynamic loader and those libraries there first.
+# Run arm64 programs with qemu. The dynamic loader and libc must come from the same glibc build:
+# where the arm64 multiarch libc (libc6:arm64, which the arm64 -dev packages pull in) is there, use
+# it with its own loader from /lib; mixing the cross compiler's loader (/usr/aarch64-linux-gnu)
+# with the multiarch libc makes pthread_create spin forever. Only without multiarch libc does qemu
+# look in the cross compiler's runtime directory.
 find_program(GAME_QEMU_AARCH64 NAMES qemu-aarch64-static qemu-aarch64)
-if(GAME_QEMU_AARCH64)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${GAME_QEMU_AARCH64} -L /usr/${GAME_CROSS_TRIPLE})
-else()
+if(NOT GAME_QEMU_AARCH64)
   message(WARNING "qemu-aarch64-static not found: arm64 tests cannot run on this machine "
                   "(install qemu-user-static)")
+elseif(EXISTS /usr/lib/${GAME_CROSS_TRIPLE}/libc.so.6)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${GAME_QEMU_AARCH64})
+else()
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${GAME_QEMU_AARCH64} -L /usr/${GAME_CROSS_TRIPLE})
 endif()
 
 # pkg-config must report the arm64 .pc files only, never the host's.
