@@ -26,6 +26,13 @@ HumanTable::HumanTable(int players, const Stack& stack) : TableFixture(Deck(play
     Check();
 }
 
+HumanTable::HumanTable(int players, std::vector<int> deck, std::vector<int> randoms)
+    : TableFixture(std::move(deck), std::move(randoms)) {
+    StartTable(players);
+    DealAndWaitForHuman();
+    Check();
+}
+
 HumanTable::~HumanTable() {
     if (!placeFault_.empty()) ADD_FAILURE() << "a card left its place: " << placeFault_;
 }

@@ -22,6 +22,8 @@ public:
 
     // Starts a table of `players` from the menu and runs the deal to the human's first turn.
     HumanTable(int players, const Stack& stack);
+    // The same with a whole deck (empty: the standard 52) and scripted random values.
+    HumanTable(int players, std::vector<int> deck, std::vector<int> randoms);
     ~HumanTable();
 
     // The common start of a test that needs a pile: the human holds `hand`, every bot
