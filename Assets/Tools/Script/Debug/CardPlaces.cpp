@@ -23,9 +23,22 @@ struct Place {
     int index = -1;                    // entry index in a hand or under the pile
 };
 
+// Where a card named by a move under way may also be: in at most `maxHand` hand entries, and
+// on the pile top never, possibly, or necessarily.
+enum class TopRule { Never, May, Must };
+struct MoveRule {
+    int maxHand = 0;
+    TopRule top = TopRule::Never;
+};
+constexpr MoveRule kHeld{0, TopRule::Never};        // held, or gliding between places
+constexpr MoveRule kBetween{1, TopRule::Never};     // gliding between two hand volumes or out of one
+constexpr MoveRule kPicked{0, TopRule::Must};       // a picked pile top, not yet on its way
+constexpr MoveRule kPickedKept{1, TopRule::Must};   // a picked pile top gliding into a hand
+constexpr MoveRule kBotPick{1, TopRule::May};       // a bot's pile take, before and during its glide
+
 struct Tally {
     int hand = 0, top = 0, under = 0, moves = 0;
-    bool pick = false; // named by a pile pick being kept
+    MoveRule rule;
     Place seen[3];
     int seenCount = 0;
     void Note(const Place& p) {
@@ -90,10 +103,10 @@ public:
         return true;
     }
 
-    bool Move(const GameObject* owner, const char* field, const GameObject* card, bool underWay, bool pick = false) {
+    bool Move(const GameObject* owner, const char* field, const GameObject* card, bool underWay, MoveRule rule) {
         if (!card || !underWay) return true;
         if (!Add(card, {Kind::Move, owner, field, -1}, "a move under way")) return false;
-        if (pick) tally_[static_cast<size_t>(index_.at(card))].pick = true;
+        tally_[static_cast<size_t>(index_.at(card))].rule = rule;
         return true;
     }
 
@@ -117,9 +130,10 @@ public:
                 if (rest > 1) return Fail(c, t, "is in two places");
                 continue;
             }
-            // Named by a move under way: held or between places, or in one of them; a pile
-            // pick being kept may be the pile top and a hand entry at once.
-            if (rest > 1 && !(t.pick && t.top == 1 && t.hand == 1)) return Fail(c, t, "is in two places during a move");
+            // Named by a move under way: held or between places, or where that move may leave it.
+            if (t.hand > t.rule.maxHand) return Fail(c, t, "is in a hand while its move holds it out of one");
+            if (t.top == 1 && t.rule.top == TopRule::Never) return Fail(c, t, "is the pile top during its move");
+            if (t.top == 0 && t.rule.top == TopRule::Must) return Fail(c, t, "is a picked pile top but not on the pile");
         }
         return true;
     }
@@ -178,30 +192,33 @@ std::string CheckCardPlaces(const GameMaster& gm) {
         if (!c) return "under the pile [" + std::to_string(i) + "] is empty";
         if (!check.Add(c, {Kind::Under, table, "", static_cast<int>(i)}, "under the pile")) return check.error;
     }
-    if (!check.Move(table, "StartCard", gm.StartCard, true)) return check.error;
+    if (!check.Move(table, "StartCard", gm.StartCard, true, kBetween)) return check.error;
 
     if (pc) {
         const GameObject* me = pc->gameObject;
         if (!check.Hand(me, pc->Cards)) return check.error;
+        const MoveRule held = pc->TakeInGround       ? kPicked
+                              : pc->TakeItFromGround ? kPickedKept
+                              : pc->TakeIt           ? kBetween
+                                                     : kHeld;
         const bool holding = pc->PassOrNot || pc->TakeInGround || pc->TakeIt || pc->TakeItFromGround;
         const bool keeping = pc->TakeIt || pc->TakeItFromGround;
-        const bool picked = pc->TakeInGround || pc->TakeItFromGround;
-        if (!check.Move(me, "WatingCart", pc->WatingCart, holding, picked) ||
-            !check.Move(me, "oldCard", pc->oldCard, keeping) ||
-            !check.Move(me, "removedCard", pc->removedCard, true) ||
-            !check.Move(me, "GetLastCardBasra", pc->GetLastCardBasra, true) ||
-            !check.Move(me, "FirstCard", pc->FirstCard, pc->change) ||
-            !check.Move(me, "ScondCard", pc->ScondCard, pc->change))
+        if (!check.Move(me, "WatingCart", pc->WatingCart, holding, held) ||
+            !check.Move(me, "oldCard", pc->oldCard, keeping, kBetween) ||
+            !check.Move(me, "removedCard", pc->removedCard, true, kHeld) ||
+            !check.Move(me, "GetLastCardBasra", pc->GetLastCardBasra, true, kHeld) ||
+            !check.Move(me, "FirstCard", pc->FirstCard, pc->change, kBetween) ||
+            !check.Move(me, "ScondCard", pc->ScondCard, pc->change, kBetween))
             return check.error;
     }
     for (const BotController* bot : gm.BC) {
         const GameObject* me = bot->gameObject;
         if (!check.Hand(me, bot->Cards)) return check.error;
-        if (!check.Move(me, "WatingCart", bot->WatingCart, BotMoveUnderWay(*bot), bot->TakeInGround) ||
-            !check.Move(me, "oldCard", bot->oldCard, bot->TakeIt) ||
-            !check.Move(me, "removedCard", bot->removedCard, true) ||
-            !check.Move(me, "FirstCard", bot->FirstCard, true) ||
-            !check.Move(me, "ScondCard", bot->ScondCard, true))
+        if (!check.Move(me, "WatingCart", bot->WatingCart, BotMoveUnderWay(*bot), bot->TakeInGround ? kBotPick : kBetween) ||
+            !check.Move(me, "oldCard", bot->oldCard, bot->TakeIt, kBetween) ||
+            !check.Move(me, "removedCard", bot->removedCard, true, kHeld) ||
+            !check.Move(me, "FirstCard", bot->FirstCard, true, kBetween) ||
+            !check.Move(me, "ScondCard", bot->ScondCard, true, kBetween))
             return check.error;
     }
 

@@ -25,13 +25,18 @@
 //   - with no move under way, a card is in exactly one of: one hand entry, the pile top,
 //     under the pile;
 //   - a card can be named by at most one move under way, and such a card is never under the
-//     pile; it is in no place (held, or between places), or in one of them: a kept card that
-//     has reached its hand volume, a replaced card that has not left it yet, a swapped card
-//     between the hands, a picked pile top still waiting (it stays the pile top until the
-//     keep completes);
-//   - the one legitimate double place: a picked pile top being kept (the human's `WatingCart`
-//     while `TakeInGround` or `TakeItFromGround`, a bot's `WatingCart` while its `TakeInGround`)
-//     is the pile top and, once it has reached the hand volume, a hand entry as well;
+//     pile. Where else it may be depends on the move:
+//       held, no place at all:   the human's drawn card waiting for pass or keep; a thrown card
+//                                (throw, correct basra) and a penalty card on their way (they
+//                                left the lists before setting off, and join them on arrival);
+//       at most one hand entry:  a kept card that has reached its hand volume, a replaced card
+//                                that has not left it yet, a swapped card between two hands,
+//                                the card being dealt, a bot's held card;
+//       the pile top:            the human's picked pile top while it waits (it stays the top
+//                                until the keep completes) -- and while it glides into the
+//                                hand it is the pile top and, once it has reached the volume,
+//                                a hand entry as well: the one legitimate double place; a bot's
+//                                pile take likewise may be the top and one hand entry;
 //   - a card is inactive exactly when it is under the pile (nothing else hides a card).
 // And of the lists: every entry of a hand, of the pile and of a move names a live card of
 // this round (an object tagged "Card" of the loaded scene, not a deck template); a card
