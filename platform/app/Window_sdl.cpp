@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <deque>
+#include <string>
 
 #include "platform/app/Engine.h"
 #include "platform/scene/Scene.h"
@@ -105,8 +106,22 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     // and mouse clicks are not turned into fingers.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    const bool chosen = EnvSet("SDL_VIDEODRIVER");
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Only the display the environment names is tried: a failed X11 server must not fall
+    // through to Wayland's complaints or to SDL's invisible offscreen driver.
+    if (!chosen && EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (!chosen && EnvSet("WAYLAND_DISPLAY") && !EnvSet("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
+        if (const char* d = std::getenv("DISPLAY")) error += std::string(", DISPLAY=") + d;
+        return nullptr;
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!chosen && (driver == "offscreen" || driver == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "no X11 or Wayland display could be opened";
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());

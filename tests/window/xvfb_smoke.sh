@@ -117,11 +117,12 @@ echo "xvfb_smoke: window ${WIDTH}x${HEIGHT} at ${X},${Y}; changed pixels: menu->
 
 # The face-up card: near-white pixels that were not there before, grouped near the pile
 # (lifted above the table's middle, clear of the human's hand row and of the bars).
+# Opening the mask with a 7-pixel square drops thin text strokes (prompts, labels).
 light_mask table-window.png table-light.png
 light_mask drawn-window.png drawn-light.png
 # (With -compose minus, the second picture minus the first: light now, not light before.)
 convert "$out/table-light.png" "$out/drawn-light.png" -compose minus -composite \
-  -morphology Open Square:1 "$out/new-light.png"
+  -morphology Open Square:3 "$out/new-light.png"
 new_light=$(convert "$out/new-light.png" -format '%[fx:int(mean*w*h+0.5)]' info:)
 box=$(convert "$out/new-light.png" -trim -format '%w %h %X %Y' info:)
 read -r bw bh bxo byo <<<"${box//+/}"
