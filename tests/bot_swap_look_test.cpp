@@ -160,16 +160,17 @@ TEST(EmptyHand, ABotThatThrewEveryCardCallsScrowAndTheOthersPassItOver) {
 
 // Nobody left to swap with: the bot keeps its card, the 11 stays on the pile, the turn moves on.
 TEST(EmptyCandidates, TheBotKeepsItsCardAndTheElevenStaysOnThePile) {
-    // The human throws a card a round (its last one makes the scrow call); Bot 1 discards 10s
-    // and finally draws an 11 with nobody holding a card.
-    BotTable t(2, {{5, 5, 5, 5}, {{9, 9, 9, 9}}, {10, 10, 10, 11}});
+    // The human throws a card a round with a drawn 13 (the last throw makes the scrow call);
+    // Bot 1 discards 10s and finally draws an 11 with nobody else holding a card.
+    BotTable t(2, {{5, 5, 5, 5}, {{9, 9, 9, 9}}, {13, 10, 13, 10, 13, 10, 13, 11}});
     BotController* bot = t.Bot(0);
     for (int r = 0; r < 3; ++r) {
-        t.HumanThrows(0);
+        t.HumanThrows();
         ASSERT_TRUE(t.RunUntil([&] { return t.PC()->CanPlay; }, 30.0)) << "round " << r + 1;
     }
-    t.HumanThrows(0);
+    t.HumanThrows();
     ASSERT_TRUE(t.PC()->Cards.empty());
+    ASSERT_TRUE(t.PC()->PlayerScrowed) << "the throw that emptied the hand made the call";
     const std::vector<eng::GameObject*> hand = bot->Cards;
     const double T = t.RunUntilTurnOf(0);
     ASSERT_GE(T, 0.0);

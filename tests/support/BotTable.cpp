@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "PlayerInfo.h"
+#include "PlayerControl.h"
 #include "platform/animation/Animation.h"
 #include "platform/time/Time.h"
 
@@ -20,33 +21,44 @@ BotTable::BotTable(int players, const Stack& stack, std::vector<int> randoms)
     DealAndWaitForHuman();
 }
 
-void BotTable::HumanDiscards() {
-    GameMaster* gm = GM();
-    PlayerControl* pc = PC();
-    pc->CanPlay = false;
-    eng::GameObject* card = table::DrawFromDeck(*gm);
-    table::DiscardOntoPile(*gm, card);
-    gm->BotTurn(pc->gameObject);
+void BotTable::TapAndRun(const eng::GameObject* object) {
+    ASSERT_NE(object, nullptr);
+    input.TapObject(object);
+    Frame();
 }
 
-void BotTable::HumanThrows(size_t index) {
-    GameMaster* gm = GM();
-    PlayerControl* pc = PC();
-    pc->CanPlay = false;
-    eng::GameObject* card = pc->Cards[index];
-    pc->Cards.erase(pc->Cards.begin() + static_cast<long>(index));
-    pc->CartPostion.erase(pc->CartPostion.begin() + static_cast<long>(index));
-    card->transform.SetPosition(pc->PassCard->transform.position());
-    table::DiscardOntoPile(*gm, card);
-    gm->BotTurn(pc->gameObject);
-    if (pc->Cards.empty()) pc->PlayerScrowed = true;
+int BotTable::HumanHandOvers() const { return HandOvers("PC") + HandOvers("ScrowPanel"); }
+
+void BotTable::HumanDiscards() {
+    ASSERT_TRUE(PC()->CanPlay) << "the human's turn is not open";
+    const int before = HumanHandOvers();
+    TapAndRun(Find("Deck"));
+    ASSERT_TRUE(PC()->PassOrNot) << "the tap on the deck drew nothing";
+    const int drawn = table::IdOf(PC()->WatingCart);
+    ASSERT_LT(drawn, 7) << "a discarded " << drawn << " would start a power";
+    TapAndRun(PC()->PassCard);
+    ASSERT_TRUE(RunUntil([&] { return HumanHandOvers() > before; }, 5.0)) << "the human's discard never handed over";
 }
 
 void BotTable::HumanCallsScrow() {
-    PlayerControl* pc = PC();
-    pc->CanPlay = false;
-    pc->PlayerScrowed = true;
-    GM()->BotTurn(pc->playerInfo ? pc->playerInfo->gameObject : pc->gameObject);
+    ASSERT_TRUE(PC()->CanPlay) << "the human's turn is not open";
+    const int before = HumanHandOvers();
+    TapAndRun(Find("ScrowPanel"));
+    Run(0.5);  // the panel slides open and uncovers its button
+    TapAndRun(Find("ScrowButton"));
+    ASSERT_TRUE(PC()->PlayerScrowed) << "the scrow tap made no call";
+    ASSERT_GT(HumanHandOvers(), before);
+}
+
+void BotTable::HumanThrows() {
+    ASSERT_TRUE(PC()->CanPlay) << "the human's turn is not open";
+    const int before = HumanHandOvers();
+    TapAndRun(Find("Deck"));
+    ASSERT_EQ(table::IdOf(PC()->WatingCart), 13) << "the human should draw a 13 to throw";
+    TapAndRun(PC()->PassCard);
+    ASSERT_TRUE(PC()->remove) << "the discarded 13 did not start the throw";
+    TapAndRun(PC()->Cards.at(0));
+    ASSERT_TRUE(RunUntil([&] { return HumanHandOvers() > before; }, 5.0)) << "the human's throw never handed over";
 }
 
 int BotTable::HandOvers(const std::string& mover) const {

@@ -1,6 +1,6 @@
 #pragma once
-// A running table for the bots' tests: a deal stacked hand by hand, a scripted human who
-// moves without powers, and the moments of a bot's turn read off the frame loop.
+// A running table for the bots' tests: a deal stacked hand by hand, a human who moves by
+// taps, and the moments of a bot's turn read off the frame loop.
 #include <string>
 #include <vector>
 
@@ -21,14 +21,17 @@ public:
     // the human's first turn. Every random pick is 0 unless `randoms` says otherwise.
     BotTable(int players, const Stack& stack, std::vector<int> randoms = {});
 
-    // The human's move, scripted: draw the deck's next card, put it on the pile, hand over.
-    // (A stand-in for the taps; it moves the same data the human's discard moves.)
+    // The human's moves, by taps through the real ray. Each starts in the human's open turn
+    // and runs until the human has handed over.
+    // Draw the deck's next card (it must have no power) and pass it onto the pile.
     void HumanDiscards();
-    // The human's scrow call, scripted: nothing goes on the pile; the turn is handed over.
+    // Open the scrow panel and make the call: nothing goes on the pile.
     void HumanCallsScrow();
-    // The human's throw, scripted: hand card `index` leaves both hand lists and goes on the
-    // pile; the turn is handed over; an emptied hand makes the scrow call.
-    void HumanThrows(size_t index);
+    // Draw the deck's next card, a 13, pass it, and throw the first own card; the throw that
+    // empties the hand makes the scrow call by itself.
+    void HumanThrows();
+    // How many times the human has handed over.
+    int HumanHandOvers() const;
 
     // How many times `mover` has handed over the turn (the turn rotation logs its name).
     int HandOvers(const std::string& mover) const;
@@ -43,6 +46,8 @@ public:
     std::vector<int64_t> SoundFrames(const std::string& source, const std::string& clip) const;
     // The clips played on `card` so far.
     static std::vector<std::string> ClipsOn(const eng::GameObject* card);
+
+    void TapAndRun(const eng::GameObject* object);
 
     static constexpr const char* kDrawSound = "Card Off Deck";
     static constexpr const char* kPileSound = "Card On Pile";
