@@ -21,8 +21,8 @@
 //   second (the keep) or second and a half (the throw), so the hand-over keeps its time;
 //   should a glide ever run longer, the hand-over waits frame by frame until it has landed
 //   and the hand volume has seen the card arrive, so no card is lost or counted twice.
-// - Empty entries of a hand list (a card between slots) are never chosen as the card to
-//   give away or as a swap candidate.
+// - An empty entry of a hand list (a card between slots) is never a swap candidate; a random
+//   give-away that lands on one gives nothing away, and the turn moves on as above.
 #include "BotController.h"
 
 #include <string>
