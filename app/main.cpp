@@ -6,7 +6,12 @@
 #include "Options.h"
 #include "Run.h"
 
-int main(int argc, char** argv) {
+#if GAME_HAS_WINDOW
+// On phones SDL starts the game through its own entry point; this turns main() into it.
+#include <SDL_main.h>
+#endif
+
+int main(int argc, char* argv[]) {
     std::vector<std::string> args(argv + 1, argv + argc);
     Options options;
     std::string error;

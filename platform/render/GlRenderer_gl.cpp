@@ -381,7 +381,8 @@ void GlRenderer::Impl::DrawBox(const MeshRenderer& m) {
 
 void GlRenderer::Impl::DrawSprite(const SpriteRenderer& s) {
     const glm::mat4 model = glm::scale(s.transform().LocalToWorld(), glm::vec3(s.size.x, 1.0f, s.size.y));
-    Uniforms(viewProj * model, glm::mat3(1.0f), 2, Color(glm::vec3(s.color), s.color.w * 0.28f), false);
+    // Only the rim: the middle stays clear, so a highlight never dims the card it marks.
+    Uniforms(viewProj * model, glm::mat3(1.0f), 2, Color(glm::vec3(s.color), 0.0f), false);
     const float w = std::fabs(s.size.x), h = std::fabs(s.size.y);
     const float rim = 0.14f * std::min(w, h);
     glUniform4f(uColor2, s.color.x, s.color.y, s.color.z, s.color.w);
