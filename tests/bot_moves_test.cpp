@@ -47,6 +47,7 @@ struct Timeline {
     double lookAt = -1;   // the first "BotLook" clip
     std::vector<std::pair<double, int>> tops;  // each new pile top: when, which ID
     std::vector<double> pileSounds, drawSounds;
+    eng::GameObject* held = nullptr;  // the card the bot drew or took, right after its decision
 };
 
 int LookClips(BotTable& t) {
@@ -69,6 +70,7 @@ Timeline RecordTurn(BotTable& t) {
     const int handOvers = t.HandOvers("Bot1");
     tl.decision = t.RunUntilTurnOf(0);
     when[t.engine.frame()] = tl.decision;
+    tl.held = bot->WatingCart;
     eng::GameObject* top = gm->LastCard;
     while (t.HandOvers("Bot1") == handOvers && eng::Time::time() < tl.decision + 10.0) {
         t.Frame();
@@ -197,6 +199,18 @@ TEST_P(BotMoves, RunOnTheClockWithTheirSounds) {
     }
     }
     EXPECT_FALSE(bot->TakeIt || bot->remove || bot->PassOrNot) << "no move is left running at the hand-over";
+
+    // The bot's own clips on the card it drew: element 0 as it is drawn, element 1 as it
+    // goes onto the pile (a kept card glides instead).
+    if (draws) {
+        std::vector<std::string> clips{"Bot Draw 1"};
+        if (c.kind != Kind::Keep) clips.push_back("Bot Discard 1");
+        EXPECT_EQ(BotTable::ClipsOn(tl.held), clips);
+    } else if (c.kind == Kind::KeepFromPile) {
+        const auto clips = BotTable::ClipsOn(tl.held);
+        EXPECT_EQ(std::count(clips.begin(), clips.end(), "Bot Draw 1"), 0);
+        EXPECT_EQ(std::count(clips.begin(), clips.end(), "Bot Discard 1"), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTables, BotMoves, ::testing::Combine(::testing::Values(2, 4), ::testing::ValuesIn(kMoves)),
