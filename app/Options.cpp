@@ -62,12 +62,55 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         } else if (a == "--print-object") {
             if (!value(v)) return false;
             out.printObjects.push_back(v);
+        } else if (a == "--autoplay") {
+            out.autoplay = true;
+        } else if (a == "--monkey") {
+            out.monkey = true;
+        } else if (a == "--simulate" || a == "--rounds" || a == "--players" || a == "--seed") {
+            if (!value(v)) return false;
+            double n = 0;
+            const bool whole = ParseNumber(v, n) && n == std::floor(n) && n >= 0 && n <= 1e15;
+            if (a == "--players") {
+                if (!whole || (n != 2 && n != 4)) {
+                    error = "--players wants 2 or 4, not '" + v + "'";
+                    return false;
+                }
+                out.players = static_cast<int>(n);
+            } else if (a == "--seed") {
+                if (!whole) {
+                    error = "--seed wants a whole number 0 or more, not '" + v + "'";
+                    return false;
+                }
+                out.seed = static_cast<unsigned long long>(n);
+            } else {
+                if (!whole || n < 1 || n > 1000000) {
+                    error = a + " wants a whole number from 1 to 1000000, not '" + v + "'";
+                    return false;
+                }
+                (a == "--simulate" ? out.simulate : out.rounds) = static_cast<int>(n);
+            }
+        } else if (a == "--scenario") {
+            if (!value(out.scenario)) return false;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else {
             error = "unknown option '" + a + "'; see scrow --help";
             return false;
         }
+    }
+    const int tools = (out.autoplay ? 1 : 0) + (out.monkey ? 1 : 0) + (out.simulate > 0 ? 1 : 0) + (!out.scenario.empty() ? 1 : 0);
+    if (tools > 1) {
+        error = "--autoplay, --monkey, --simulate and --scenario are separate runs: give one of them";
+        return false;
+    }
+    if ((out.autoplay || out.monkey || out.simulate > 0) && !out.headless) {
+        error = std::string(out.autoplay ? "--autoplay" : out.monkey ? "--monkey" : "--simulate") +
+                " runs without a window: add --headless";
+        return false;
+    }
+    if (out.monkey && out.rounds == 0) {
+        error = "--monkey needs --rounds N (how many rounds to play)";
+        return false;
     }
     return true;
 }
@@ -85,5 +128,15 @@ const char* UsageText() {
            "                        pixels, whenever the set of buttons on screen changes\n"
            "  --print-object PATH   print \"object PATH shown X Y\" / \"object PATH hidden\" when the\n"
            "                        object appears, moves or goes; PATH is an object name or\n"
-           "                        tag:TAG, then /N for child N (for example tag:GetCard/0)\n";
+           "                        tag:TAG, then /N for child N (for example tag:GetCard/0)\n"
+           "Headless play and tests:\n"
+           "  --headless --autoplay --players 2|4 [--seed S] [--rounds R]\n"
+           "                        a whole match (R rounds, default 4) played by the auto-player;\n"
+           "                        prints the log, then the score sheet\n"
+           "  --headless --monkey --rounds N [--seed S] [--players 2|4]\n"
+           "                        N rounds of random taps with the table's invariants checked\n"
+           "                        every frame; exits 1 on a violation\n"
+           "  --headless --simulate N [--players 2|4] [--seed S]\n"
+           "                        N auto-played matches; prints each seat's figures\n"
+           "  --scenario FILE       runs a scripted scenario headless (see tests/scenarios/)\n";
 }

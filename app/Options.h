@@ -16,6 +16,17 @@ struct Options {
     bool printUi = false;                  // --print-ui: each active button's centre
     std::vector<std::string> printObjects; // --print-object PATH: where an object shows
 
+    // Headless tools (app/Tools*.cpp): a whole auto-played match, the monkey test, many
+    // auto-played matches, a scripted scenario.
+    bool autoplay = false;                 // --autoplay
+    bool monkey = false;                   // --monkey
+    int simulate = 0;                      // --simulate N: N matches
+    std::string scenario;                  // --scenario FILE
+    int players = 0;                       // --players 2|4 (0: not given)
+    int rounds = 0;                        // --rounds R (0: not given)
+    unsigned long long seed = 1;           // --seed S
+    bool tool() const { return autoplay || monkey || simulate > 0 || !scenario.empty(); }
+
     bool help = false;
 };
 

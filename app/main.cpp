@@ -5,6 +5,7 @@
 
 #include "Options.h"
 #include "Run.h"
+#include "Tools.h"
 
 #if GAME_HAS_WINDOW
 // On phones SDL starts the game through its own entry point; this turns main() into it.
@@ -23,5 +24,6 @@ int main(int argc, char* argv[]) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
+    if (options.tool()) return RunTool(options);
     return options.headless ? RunHeadless(options) : RunWindow(options);
 }

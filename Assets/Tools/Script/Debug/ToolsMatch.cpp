@@ -1,0 +1,147 @@
+#include "ToolsMatch.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "BotController.h"
+#include "GameInfo.h"
+#include "GameMaster.h"
+#include "PlayerControl.h"
+#include "TableRules.h"
+#include "platform/animation/Animation.h"
+#include "platform/time/Time.h"
+
+namespace tools {
+
+std::vector<int> ScoresFor(const std::vector<int>& totals) {
+    std::vector<int> out;
+    if (totals.empty()) return out;
+    const int lowest = *std::min_element(totals.begin(), totals.end());
+    for (int t : totals) out.push_back(t == lowest ? 0 : t);
+    return out;
+}
+
+std::string SeatName(int seat) { return seat == 0 ? "You" : "Bot " + std::to_string(seat); }
+
+namespace {
+
+// The total of the cards of a hand that the round end turned up.
+int RevealedTotal(const std::vector<eng::GameObject*>& cards) {
+    int total = 0;
+    for (const eng::GameObject* c : cards) {
+        if (!c) continue;
+        const auto* anim = c->GetComponent<eng::Animation>();
+        if (!anim) continue;
+        const auto& h = anim->history();
+        if (std::find(h.begin(), h.end(), "FlipEndGame") != h.end()) total += table::CardValue(table::IdOf(c));
+    }
+    return total;
+}
+
+} // namespace
+
+bool MatchRunner::Press(const std::string& label) {
+    if (!table_.PressButton(label)) return false;
+    table_.Frame();
+    ++frames;
+    return true;
+}
+
+std::string MatchRunner::ToTable() {
+    if (table_.InTable()) return "";
+    // A person sees a scene before using its controls: its components start in its first frame.
+    table_.Frame();
+    ++frames;
+    if (table_.SceneName() == "ScoreScene") {
+        GameInfo* info = table_.Info();
+        if (info && info->Round < 3) {
+            if (!Press("Next round")) return "the score screen has no \"Next round\" control";
+        } else if (!Press("Menu")) {
+            return "the score screen has no \"Menu\" control";
+        }
+    }
+    if (table_.SceneName() == "Menu") {
+        table_.Frame();
+        ++frames;
+        if (!Press("Play offline")) return "the menu has no \"Play offline\" control";
+        if (!Press(players_ == 4 ? "4 players" : "2 players")) return "the menu has no players control";
+    }
+    for (int f = 0; f < 120 && !table_.InTable(); ++f) {
+        table_.Frame();
+        ++frames;
+    }
+    return table_.InTable() ? "" : "no table came up (the scene is " + table_.SceneName() + ")";
+}
+
+std::string MatchRunner::PlayRound(const std::function<void()>& beforeFrame,
+                                   const std::function<std::string()>& afterFrame, double maxRoundSeconds) {
+    const int loads = table_.engine.scenesLoaded();
+    const double start = eng::Time::time();
+    const int players = table_.Players();
+    std::vector<bool> sign(static_cast<size_t>(players), false);
+    RoundResult r;
+    r.players = players;
+    r.turns.assign(static_cast<size_t>(players), 0);
+    bool counted = false;
+    while (table_.InTable() && table_.engine.scenesLoaded() == loads) {
+        if (eng::Time::time() - start > maxRoundSeconds) {
+            PlayerControl* pc = table_.PC();
+            return "the round did not end within " + std::to_string(static_cast<int>(maxRoundSeconds)) +
+                   " s of game time (the human's turn: " + (pc ? Table::HumanState(*pc) : std::string("?")) + ")";
+        }
+        if (beforeFrame) beforeFrame();
+        table_.Frame();
+        ++frames;
+        justCounted = nullptr;
+        if (!table_.InTable() || table_.engine.scenesLoaded() != loads) break;
+        GameMaster* gm = table_.GM();
+        GameInfo* info = table_.Info();
+        if (!counted && gm && info) {
+            const std::vector<std::string>* list = info->RoundList(info->Round);
+            if (list && static_cast<int>(list->size()) >= players) {
+                counted = true;
+                for (int s = 0; s < players; ++s) r.scores.push_back(std::atoi((*list)[static_cast<size_t>(s)].c_str()));
+                r.totals.push_back(RevealedTotal(gm->PC->Cards));
+                for (BotController* bot : gm->BC) r.totals.push_back(RevealedTotal(bot->Cards));
+                r.byScrow = !gm->Cards.empty();
+                r.seconds = eng::Time::time() - start;
+                results.push_back(r);
+                justCounted = &results.back();
+            } else {
+                for (int s = 0; s < players; ++s) {
+                    const eng::GameObject* o =
+                        s == 0 ? gm->PlayertGreenSign : gm->BotGreenSign[static_cast<size_t>(s - 1)];
+                    const bool on = o && o->activeSelf();
+                    if (on && !sign[static_cast<size_t>(s)]) ++r.turns[static_cast<size_t>(s)];
+                    sign[static_cast<size_t>(s)] = on;
+                }
+            }
+        }
+        if (afterFrame) {
+            const std::string fault = afterFrame();
+            if (!fault.empty()) return fault;
+        }
+    }
+    justCounted = nullptr;
+    if (!counted) return "the table scene ended without counting the round";
+    return "";
+}
+
+std::string MatchRunner::Play(int rounds, const std::function<void()>& beforeFrame,
+                              const std::function<std::string()>& afterFrame, double maxRoundSeconds) {
+    for (int n = 0; n < rounds; ++n) {
+        failedRound = n + 1;
+        std::string fault = ToTable();
+        if (fault.empty()) fault = PlayRound(beforeFrame, afterFrame, maxRoundSeconds);
+        if (!fault.empty()) return fault;
+    }
+    failedRound = 0;
+    // The score screen fills itself in its first frame.
+    if (table_.SceneName() == "ScoreScene") {
+        table_.Frame();
+        ++frames;
+    }
+    return "";
+}
+
+} // namespace tools

@@ -1,0 +1,57 @@
+#pragma once
+// Whole rounds and matches as a person plays them: from the menu's controls to the table,
+// every frame of the round, the score screen's controls to the next round, and after the
+// fourth round back to the menu for a new match. Who plays the human's turns is up to the
+// caller (the auto-player, the monkey), which is called before every table frame.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ToolsTable.h"
+
+namespace tools {
+
+struct RoundResult {
+    int players = 0;
+    std::vector<int> scores;  // per seat, as recorded in the match record
+    std::vector<int> totals;  // per seat, the revealed hands' totals
+    std::vector<int> turns;   // per seat, turns begun this round
+    bool byScrow = false;     // false: the deck ran out
+    double seconds = 0;       // game time from the table's load to the reveal
+};
+
+class MatchRunner {
+public:
+    MatchRunner(Table& table, int players) : table_(table), players_(players) {}
+
+    // Plays `rounds` rounds, starting from the menu or a score screen. Returns "" or one line
+    // saying what went wrong (in round `failedRound`). `beforeFrame` runs before every frame on a table, `afterFrame`
+    // after every frame on a table (return a non-empty line to stop with it).
+    std::string Play(int rounds, const std::function<void()>& beforeFrame,
+                     const std::function<std::string()>& afterFrame = {}, double maxRoundSeconds = 1800.0);
+
+    std::vector<RoundResult> results;
+    int64_t frames = 0;
+    int failedRound = 0; // after a fault: the round (1-based, of this Play) in which it came
+    // The revealed hands' totals of the round that has just been counted (set in the frame of
+    // the reveal, before `afterFrame` runs) and whether the scores matched the rules.
+    const RoundResult* justCounted = nullptr;
+
+private:
+    std::string ToTable();
+    std::string PlayRound(const std::function<void()>& beforeFrame, const std::function<std::string()>& afterFrame,
+                          double maxRoundSeconds);
+    bool Press(const std::string& label); // presses and runs one frame
+
+    Table& table_;
+    int players_;
+};
+
+// The scores the rules give for these totals: 0 for every lowest total, the total otherwise.
+std::vector<int> ScoresFor(const std::vector<int>& totals);
+
+// Names of the seats: "You", "Bot 1", ...
+std::string SeatName(int seat);
+
+} // namespace tools

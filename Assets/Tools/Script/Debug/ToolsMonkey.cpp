@@ -1,0 +1,241 @@
+#include "ToolsMonkey.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "BotController.h"
+#include "CardPlaces.h"
+#include "GameMaster.h"
+#include "PlayerControl.h"
+#include "TableRules.h"
+#include "ToolsMatch.h"
+#include "ToolsTable.h"
+#include "platform/animation/Animation.h"
+#include "platform/scene/Camera.h"
+#include "platform/screen/Screen.h"
+#include "platform/time/Time.h"
+
+namespace tools {
+
+namespace {
+
+std::string HandFault(const std::string& who, const std::vector<eng::GameObject*>& cards,
+                      const std::vector<eng::GameObject*>& markers) {
+    for (size_t i = 0; i < cards.size(); ++i) {
+        const eng::GameObject* c = cards[i];
+        if (!c) continue;
+        if (i >= markers.size())
+            return "settled hands: " + who + ".Cards[" + std::to_string(i) + "] has no slot marker (" +
+                   std::to_string(markers.size()) + " markers)";
+        const auto* anim = c->GetComponent<eng::Animation>();
+        if (anim && anim->isPlaying()) continue; // a look lifts the card for a moment
+        const glm::vec3 d = c->transform.position() - markers[i]->transform.position();
+        if (!table::Arrived(c, markers[i]->transform.position())) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%.4f", std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z));
+            std::string clips;
+            if (anim) {
+                const auto& h = anim->history();
+                for (size_t k = h.size() > 3 ? h.size() - 3 : 0; k < h.size(); ++k) clips += (clips.empty() ? "" : ", ") + h[k];
+            }
+            return "settled hands: " + who + ".Cards[" + std::to_string(i) + "] (ID " +
+                   std::to_string(table::IdOf(c)) + ") lies " + buf + " away from its marker " + markers[i]->name +
+                   (clips.empty() ? "" : " (its last clips: " + clips + ")");
+        }
+    }
+    return "";
+}
+
+class Monkey {
+public:
+    Monkey(Table& table, uint64_t seed) : table_(table), rng_(seed * 6364136223846793005ull + 1442695040888963407ull) {}
+
+    void BeforeFrame() {
+        if (!table_.input.Empty()) return;
+        if (pause_ > 0) {
+            --pause_;
+            return;
+        }
+        Tap();
+        const int r = rng_.Below(100);
+        pause_ = r < 70 ? rng_.Below(10) : r < 95 ? 10 + rng_.Below(50) : 60 + rng_.Below(240);
+    }
+
+    int taps = 0, answers = 0;
+
+    // The last few taps, oldest first, for the report of a violation.
+    std::string Recent() const {
+        std::string s;
+        for (const std::string& t : recent_) s += (s.empty() ? "" : ", ") + t;
+        return s;
+    }
+
+private:
+    void Note(const std::string& what) {
+        recent_.push_back(what + " at " + std::to_string(table_.engine.frame() + 1));
+        if (recent_.size() > 6) recent_.erase(recent_.begin());
+    }
+    std::string Name(const eng::GameObject* o) const {
+        if (!o) return "?";
+        return o->CompareTag("Card") ? o->name + " (" + std::to_string(table::IdOf(o)) + ")" : o->name;
+    }
+    std::vector<std::string> recent_;
+
+    const eng::GameObject* Pick(const std::vector<eng::GameObject*>& from) {
+        std::vector<eng::GameObject*> live;
+        for (eng::GameObject* c : from)
+            if (c) live.push_back(c);
+        if (live.empty()) return nullptr;
+        return live[static_cast<size_t>(rng_.Below(static_cast<int>(live.size())))];
+    }
+
+    void Tap() {
+        PlayerControl* pc = table_.PC();
+        GameMaster* gm = table_.GM();
+        if (!pc || !gm) return;
+        ++taps;
+        if (pc->BasraMassege && pc->BasraMassege->activeSelf() && rng_.Below(3) != 0) {
+            ++answers;
+            const char* answer = rng_.Below(2) ? "Yes" : "No";
+            table_.PressButton(answer);
+            Note(answer);
+            return;
+        }
+        const int roll = rng_.Below(100);
+        bool queued = false;
+        const eng::GameObject* target = nullptr;
+        if (roll < 12) {
+            target = gm->InLand;
+        } else if (roll < 22) {
+            target = gm->LastCard;
+        } else if (roll < 32) {
+            target = pc->PassCard;
+        } else if (roll < 37) {
+            queued = table_.TapBackground();
+            if (queued) Note("the felt");
+        } else if (roll < 42) {
+            target = table_.Find("ScrowPanel");
+        } else if (roll < 45) {
+            target = table_.Find("ScrowButton");
+        } else if (roll < 67) {
+            target = Pick(pc->Cards);
+        } else if (roll < 85) {
+            std::vector<eng::GameObject*> bots;
+            for (BotController* b : gm->BC) bots.insert(bots.end(), b->Cards.begin(), b->Cards.end());
+            target = Pick(bots);
+        } else if (roll < 92) {
+            table_.TapNothing();
+            Note("nothing");
+            queued = true;
+        } else {
+            // Anywhere on the screen.
+            const float x = static_cast<float>(rng_.Below(std::max(1, eng::Screen::width())));
+            const float y = static_cast<float>(rng_.Below(std::max(1, eng::Screen::height())));
+            table_.input.TapAt({x, y});
+            Note("the point " + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y)));
+            queued = true;
+        }
+        if (target) {
+            queued = table_.TapObject(target);
+            if (queued) Note(Name(target));
+        }
+        if (!queued) {
+            table_.TapNothing();
+            Note("nothing");
+        }
+    }
+
+    Table& table_;
+    eng::Pcg32Source rng_;
+    int pause_ = 0;
+};
+
+} // namespace
+
+std::string CheckTableFrame(const Table& table) {
+    GameMaster* gm = table.GM();
+    PlayerControl* pc = table.PC();
+    if (!gm || !pc) return "";
+    const std::string state = Table::HumanState(*pc);
+    if (state.rfind("Invalid", 0) == 0) return "one turn state: " + state;
+    const std::string places = CheckCardPlaces(*gm);
+    if (!places.empty()) return "card places: " + places;
+    if (pc->CanPlay) {
+        std::string f = HandFault("PC", pc->Cards, pc->CartPostion);
+        for (BotController* bot : gm->BC)
+            if (f.empty()) f = HandFault(bot->gameObject->name, bot->Cards, bot->CartPostion);
+        if (!f.empty()) return f;
+    }
+    return "";
+}
+
+MonkeyResult RunMonkey(const MonkeyOptions& o) {
+    MonkeyResult res;
+    eng::Random::Seed(o.seed);
+    Table table;
+    Monkey monkey(table, o.seed);
+    const double start = eng::Time::time();
+    int match = 0;
+    while (res.rounds < o.rounds) {
+        const int players = o.players ? o.players : (match % 2 == 0 ? 2 : 4);
+        // A match at a time when the tables take turns; otherwise every round in one go.
+        const int left = o.rounds - res.rounds;
+        const int chunk = o.players ? left : std::min(4, left);
+        MatchRunner runner(table, players);
+        std::string fault = runner.Play(
+            chunk, [&] { monkey.BeforeFrame(); },
+            [&]() -> std::string {
+                std::string f = CheckTableFrame(table);
+                if (f.empty() && runner.justCounted) {
+                    const RoundResult& r = *runner.justCounted;
+                    if (ScoresFor(r.totals) != r.scores) {
+                        f = "scores: recorded";
+                        for (int s : r.scores) f += " " + std::to_string(s);
+                        f += " for revealed totals";
+                        for (int t : r.totals) f += " " + std::to_string(t);
+                    }
+                    if (table.PC()->PlayerScrowed) ++res.scrowCalls;
+                    for (BotController* b : table.GM()->BC)
+                        if (b->winner) ++res.scrowCalls;
+                    if (!r.byScrow) ++res.deckEnds;
+                }
+                return f;
+            },
+            o.maxRoundSeconds);
+        const int before = res.rounds;
+        const int played = static_cast<int>(runner.results.size());
+        res.rounds += played;
+        (players == 2 ? res.rounds2 : res.rounds4) += played;
+        res.frames += runner.frames;
+        if (!fault.empty()) {
+            res.ok = false;
+            res.round = before + runner.failedRound;
+            res.violation = fault;
+            if (PlayerControl* pc = table.PC())
+                res.violation += " (the human's turn: " + Table::HumanState(*pc) + "; last taps: " + monkey.Recent() + ")";
+            res.frame = table.engine.frame();
+            break;
+        }
+        ++match;
+    }
+    res.taps = monkey.taps;
+    res.answers = monkey.answers;
+    res.gameSeconds = eng::Time::time() - start;
+    return res;
+}
+
+std::string Describe(const MonkeyResult& r, uint64_t seed) {
+    if (!r.ok)
+        return "monkey: violation with seed " + std::to_string(seed) + ", round " + std::to_string(r.round) +
+               ", frame " + std::to_string(r.frame) + ": " + r.violation;
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "monkey: seed %llu, %d rounds (%d two-player, %d four-player), %lld frames, %.0f s of game time, "
+                  "%d taps, %d basra answers, %d scrow calls, %d empty-deck ends, no violation",
+                  static_cast<unsigned long long>(seed), r.rounds, r.rounds2, r.rounds4,
+                  static_cast<long long>(r.frames), r.gameSeconds, r.taps, r.answers, r.scrowCalls, r.deckEnds);
+    return buf;
+}
+
+} // namespace tools

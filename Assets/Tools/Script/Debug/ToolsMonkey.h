@@ -1,0 +1,46 @@
+#pragma once
+// The monkey: rounds of random taps on random objects and empty points, random answers to the
+// basra prompt and random pauses, with the table's invariants checked after every frame:
+//   - the human's turn is in exactly one state;
+//   - every card is in exactly one place (CheckCardPlaces);
+//   - while the human's turn is open, every hand's cards lie on their slot markers;
+//   - every round ends within a bound of game time;
+//   - the recorded scores are the rules applied to the revealed hands.
+#include <cstdint>
+#include <string>
+
+#include "platform/random/Random.h"
+
+namespace tools {
+
+class Table;
+
+struct MonkeyResult {
+    bool ok = true;
+    std::string violation; // what broke, when !ok
+    int round = 0;         // 1-based, counted over the whole run
+    int64_t frame = 0;
+    // Counts.
+    int rounds = 0, rounds2 = 0, rounds4 = 0;
+    int64_t frames = 0;
+    int taps = 0, answers = 0, scrowCalls = 0, deckEnds = 0;
+    double gameSeconds = 0;
+};
+
+struct MonkeyOptions {
+    uint64_t seed = 1;
+    int rounds = 10;
+    int players = 0;               // 2 or 4; 0: the tables take turns, match by match
+    double maxRoundSeconds = 1800; // the bound of game time for one round
+};
+
+// Runs from the menu. The game's random source is seeded from the seed as well.
+MonkeyResult RunMonkey(const MonkeyOptions& options);
+
+// The invariants of one frame of a table, without the round bound: "" or "invariant: detail".
+std::string CheckTableFrame(const Table& table);
+
+// One line for the command line: the counts, or the violation with seed, round and frame.
+std::string Describe(const MonkeyResult& r, uint64_t seed);
+
+} // namespace tools

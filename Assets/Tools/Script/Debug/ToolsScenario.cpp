@@ -1,0 +1,354 @@
+#include "ToolsScenario.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+
+#include "BotController.h"
+#include "GameMaster.h"
+#include "PlayerControl.h"
+#include "TableSetup.h"
+#include "ToolsTable.h"
+#include "platform/log/Log.h"
+#include "platform/random/Random.h"
+#include "platform/time/Time.h"
+#include "platform/ui/UI.h"
+
+namespace tools {
+
+namespace {
+
+bool ToInt(const std::string& s, long long& v) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    v = std::strtoll(s.c_str(), &end, 10);
+    return errno == 0 && end && *end == '\0';
+}
+
+bool ToSeconds(const std::string& s, double& v) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    v = std::strtod(s.c_str(), &end);
+    return errno == 0 && end && *end == '\0' && std::isfinite(v) && v >= 0;
+}
+
+const char* kScenes[] = {"Menu", "GameLevel", "GameLevel-2", "ScoreScene"};
+
+// "" when the command's words are well formed, else what is wrong.
+std::string CheckCommand(const std::vector<std::string>& w, bool afterPlayers) {
+    const std::string& c = w[0];
+    const size_t n = w.size() - 1;
+    auto none = [&]() -> std::string { return n ? "'" + c + "' takes nothing after it" : ""; };
+    auto index = [](const std::string& s, const char* what) -> std::string {
+        long long v = 0;
+        if (!ToInt(s, v) || v < 0 || v > 1000) return std::string(what) + " must be an index 0 or more, not '" + s + "'";
+        return "";
+    };
+    if (c == "deck") {
+        if (afterPlayers) return "'deck' must come before 'players'";
+        if (!n) return "'deck' needs the card IDs, like: deck 5 9 1 13";
+        for (size_t i = 1; i < w.size(); ++i) {
+            long long v = 0;
+            if (!ToInt(w[i], v) || v < 1 || v > 13) return "'" + w[i] + "' is not a card ID (1 to 13)";
+        }
+        return "";
+    }
+    if (c == "random") {
+        if (afterPlayers) return "'random' must come before 'players'";
+        if (n == 0) return "'random' needs zero, seed S or script K K ...";
+        if (w[1] == "zero") return n == 1 ? "" : "'random zero' takes nothing after it";
+        if (w[1] == "seed") {
+            long long v = 0;
+            if (n != 2 || !ToInt(w[2], v) || v < 0) return "'random seed' needs one whole number 0 or more";
+            return "";
+        }
+        if (w[1] == "script") {
+            if (n < 2) return "'random script' needs at least one number";
+            for (size_t i = 2; i < w.size(); ++i) {
+                long long v = 0;
+                if (!ToInt(w[i], v) || v < 0 || v > 1000000000) return "'" + w[i] + "' is not a whole number 0 or more";
+            }
+            return "";
+        }
+        return "'random " + w[1] + "' is unknown; use zero, seed S or script K K ...";
+    }
+    if (c == "players") {
+        if (n != 1 || (w[1] != "2" && w[1] != "4")) return "'players' needs 2 or 4";
+        return "";
+    }
+    if (c == "step") {
+        double v = 0;
+        if (n != 1 || !ToSeconds(w[1], v) || v > 100000) return "'step' needs a number of seconds (0 to 100000)";
+        return "";
+    }
+    if (c == "until") {
+        if (n == 1 && w[1] == "human") return "";
+        if (n == 2 && w[1] == "scene") {
+            for (const char* s : kScenes)
+                if (w[2] == s) return "";
+            return "there is no scene '" + w[2] + "'; the scenes are Menu, GameLevel, GameLevel-2, ScoreScene";
+        }
+        return "'until' needs 'human' or 'scene NAME'";
+    }
+    if (c == "tap") {
+        if (n == 0) return "'tap' needs what to tap: deck, pile, pass, background, panel, scrow, nothing, hand I, bot B I";
+        const std::string& t = w[1];
+        if (t == "deck" || t == "pile" || t == "pass" || t == "background" || t == "panel" || t == "scrow" ||
+            t == "nothing")
+            return n == 1 ? "" : "'tap " + t + "' takes nothing after it";
+        if (t == "hand") return n == 2 ? index(w[2], "the entry") : "'tap hand' needs one entry index";
+        if (t == "bot") {
+            if (n != 3) return "'tap bot' needs a bot index and an entry index";
+            std::string e = index(w[2], "the bot");
+            return e.empty() ? index(w[3], "the entry") : e;
+        }
+        return "cannot tap '" + t + "'; use deck, pile, pass, background, panel, scrow, nothing, hand I, bot B I";
+    }
+    if (c == "answer") {
+        if (n != 1 || (w[1] != "yes" && w[1] != "no")) return "'answer' needs yes or no";
+        return "";
+    }
+    if (c == "next" || c == "menu" || c == "lookup" || c == "dump") return none();
+    if (c == "button") return n ? "" : "'button' needs the control's label";
+    return "unknown command '" + c + "'";
+}
+
+class Runner {
+public:
+    Runner(uint64_t seed, const std::function<void(const std::string&)>& emit) : seed_(seed), emit_(emit) {}
+
+    int Run(const std::vector<ScenarioCommand>& cmds) {
+        TableSetup::Deck().clear();
+        eng::Random::Seed(seed_);
+        for (const ScenarioCommand& cmd : cmds) {
+            line_ = cmd.line;
+            if (!Do(cmd.words)) return 2;
+        }
+        return 0;
+    }
+
+    ~Runner() { TableSetup::Deck().clear(); }
+
+private:
+    bool Fail(const std::string& what) {
+        emit_("! line " + std::to_string(line_) + ": " + what);
+        return false;
+    }
+
+    void Frame() { table().Frame(); }
+
+    Table& table() {
+        if (!table_) table_ = std::make_unique<Table>();
+        return *table_;
+    }
+
+    // Runs frames until pred holds, at most `seconds` of game time.
+    bool RunUntil(const std::function<bool()>& pred, double seconds) {
+        const double end = eng::Time::time() + seconds;
+        while (!pred()) {
+            if (eng::Time::time() >= end - 1e-9) return false;
+            Frame();
+        }
+        return true;
+    }
+
+    bool TapThen(bool queued, const std::string& missing) {
+        if (!queued) return Fail(missing);
+        Frame();
+        return true;
+    }
+
+    bool NeedTable(const std::string& what) {
+        if (table().InTable() && table().GM() && table().PC()) return true;
+        return Fail("'" + what + "' needs a table, but the scene is " + table().SceneName());
+    }
+
+    bool Press(const std::string& label, const std::string& missing) {
+        eng::Button* b = table().FindButton(label);
+        if (!b) return Fail(missing);
+        table().input.TapButton(b);
+        Frame();
+        return true;
+    }
+
+    bool Do(const std::vector<std::string>& w) {
+        const std::string& c = w[0];
+        if (c == "deck") {
+            std::vector<int> ids;
+            for (size_t i = 1; i < w.size(); ++i) ids.push_back(std::atoi(w[i].c_str()));
+            TableSetup::Deck() = ids;
+            return true;
+        }
+        if (c == "random") {
+            if (w[1] == "zero") {
+                eng::Random::SetSource(std::make_unique<eng::ScriptedSource>());
+            } else if (w[1] == "seed") {
+                eng::Random::Seed(std::strtoull(w[2].c_str(), nullptr, 10));
+            } else {
+                std::vector<int> values;
+                for (size_t i = 2; i < w.size(); ++i) values.push_back(std::atoi(w[i].c_str()));
+                eng::Random::SetSource(std::make_unique<eng::ScriptedSource>(values));
+            }
+            return true;
+        }
+        Table& t = table();
+        if (c == "players") {
+            const int players = std::atoi(w[1].c_str());
+            if (t.SceneName() != "Menu") return Fail("'players' needs the menu, but the scene is " + t.SceneName());
+            const size_t deck = TableSetup::Deck().size();
+            if (deck && deck <= static_cast<size_t>(4 * players))
+                return Fail("the deck holds " + std::to_string(deck) + " cards; a " + w[1] +
+                            "-player deal needs at least " + std::to_string(4 * players + 1));
+            const std::string label = w[1] + " players";
+            if (!t.FindButton(label) && !Press("Play offline", "the menu shows no \"Play offline\" control"))
+                return false;
+            if (!Press(label, "the menu shows no \"" + label + "\" control")) return false;
+            if (!t.InTable()) return Fail("the table did not come up");
+            return true;
+        }
+        if (c == "step") {
+            const long long frames = std::llround(std::strtod(w[1].c_str(), nullptr) / Table::kFrame);
+            for (long long i = 0; i < frames; ++i) Frame();
+            return true;
+        }
+        if (c == "until") {
+            if (w[1] == "human") {
+                if (!RunUntil([&] { return t.PC() && t.PC()->CanPlay; }, 600.0))
+                    return Fail("the human's turn did not open within 600 s of game time (the scene is " +
+                                t.SceneName() + (t.PC() ? ", the human's turn " + Table::HumanState(*t.PC()) : "") + ")");
+                return true;
+            }
+            if (!RunUntil([&] { return t.SceneName() == w[2]; }, 600.0))
+                return Fail("the scene " + w[2] + " did not load within 600 s of game time (the scene is " +
+                            t.SceneName() + ")");
+            return true;
+        }
+        if (c == "tap") {
+            const std::string& what = w[1];
+            if (what == "nothing") {
+                t.TapNothing();
+                Frame();
+                return true;
+            }
+            if (!NeedTable("tap " + what)) return false;
+            GameMaster* gm = t.GM();
+            PlayerControl* pc = t.PC();
+            if (what == "deck") return TapThen(t.TapObject(gm->InLand), "the deck is not there to tap");
+            if (what == "pile") return TapThen(t.TapObject(gm->LastCard), "there is no pile top to tap");
+            if (what == "pass") return TapThen(t.TapObject(pc->PassCard), "the pass control is hidden");
+            if (what == "background") return TapThen(t.TapBackground(), "no bare table is in sight to tap");
+            if (what == "panel") return TapThen(t.TapObject(t.Find("ScrowPanel")), "the scrow panel is hidden");
+            if (what == "scrow") return TapThen(t.TapObject(t.Find("ScrowButton")), "the scrow button is hidden");
+            if (what == "hand") {
+                const size_t i = std::strtoul(w[2].c_str(), nullptr, 10);
+                if (i >= pc->Cards.size())
+                    return Fail("the human has no entry " + w[2] + " (" + std::to_string(pc->Cards.size()) + " entries)");
+                if (!pc->Cards[i]) return Fail("the human's entry " + w[2] + " is empty");
+                return TapThen(t.TapObject(pc->Cards[i]), "the human's card " + w[2] + " is not in sight");
+            }
+            const size_t b = std::strtoul(w[2].c_str(), nullptr, 10);
+            const size_t i = std::strtoul(w[3].c_str(), nullptr, 10);
+            if (b >= gm->BC.size())
+                return Fail("there is no bot " + w[2] + " (" + std::to_string(gm->BC.size()) + " bots, from 0)");
+            const auto& cards = gm->BC[b]->Cards;
+            if (i >= cards.size())
+                return Fail("bot " + w[2] + " has no entry " + w[3] + " (" + std::to_string(cards.size()) + " entries)");
+            if (!cards[i]) return Fail("bot " + w[2] + "'s entry " + w[3] + " is empty");
+            return TapThen(t.TapObject(cards[i]), "bot " + w[2] + "'s card " + w[3] + " is not in sight");
+        }
+        if (c == "answer") {
+            PlayerControl* pc = t.PC();
+            if (!pc || !pc->BasraMassege || !pc->BasraMassege->activeInHierarchy())
+                return Fail("the basra prompt is not open");
+            return Press(w[1] == "yes" ? "Yes" : "No", "the basra prompt has no such answer");
+        }
+        if (c == "next" || c == "menu") {
+            if (t.SceneName() != "ScoreScene")
+                return Fail("'" + c + "' needs the score screen, but the scene is " + t.SceneName());
+            return Press(c == "next" ? "Next round" : "Menu", "the score screen shows no such control");
+        }
+        if (c == "lookup") {
+            if (t.SceneName() != "Menu") return Fail("'lookup' needs the menu, but the scene is " + t.SceneName());
+            if (!t.FindButton("Find rooms") && !Press("Online", "the menu shows no \"Online\" control")) return false;
+            const size_t before = eng::Log::Lines().size();
+            if (!Press("Find rooms", "the online panel shows no \"Find rooms\" control")) return false;
+            const auto start = std::chrono::steady_clock::now();
+            auto answered = [&] {
+                const auto lines = eng::Log::Lines();
+                for (size_t i = before; i < lines.size(); ++i) {
+                    const std::string& s = lines[i].text;
+                    if (s.rfind("Retrieved data from the first document", 0) == 0 ||
+                        s.rfind("Failed to retrieve document", 0) == 0 || s == "No documents found in the collection!")
+                        return true;
+                }
+                return false;
+            };
+            while (!answered()) {
+                if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10))
+                    return Fail("the rooms lookup did not answer within 10 s");
+                Frame();
+            }
+            return true;
+        }
+        if (c == "button") {
+            std::string label = w[1];
+            for (size_t i = 2; i < w.size(); ++i) label += " " + w[i];
+            return Press(label, "no control labelled \"" + label + "\" is shown");
+        }
+        if (c == "dump") {
+            emit_("D " + t.Dump());
+            return true;
+        }
+        return Fail("unknown command '" + c + "'");
+    }
+
+    uint64_t seed_;
+    std::function<void(const std::string&)> emit_;
+    std::unique_ptr<Table> table_;
+    int line_ = 0;
+};
+
+} // namespace
+
+bool ParseScenario(const std::string& text, std::vector<ScenarioCommand>& out, std::string& error) {
+    std::istringstream in(text);
+    std::string raw;
+    int line = 0;
+    bool afterPlayers = false;
+    while (std::getline(in, raw)) {
+        ++line;
+        const size_t hash = raw.find('#');
+        if (hash != std::string::npos) raw.resize(hash);
+        std::istringstream words(raw);
+        ScenarioCommand cmd;
+        cmd.line = line;
+        for (std::string w; words >> w;) cmd.words.push_back(w);
+        if (cmd.words.empty()) continue;
+        const std::string what = CheckCommand(cmd.words, afterPlayers);
+        if (!what.empty()) {
+            error = "line " + std::to_string(line) + ": " + what;
+            return false;
+        }
+        if (cmd.words[0] == "players") afterPlayers = true;
+        out.push_back(std::move(cmd));
+    }
+    return true;
+}
+
+int RunScenario(const std::string& text, uint64_t seed, const std::function<void(const std::string&)>& emit) {
+    std::vector<ScenarioCommand> cmds;
+    std::string error;
+    if (!ParseScenario(text, cmds, error)) {
+        emit("! " + error);
+        return 2;
+    }
+    Runner runner(seed, emit);
+    return runner.Run(cmds);
+}
+
+} // namespace tools

@@ -1,0 +1,207 @@
+#include "ToolsTable.h"
+
+#include "BotController.h"
+#include "CardID.h"
+#include "GameInfo.h"
+#include "GameMaster.h"
+#include "GameScenes.h"
+#include "PlayerControl.h"
+#include "TableRules.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/UI.h"
+
+namespace tools {
+
+Table::Table() {
+    engine.SetRenderer(&renderer);
+    engine.SetInput(&input);
+    RegisterGameScenes(engine);
+    engine.LoadSceneNow("Menu");
+}
+
+Table::~Table() = default;
+
+std::string Table::SceneName() const {
+    auto* scene = const_cast<eng::Engine&>(engine).activeScene();
+    return scene ? scene->name() : std::string();
+}
+
+bool Table::InTable() const {
+    const std::string s = SceneName();
+    return s == "GameLevel" || s == "GameLevel-2";
+}
+
+int Table::Players() const {
+    GameMaster* gm = GM();
+    return gm ? 1 + static_cast<int>(gm->BC.size()) : 0;
+}
+
+eng::GameObject* Table::Find(const std::string& name) const {
+    auto* scene = const_cast<eng::Engine&>(engine).activeScene();
+    return scene ? scene->Find(name) : nullptr;
+}
+
+eng::Button* Table::FindButton(const std::string& label) const {
+    auto* scene = const_cast<eng::Engine&>(engine).activeScene();
+    if (!scene) return nullptr;
+    for (eng::Button* b : scene->ActiveComponents<eng::Button>())
+        if (b->label == label) return b;
+    return nullptr;
+}
+
+GameMaster* Table::GM() const {
+    if (!InTable()) return nullptr;
+    eng::GameObject* o = Find("_GM");
+    return o ? o->GetComponent<GameMaster>() : nullptr;
+}
+
+PlayerControl* Table::PC() const {
+    if (!InTable()) return nullptr;
+    eng::GameObject* o = Find("PC");
+    return o ? o->GetComponent<PlayerControl>() : nullptr;
+}
+
+GameInfo* Table::Info() const {
+    eng::GameObject* o = eng::GameObject::Find("GameInfo");
+    return o ? o->GetComponent<GameInfo>() : nullptr;
+}
+
+bool Table::TapObject(const eng::GameObject* object) {
+    if (!object || object->destroyed() || !object->activeInHierarchy()) return false;
+    if (!eng::ScriptedInput::PointFor(object)) return false;
+    input.TapObject(object);
+    return true;
+}
+
+bool Table::PressButton(const std::string& label) {
+    eng::Button* b = FindButton(label);
+    if (!b || !b->interactable) return false;
+    input.TapButton(b);
+    return true;
+}
+
+bool Table::HitsItself(const eng::GameObject* object) {
+    eng::Camera* cam = eng::Camera::main();
+    auto p = eng::ScriptedInput::PointFor(object);
+    if (!cam || !p) return false;
+    if (eng::UI::HitTest(*p)) return false;
+    eng::RaycastHit hit;
+    return eng::Physics::Raycast(cam->ScreenPointToRay(*p), hit) && hit.gameObject == object;
+}
+
+bool Table::TapBackground() {
+    eng::Camera* cam = eng::Camera::main();
+    if (!cam) return false;
+    // Bare felt left of the deck first, then a coarse walk over the felt.
+    std::vector<glm::vec3> spots = {{-2.8f, 0.0f, -1.6f}, {2.8f, 0.0f, -1.6f}, {-5.0f, 0.0f, 1.0f}};
+    for (int x = -7; x <= 7; ++x)
+        for (int z = -6; z <= 4; ++z) spots.push_back({x * 1.0f, 0.0f, z * 1.0f});
+    for (const glm::vec3& w : spots) {
+        const glm::vec3 s = cam->WorldToScreenPoint(w);
+        if (s.z <= 0.0f) continue;
+        const glm::vec2 p(s.x, s.y);
+        if (eng::UI::HitTest(p)) continue;
+        eng::RaycastHit hit;
+        if (eng::Physics::Raycast(cam->ScreenPointToRay(p), hit) && hit.gameObject->CompareTag("BackGround")) {
+            input.TapAt(p);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string Table::HumanState(const PlayerControl& pc) {
+    std::vector<const char*> on;
+    if (pc.BasraMassege && pc.BasraMassege->activeSelf()) on.push_back("Prompt open");
+    if (pc.CanPlay) on.push_back("Open");
+    if (pc.PassOrNot) on.push_back("Drawn");
+    if (pc.TakeInGround) on.push_back("Picked");
+    if (pc.TakeIt) on.push_back("Keeping");
+    if (pc.TakeItFromGround) on.push_back("Keeping from pile");
+    if (pc.lookInYourCart) on.push_back("Look own");
+    if (pc.lookInAnotherCard) on.push_back("Look other");
+    if (pc.change) on.push_back("Swap");
+    if (pc.look) on.push_back("Look all");
+    if (pc.remove || pc.removedCard) on.push_back("Throw");
+    if (pc.GetLastCardBasra) on.push_back("Penalty");
+    if (on.empty()) return "Waiting";
+    if (on.size() == 1) return on[0];
+    std::string all = "Invalid:";
+    for (const char* s : on) all += std::string(" ") + s;
+    return all;
+}
+
+int HandTotal(const std::vector<eng::GameObject*>& cards) {
+    int total = 0;
+    for (const eng::GameObject* c : cards)
+        if (c) total += table::CardValue(table::IdOf(c));
+    return total;
+}
+
+namespace {
+
+std::string Quote(const std::string& s) {
+    std::string out = "\"";
+    for (char ch : s) {
+        if (ch == '"' || ch == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (ch == '\n') {
+            out += "\\n";
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
+std::string CardList(const std::vector<eng::GameObject*>& cards) {
+    std::string s = "[";
+    for (size_t i = 0; i < cards.size(); ++i) {
+        if (i) s += ",";
+        s += cards[i] ? std::to_string(table::IdOf(cards[i])) : "null";
+    }
+    return s + "]";
+}
+
+std::string Strings(const std::vector<std::string>* list) {
+    std::string s = "[";
+    if (list)
+        for (size_t i = 0; i < list->size(); ++i) s += (i ? "," : "") + Quote((*list)[i]);
+    return s + "]";
+}
+
+} // namespace
+
+std::string Table::Dump() const {
+    std::string s = "{\"scene\":" + Quote(SceneName());
+    GameInfo* info = Info();
+    s += ",\"round\":" + (info ? std::to_string(info->Round) : std::string("null"));
+    GameMaster* gm = GM();
+    PlayerControl* pc = PC();
+    if (gm && pc) {
+        s += ",\"deck\":" + std::to_string(gm->Cards.size());
+        s += ",\"pile\":{\"top\":" + (gm->LastCard ? std::to_string(table::IdOf(gm->LastCard)) : std::string("null"));
+        s += ",\"below\":" + CardList(gm->RemovedCard) + "}";
+        s += ",\"human\":{\"cards\":" + CardList(pc->Cards) + ",\"markers\":" + std::to_string(pc->CartPostion.size()) +
+             ",\"state\":" + Quote(HumanState(*pc)) + ",\"scrowed\":" + (pc->PlayerScrowed ? "true" : "false") + "}";
+        s += ",\"bots\":[";
+        for (size_t b = 0; b < gm->BC.size(); ++b) {
+            const BotController* bot = gm->BC[b];
+            s += (b ? ",{" : "{");
+            s += "\"cards\":" + CardList(bot->Cards) + ",\"known\":" + std::to_string(bot->CardsKnowing) +
+                 ",\"winner\":" + (bot->winner ? "true" : "false") + "}";
+        }
+        s += "]";
+    } else {
+        s += ",\"deck\":null,\"pile\":null,\"human\":null,\"bots\":null";
+    }
+    s += ",\"scores\":[";
+    for (int r = 0; r < 4; ++r) s += (r ? "," : "") + Strings(info ? info->RoundList(r) : nullptr);
+    s += "]}";
+    return s;
+}
+
+} // namespace tools

@@ -1,0 +1,103 @@
+// --headless --autoplay: one match played by the auto-player, then the score sheet.
+// --headless --simulate N: N such matches; each seat's figures.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Tools.h"
+#include "ToolsAutoPlayer.h"
+#include "ToolsMatch.h"
+#include "ToolsTable.h"
+#include "platform/log/Log.h"
+#include "platform/random/Random.h"
+
+namespace {
+
+std::string Seats(const std::vector<int>& values) {
+    std::string s;
+    for (size_t i = 0; i < values.size(); ++i)
+        s += (i ? ", " : "") + tools::SeatName(static_cast<int>(i)) + " " + std::to_string(values[i]);
+    return s;
+}
+
+} // namespace
+
+int RunAutoplay(const Options& options) {
+    const int players = options.players ? options.players : 2;
+    const int rounds = options.rounds ? options.rounds : 4;
+    eng::Log::SetEcho(true);
+    eng::Log::SetKeep(5000);
+    eng::Random::Seed(options.seed);
+    tools::Table table;
+    tools::AutoPlayer player(options.seed);
+    tools::MatchRunner match(table, players);
+    const std::string fault = match.Play(rounds, [&] { player.BeforeFrame(table); });
+    std::fflush(stdout);
+    if (!fault.empty()) {
+        std::printf("autoplay: round %d with seed %llu: %s\n", match.failedRound,
+                    static_cast<unsigned long long>(options.seed), fault.c_str());
+        return 1;
+    }
+    std::printf("Score sheet: %d players, seed %llu, %d rounds\n", players,
+                static_cast<unsigned long long>(options.seed), rounds);
+    std::vector<int> totals(static_cast<size_t>(players), 0);
+    for (size_t r = 0; r < match.results.size(); ++r) {
+        const auto& res = match.results[r];
+        std::printf("Round %zu: %s (%s)\n", r + 1, Seats(res.scores).c_str(),
+                    res.byScrow ? "the scrow call" : "the deck ran out");
+        for (int s = 0; s < players; ++s) totals[static_cast<size_t>(s)] += res.scores[static_cast<size_t>(s)];
+    }
+    std::printf("Total: %s\n", Seats(totals).c_str());
+    int lowest = totals[0];
+    for (int t : totals) lowest = std::min(lowest, t);
+    std::string winners;
+    int count = 0;
+    for (int s = 0; s < players; ++s)
+        if (totals[static_cast<size_t>(s)] == lowest) {
+            winners += (count++ ? ", " : "") + tools::SeatName(s);
+        }
+    std::printf("%s: %s\n", count > 1 ? "Winners" : "Winner", winners.c_str());
+    return 0;
+}
+
+int RunSimulate(const Options& options) {
+    eng::Log::SetEcho(false);
+    eng::Log::SetKeep(2000);
+    std::vector<int> tables;
+    if (options.players)
+        tables.push_back(options.players);
+    else
+        tables = {2, 4};
+    for (int players : tables) {
+        eng::Random::Seed(options.seed);
+        tools::Table table;
+        tools::AutoPlayer player(options.seed);
+        tools::MatchRunner match(table, players);
+        const std::string fault = match.Play(4 * options.simulate, [&] { player.BeforeFrame(table); });
+        if (!fault.empty()) {
+            std::printf("simulate: %d players, seed %llu, round %d: %s\n", players,
+                        static_cast<unsigned long long>(options.seed), match.failedRound, fault.c_str());
+            return 1;
+        }
+        const size_t n = match.results.size();
+        std::vector<double> score(static_cast<size_t>(players)), won(score), turns(score);
+        int scrow = 0;
+        for (const auto& r : match.results) {
+            for (int s = 0; s < players; ++s) {
+                score[static_cast<size_t>(s)] += r.scores[static_cast<size_t>(s)];
+                won[static_cast<size_t>(s)] += r.scores[static_cast<size_t>(s)] == 0 ? 1 : 0;
+                turns[static_cast<size_t>(s)] += r.turns[static_cast<size_t>(s)];
+            }
+            scrow += r.byScrow ? 1 : 0;
+        }
+        std::printf("simulate: %d matches of %d players (%zu rounds), seed %llu\n", options.simulate, players, n,
+                    static_cast<unsigned long long>(options.seed));
+        std::printf("  %-6s %12s %11s %12s\n", "seat", "score/round", "rounds won", "turns/round");
+        for (int s = 0; s < players; ++s)
+            std::printf("  %-6s %12.2f %10.1f%% %12.2f\n", tools::SeatName(s).c_str(), score[s] / n, 100.0 * won[s] / n,
+                        turns[s] / n);
+        std::printf("  rounds ended by the scrow call %.1f%%, by an empty deck %.1f%%\n", 100.0 * scrow / n,
+                    100.0 * (n - scrow) / n);
+    }
+    return 0;
+}
