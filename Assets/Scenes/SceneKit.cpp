@@ -116,8 +116,8 @@ std::vector<ClipPtr> CardClips(int players) {
     std::vector<ClipPtr> clips = {
         // A look: the card lifts, shows its face, and lies down again as it was.
         RelativeClip("Fliping Card Animation",
-                     {K(0.0f), K(0.25f, {0, 0.5f, 0}, {0, 0, -180}), K(1.25f, {0, 0.5f, 0}, {0, 0, -180}),
-                      K(1.5f)}),
+                     {K(0.0f), K(0.25f, {0, t.kLookLift, 0}, {0, 0, -180}),
+                      K(1.25f, {0, t.kLookLift, 0}, {0, 0, -180}), K(1.5f)}),
         // The reveal: every hand card turns face up and stays so.
         RelativeClip("FlipEndGame", {K(0.0f), K(0.3f, {0, 0.35f, 0}, {0, 0, -90}), K(0.6f, {0, 0, 0}, {0, 0, -180})}),
         // The human's drawn card rises beside the pile, face up and turned to the human.

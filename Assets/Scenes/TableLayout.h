@@ -43,9 +43,15 @@ struct Table {
     glm::vec3 scrowPanel{4.7f, 0.05f, 3.7f};
     glm::vec3 scrowPanelOpen{4.7f, 0.05f, 2.9f};
     glm::vec3 cardInfo{0.0f, 0.04f, 1.75f};
-    glm::vec3 camera{0.0f, 13.0f, 8.4f};
-    glm::vec3 cameraEuler{-60.0f, 0.0f, 0.0f};
-    float cameraFov = 50.0f;
+    glm::vec3 camera{0.0f, 11.8f, 7.2f};
+    glm::vec3 cameraEuler{-57.0f, 0.0f, 0.0f};
+    float cameraFov = 47.0f;
+    // Where the human's drawn card and a picked pile top wait (the ends of their clips).
+    glm::vec3 drawnPose{1.35f, 1.2f, 1.0f};
+    glm::vec3 drawnEuler{45.0f, 0.0f, 0.0f};
+    glm::vec3 pickedPose{0.0f, 0.9f, 0.8f};
+    glm::vec3 pickedEuler{40.0f, 0.0f, 0.0f};
+    static constexpr float kLookLift = 0.25f; // how high a card rises when looked at
     static constexpr int kHumanSlots = 4;
     static constexpr int kHumanSpares = 4;
 };

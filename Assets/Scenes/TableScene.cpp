@@ -119,11 +119,12 @@ void BuildTable(eng::Scene& s, int players) {
     info->SetActive(false);
 
     // The basra prompt.
-    eng::Panel* basraPanel = kit::AddPanel(s, "BasraMassege", {390, 200, 500, 250});
+    // It sits in the top corner, clear of every card, so it never hides what it asks about.
+    eng::Panel* basraPanel = kit::AddPanel(s, "BasraMassege", {840, 50, 420, 190});
     GameObject* basra = basraPanel->gameObject;
-    kit::AddLabel(s, "BasraText", {410, 215, 460, 110}, "Basra?\nIs your card the same as the pile top?", 26, basra);
-    kit::AddButton(s, "BasraYes", {420, 350, 200, 70}, "Yes", [pc] { pc->basra(true); }, basra);
-    kit::AddButton(s, "BasraNo", {660, 350, 200, 70}, "No", [pc] { pc->basra(false); }, basra);
+    kit::AddLabel(s, "BasraText", {850, 58, 400, 90}, "Basra?\nIs your card the same as the pile top?", 24, basra);
+    kit::AddButton(s, "BasraYes", {860, 160, 180, 60}, "Yes", [pc] { pc->basra(true); }, basra);
+    kit::AddButton(s, "BasraNo", {1060, 160, 180, 60}, "No", [pc] { pc->basra(false); }, basra);
     basra->SetActive(false);
     pc->BasraMassege = basra;
 

@@ -49,11 +49,12 @@ bool Animation::Play(const std::string& name) {
     auto it = clips.find(name);
     if (it == clips.end()) return false;
     history_.push_back(name);
+    const bool cutsIntoOffsets = playing_ && !playing_->endPose && Current() == written_;
+    // Otherwise the new clip starts from where the object is now.
+    if (!cutsIntoOffsets) from_ = Current();
     playing_ = it->second;
     time_ = 0.0f;
-    // A clip started while another plays starts from where the object is now.
-    from_ = Current();
-    written_ = from_;
+    written_ = Current();
     return true;
 }
 

@@ -8,6 +8,10 @@
 //
 // Clips and scripts never fight: if anything other than the clip changes the transform
 // while the clip plays, the clip stops at once and the script's pose stands.
+//
+// A clip started while a clip of offsets is still playing starts from that clip's base pose
+// (where the object rests), not from the middle of its motion: a reveal that cuts into a
+// look turns the card from where it lies, not from where the look had lifted it.
 #include <map>
 #include <memory>
 #include <optional>
