@@ -12,6 +12,8 @@
 
 #include "GameScenes.h"
 #include "Probes.h"
+#include "platform/ads/Ads.h"
+#include "platform/ads/Presenter.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Window.h"
 #include "platform/audio/MixerAudio.h"
@@ -63,6 +65,8 @@ int RunWindow(const Options& options) {
         eng::Engine engine;
         engine.SetInput(&window->input());
         engine.SetRenderer(renderer.get());
+        // In the window the adverts show: a house banner strip and a full-screen interstitial.
+        eng::ads::Service::Instance().SetPresenter(std::make_shared<eng::ads::ScenePresenter>());
         RegisterGameScenes(engine);
         if (!engine.HasScene(options.scene)) {
             std::fprintf(stderr, "scrow: there is no scene '%s'; the scenes are Menu, GameLevel, GameLevel-2, ScoreScene\n",
