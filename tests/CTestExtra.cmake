@@ -23,3 +23,31 @@ if(GAME_WINDOW AND TARGET platform_window)
     message(STATUS "window.xvfb_smoke is left out: it needs Xvfb, xdotool and ImageMagick (scripts/deps installs them)")
   endif()
 endif()
+
+# ---- The headless tools (app/Tools*.cpp) -------------------------------------------------
+# The monkey: random taps on both tables with the invariants checked every frame, split by
+# seed so that the parts run side by side; and the scripted scenarios, each compared with the
+# output it is expected to print (tests/scenarios/NAME.scn and NAME.out).
+if(TARGET scrow)
+  foreach(_seed 1 2 3 4)
+    add_test(NAME tools.monkey.two_players.seed${_seed}
+             COMMAND scrow --headless --monkey --players 2 --rounds 40 --seed ${_seed})
+    add_test(NAME tools.monkey.four_players.seed${_seed}
+             COMMAND scrow --headless --monkey --players 4 --rounds 15 --seed ${_seed})
+    set_tests_properties(tools.monkey.two_players.seed${_seed} tools.monkey.four_players.seed${_seed}
+                         PROPERTIES TIMEOUT 300 LABELS tools)
+  endforeach()
+  add_test(NAME tools.autoplay COMMAND scrow --headless --autoplay --players 4 --seed 3)
+  set_tests_properties(tools.autoplay PROPERTIES PASS_REGULAR_EXPRESSION "\nWinners?: " LABELS tools)
+
+  file(GLOB _scenarios CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scenarios/*.scn)
+  foreach(_scn ${_scenarios})
+    get_filename_component(_name ${_scn} NAME_WE)
+    add_test(NAME tools.scenario.${_name}
+             COMMAND ${CMAKE_COMMAND} -DSCROW=$<TARGET_FILE:scrow> -DSCENARIO=${_scn}
+                     -DEXPECTED=${CMAKE_SOURCE_DIR}/tests/scenarios/${_name}.out
+                     -P ${CMAKE_SOURCE_DIR}/tests/scenarios/compare.cmake
+             WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(tools.scenario.${_name} PROPERTIES TIMEOUT 120 LABELS tools)
+  endforeach()
+endif()

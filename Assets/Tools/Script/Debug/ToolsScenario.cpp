@@ -223,9 +223,12 @@ private:
                                 t.SceneName() + (t.PC() ? ", the human's turn " + Table::HumanState(*t.PC()) : "") + ")");
                 return true;
             }
+            if (t.SceneName() == w[2]) return true;
             if (!RunUntil([&] { return t.SceneName() == w[2]; }, 600.0))
                 return Fail("the scene " + w[2] + " did not load within 600 s of game time (the scene is " +
                             t.SceneName() + ")");
+            // As a person sees it: after its first frame, when its components have started.
+            Frame();
             return true;
         }
         if (c == "tap") {

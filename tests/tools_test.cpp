@@ -1,0 +1,159 @@
+// The headless tools: the scenario reader's complaints, the monkey's invariants catching a
+// broken table, and the auto-player's matches (recorded scores follow the rules; a seed
+// replays the same match).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BotController.h"
+#include "GameMaster.h"
+#include "PlayerControl.h"
+#include "TableSetup.h"
+#include "ToolsAutoPlayer.h"
+#include "ToolsMatch.h"
+#include "ToolsMonkey.h"
+#include "ToolsScenario.h"
+#include "ToolsTable.h"
+#include "platform/log/Log.h"
+#include "platform/random/Random.h"
+
+namespace {
+
+struct BadLine {
+    const char* text;
+    const char* error;
+};
+
+TEST(ToolsScenario, AMalformedLineIsNamedWithItsNumberAndNothingRuns) {
+    const BadLine cases[] = {
+        {"players 3", "line 2: 'players' needs 2 or 4"},
+        {"deck 5 0 1", "line 2: '0' is not a card ID (1 to 13)"},
+        {"deck", "line 2: 'deck' needs the card IDs, like: deck 5 9 1 13"},
+        {"random dice", "line 2: 'random dice' is unknown; use zero, seed S or script K K ..."},
+        {"random seed -1", "line 2: 'random seed' needs one whole number 0 or more"},
+        {"step soon", "line 2: 'step' needs a number of seconds (0 to 100000)"},
+        {"until scene Lobby", "line 2: there is no scene 'Lobby'; the scenes are Menu, GameLevel, GameLevel-2, ScoreScene"},
+        {"tap hand", "line 2: 'tap hand' needs one entry index"},
+        {"tap bot 0 x", "line 2: the entry must be an index 0 or more, not 'x'"},
+        {"tap table", "line 2: cannot tap 'table'; use deck, pile, pass, background, panel, scrow, nothing, hand I, bot B I"},
+        {"answer maybe", "line 2: 'answer' needs yes or no"},
+        {"dump now", "line 2: 'dump' takes nothing after it"},
+        {"jump", "line 2: unknown command 'jump'"},
+    };
+    for (const BadLine& c : cases) {
+        std::vector<tools::ScenarioCommand> cmds;
+        std::string error;
+        EXPECT_FALSE(tools::ParseScenario(std::string("# a comment\n") + c.text + "\ndump\n", cmds, error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+    // The deck and the random source are settled before the match starts.
+    std::vector<tools::ScenarioCommand> cmds;
+    std::string error;
+    EXPECT_FALSE(tools::ParseScenario("players 2\n\nrandom zero\n", cmds, error));
+    EXPECT_EQ(error, "line 3: 'random' must come before 'players'");
+    // Comments, blank lines and spacing are no commands.
+    cmds.clear();
+    ASSERT_TRUE(tools::ParseScenario("  # only words\n\n  deck 1  2 3 # stacked\nbutton Play offline\n", cmds, error));
+    ASSERT_EQ(cmds.size(), 2u);
+    EXPECT_EQ(cmds[0].line, 3);
+    EXPECT_EQ(cmds[0].words, (std::vector<std::string>{"deck", "1", "2", "3"}));
+    EXPECT_EQ(cmds[1].words.size(), 3u);
+}
+
+TEST(ToolsScenario, ACommandThatCannotBeCarriedOutStopsTheRunWithExitTwo) {
+    std::vector<std::string> out;
+    auto emit = [&out](const std::string& s) { out.push_back(s); };
+    // A deck too small for the deal is refused before the table is built.
+    EXPECT_EQ(tools::RunScenario("deck 1 2 3 4 5 6 7 8\nplayers 2\n", 1, emit), 2);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), "! line 2: the deck holds 8 cards; a 2-player deal needs at least 9");
+    out.clear();
+    EXPECT_EQ(tools::RunScenario("next\n", 1, emit), 2);
+    EXPECT_EQ(out.back(), "! line 1: 'next' needs the score screen, but the scene is Menu");
+    out.clear();
+    EXPECT_EQ(tools::RunScenario("random zero\nplayers 2\nuntil human\ntap hand 4\n", 1, emit), 2);
+    EXPECT_EQ(out.back(), "! line 4: the human has no entry 4 (4 entries)");
+    TableSetup::Deck().clear();
+    eng::Random::Seed(1);
+}
+
+// A table whose human's turn has just opened, with a standard deck dealt by a seed.
+class OpenTable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Random::Seed(5);
+        ASSERT_TRUE(table.PressButton("Play offline"));
+        table.Frame();
+        ASSERT_TRUE(table.PressButton("2 players"));
+        table.Frame();
+        for (int f = 0; f < 60 * 30 && !(table.PC() && table.PC()->CanPlay); ++f) table.Frame();
+        ASSERT_TRUE(table.PC() && table.PC()->CanPlay);
+        ASSERT_EQ(tools::CheckTableFrame(table), "");
+    }
+    void TearDown() override { eng::Random::Seed(1); }
+    tools::Table table;
+};
+
+TEST_F(OpenTable, TheMonkeysChecksCatchACardOffItsMarkerALostCardAndTwoStates) {
+    BotController* bot = table.GM()->BC[0];
+    eng::GameObject* card = bot->Cards[2];
+    const glm::vec3 at = card->transform.position();
+    card->transform.SetPosition(at + glm::vec3(0.0f, 0.3f, 0.0f));
+    EXPECT_EQ(tools::CheckTableFrame(table).rfind("settled hands: Bot1.Cards[2]", 0), 0u) << tools::CheckTableFrame(table);
+    card->transform.SetPosition(at);
+    EXPECT_EQ(tools::CheckTableFrame(table), "");
+
+    // Out of every list: the card is in no place.
+    bot->Cards[2] = nullptr;
+    EXPECT_EQ(tools::CheckTableFrame(table).rfind("card places:", 0), 0u) << tools::CheckTableFrame(table);
+    bot->Cards[2] = card;
+
+    table.PC()->TakeInGround = true;
+    EXPECT_EQ(tools::CheckTableFrame(table), "one turn state: Invalid: Open Picked");
+    table.PC()->TakeInGround = false;
+    EXPECT_EQ(tools::CheckTableFrame(table), "");
+}
+
+TEST(ToolsMatch, TheRulesScoreEveryLowestTotalZero) {
+    EXPECT_EQ(tools::ScoresFor({23, 9, 9, 30}), (std::vector<int>{23, 0, 0, 30}));
+    EXPECT_EQ(tools::ScoresFor({7, 7}), (std::vector<int>{0, 0}));
+    EXPECT_EQ(tools::ScoresFor({0, 12}), (std::vector<int>{0, 12}));
+}
+
+// Plays a whole match with the auto-player; returns the rounds.
+std::vector<tools::RoundResult> AutoMatch(int players, uint64_t seed, std::string& fault) {
+    eng::Random::Seed(seed);
+    tools::Table table;
+    tools::AutoPlayer player(seed);
+    tools::MatchRunner match(table, players);
+    fault = match.Play(4, [&] { player.BeforeFrame(table); },
+                       [&] { return tools::CheckTableFrame(table); });
+    EXPECT_EQ(table.SceneName(), "ScoreScene");
+    EXPECT_GT(player.taps(), 0);
+    eng::Random::Seed(1);
+    return match.results;
+}
+
+TEST(ToolsAutoPlayer, PlaysWholeMatchesByTapsAndTheSameSeedPlaysTheSameMatch) {
+    for (int players : {2, 4}) {
+        std::string fault;
+        const auto a = AutoMatch(players, 11, fault);
+        EXPECT_EQ(fault, "") << players << " players";
+        ASSERT_EQ(a.size(), 4u);
+        for (const auto& r : a) {
+            ASSERT_EQ(r.scores.size(), static_cast<size_t>(players));
+            EXPECT_EQ(tools::ScoresFor(r.totals), r.scores);
+            EXPECT_GT(r.turns[0], 0);
+        }
+        const auto b = AutoMatch(players, 11, fault);
+        ASSERT_EQ(b.size(), a.size());
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].scores, b[i].scores) << "round " << i;
+            EXPECT_EQ(a[i].turns, b[i].turns) << "round " << i;
+            EXPECT_EQ(a[i].seconds, b[i].seconds) << "round " << i;
+        }
+    }
+}
+
+} // namespace
