@@ -36,6 +36,14 @@ TEST_P(DealTest, DealsEveryPositionInOrderAndOpensTheHumansTurnThreeSecondsAfter
     EXPECT_EQ(a1->history().back(), "Fliping Card Animation");
     const double setOff = eng::Time::time();
 
+    // A look turns the card's face up (its visual child rises and turns) while the card
+    // itself stays in its slot, so its hand keeps it.
+    t.Run(0.5);
+    eng::GameObject* first = gm->CloneCard[0];
+    EXPECT_TRUE(table::Arrived(first, t.PC()->CartPostion[0]->transform.position()));
+    EXPECT_GT(first->GetChild(0)->transform.localPosition.y, 0.1f) << "the face is lifted";
+    EXPECT_EQ(t.PC()->Cards[0], first);
+
     t.DealAndWaitForHuman();
     EXPECT_NEAR(eng::Time::time() - setOff, 3.0, 1.0 / 60 + 1e-9);
     EXPECT_TRUE(gm->GameStart);

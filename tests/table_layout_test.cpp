@@ -106,19 +106,21 @@ TEST_P(LayoutTest, AKeepEmptiesTheSlotBeforeTheKeptCardComesIn) {
 }
 
 TEST_P(LayoutTest, TheHumansKeepEmptiesTheSlotBeforeTheHeldCardComesIn) {
-    // The human keeps the drawn card from where its clip holds it up, or the picked pile top
-    // from where it was lifted; the replaced card goes to the pile at the same speed.
+    // The human keeps the drawn card from wherever its clip has carried it on the way up from
+    // the pile spot, or the picked pile top from wherever it was on its way up; the replaced
+    // card goes to the pile at the same speed.
     const Table& t = T();
     const Box v = VolumeOf(t.human);
-    for (const glm::vec3& from : {t.drawnPose, t.pickedPose})
-        for (size_t i = 0; i < t.human.slots.size(); ++i) {
-            const glm::vec3 slot = t.human.slots[i];
-            Crossing c = Exchange(slot, 0.0f, t.pile, from, t.human.yaw, slot, v, 7.0f);
-            EXPECT_LT(c.leaves + 1, c.enters) << "slot " << i << " from " << from.y;
+    for (const glm::vec3& held : {t.drawnPose, t.pickedPose})
+        for (float u : {0.0f, 0.1f, 0.25f, 0.5f, 0.75f, 1.0f}) {
+            const glm::vec3 from = t.pile + (held - t.pile) * u;
+            for (size_t i = 0; i < t.human.slots.size(); ++i) {
+                const glm::vec3 slot = t.human.slots[i];
+                Crossing c = Exchange(slot, 0.0f, t.pile, from, t.human.yaw, slot, v, 7.0f);
+                EXPECT_LT(c.leaves + 1, c.enters) << "slot " << i << " from " << from.x << "," << from.y << ","
+                                                  << from.z;
+            }
         }
-    // A card lifted for a look stays in its hand.
-    for (const Seat* s : Seats(t))
-        EXPECT_TRUE(Overlap(CardAt(s->slots[0] + glm::vec3(0, Table::kLookLift, 0), s->yaw), VolumeOf(*s))) << s->name;
 }
 
 TEST_P(LayoutTest, ASwapEmptiesEachSlotBeforeTheOtherCardComesIn) {

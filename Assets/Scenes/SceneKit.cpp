@@ -78,9 +78,10 @@ const Sounds& GameSounds() {
 
 // ---- clips ------------------------------------------------------------------------------
 
-ClipPtr RelativeClip(const std::string& name, std::vector<eng::Keyframe> keys) {
+ClipPtr RelativeClip(const std::string& name, std::vector<eng::Keyframe> keys, int child) {
     auto c = std::make_shared<eng::AnimationClip>();
     c->name = name;
+    c->child = child;
     c->length = keys.empty() ? 0.0f : keys.back().time;
     c->keys = std::move(keys);
     return c;
@@ -113,13 +114,19 @@ std::vector<eng::Keyframe> Arc(float length, float height) {
 std::vector<ClipPtr> CardClips(int players) {
     const layout::Table& t = layout::ForPlayers(players);
     const glm::vec3 pileUp{0.0f, 0.0f, 0.0f};
+    // The looks and the reveal only show a face: they turn the card's visual (child 0) and
+    // leave the card itself in its slot, so the hand, the colliders and the places that a
+    // swap stores never see a lifted card.
+    const int kBody = 0;
     std::vector<ClipPtr> clips = {
         // A look: the card lifts, shows its face, and lies down again as it was.
         RelativeClip("Fliping Card Animation",
                      {K(0.0f), K(0.25f, {0, t.kLookLift, 0}, {0, 0, -180}),
-                      K(1.25f, {0, t.kLookLift, 0}, {0, 0, -180}), K(1.5f)}),
+                      K(1.25f, {0, t.kLookLift, 0}, {0, 0, -180}), K(1.5f)},
+                     kBody),
         // The reveal: every hand card turns face up and stays so.
-        RelativeClip("FlipEndGame", {K(0.0f), K(0.3f, {0, 0.35f, 0}, {0, 0, -90}), K(0.6f, {0, 0, 0}, {0, 0, -180})}),
+        RelativeClip("FlipEndGame", {K(0.0f), K(0.3f, {0, 0.35f, 0}, {0, 0, -90}), K(0.6f, {0, 0, 0}, {0, 0, -180})},
+                     kBody),
         // The human's drawn card rises beside the pile, face up and turned to the human.
         ToPoseClip("FlipAnimation", 0.35f, {1.35f, 1.2f, 1.0f}, {45.0f, 0.0f, 0.0f}),
         // The picked pile top lifts toward the human.
@@ -127,8 +134,9 @@ std::vector<ClipPtr> CardClips(int players) {
         // The card in play is laid on the pile, face up.
         ToPoseClip("Back Card Animation", 0.4f, t.pile, pileUp, Arc(0.4f, 0.25f)),
         // A bot looks at a card: it tips up toward the bot and settles back.
-        RelativeClip("BotLook", {K(0.0f), K(0.3f, {0, 0.35f, 0}, {25, 0, 0}), K(1.0f, {0, 0.35f, 0}, {25, 0, 0}),
-                                 K(1.3f)}),
+        RelativeClip("BotLook",
+                     {K(0.0f), K(0.3f, {0, 0.35f, 0}, {25, 0, 0}), K(1.0f, {0, 0.35f, 0}, {25, 0, 0}), K(1.3f)},
+                     kBody),
     };
     for (size_t i = 0; i < t.bots.size(); ++i) {
         const layout::Seat& b = t.bots[i];

@@ -26,8 +26,8 @@ const Sounds& GameSounds();
 
 // ---- clips ------------------------------------------------------------------------------
 using ClipPtr = std::shared_ptr<const eng::AnimationClip>;
-// A clip that adds offsets to the pose it starts from.
-ClipPtr RelativeClip(const std::string& name, std::vector<eng::Keyframe> keys);
+// A clip that adds offsets to the pose it starts from; with `child` >= 0 it moves that child.
+ClipPtr RelativeClip(const std::string& name, std::vector<eng::Keyframe> keys, int child = -1);
 // A clip that carries its object to a fixed pose, with optional offsets on the way.
 ClipPtr ToPoseClip(const std::string& name, float length, const glm::vec3& pos, const glm::vec3& euler,
                    std::vector<eng::Keyframe> keys = {});

@@ -4,11 +4,11 @@ namespace layout {
 namespace {
 
 constexpr float kRowOffsets[4] = {-1.35f, -0.45f, 0.45f, 1.35f};
-// The volumes reach from just under the table to just above a card lifted for a look, and
-// stop well below where held cards float: a card carried down from the held pose comes in
-// only near the end of its glide, after the card it replaces has gone.
-constexpr float kVolumeY = 0.025f;
-constexpr float kVolumeHeight = 0.65f;
+// The volumes are a thin layer over the table: cards in a hand lie on it (a look only turns a
+// card's visual, not the card), and a card carried down from where it was held up comes in
+// only at the end of its glide, after the card it replaces has gone.
+constexpr float kVolumeY = -0.05f;
+constexpr float kVolumeHeight = 0.3f;
 
 Seat Human() {
     Seat s;

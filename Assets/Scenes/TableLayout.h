@@ -51,7 +51,7 @@ struct Table {
     glm::vec3 drawnEuler{45.0f, 0.0f, 0.0f};
     glm::vec3 pickedPose{0.0f, 0.9f, 0.8f};
     glm::vec3 pickedEuler{40.0f, 0.0f, 0.0f};
-    static constexpr float kLookLift = 0.25f; // how high a card rises when looked at
+    static constexpr float kLookLift = 0.25f; // how high a card's face rises when looked at
     static constexpr int kHumanSlots = 4;
     static constexpr int kHumanSpares = 4;
 };

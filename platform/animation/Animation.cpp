@@ -45,42 +45,72 @@ void Animation::AddClip(std::shared_ptr<const AnimationClip> clip, bool makeDefa
 
 bool Animation::Play() { return Play(defaultClip); }
 
-bool Animation::Play(const std::string& name) {
-    auto it = clips.find(name);
-    if (it == clips.end()) return false;
-    history_.push_back(name);
-    const bool cutsIntoOffsets = playing_ && !playing_->endPose && Current() == written_;
-    // Otherwise the new clip starts from where the object is now.
-    if (!cutsIntoOffsets) from_ = Current();
-    playing_ = it->second;
-    time_ = 0.0f;
-    written_ = Current();
-    return true;
+Transform* Animation::Part(int child) const {
+    if (child < 0) return &gameObject->transform;
+    GameObject* c = gameObject->GetChild(child);
+    return c ? &c->transform : nullptr;
 }
 
-Pose Animation::Current() const {
-    const Transform& t = gameObject->transform;
-    return {t.localPosition, t.localEulerAngles, t.localScale};
-}
+Pose Animation::PoseOf(const Transform& t) { return {t.localPosition, t.localEulerAngles, t.localScale}; }
 
-void Animation::Apply(const Pose& p) {
-    Transform& t = gameObject->transform;
+void Animation::Apply(Transform& t, const Pose& p) {
     t.localPosition = p.position;
     t.localEulerAngles = p.euler;
     t.localScale = p.scale;
-    written_ = p;
+}
+
+bool Animation::Play(const std::string& name) {
+    auto it = clips.find(name);
+    if (it == clips.end()) return false;
+    const std::shared_ptr<const AnimationClip>& clip = it->second;
+    Transform* part = Part(clip->child);
+    if (!part) return false;
+    history_.push_back(name);
+    Track* track = nullptr;
+    for (auto& t : tracks_)
+        if (t.child == clip->child) track = &t;
+    if (!track) {
+        tracks_.push_back(Track{clip->child, nullptr, 0.0f, {}, {}});
+        track = &tracks_.back();
+    }
+    const Pose now = PoseOf(*part);
+    // A clip that cuts into a clip of offsets starts from that clip's base pose; otherwise it
+    // starts from where the part is now.
+    const bool cutsIntoOffsets = track->playing && !track->playing->endPose && now == track->written;
+    if (!cutsIntoOffsets) track->from = now;
+    track->playing = clip;
+    track->time = 0.0f;
+    track->written = now;
+    return true;
+}
+
+bool Animation::isPlaying() const {
+    for (auto& t : tracks_)
+        if (t.playing) return true;
+    return false;
+}
+
+std::string Animation::playingClip() const {
+    std::string name;
+    for (auto& t : tracks_)
+        if (t.playing && (name.empty() || t.child < 0)) name = t.playing->name;
+    return name;
 }
 
 void Animation::Advance(float dt) {
-    if (!playing_) return;
-    if (!(Current() == written_)) {
-        // A script moved the object: its pose wins and the clip is over.
-        playing_.reset();
-        return;
+    for (auto& t : tracks_) {
+        if (!t.playing) continue;
+        Transform* part = Part(t.child);
+        if (!part || !(PoseOf(*part) == t.written)) {
+            // A script moved it: its pose wins and the clip is over.
+            t.playing.reset();
+            continue;
+        }
+        t.time += dt;
+        t.written = t.playing->Sample(t.from, t.time);
+        Apply(*part, t.written);
+        if (t.time >= t.playing->length) t.playing.reset();
     }
-    time_ += dt;
-    Apply(playing_->Sample(from_, time_));
-    if (time_ >= playing_->length) playing_.reset();
 }
 
 } // namespace eng

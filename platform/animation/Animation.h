@@ -41,6 +41,10 @@ struct Keyframe {
 struct AnimationClip {
     std::string name;
     float length = 0.0f;
+    // The clip moves this child of the object (by index), or the object itself when -1: a
+    // clip that only shows something (a card turning to show its face) can move the visual
+    // child and leave the object, its collider and its place where they are.
+    int child = -1;
     std::vector<Keyframe> keys;       // sorted by time; offsets are interpolated linearly
     std::optional<Pose> endPose;      // when set, the base blends to this world pose
     // Sample the clip at time t, starting from pose `from`.
@@ -55,22 +59,29 @@ public:
     void AddClip(std::shared_ptr<const AnimationClip> clip, bool makeDefault = false);
     bool Play();                           // the default clip
     bool Play(const std::string& name);    // false if there is no such clip
-    bool isPlaying() const { return playing_ != nullptr; }
-    std::string playingClip() const { return playing_ ? playing_->name : std::string(); }
+    bool isPlaying() const;
+    // The clip playing on the object itself, else on a child (empty when none plays).
+    std::string playingClip() const;
     // Every clip started on this object, in order (tests and tools read it).
     const std::vector<std::string>& history() const { return history_; }
 
-    // Frame loop: advance the playing clip by dt seconds.
+    // Frame loop: advance the playing clips by dt seconds.
     void Advance(float dt);
 
 private:
-    Pose Current() const;
-    void Apply(const Pose& p);
+    // One clip at a time plays on each part (the object itself, or one child).
+    struct Track {
+        int child = -1;
+        std::shared_ptr<const AnimationClip> playing;
+        float time = 0.0f;
+        Pose from;
+        Pose written;
+    };
+    Transform* Part(int child) const;
+    static Pose PoseOf(const Transform& t);
+    static void Apply(Transform& t, const Pose& p);
 
-    std::shared_ptr<const AnimationClip> playing_;
-    float time_ = 0.0f;
-    Pose from_;
-    Pose written_;
+    std::vector<Track> tracks_;
     std::vector<std::string> history_;
 };
 

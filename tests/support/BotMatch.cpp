@@ -200,12 +200,9 @@ void BotMatch::HumanActs() {
         if (faults.empty() || faults.back() != state) faults.push_back("human: " + state);
         return;
     }
-    // A few idle frames between taps, as a person would take; but a drawn or picked card is
-    // kept at once: once the card has risen to the human, its glide into slot 2 or 3 reaches
-    // the hand's volume before the replaced card has left it, and the hand loses the card
-    // (a fault of the table's layout, not of the bots; it shows as a card in no place).
-    const bool holding = state == "Drawn" || state == "Picked";
-    if (!holding && human_.Below(4) != 0) return;
+    // A few idle frames between taps, as a person would take (a held card too: its keep
+    // then starts from where its clip holds it up, which the hand volumes must allow for).
+    if (human_.Below(4) != 0) return;
     const int roll = human_.Below(100);
     lastHuman_ = state;
     if (state == "Open") {
