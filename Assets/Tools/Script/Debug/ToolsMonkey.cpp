@@ -52,6 +52,17 @@ public:
     Monkey(Table& table, uint64_t seed) : table_(table), rng_(seed * 6364136223846793005ull + 1442695040888963407ull) {}
 
     void BeforeFrame() {
+        // Each round the monkey means to call scrow after a few of its turns, or never (then
+        // the deck runs out), so that rounds of every length come up.
+        if (table_.engine.scenesLoaded() != loads_) {
+            loads_ = table_.engine.scenesLoaded();
+            scrowAfter_ = rng_.Below(4) == 0 ? 1 << 30 : 1 + rng_.Below(8);
+            turns_ = 0;
+            open_ = false;
+        }
+        const PlayerControl* pc = table_.PC();
+        if (pc && pc->CanPlay && !open_) ++turns_;
+        open_ = pc && pc->CanPlay;
         if (!table_.input.Empty()) return;
         if (pause_ > 0) {
             --pause_;
@@ -95,6 +106,15 @@ private:
         GameMaster* gm = table_.GM();
         if (!pc || !gm) return;
         ++taps;
+        if (pc->CanPlay && turns_ >= scrowAfter_ && rng_.Below(2) == 0) {
+            eng::GameObject* button = table_.Find("ScrowButton");
+            eng::GameObject* panel = table_.Find("ScrowPanel");
+            const eng::GameObject* target = Table::HitsItself(button) ? button : panel;
+            if (table_.TapObject(target)) {
+                Note(Name(target));
+                return;
+            }
+        }
         if (pc->BasraMassege && pc->BasraMassege->activeSelf() && rng_.Below(3) != 0) {
             ++answers;
             const char* answer = rng_.Below(2) ? "Yes" : "No";
@@ -149,6 +169,10 @@ private:
     Table& table_;
     eng::Pcg32Source rng_;
     int pause_ = 0;
+    int loads_ = -1;
+    int scrowAfter_ = 0; // the human turn from which the monkey leans to the scrow call
+    int turns_ = 0;      // the human's turns so far this round
+    bool open_ = false;
 };
 
 } // namespace
