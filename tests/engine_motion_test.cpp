@@ -223,4 +223,47 @@ TEST_F(Clips, AScriptThatMovesTheObjectMidClipWins) {
     EXPECT_EQ(box->transform.localEulerAngles, glm::vec3(0, 45, 0));
 }
 
+// A clip on a child plays beside one on the object, and the object's own mover does not stop
+// it: a box can glide while its visual turns.
+TEST_F(Clips, AClipOnAChildPlaysBesideTheObjectsOwnMotion) {
+    GlideState g{{3.0f, 0.0f, 0.0f}, 10.0f, {0, 0, 0}};
+    eng::GameObject* box = nullptr;
+    eng::Animation* anim = nullptr;
+    Load("level", [&](eng::Scene& s) {
+        box = s.CreateObject("box");
+        s.CreateObject("visual", box);
+        anim = box->AddComponent<eng::Animation>();
+        auto turn = Lift("turn", 1.0f);
+        turn->child = 0;
+        anim->AddClip(turn);
+        AddMover(box, &g);
+    });
+    ASSERT_TRUE(anim->Play("turn"));
+    engine.Run(0.5);
+    EXPECT_TRUE(anim->isPlaying()) << "the glide of the object leaves the child's clip alone";
+    engine.Run(1.0);
+    EXPECT_EQ(box->transform.localPosition, g.target);
+    EXPECT_EQ(box->GetChild(0)->transform.localPosition, glm::vec3(0, 0.25f, 0));
+    EXPECT_EQ(box->GetChild(0)->transform.localEulerAngles, glm::vec3(0, 0, 180));
+}
+
+// A clip started while a clip of offsets is under way starts from that clip's base pose, so
+// two lifts never stack up.
+TEST_F(Clips, AClipCuttingIntoAnotherStartsFromItsBasePose) {
+    eng::GameObject* box = nullptr;
+    eng::Animation* anim = nullptr;
+    Load("level", [&](eng::Scene& s) {
+        box = s.CreateObject("box");
+        anim = box->AddComponent<eng::Animation>();
+        anim->AddClip(Lift("lift", 1.0f));
+    });
+    anim->Play("lift");
+    engine.Run(0.5);
+    ASSERT_GT(box->transform.localPosition.y, 0.5f);
+    anim->Play("lift");
+    engine.Run(2.0);
+    EXPECT_EQ(box->transform.localPosition, glm::vec3(0, 0.25f, 0));
+    EXPECT_EQ(box->transform.localEulerAngles, glm::vec3(0, 0, 180));
+}
+
 } // namespace
