@@ -111,3 +111,67 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundEndTest, ::testing::ValuesIn(kRoundEnds),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+#include "platform/ads/Ads.h"
+#include "platform/app/MainThread.h"
+
+namespace {
+
+// Whatever the advert service does at the round end, the score scene follows one second
+// after the advert call. In lockstep the service's answers land in the next frame, so each
+// behaviour gives one known outcome.
+struct AdvertCase {
+    eng::ads::Behaviour behaviour;
+    const char* info;  // the line the advert call writes
+    const char* error; // and the error it leads to, if any
+};
+
+class RoundEndAdvert : public ::testing::TestWithParam<AdvertCase> {
+protected:
+    void SetUp() override {
+        eng::MainThread::SetLockstep(true);
+        eng::ads::Service::Instance().SetBehaviour(GetParam().behaviour);
+    }
+    void TearDown() override {
+        eng::ads::Service::Instance().SetBehaviour(eng::ads::Behaviour::Fill);
+        eng::MainThread::SetLockstep(false);
+    }
+};
+
+TEST_P(RoundEndAdvert, TheScoreSceneFollowsOneSecondAfterTheAdvertCall) {
+    const AdvertCase& c = GetParam();
+    TableFixture t;
+    t.StartTable(2);
+    t.DealAndWaitForHuman();
+    t.PC()->CanPlay = false;
+    t.GM()->ShowAllCard();
+    const int64_t reveal = t.engine.frame();
+    int64_t calledAt = -1;
+    while (t.SceneName() != "ScoreScene" && t.engine.frame() - reveal < 10 * kOneSecond) {
+        t.Frame();
+        if (calledAt < 0 && AdvertCalls(t) > 0) calledAt = t.engine.frame();
+    }
+    ASSERT_EQ(t.SceneName(), "ScoreScene");
+    EXPECT_EQ(t.engine.frame() - calledAt, kOneSecond);
+    const auto info = t.InfoLog();
+    const auto errors = t.ErrorLog();
+    EXPECT_NE(std::find(info.begin(), info.end(), "Loading the interstitial ad."), info.end());
+    if (*c.info) {
+        EXPECT_NE(std::find(info.begin(), info.end(), c.info), info.end()) << c.info;
+    }
+    if (*c.error) {
+        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                                [&](const std::string& e) { return e.rfind(c.error, 0) == 0; }))
+            << c.error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Behaviours, RoundEndAdvert,
+    ::testing::Values(AdvertCase{eng::ads::Behaviour::Fill, "Showing interstitial ad.", ""},
+                      AdvertCase{eng::ads::Behaviour::NoFill, "", "Interstitial ad is not ready yet."},
+                      AdvertCase{eng::ads::Behaviour::FailOpen, "Showing interstitial ad.",
+                                 "Interstitial ad failed to open full screen content with error : "}),
+    [](const auto& info) { return std::string(eng::ads::BehaviourName(info.param.behaviour)); });
+
+} // namespace
