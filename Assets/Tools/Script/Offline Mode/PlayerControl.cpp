@@ -278,15 +278,20 @@ void PlayerControl::PassOr() {
 
 // ---- 3. keeping a card ---------------------------------------------------------------------
 
+// The card in play will replace the card in slot i; nothing is highlighted any more.
+void PlayerControl::ChooseSlot(int i) {
+    table::SetHighlight(WatingCart, false);
+    CartElementNumper = i;
+    oldCard = Cards[static_cast<size_t>(i)];
+    table::SetHighlights(Cards, false);
+}
+
 void PlayerControl::GetCard() {
     // Slot choice after a draw.
     if (PassOrNot) {
         GameObject* hit = table::TappedObject();
         if (const int i = OwnSlotOf(hit); i >= 0) {
-            table::SetHighlight(WatingCart, false);
-            CartElementNumper = i;
-            oldCard = Cards[static_cast<size_t>(i)];
-            table::SetHighlights(Cards, false);
+            ChooseSlot(i);
             PassOrNot = false;
             TakeIt = true;
             return; // the glides begin next frame
@@ -297,10 +302,7 @@ void PlayerControl::GetCard() {
     if (TakeInGround) {
         GameObject* hit = table::TappedObject();
         if (const int i = OwnSlotOf(hit); i >= 0) {
-            table::SetHighlight(WatingCart, false);
-            CartElementNumper = i;
-            oldCard = Cards[static_cast<size_t>(i)];
-            table::SetHighlights(Cards, false);
+            ChooseSlot(i);
             TakeItFromGround = true;
             TakeInGround = false;
             return;

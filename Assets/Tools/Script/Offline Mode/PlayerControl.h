@@ -74,6 +74,7 @@ private:
     void HidePrompt();
     void LayDownDrawnCard();                // a discarded card without a lasting hold
     void RefuseBasra();
+    void ChooseSlot(int i);                 // a keep's slot is chosen: the glides come next
     int OwnSlotOf(const eng::GameObject* hit) const;            // slot of a tapped own card, or -1
     BotController* BotHolding(const eng::GameObject* hit) const; // the bot whose hand holds it
     bool AnyBotCard() const;
