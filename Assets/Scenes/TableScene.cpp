@@ -37,6 +37,15 @@ void AddScrowSign(eng::Scene& s, GameObject* player, const glm::vec3& worldPos) 
     anim->AddClip(kit::RelativeClip("Scrow Sign", {a, b, c}), true);
 }
 
+// A plate on the table with a caption on top, that the ray can hit.
+void TappablePlate(GameObject* o, const glm::vec3& size, const eng::Color& color, const char* text, const char* note) {
+    kit::AddBox(o, size);
+    auto* mesh = kit::AddMesh(o, size, color);
+    mesh->top.text = text;
+    mesh->top.note = note;
+    mesh->top.textColor = eng::Colors::white;
+}
+
 GameObject* Marker(eng::Scene& s, const std::string& name, const glm::vec3& pos, const glm::vec3& euler) {
     return Make(s, name, pos, euler);
 }
@@ -131,18 +140,10 @@ void BuildTable(eng::Scene& s, int players) {
     // The scrow panel and, under it, its button.
     GameObject* button = Make(s, "ScrowButton", L.scrowPanel + glm::vec3(0.0f, -0.03f, 0.0f));
     button->tag = "PlayerScrowed";
-    kit::AddBox(button, {1.1f, 0.04f, 0.6f});
-    auto* buttonMesh = kit::AddMesh(button, {1.1f, 0.04f, 0.6f}, {0.75f, 0.15f, 0.12f, 1.0f});
-    buttonMesh->top.text = "SCROW!";
-    buttonMesh->top.note = "end the round";
-    buttonMesh->top.textColor = eng::Colors::white;
+    TappablePlate(button, {1.1f, 0.04f, 0.6f}, {0.75f, 0.15f, 0.12f, 1.0f}, "SCROW!", "end the round");
     GameObject* panel = Make(s, "ScrowPanel", L.scrowPanel);
     panel->tag = "Player";
-    kit::AddBox(panel, {1.3f, 0.1f, 0.75f});
-    auto* panelMesh = kit::AddMesh(panel, {1.3f, 0.1f, 0.75f}, {0.22f, 0.22f, 0.3f, 1.0f});
-    panelMesh->top.text = "Scrow";
-    panelMesh->top.note = "tap to open";
-    panelMesh->top.textColor = eng::Colors::white;
+    TappablePlate(panel, {1.3f, 0.1f, 0.75f}, {0.22f, 0.22f, 0.3f, 1.0f}, "Scrow", "tap to open");
     auto* panelAnim = panel->AddComponent<eng::Animation>();
     panelAnim->AddClip(kit::ToPoseClip("ScrowAnim", 0.25f, L.scrowPanelOpen, {}));
     panelAnim->AddClip(kit::ToPoseClip("ScrowBack", 0.25f, L.scrowPanel, {}));
