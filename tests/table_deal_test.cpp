@@ -41,7 +41,7 @@ TEST_P(DealTest, DealsEveryPositionInOrderAndOpensTheHumansTurnThreeSecondsAfter
     t.Run(0.5);
     eng::GameObject* first = gm->CloneCard[0];
     EXPECT_TRUE(table::Arrived(first, t.PC()->CartPostion[0]->transform.position()));
-    EXPECT_GT(first->GetChild(0)->transform.localPosition.y, 0.1f) << "the face is lifted";
+    EXPECT_GT(first->GetChild(0)->transform.position().y, 0.2f) << "the face is lifted off the table";
     EXPECT_EQ(t.PC()->Cards[0], first);
 
     t.DealAndWaitForHuman();

@@ -116,16 +116,18 @@ std::vector<ClipPtr> CardClips(int players) {
     const glm::vec3 pileUp{0.0f, 0.0f, 0.0f};
     // The looks and the reveal only show a face: they turn the card's visual (child 0) and
     // leave the card itself in its slot, so the hand, the colliders and the places that a
-    // swap stores never see a lifted card.
+    // swap stores never see a lifted card. A hand card lies face down (turned over about its
+    // Z axis), so in its own frame "up from the table" is -Y.
     const int kBody = 0;
+    const float up = -1.0f;
     std::vector<ClipPtr> clips = {
         // A look: the card lifts, shows its face, and lies down again as it was.
         RelativeClip("Fliping Card Animation",
-                     {K(0.0f), K(0.25f, {0, t.kLookLift, 0}, {0, 0, -180}),
-                      K(1.25f, {0, t.kLookLift, 0}, {0, 0, -180}), K(1.5f)},
+                     {K(0.0f), K(0.25f, {0, up * t.kLookLift, 0}, {0, 0, -180}),
+                      K(1.25f, {0, up * t.kLookLift, 0}, {0, 0, -180}), K(1.5f)},
                      kBody),
         // The reveal: every hand card turns face up and stays so.
-        RelativeClip("FlipEndGame", {K(0.0f), K(0.3f, {0, 0.35f, 0}, {0, 0, -90}), K(0.6f, {0, 0, 0}, {0, 0, -180})},
+        RelativeClip("FlipEndGame", {K(0.0f), K(0.3f, {0, up * 0.35f, 0}, {0, 0, -90}), K(0.6f, {0, 0, 0}, {0, 0, -180})},
                      kBody),
         // The human's drawn card rises beside the pile, face up and turned to the human.
         ToPoseClip("FlipAnimation", 0.35f, {1.35f, 1.2f, 1.0f}, {45.0f, 0.0f, 0.0f}),
@@ -135,7 +137,8 @@ std::vector<ClipPtr> CardClips(int players) {
         ToPoseClip("Back Card Animation", 0.4f, t.pile, pileUp, Arc(0.4f, 0.25f)),
         // A bot looks at a card: it tips up toward the bot and settles back.
         RelativeClip("BotLook",
-                     {K(0.0f), K(0.3f, {0, 0.35f, 0}, {25, 0, 0}), K(1.0f, {0, 0.35f, 0}, {25, 0, 0}), K(1.3f)},
+                     {K(0.0f), K(0.3f, {0, up * 0.35f, 0}, {25, 0, 0}), K(1.0f, {0, up * 0.35f, 0}, {25, 0, 0}),
+                      K(1.3f)},
                      kBody),
     };
     for (size_t i = 0; i < t.bots.size(); ++i) {
