@@ -6,6 +6,8 @@
 
 const char* TableHint::HintFor(const GameMaster& gm, const PlayerControl& pc) {
     if (!gm.GameStart) return "Dealing... look at your first two cards.";
+    if (!gm.ScoreText.empty() && gm.ScoreText[0]->gameObject->activeSelf())
+        return "Round over: the lowest hand (in green) scores 0, the others score their total.";
     if (pc.BasraMassege && pc.BasraMassege->activeSelf()) return "Basra: is your card the same as the pile top?";
     if (pc.CanPlay)
         return gm.LastCard ? "Your turn: tap the deck, take the pile top, or tap your card for a basra."
