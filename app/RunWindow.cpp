@@ -19,6 +19,7 @@
 #include "platform/audio/MixerAudio.h"
 #include "platform/log/Log.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/SceneDigest.h"
 #include "platform/screen/Screen.h"
 
 namespace {
@@ -27,6 +28,37 @@ void NoDisplay(const std::string& why) {
     std::printf("No display found (%s). Run headless: scripts/play --headless\n", why.c_str());
     std::fflush(stdout);
 }
+
+} // namespace
+
+namespace {
+
+// Draws a frame only when the picture would change: the scene's digest differs from the last
+// one drawn, a window event came in (a resize, an expose, the pointer moving over a button),
+// or five seconds have passed. While the game waits for a tap almost nothing is drawn.
+class OnChangeRenderer : public eng::Renderer {
+public:
+    explicit OnChangeRenderer(eng::Renderer& inner) : inner_(inner) {}
+    void Invalidate() { dirty_ = true; }
+    bool drew() const { return drew_; }
+    void Render() override {
+        const uint64_t digest = eng::SceneDigest();
+        const auto now = std::chrono::steady_clock::now();
+        drew_ = dirty_ || digest != last_ || now - lastDraw_ > std::chrono::milliseconds(5000);
+        if (!drew_) return;
+        inner_.Render();
+        last_ = digest;
+        lastDraw_ = now;
+        dirty_ = false;
+    }
+
+private:
+    eng::Renderer& inner_;
+    uint64_t last_ = 0;
+    bool dirty_ = true;
+    bool drew_ = false;
+    std::chrono::steady_clock::time_point lastDraw_{};
+};
 
 } // namespace
 
@@ -78,23 +110,25 @@ int RunWindow(const Options& options) {
 
             using Clock = std::chrono::steady_clock;
             const auto frameBudget = std::chrono::microseconds(16667);
+            OnChangeRenderer drawer(*renderer);
             auto last = Clock::now();
             bool first = true;
             while (!eng::Application::quitRequested()) {
                 // Minimised: nothing is drawn, but the game keeps its time, ticking slowly.
                 const bool hidden = window->minimized();
                 if (!window->Pump(hidden ? 50 : 0)) break;
+                if (window->lastEvents() > 0) drawer.Invalidate();
                 const auto now = Clock::now();
                 double dt = std::chrono::duration<double>(now - last).count();
                 last = now;
                 if (first) dt = 1.0 / 60.0;
                 first = false;
                 dt = std::clamp(dt, 0.0, 0.1);
-                engine.SetRenderer(hidden ? nullptr : renderer.get());
+                engine.SetRenderer(hidden ? nullptr : &drawer);
                 engine.Frame(dt);
                 probes.AfterFrame();
                 if (!hidden) {
-                    window->Present();
+                    if (drawer.drew()) window->Present();
                     // Without vsync (Xvfb, some drivers) the swap does not wait: keep to ~60 frames a second.
                     const auto spent = Clock::now() - now;
                     if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);

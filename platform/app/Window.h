@@ -33,6 +33,8 @@ public:
     // Handles every pending event (waiting up to waitMs for the first one when > 0) and
     // keeps Screen's size equal to the drawable size. False once the window is closed.
     bool Pump(int waitMs = 0);
+    // How many events the last Pump handled (the window redraws after any of them).
+    int lastEvents() const;
     void Present();
 
     bool minimized() const;

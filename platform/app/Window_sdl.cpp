@@ -70,6 +70,7 @@ struct Window::Impl {
     SDL_GLContext context = nullptr;
     SdlPointer pointer;
     bool minimized = false;
+    int events = 0; // handled by the last Pump
     bool textInput = false;
 
     glm::vec2 WindowToDrawable(float x, float y) const {
@@ -164,7 +165,9 @@ bool Window::Pump(int waitMs) {
     bool open = true;
     SDL_Event ev;
     bool have = waitMs > 0 ? SDL_WaitEventTimeout(&ev, waitMs) != 0 : SDL_PollEvent(&ev) != 0;
+    m.events = 0;
     while (have) {
+        ++m.events;
         switch (ev.type) {
         case SDL_QUIT:
             open = false;
@@ -227,6 +230,8 @@ bool Window::Pump(int waitMs) {
 }
 
 void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
+
+int Window::lastEvents() const { return impl_->events; }
 
 bool Window::minimized() const { return impl_->minimized; }
 

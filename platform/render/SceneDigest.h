@@ -1,0 +1,10 @@
+#pragma once
+// A fingerprint of everything the renderer would draw: when it has not changed since the
+// last frame drawn, the picture would be the same, so the window need not draw it again.
+#include <cstdint>
+
+namespace eng {
+
+uint64_t SceneDigest();
+
+} // namespace eng
