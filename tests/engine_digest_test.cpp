@@ -44,7 +44,7 @@ TEST_F(Digest, ChangesWithEverythingThatShows) {
         {"a box moves", [&] { box->transform.localPosition.y += 0.01f; }},
         {"a box turns", [&] { box->transform.localEulerAngles.z = 90.0f; }},
         {"a face's text", [&] { mesh->top.text = "7"; }},
-        {"a colour", [&] { mesh->color.r = 0.1f; }},
+        {"a colour", [&] { mesh->color.x = 0.1f; }},
         {"3D text", [&] { text->text = "23"; }},
         {"a label", [&] { label->text = "Round 1"; }},
         {"an object shows", [&] { hidden->SetActive(true); }},
