@@ -41,10 +41,12 @@ if(TARGET scrow)
   set_tests_properties(tools.autoplay PROPERTIES PASS_REGULAR_EXPRESSION "\nWinners?: " LABELS tools)
 
   file(GLOB _scenarios CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scenarios/*.scn)
+  # In a cross build the game runs under the emulator (qemu); the script must call it too.
+  string(REPLACE ";" "|" _emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
   foreach(_scn ${_scenarios})
     get_filename_component(_name ${_scn} NAME_WE)
     add_test(NAME tools.scenario.${_name}
-             COMMAND ${CMAKE_COMMAND} -DSCROW=$<TARGET_FILE:scrow> -DSCENARIO=${_scn}
+             COMMAND ${CMAKE_COMMAND} -DSCROW=$<TARGET_FILE:scrow> -DEMULATOR=${_emulator} -DSCENARIO=${_scn}
                      -DEXPECTED=${CMAKE_SOURCE_DIR}/tests/scenarios/${_name}.out
                      -P ${CMAKE_SOURCE_DIR}/tests/scenarios/compare.cmake
              WORKING_DIRECTORY ${CMAKE_BINARY_DIR})

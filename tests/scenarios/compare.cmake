@@ -1,7 +1,8 @@
 # Runs one scenario and compares what it prints with the expected output beside it.
-# cmake -DSCROW=<scrow> -DSCENARIO=<file.scn> -DEXPECTED=<file.out> -P compare.cmake
+# cmake -DSCROW=<scrow> [-DEMULATOR=<runner|arg|...>] -DSCENARIO=<file.scn> -DEXPECTED=<file.out> -P compare.cmake
 # A scenario whose expected output ends in a "! line N: ..." error must exit 2, any other 0.
-execute_process(COMMAND ${SCROW} --scenario ${SCENARIO}
+string(REPLACE "|" ";" emulator "${EMULATOR}")
+execute_process(COMMAND ${emulator} ${SCROW} --scenario ${SCENARIO}
                 OUTPUT_VARIABLE got ERROR_VARIABLE err RESULT_VARIABLE code)
 file(READ ${EXPECTED} want)
 set(want_code 0)
