@@ -31,9 +31,9 @@ endif()
 if(TARGET scrow)
   foreach(_seed 1 2 3 4)
     add_test(NAME tools.monkey.two_players.seed${_seed}
-             COMMAND scrow --headless --monkey --players 2 --rounds 35 --seed ${_seed})
+             COMMAND scrow --headless --monkey --players 2 --rounds 45 --seed ${_seed})
     add_test(NAME tools.monkey.four_players.seed${_seed}
-             COMMAND scrow --headless --monkey --players 4 --rounds 12 --seed ${_seed})
+             COMMAND scrow --headless --monkey --players 4 --rounds 15 --seed ${_seed})
     set_tests_properties(tools.monkey.two_players.seed${_seed} tools.monkey.four_players.seed${_seed}
                          PROPERTIES TIMEOUT 300 LABELS tools)
   endforeach()
