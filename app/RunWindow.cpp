@@ -69,6 +69,7 @@ int RunWindow(const Options& options) {
         return 3;
     }
     eng::WindowSettings settings;
+    settings.title = "Scrow";
     settings.width = options.width;
     settings.height = options.height;
     settings.fullscreen = options.fullscreen;

@@ -10,8 +10,7 @@
 // while the clip plays, the clip stops at once and the script's pose stands.
 //
 // A clip started while a clip of offsets is still playing starts from that clip's base pose
-// (where the object rests), not from the middle of its motion: a reveal that cuts into a
-// look turns the card from where it lies, not from where the look had lifted it.
+// (where the object rests), not from the middle of its motion, so two lifts never stack.
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,7 +41,7 @@ struct AnimationClip {
     std::string name;
     float length = 0.0f;
     // The clip moves this child of the object (by index), or the object itself when -1: a
-    // clip that only shows something (a card turning to show its face) can move the visual
+    // clip that only shows something (a face turning up) can move the visual
     // child and leave the object, its collider and its place where they are.
     int child = -1;
     std::vector<Keyframe> keys;       // sorted by time; offsets are interpolated linearly

@@ -13,7 +13,7 @@
 namespace eng {
 
 struct WindowSettings {
-    std::string title = "Scrow";
+    std::string title = "Game";
     int width = 1280, height = 720; // window units (points on a high-DPI screen)
     bool fullscreen = false;
     bool vsync = true;

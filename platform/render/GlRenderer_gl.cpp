@@ -137,7 +137,7 @@ void AddQuad(std::vector<Vertex>& v, std::vector<uint16_t>& idx, const glm::vec3
 // A unit box. Index ranges: top face 0..5, bottom face 6..11, the four sides 12..35.
 // The top face's picture reads with its top edge toward local -Z and left toward -X; the
 // bottom face's picture is laid so that it reads the same way once the box has turned
-// 180 degrees about its Z axis (a card flipped face up).
+// 180 degrees about its Z axis (turned over).
 MeshBuffers MakeCube() {
     std::vector<Vertex> v;
     std::vector<uint16_t> idx;
@@ -381,7 +381,7 @@ void GlRenderer::Impl::DrawBox(const MeshRenderer& m) {
 
 void GlRenderer::Impl::DrawSprite(const SpriteRenderer& s) {
     const glm::mat4 model = glm::scale(s.transform().LocalToWorld(), glm::vec3(s.size.x, 1.0f, s.size.y));
-    // Only the rim: the middle stays clear, so a highlight never dims the card it marks.
+    // Only the rim: the middle stays clear, so a highlight never dims what it marks.
     Uniforms(viewProj * model, glm::mat3(1.0f), 2, Color(glm::vec3(s.color), 0.0f), false);
     const float w = std::fabs(s.size.x), h = std::fabs(s.size.y);
     const float rim = 0.14f * std::min(w, h);

@@ -1,5 +1,5 @@
 #pragma once
-// Text and card-face pictures for the GLES renderer, made with SDL2_ttf and the DejaVu font.
+// Text and face pictures for the GLES renderer, made with SDL2_ttf and the DejaVu font.
 // Everything here works on SDL surfaces in RGBA byte order; the renderer uploads them.
 #include <map>
 #include <string>

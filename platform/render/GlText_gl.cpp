@@ -49,7 +49,7 @@ void PutPixel(SDL_Surface* s, int x, int y, Uint8 r, Uint8 g, Uint8 b) {
     p[3] = 255;
 }
 
-// The card back: a light frame inset from the edge and a diamond lattice inside it.
+// The patterned back: a light frame inset from the edge and a diamond lattice inside it.
 void DrawBackPattern(SDL_Surface* s, const Color& base) {
     const int w = s->w, h = s->h;
     const float m = std::min(w, h);
@@ -220,8 +220,8 @@ SDL_Surface* RenderFace(Fonts& fonts, const BoxFace& face, int wPx, int hPx) {
             bigBottom = cy + t->h / 2;
             SDL_FreeSurface(t);
         }
-        // A card's value (a short text) also stands small in the top-left corner and, upside
-        // down, in the bottom-right one, as on a playing card.
+        // A short text also stands small in the top-left corner and, upside down, in the
+        // bottom-right one, so the face reads from either end.
         const bool index = face.text.size() <= 3;
         const int cpx = std::max(6, static_cast<int>(h * 0.12f));
         SDL_Surface* c = index ? FittedText(fonts, face.text, cpx, true, ink, static_cast<int>(w * 0.3f)) : nullptr;
