@@ -40,7 +40,7 @@ constexpr int kSettleFrames = 2; // frames a landed keep may wait for the hand v
 }  // namespace
 
 void BotController::Start() {
-    if (eng::GameObject* o = eng::GameObject::Find("_GM")) GM = o->GetComponent<GameMaster>();
+    GM = table::FindGameMaster();
     AS = gameObject->GetComponent<eng::AudioSource>();
 }
 

@@ -5,7 +5,7 @@
 #include "PlayerControl.h"
 
 void CartTrigger::Start() {
-    if (eng::GameObject* gm = eng::GameObject::Find("_GM")) GM = gm->GetComponent<GameMaster>();
+    GM = table::FindGameMaster();
 }
 
 std::vector<eng::GameObject*>& CartTrigger::Hand() const { return ForPlayer ? PC->Cards : BC->Cards; }

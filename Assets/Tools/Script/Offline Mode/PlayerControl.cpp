@@ -72,7 +72,7 @@ bool HoldsACard(const std::vector<GameObject*>& hand) {
 } // namespace
 
 void PlayerControl::Start() {
-    if (GameObject* o = GameObject::Find("_GM")) GM = o->GetComponent<GameMaster>();
+    GM = table::FindGameMaster();
     AS = gameObject->GetComponent<eng::AudioSource>();
 }
 

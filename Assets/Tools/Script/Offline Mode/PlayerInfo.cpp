@@ -9,7 +9,7 @@
 #include "TableRules.h"
 
 void PlayerInfo::Start() {
-    if (eng::GameObject* o = eng::GameObject::Find("_GM")) GM = o->GetComponent<GameMaster>();
+    GM = table::FindGameMaster();
 }
 
 void PlayerInfo::Update() {

@@ -12,6 +12,11 @@
 
 namespace table {
 
+GameMaster* FindGameMaster() {
+    eng::GameObject* o = eng::GameObject::Find("_GM");
+    return o ? o->GetComponent<GameMaster>() : nullptr;
+}
+
 int CardValue(int id) { return id >= 11 && id <= 13 ? 10 : id; }
 
 int IdOf(const eng::GameObject* card) {

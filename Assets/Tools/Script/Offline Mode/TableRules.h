@@ -15,6 +15,9 @@ using SoundClip = std::shared_ptr<const eng::AudioClip>;
 
 namespace table {
 
+// The table's controller, the GameMaster on the object named "_GM" (null if there is none).
+GameMaster* FindGameMaster();
+
 // Points a card counts at the end of a round: its ID, but 10 for 11, 12 and 13.
 int CardValue(int id);
 // The ID on a card object's record (0 when the object is not a card).
