@@ -90,6 +90,9 @@ struct StateCase {
     bool settled = true;           // nothing glides: the whole table must stay as it was
 };
 
+// GoogleTest prints a case by its state's name (CTest lists the tests with it).
+void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
+
 std::string Label(const ::testing::TestParamInfo<StateCase>& info) {
     std::string n = info.param.name;
     for (char& ch : n)
