@@ -46,10 +46,6 @@ void TappablePlate(GameObject* o, const glm::vec3& size, const eng::Color& color
     mesh->top.textColor = eng::Colors::white;
 }
 
-GameObject* Marker(eng::Scene& s, const std::string& name, const glm::vec3& pos, const glm::vec3& euler) {
-    return Make(s, name, pos, euler);
-}
-
 GameObject* TurnSign(eng::Scene& s, const std::string& name, const glm::vec3& pos) {
     GameObject* sign = Make(s, name, pos);
     auto* sprite = sign->AddComponent<eng::SpriteRenderer>();
@@ -107,7 +103,7 @@ void BuildTable(eng::Scene& s, int players) {
     kit::AddText(seatLabel, L.human.label, 0.35f, {0.85f, 0.95f, 0.85f, 1.0f});
     AddScrowSign(s, pcObj, L.human.seat + glm::vec3(-2.6f, 0.1f, -0.6f)); // child 1
     for (size_t i = 0; i < L.human.slots.size(); ++i)
-        pc->CartPostion.push_back(Marker(s, "PlayerSlot" + std::to_string(i), L.human.slots[i], L.human.FaceDown()));
+        pc->CartPostion.push_back(Make(s, "PlayerSlot" + std::to_string(i), L.human.slots[i], L.human.FaceDown()));
 
     // The pass control, which is also the human's pile marker: it floats just above the pile
     // so that, while shown, a tap over the pile meets it first.
@@ -172,11 +168,11 @@ void BuildTable(eng::Scene& s, int players) {
         kit::AddText(nameLabel, seat.label, 0.35f, {0.85f, 0.95f, 0.85f, 1.0f});
         AddScrowSign(s, botObj, seat.seat * 0.82f + glm::vec3(0.0f, 0.1f, 0.0f)); // child 1
         for (size_t i = 0; i < seat.slots.size(); ++i) {
-            GameObject* m = Marker(s, seat.name + "Slot" + std::to_string(i), seat.slots[i], seat.FaceDown());
+            GameObject* m = Make(s, seat.name + "Slot" + std::to_string(i), seat.slots[i], seat.FaceDown());
             bot->CartPostion.push_back(m);
             gm->FirstCartPostion.push_back(m);
         }
-        bot->PassCard = Marker(s, seat.name + "Pile", L.pile, {});
+        bot->PassCard = Make(s, seat.name + "Pile", L.pile, {});
         gm->BC.push_back(bot);
         gm->BotGreenSign.push_back(TurnSign(s, seat.name + "TurnSign", seat.sign));
         gm->ScoreText.push_back(ScoreLabel(s, "ScoreText" + n, seat.score));

@@ -3,13 +3,11 @@
 #include <string>
 
 #include "BotController.h"
-#include "CardID.h"
 #include "GameInfo.h"
 #include "InterstitialAdManager.h"
 #include "PlayerControl.h"
 #include "platform/log/Log.h"
 #include "platform/app/Engine.h"
-#include "platform/scene/Scene.h"
 #include "platform/screen/Screen.h"
 
 // ---- dealing ----------------------------------------------------------------------------
