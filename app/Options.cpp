@@ -82,6 +82,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                     return false;
                 }
                 out.seed = static_cast<unsigned long long>(n);
+                out.seedGiven = true;
             } else {
                 if (!whole || n < 1 || n > 1000000) {
                     error = a + " wants a whole number from 1 to 1000000, not '" + v + "'";
@@ -108,6 +109,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 " runs without a window: add --headless";
         return false;
     }
+    if (out.players && !out.tool() && out.scene != "Menu") {
+        error = "--players starts a match from the menu: leave out --scene " + out.scene;
+        return false;
+    }
     if (out.monkey && out.rounds == 0) {
         error = "--monkey needs --rounds N (how many rounds to play)";
         return false;
@@ -123,6 +128,8 @@ const char* UsageText() {
            "  --size WxH            window size (default 1280x720)\n"
            "  --fullscreen          start fullscreen (F11 or Alt+Enter toggles it)\n"
            "  --scene NAME          start in this scene (default Menu)\n"
+           "  --players 2|4         start a match against 1 or 3 bots at once, as from the menu\n"
+           "  --seed S              deal from seed S (the window deals anew on every launch)\n"
            "Tools for scripts:\n"
            "  --print-ui            print \"ui-button X Y LABEL\" for every active button, in window\n"
            "                        pixels, whenever the set of buttons on screen changes\n"

@@ -11,6 +11,7 @@ struct Options {
     int width = 1280;           // --size WxH: the window's size
     int height = 720;
     std::string scene = "Menu"; // --scene NAME: the scene to start in
+    // --players 2|4 without a headless tool: the match starts from the menu as a player would.
 
     // Tools for scripts that drive the window (the Xvfb test):
     bool printUi = false;                  // --print-ui: each active button's centre
@@ -24,7 +25,8 @@ struct Options {
     std::string scenario;                  // --scenario FILE
     int players = 0;                       // --players 2|4 (0: not given)
     int rounds = 0;                        // --rounds R (0: not given)
-    unsigned long long seed = 1;           // --seed S
+    unsigned long long seed = 1;           // --seed S (the window takes a new seed each launch without it)
+    bool seedGiven = false;
     bool tool() const { return autoplay || monkey || simulate > 0 || !scenario.empty(); }
 
     bool help = false;

@@ -4,11 +4,13 @@
 #include <cstdio>
 
 #include "GameScenes.h"
+#include "Launch.h"
 #include "Probes.h"
 #include "Run.h"
 #include "platform/app/Engine.h"
 #include "platform/app/MainThread.h"
 #include "platform/log/Log.h"
+#include "platform/random/Random.h"
 #include "platform/render/Renderer.h"
 #include "platform/screen/Screen.h"
 
@@ -25,7 +27,10 @@ int RunHeadless(const Options& options) {
                      options.scene.c_str());
         return 2;
     }
+    // Headless runs repeat themselves: seed 1 unless --seed says otherwise.
+    eng::Random::Seed(options.seed);
     engine.LoadSceneNow(options.scene);
+    StartRequestedMatch(options);
     Probes probes(options, [](glm::vec2 p) { return p; });
 
     const double dt = 1.0 / 60.0;

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "GameScenes.h"
+#include "Launch.h"
 #include "Probes.h"
 #include "platform/ads/Ads.h"
 #include "platform/ads/Presenter.h"
@@ -18,6 +19,7 @@
 #include "platform/app/Window.h"
 #include "platform/audio/MixerAudio.h"
 #include "platform/log/Log.h"
+#include "platform/random/Random.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/SceneDigest.h"
 #include "platform/screen/Screen.h"
@@ -106,7 +108,14 @@ int RunWindow(const Options& options) {
                          options.scene.c_str());
             code = 2;
         } else {
+            // A new deal every launch, unless --seed asks for a known one.
+            const uint64_t seed = LaunchSeed(options);
+            eng::Random::Seed(seed);
+            std::printf("Dealing from seed %llu (scripts/play --seed %llu deals the same)\n",
+                        static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
+            std::fflush(stdout);
             engine.LoadSceneNow(options.scene);
+            StartRequestedMatch(options);
             Probes probes(options, [&window](glm::vec2 p) { return window->ToWindow(p); });
 
             using Clock = std::chrono::steady_clock;

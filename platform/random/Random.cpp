@@ -1,5 +1,8 @@
 #include "Random.h"
 
+#include <chrono>
+#include <random>
+
 namespace eng {
 
 Pcg32Source::Pcg32Source(uint64_t seed) {
@@ -46,6 +49,16 @@ std::unique_ptr<RandomSource>& Current() {
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     return minInclusive + Current()->Below(maxExclusive - minInclusive);
+}
+
+uint64_t Random::FreshSeed() {
+    std::random_device device;
+    const uint64_t entropy = (static_cast<uint64_t>(device()) << 32) ^ device();
+    const uint64_t clock = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    // Mixed through the generator itself, so that close clock readings give far-apart seeds.
+    Pcg32Source mix(entropy ^ (clock * 0x9E3779B97F4A7C15ull));
+    const uint64_t wide = static_cast<uint64_t>(mix.Next()) << 32 | mix.Next();
+    return wide % 1000000000000ull; // twelve digits: easy to read out and type back as --seed
 }
 
 void Random::SetSource(std::unique_ptr<RandomSource> source) { Current() = std::move(source); }

@@ -45,6 +45,8 @@ public:
     static int Range(int minInclusive, int maxExclusive);
     static void SetSource(std::unique_ptr<RandomSource> source);
     static void Seed(uint64_t seed);
+    // A seed that differs from launch to launch (the system's entropy mixed with the clock).
+    static uint64_t FreshSeed();
     static RandomSource& Source();
 };
 

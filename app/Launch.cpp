@@ -1,0 +1,21 @@
+#include "Launch.h"
+
+#include "MenuScript.h"
+#include "platform/scene/Scene.h"
+#include "platform/app/Engine.h"
+#include "platform/random/Random.h"
+
+uint64_t LaunchSeed(const Options& options) {
+    return options.seedGiven ? options.seed : eng::Random::FreshSeed();
+}
+
+void StartRequestedMatch(const Options& options) {
+    if (options.players == 0) return;
+    eng::Engine* engine = eng::Engine::Current();
+    eng::Scene* scene = engine ? engine->activeScene() : nullptr;
+    if (!scene) return;
+    for (MenuScript* menu : scene->ActiveComponents<MenuScript>()) {
+        menu->StartOffline(options.players);
+        return;
+    }
+}
