@@ -25,7 +25,7 @@ TEST(HumanBasra, ACorrectBetThrowsTheCardOntoThePile) {
     t.Answer(true);
     EXPECT_EQ(t.Count(" Find Last card 3"), 1);
     EXPECT_EQ(t.Count("Basra Same"), 1);
-    EXPECT_EQ(t.State(), "Throwing");
+    EXPECT_EQ(t.State(), "Throw, gliding");
     EXPECT_EQ(pc->Cards.size(), 3u);
     EXPECT_EQ(pc->CartPostion.size(), 7u);
     for (GameObject* c : pc->Cards) EXPECT_FALSE(t.Lit(c));
@@ -85,7 +85,7 @@ TEST(HumanBasra, NoPowerComesFromAThrownOrReturnedCard) {
         ASSERT_EQ(table::IdOf(t.GM()->LastCard), 13);
         t.TapOwn(3);
         t.Answer(true);
-        EXPECT_EQ(t.State(), "Throwing");
+        EXPECT_EQ(t.State(), "Throw, gliding");
         ASSERT_TRUE(t.RunToHandOver());
         EXPECT_EQ(t.State(), "Waiting");
         EXPECT_EQ(table::IdOf(t.GM()->LastCard), 13);
@@ -152,7 +152,7 @@ TEST(HumanBasra, NoGoesBackToTheOpenTurnAndThePromptCanOpenAgain) {
     EXPECT_EQ(t.State(), "Open");
     EXPECT_EQ(t.PC()->Cards.size(), 4u);
     t.TapOwn(0);
-    EXPECT_EQ(t.State(), "Prompt");
+    EXPECT_EQ(t.State(), "Prompt open");
     t.Answer(false);
     t.TapPileTop();
     EXPECT_EQ(t.State(), "Picked");

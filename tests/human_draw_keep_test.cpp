@@ -90,7 +90,7 @@ TEST(HumanOpenTurn, AnOwnCardOpensThePromptWhetherOrNotItMatchesThePileTop) {
         HumanTable t(2, HumanTable::SecondTurn(2, {2, 3, 4, 6}, {}));
         t.PlayToSecondTurn();
         t.TapOwn(slot);
-        EXPECT_EQ(t.State(), "Prompt");
+        EXPECT_EQ(t.State(), "Prompt open");
         EXPECT_EQ(t.PC()->BasraCardRemove, t.PC()->Cards[slot]);
         EXPECT_EQ(t.PC()->BasraPosInMyCard, static_cast<int>(slot));
         EXPECT_EQ(t.PC()->BasraSame, slot == 3);
@@ -142,7 +142,7 @@ TEST_P(Keep, TheKeptCardTakesTheSlotAndTheReplacedCardBecomesThePileTop) {
         t.TapDeck();
     GameObject* kept = pc->WatingCart;
     t.TapOwn(2);
-    EXPECT_EQ(t.State(), c.fromPile ? "KeepingFromPile" : "Keeping");
+    EXPECT_EQ(t.State(), c.fromPile ? "Keeping from pile" : "Keeping");
     EXPECT_FALSE(t.Lit(kept));
     for (GameObject* card : pc->Cards) EXPECT_FALSE(t.Lit(card));
     ASSERT_TRUE(t.RunToHandOver());

@@ -89,12 +89,12 @@ TEST_P(Discard, TheCardGoesOnThePileAndItsIdChoosesThePower) {
 INSTANTIATE_TEST_SUITE_P(HumanDiscard, Discard,
                          ::testing::Values(DiscardCase{1, "Waiting", nullptr, false, false},
                                            DiscardCase{6, "Waiting", nullptr, false, false},
-                                           DiscardCase{7, "LookOwn", kLookOwn, true, false},
-                                           DiscardCase{8, "LookOwn", kLookOwn, true, false},
-                                           DiscardCase{9, "LookOther", kLookOther, false, true},
-                                           DiscardCase{10, "LookOther", kLookOther, false, true},
+                                           DiscardCase{7, "Look own", kLookOwn, true, false},
+                                           DiscardCase{8, "Look own", kLookOwn, true, false},
+                                           DiscardCase{9, "Look other", kLookOther, false, true},
+                                           DiscardCase{10, "Look other", kLookOther, false, true},
                                            DiscardCase{11, "Swap", kSwap, true, true},
-                                           DiscardCase{12, "LookAll/0", kLookAll, true, true},
+                                           DiscardCase{12, "Look all, 0 looked", kLookAll, true, true},
                                            DiscardCase{13, "Throw", kThrow, true, false}),
                          [](const auto& info) { return "Id" + std::to_string(info.param.id); });
 
@@ -135,7 +135,7 @@ TEST_P(LookOther, ATenShowsACardOfAnyBotAndPutsOutEveryBotHighlight) {
     t.TapPass();
     GameObject* card = t.Bot(bot)->Cards[3];
     t.TapOwn(0);
-    EXPECT_EQ(t.State(), "LookOther") << "an own card is not a card of another player";
+    EXPECT_EQ(t.State(), "Look other") << "an own card is not a card of another player";
     t.TapBot(bot, 3);
     EXPECT_EQ(t.State(), "Waiting");
     EXPECT_EQ(HumanTable::ClipsOn(card).back(), "Fliping Card Animation");
@@ -181,7 +181,7 @@ TEST_P(Swap, TheLastOwnCardChosenAndTheBotCardTradePlacesAndHands) {
     const int sounds = t.HumanSounds(HumanTable::kPileSound);
 
     t.TapBot(c.bot, 1);
-    EXPECT_EQ(t.State(), "Swapping");
+    EXPECT_EQ(t.State(), "Swap, exchanging");
     EXPECT_FALSE(pc->CardInfo->gameObject->activeSelf());
     EXPECT_TRUE(BotsLit(t, false));
     for (GameObject* own : pc->Cards)
@@ -239,7 +239,7 @@ TEST(HumanSwap, ABotCardStillMarkedAsTheHumansIsAValidSecondCard) {
     t.TapPass();
     t.TapOwn(0);
     t.TapBot(0, 0);
-    EXPECT_EQ(t.State(), "Swapping");
+    EXPECT_EQ(t.State(), "Swap, exchanging");
     ASSERT_TRUE(t.RunToHandOver());
     EXPECT_EQ(pc->Cards[0], three);
 }
@@ -318,7 +318,7 @@ TEST(HumanThrow, TheCardGlidesLitOntoThePileAndTheHandLosesItsEntryAndMarker) {
     const int sounds = t.HumanSounds(HumanTable::kPileSound);
 
     t.TapOwn(1);
-    EXPECT_EQ(t.State(), "Throwing");
+    EXPECT_EQ(t.State(), "Throw, gliding");
     EXPECT_EQ(pc->Cards, (std::vector<GameObject*>{cards[0], cards[2], cards[3]}));
     std::vector<GameObject*> fewer = markers;
     fewer.erase(fewer.begin() + 1);
@@ -401,7 +401,7 @@ TEST_P(NoBotCard, APowerThatWantsABotCardEndsTheTurnWhenNoBotHoldsOne) {
     t.TapDeck();
     t.TapPass();
     if (power == 12) { // the empty hand needs no look: the own look is the only one
-        EXPECT_EQ(t.State(), "LookAll/0");
+        EXPECT_EQ(t.State(), "Look all, 0 looked");
         t.TapOwn(0);
     } else {
         t.Step();
@@ -428,7 +428,7 @@ TEST(HumanPowers, TheLookAtEveryHandSkipsAnEmptyHandOnTheFourPlayerTable) {
     t.TapPass();
     t.TapBot(2, 0);
     t.TapOwn(1);
-    EXPECT_EQ(t.State(), "LookAll/2");
+    EXPECT_EQ(t.State(), "Look all, 2 looked");
     t.TapBot(1, 3);
     EXPECT_EQ(t.State(), "Waiting");
     EXPECT_EQ(t.PC()->DoneCardLooking, 3);

@@ -36,14 +36,14 @@ GameObject* Lookable(HumanTable& t) {
 // Carries a discarded card's power out, tapping what a player would tap.
 void ResolvePower(HumanTable& t) {
     for (int guard = 0; guard < 8 && t.InTable(); ++guard) {
-        const std::string s = t.State();
-        if (s == "LookOwn" || s == "Swap" || s == "Throw") {
+        const HumanTable::Turn turn = HumanTable::TurnOf(*t.PC());
+        if (turn.WantsOwnCard()) {
             t.TapOwn(0);
-        } else if (s == "LookOther" || s == "SwapChosen") {
+        } else if (turn.WantsBotCard()) {
             GameObject* c = FirstBotCard(t);
             ASSERT_NE(c, nullptr) << "a power waits for a bot card that nobody holds";
             t.TapObject(c);
-        } else if (s.rfind("LookAll", 0) == 0) {
+        } else if (turn.state == HumanTurn::LookAll) {
             GameObject* c = Lookable(t);
             ASSERT_NE(c, nullptr) << "the look waits for a hand that cannot be looked at";
             t.TapObject(c);
@@ -94,7 +94,7 @@ void PlayTurn(HumanTable& t, int turn) {
     case 3: // open the basra prompt, answer No, then draw and keep
         if (pile) {
             t.TapOwn(0);
-            ASSERT_EQ(t.State(), "Prompt");
+            ASSERT_EQ(t.State(), "Prompt open");
             t.Answer(false);
             ASSERT_EQ(t.State(), "Open");
         }

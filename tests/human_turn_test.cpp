@@ -142,46 +142,46 @@ INSTANTIATE_TEST_SUITE_P(
                   {{Target::Deck, "Drawn"},
                    {Target::PileTop, "Picked"},
                    {Target::Pass, "Picked"}, // hidden: the tap meets the pile top under it
-                   {Target::Own, "Prompt"},
+                   {Target::Own, "Prompt open"},
                    {Target::Button, "Waiting"}}},
         StateCase{"Drawn", 5, Draw,
                   {{Target::PileTop, "Waiting"}, // the shown pass control covers the pile
                    {Target::Pass, "Waiting"},
                    {Target::Own, "Keeping"}}},
         StateCase{"Picked", 5, [](HumanTable& t) { t.TapPileTop(); },
-                  {{Target::Background, "Open"}, {Target::Own, "KeepingFromPile"}}},
-        StateCase{"Prompt", 5, [](HumanTable& t) { t.TapOwn(0); }, {}},
+                  {{Target::Background, "Open"}, {Target::Own, "Keeping from pile"}}},
+        StateCase{"Prompt open", 5, [](HumanTable& t) { t.TapOwn(0); }, {}},
         StateCase{"Keeping", 5,
                   [](HumanTable& t) {
                       t.TapDeck();
                       t.TapOwn(0);
                   },
                   {}, false},
-        StateCase{"KeepingFromPile", 5,
+        StateCase{"Keeping from pile", 5,
                   [](HumanTable& t) {
                       t.TapPileTop();
                       t.TapOwn(0);
                   },
                   {}, false},
-        StateCase{"LookOwn", 7, DrawPass, {{Target::Own, "Waiting"}}},
-        StateCase{"LookOther", 9, DrawPass, {{Target::BotCard, "Waiting"}}},
-        StateCase{"Swap", 11, DrawPass, {{Target::Own, "SwapChosen"}}},
-        StateCase{"SwapChosen", 11,
+        StateCase{"Look own", 7, DrawPass, {{Target::Own, "Waiting"}}},
+        StateCase{"Look other", 9, DrawPass, {{Target::BotCard, "Waiting"}}},
+        StateCase{"Swap", 11, DrawPass, {{Target::Own, "Swap, own card chosen"}}},
+        StateCase{"Swap, own card chosen", 11,
                   [](HumanTable& t) {
                       DrawPass(t);
                       t.TapOwn(0);
                   },
-                  {{Target::Own, "SwapChosen"}, {Target::BotCard, "Swapping"}}},
-        StateCase{"Swapping", 11,
+                  {{Target::Own, "Swap, own card chosen"}, {Target::BotCard, "Swap, exchanging"}}},
+        StateCase{"Swap, exchanging", 11,
                   [](HumanTable& t) {
                       DrawPass(t);
                       t.TapOwn(0);
                       t.TapBot(0, 0);
                   },
                   {}, false},
-        StateCase{"LookAll/0", 12, DrawPass, {{Target::Own, "LookAll/1"}, {Target::BotCard, "LookAll/1"}}},
-        StateCase{"Throw", 13, DrawPass, {{Target::Own, "Throwing"}}},
-        StateCase{"Throwing", 13,
+        StateCase{"Look all, 0 looked", 12, DrawPass, {{Target::Own, "Look all, 1 looked"}, {Target::BotCard, "Look all, 1 looked"}}},
+        StateCase{"Throw", 13, DrawPass, {{Target::Own, "Throw, gliding"}}},
+        StateCase{"Throw, gliding", 13,
                   [](HumanTable& t) {
                       DrawPass(t);
                       t.TapOwn(0);

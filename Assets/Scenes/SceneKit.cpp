@@ -5,6 +5,7 @@
 #include "CardID.h"
 #include "ResolutionManager.h"
 #include "TableLayout.h"
+#include "TableRules.h"
 #include "TableSetup.h"
 #include "platform/scene/Camera.h"
 
@@ -187,16 +188,15 @@ eng::TextMesh* AddText(eng::GameObject* o, const std::string& text, float size, 
 
 namespace {
 const char* PowerHint(int id) {
-    switch (id) {
-    case 7:
-    case 8: return "look at yours";
-    case 9:
-    case 10: return "look at theirs";
-    case 11: return "swap";
-    case 12: return "look at all";
-    case 13: return "throw one";
-    default: return "";
+    switch (table::PowerOf(id)) {
+    case table::Power::LookOwn: return "look at yours";
+    case table::Power::LookOther: return "look at theirs";
+    case table::Power::Swap: return "swap";
+    case table::Power::LookAll: return "look at all";
+    case table::Power::Throw: return "throw one";
+    case table::Power::None: return "";
     }
+    return "";
 }
 
 eng::GameObject* MakeCardTemplate(eng::Scene& s, int id, const std::vector<ClipPtr>& clips) {
@@ -215,7 +215,8 @@ eng::GameObject* MakeCardTemplate(eng::Scene& s, int id, const std::vector<ClipP
     mesh->top.color = {0.98f, 0.97f, 0.93f, 1.0f};
     mesh->top.text = std::to_string(id);
     mesh->top.note = PowerHint(id);
-    mesh->top.textColor = id >= 11 ? eng::Color{0.65f, 0.1f, 0.12f, 1.0f} : eng::Color{0.1f, 0.1f, 0.15f, 1.0f};
+    // The cards that may not be taken back from the pile are printed red.
+    mesh->top.textColor = !table::TakeableFromPile(id) ? eng::Color{0.65f, 0.1f, 0.12f, 1.0f} : eng::Color{0.1f, 0.1f, 0.15f, 1.0f};
     mesh->bottom.color = {0.16f, 0.24f, 0.55f, 1.0f};
     mesh->bottom.pattern = true;
 

@@ -195,8 +195,9 @@ void BotMatch::HumanActs() {
     if (!InTable(*this) || !input.Empty()) return;
     PlayerControl* pc = PC();
     GameMaster* gm = GM();
+    const HumanTable::Turn turn = HumanTable::TurnOf(*pc);
     const std::string state = HumanTable::TurnState(*pc);
-    if (state.rfind("Invalid", 0) == 0) {
+    if (turn.state == HumanTurn::Invalid) {
         if (faults.empty() || faults.back() != state) faults.push_back("human: " + state);
         return;
     }
@@ -205,7 +206,7 @@ void BotMatch::HumanActs() {
     if (human_.Below(4) != 0) return;
     const int roll = human_.Below(100);
     lastHuman_ = state;
-    if (state == "Open") {
+    if (turn.state == HumanTurn::Open) {
         const auto log = InfoLog();
         humanTurns_ = static_cast<int>(std::count(log.begin(), log.end(), "PC"));
         if (humanTurns_ >= scrowAfter_ && !pc->PlayerScrowed) {
@@ -220,25 +221,25 @@ void BotMatch::HumanActs() {
         } else {
             input.TapObject(Find("Deck"));
         }
-    } else if (state == "Drawn") {
+    } else if (turn.state == HumanTurn::Drawn) {
         const eng::GameObject* own = RandomOwn();
         if (own && table::IdOf(pc->WatingCart) <= 5 && roll < 85)
             TapCard(own);
         else
             input.TapObject(pc->PassCard);
-    } else if (state == "Picked") {
+    } else if (turn.state == HumanTurn::Picked) {
         if (roll < 10)
             input.TapNothing();
         else
             TapCard(RandomOwn());
-    } else if (state == "Prompt") {
+    } else if (turn.state == HumanTurn::Prompt) {
         eng::Button* b = FindButton(roll < 50 ? "Yes" : "No");
         if (b) input.TapButton(b);
-    } else if (state == "LookOwn" || state == "Swap" || state == "Throw") {
+    } else if (turn.WantsOwnCard()) {
         TapCard(RandomOwn());
-    } else if (state == "LookOther" || state == "SwapChosen") {
+    } else if (turn.WantsBotCard()) {
         TapCard(RandomBotCard());
-    } else if (state.rfind("LookAll", 0) == 0) {
+    } else if (turn.state == HumanTurn::LookAll) {
         std::vector<eng::GameObject*> open;
         auto add = [&open](const std::vector<eng::GameObject*>& hand) {
             for (auto* c : hand)

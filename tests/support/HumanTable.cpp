@@ -141,26 +141,24 @@ bool HumanTable::RunToHandOver(double maxSeconds) {
 
 // ---- reading ---------------------------------------------------------------------------
 
+HumanTable::Turn HumanTable::TurnOf(const PlayerControl& pc) {
+    Turn t;
+    t.state = HumanTurnOf(pc);
+    t.ownChosen = t.state == HumanTurn::Swap && pc.FirstCard && !pc.ScondCard;
+    t.exchanging = t.state == HumanTurn::Swap && pc.ScondCard;
+    t.looked = t.state == HumanTurn::LookAll ? pc.DoneCardLooking : 0;
+    t.gliding = t.state == HumanTurn::Throw && pc.removedCard;
+    return t;
+}
+
 std::string HumanTable::TurnState(const PlayerControl& pc) {
-    std::vector<std::string> on;
-    if (pc.BasraMassege && pc.BasraMassege->activeSelf()) on.push_back("Prompt");
-    if (pc.CanPlay) on.push_back("Open");
-    if (pc.PassOrNot) on.push_back("Drawn");
-    if (pc.TakeInGround) on.push_back("Picked");
-    if (pc.TakeIt) on.push_back("Keeping");
-    if (pc.TakeItFromGround) on.push_back("KeepingFromPile");
-    if (pc.lookInYourCart) on.push_back("LookOwn");
-    if (pc.lookInAnotherCard) on.push_back("LookOther");
-    if (pc.change) on.push_back(pc.ScondCard ? "Swapping" : pc.FirstCard ? "SwapChosen" : "Swap");
-    if (pc.look) on.push_back("LookAll/" + std::to_string(pc.DoneCardLooking));
-    if (pc.remove) on.push_back("Throw");
-    if (pc.removedCard) on.push_back("Throwing");
-    if (pc.GetLastCardBasra) on.push_back("Penalty");
-    if (on.empty()) return "Waiting";
-    if (on.size() == 1) return on[0];
-    std::string all = "Invalid:";
-    for (auto& s : on) all += " " + s;
-    return all;
+    const Turn t = TurnOf(pc);
+    std::string s = DescribeHumanTurn(pc);
+    if (t.ownChosen) s += ", own card chosen";
+    if (t.exchanging) s += ", exchanging";
+    if (t.state == HumanTurn::LookAll) s += ", " + std::to_string(t.looked) + " looked";
+    if (t.gliding) s += ", gliding";
+    return s;
 }
 
 int HumanTable::HumanHandOvers() const { return Count("PC") + Count("ScrowPanel"); }

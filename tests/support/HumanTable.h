@@ -61,8 +61,24 @@ public:
     const std::string& placeFault() const { return placeFault_; }
 
     // ---- reading the table ---------------------------------------------------------------
-    // The state of the human's turn, named as the rules name it; "Invalid: ..." when the
-    // mode flags do not describe exactly one state.
+    // The human's turn as the game reads it, with the step inside the state that some tests
+    // follow (which cards of a swap are chosen, how many hands a look has seen).
+    struct Turn {
+        HumanTurn state = HumanTurn::Waiting;
+        bool ownChosen = false;  // Swap: the card to give away is chosen
+        bool exchanging = false; // Swap: both cards are chosen and gliding
+        int looked = 0;          // Look all: the hands looked at so far
+        bool gliding = false;    // Throw: the card is on its way to the pile
+        // The turn waits for a tap on one of the human's own cards / on a bot's card.
+        bool WantsOwnCard() const {
+            return state == HumanTurn::LookOwn || (state == HumanTurn::Swap && !ownChosen && !exchanging) ||
+                   (state == HumanTurn::Throw && !gliding);
+        }
+        bool WantsBotCard() const { return state == HumanTurn::LookOther || ownChosen; }
+    };
+    static Turn TurnOf(const PlayerControl& pc);
+    // The turn by name: the game's name of the state, then the step, e.g. "Swap, exchanging",
+    // "Look all, 1 looked", "Throw, gliding"; "Invalid: ..." naming every state set.
     static std::string TurnState(const PlayerControl& pc);
     std::string State() const { return TurnState(*PC()); }
     // How many times the human has handed over the turn ("PC" or "ScrowPanel" in the log).

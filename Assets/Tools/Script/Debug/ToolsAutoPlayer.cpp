@@ -14,7 +14,11 @@ namespace tools {
 
 namespace {
 
-bool PowerNoKeep(int id) { return id >= 11 && id <= 13; }
+// A drawn swap, look at every hand or throw is always discarded for its power.
+bool AlwaysUsesPower(int id) {
+    const table::Power p = table::PowerOf(id);
+    return p == table::Power::Swap || p == table::Power::LookAll || p == table::Power::Throw;
+}
 
 std::vector<eng::GameObject*> Own(const PlayerControl& pc) {
     std::vector<eng::GameObject*> out;
@@ -99,8 +103,8 @@ void AutoPlayer::BeforeFrame(Table& table) {
     if (!table.InTable() || !table.PC() || !table.GM()) return;
     if (table.engine.scenesLoaded() != loads_) NewRound(table);
     Remember(table);
-    const std::string state = Table::HumanState(*table.PC());
-    if (state == "Waiting") {
+    const HumanTurn state = HumanTurnOf(*table.PC());
+    if (state == HumanTurn::Waiting) {
         triedBasra_ = false;
         wantScrow_ = false;
         keepInto_ = nullptr;
@@ -114,36 +118,36 @@ void AutoPlayer::BeforeFrame(Table& table) {
     Act(table, state);
 }
 
-void AutoPlayer::Act(Table& table, const std::string& state) {
+void AutoPlayer::Act(Table& table, HumanTurn state) {
     PlayerControl* pc = table.PC();
     GameMaster* gm = table.GM();
-    if (state == "Open") {
+    if (state == HumanTurn::Open) {
         ActOpen(table);
-    } else if (state == "Drawn") {
+    } else if (state == HumanTurn::Drawn) {
         ActDrawn(table);
-    } else if (state == "Picked") {
+    } else if (state == HumanTurn::Picked) {
         if (keepInto_ && table::IndexIn(pc->Cards, keepInto_) >= 0) {
             Tap(table, keepInto_);
         } else if (table.TapBackground()) {
             ++taps_;
             pause_ = 6;
         }
-    } else if (state == "Prompt open") {
+    } else if (state == HumanTurn::Prompt) {
         if (table.PressButton(basraYes_ ? "Yes" : "No")) {
             ++taps_;
             pause_ = 6;
         }
         basraYes_ = true;
-    } else if (state == "Look own") {
+    } else if (state == HumanTurn::LookOwn) {
         eng::GameObject* c = FirstUnknownOwn(table);
         if (!c && !Own(*pc).empty()) c = Own(*pc)[0];
         if (c) seen_.emplace(c, table::IdOf(c));
         Tap(table, c);
-    } else if (state == "Look other") {
+    } else if (state == HumanTurn::LookOther) {
         eng::GameObject* c = RandomBotCard(table, true);
         if (c) seen_.emplace(c, table::IdOf(c));
         Tap(table, c);
-    } else if (state == "Swap") {
+    } else if (state == HumanTurn::Swap) {
         if (pc->ScondCard) {
             // The two cards are gliding.
         } else if (!pc->FirstCard) {
@@ -162,7 +166,7 @@ void AutoPlayer::Act(Table& table, const std::string& state) {
             if (!take) take = RandomBotCard(table, true);
             Tap(table, take);
         }
-    } else if (state == "Look all") {
+    } else if (state == HumanTurn::LookAll) {
         eng::GameObject* pick = nullptr;
         for (eng::GameObject* c : Own(*pc))
             if (Lookable(c) && (!pick || (Known(pick) && !Known(c)))) pick = c;
@@ -179,7 +183,7 @@ void AutoPlayer::Act(Table& table, const std::string& state) {
         }
         if (pick) seen_.emplace(pick, table::IdOf(pick));
         Tap(table, pick);
-    } else if (state == "Throw") {
+    } else if (state == HumanTurn::Throw) {
         if (pc->remove) {
             eng::GameObject* c = HighestKnown(table);
             if (!c && !Own(*pc).empty()) c = Own(*pc)[0];
@@ -238,7 +242,7 @@ void AutoPlayer::ActOpen(Table& table) {
             return;
         }
     }
-    if (top && !PowerNoKeep(table::IdOf(top))) {
+    if (top && table::TakeableFromPile(table::IdOf(top))) {
         const int tv = table::CardValue(table::IdOf(top));
         eng::GameObject* hi = HighestKnown(table);
         if (tv <= 5 && hi && ValueOf(hi) > tv + 1) {
@@ -259,7 +263,7 @@ void AutoPlayer::ActDrawn(Table& table) {
     PlayerControl* pc = table.PC();
     const int id = table::IdOf(pc->WatingCart);
     const int v = table::CardValue(id);
-    if (!PowerNoKeep(id)) {
+    if (!AlwaysUsesPower(id)) {
         eng::GameObject* hi = HighestKnown(table);
         if (hi && ValueOf(hi) > v && (v <= 5 || ValueOf(hi) - v >= 3)) {
             Tap(table, hi);

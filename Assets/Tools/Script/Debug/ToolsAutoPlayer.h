@@ -11,6 +11,8 @@
 
 #include "platform/random/Random.h"
 
+enum class HumanTurn;
+
 namespace eng {
 class GameObject;
 }
@@ -34,7 +36,7 @@ private:
     void Remember(Table& table);
     bool Known(const eng::GameObject* c) const { return seen_.count(c) != 0; }
     int ValueOf(const eng::GameObject* c) const; // a known card's value
-    void Act(Table& table, const std::string& state);
+    void Act(Table& table, HumanTurn state);
     void ActOpen(Table& table);
     void ActDrawn(Table& table);
     bool Tap(Table& table, const eng::GameObject* o);

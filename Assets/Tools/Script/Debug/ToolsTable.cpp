@@ -112,26 +112,7 @@ bool Table::TapBackground() {
     return false;
 }
 
-std::string Table::HumanState(const PlayerControl& pc) {
-    std::vector<const char*> on;
-    if (pc.BasraMassege && pc.BasraMassege->activeSelf()) on.push_back("Prompt open");
-    if (pc.CanPlay) on.push_back("Open");
-    if (pc.PassOrNot) on.push_back("Drawn");
-    if (pc.TakeInGround) on.push_back("Picked");
-    if (pc.TakeIt) on.push_back("Keeping");
-    if (pc.TakeItFromGround) on.push_back("Keeping from pile");
-    if (pc.lookInYourCart) on.push_back("Look own");
-    if (pc.lookInAnotherCard) on.push_back("Look other");
-    if (pc.change) on.push_back("Swap");
-    if (pc.look) on.push_back("Look all");
-    if (pc.remove || pc.removedCard) on.push_back("Throw");
-    if (pc.GetLastCardBasra) on.push_back("Penalty");
-    if (on.empty()) return "Waiting";
-    if (on.size() == 1) return on[0];
-    std::string all = "Invalid:";
-    for (const char* s : on) all += std::string(" ") + s;
-    return all;
-}
+std::string Table::HumanState(const PlayerControl& pc) { return DescribeHumanTurn(pc); }
 
 int HandTotal(const std::vector<eng::GameObject*>& cards) {
     int total = 0;

@@ -55,9 +55,7 @@ public:
     // Whether a tap at the object's point would hit the object itself (and not a cover).
     static bool HitsItself(const eng::GameObject* object);
 
-    // The state of the human's turn: "Waiting", "Open", "Drawn", "Picked", "Prompt open",
-    // "Keeping", "Keeping from pile", "Look own", "Look other", "Swap", "Look all", "Throw",
-    // "Penalty"; "Invalid: ..." when the flags describe no single state.
+    // The state of the human's turn by its name (the game's DescribeHumanTurn).
     static std::string HumanState(const PlayerControl& pc);
 
     // One line of JSON: scene, round, deck, pile, human, bots, match scores.

@@ -110,7 +110,8 @@ void BotController::GetNewCart() {
         if (IdAt(i) <= 3 && CardsKnowing < count) CardsKnowing += 1;
 
     const int drawn = table::IdOf(WatingCart);
-    if (drawn == 11) {
+    const table::Power power = table::PowerOf(drawn);
+    if (power == table::Power::Swap) {
         // Give away the first known high card, or any card at all.
         int give = FirstKnown([](int id, int) { return id >= 6; }, 0);
         if (give < 0) give = eng::Random::Range(0, count);
@@ -122,11 +123,11 @@ void BotController::GetNewCart() {
         StartCoroutine(WaitAndChange());
         return;
     }
-    if (drawn == 12) {
+    if (power == table::Power::LookAll) {
         StartCoroutine(WaitAndLook());
         return;
     }
-    if (drawn == 13) {
+    if (power == table::Power::Throw) {
         if (CardsKnowing < 1) {
             StartCoroutine(WaitAndChoose(false));
             return;
@@ -182,15 +183,13 @@ void BotController::GetCard() {
         table::GlideTo(WatingCart, CartPostion[static_cast<size_t>(CartElementNumper)], kBotGlideSpeed);
     const bool onPile = table::GlideTo(oldCard, PassCard, kBotGlideSpeed);
     if (!(inSlot && onPile)) return;
-    if (GM->LastCard) {
-        table::PlaySound(AS, soundEffect, 1);
+    if (!TakeInGround) {
+        if (table::DiscardOntoPile(*GM, oldCard)) table::PlaySound(AS, soundEffect, 1);
+    } else {
         // Taken from the pile: the old top is in the hand now, so nothing goes under.
-        if (!TakeInGround) {
-            GM->RemovedCard.push_back(GM->LastCard);
-            GM->LastCard->SetActive(false);
-        }
+        if (GM->LastCard) table::PlaySound(AS, soundEffect, 1);
+        GM->LastCard = oldCard;
     }
-    GM->LastCard = oldCard;
     TakeIt = false;
     TakeInGround = false;
 }
@@ -199,8 +198,7 @@ void BotController::GetCard() {
 void BotController::RemoveCard() {
     if (!removedCard || !remove) return;
     if (!table::GlideTo(removedCard, PassCard, kBotGlideSpeed)) return;
-    if (GM->LastCard) table::PlaySound(AS, soundEffect, 1);
-    table::DiscardOntoPile(*GM, removedCard);
+    if (table::DiscardOntoPile(*GM, removedCard)) table::PlaySound(AS, soundEffect, 1);
     remove = false;
     removedCard = nullptr;
 }
@@ -261,9 +259,7 @@ eng::Sequence BotController::WaitAndChange() {
 eng::Sequence BotController::WaitAndLook() {
     co_await eng::Wait(1.0);
     table::PlayClip(WatingCart, botAnimation[1]);
-    const bool hadTop = GM->LastCard != nullptr;
-    table::DiscardOntoPile(*GM, WatingCart);
-    if (hadTop) table::PlaySound(AS, soundEffect, 1);
+    if (table::DiscardOntoPile(*GM, WatingCart)) table::PlaySound(AS, soundEffect, 1);
     WatingCart = nullptr;
     co_await eng::Wait(0.5);
     BotLook();
@@ -274,8 +270,7 @@ eng::Sequence BotController::WaitAndLook() {
 eng::Sequence BotController::WaitAndRemove() {
     co_await eng::Wait(2.0);
     table::PlayClip(WatingCart, botAnimation[1]);
-    if (GM->LastCard) table::PlaySound(AS, soundEffect, 1);
-    table::DiscardOntoPile(*GM, WatingCart);
+    if (table::DiscardOntoPile(*GM, WatingCart)) table::PlaySound(AS, soundEffect, 1);
     WatingCart = nullptr;
     co_await eng::Wait(1.5);
     remove = true;

@@ -141,10 +141,9 @@ void PlayerControl::GetNewCart() {
         CanPlay = false;
     }
 
-    // Pile-top tap: pick it up (an 11, 12 or 13 cannot be taken).
+    // Pile-top tap: pick it up (unless it is one of the cards that cannot be taken).
     if (GameObject* hit = table::TappedObject(); Tagged(hit, "Card") && hit == GM->LastCard) {
-        const int id = table::IdOf(hit);
-        if (id != 11 && id != 12 && id != 13) {
+        if (table::TakeableFromPile(table::IdOf(hit))) {
             table::PlayClip(hit, "Select Card Animation");
             table::PlaySound(AS, soundEffect, 1);
             table::SetHighlight(GM->LastCard, false);
@@ -171,109 +170,126 @@ void PlayerControl::GetNewCart() {
 
 // ---- 2. discard, and the two single looks --------------------------------------------------
 
-// The drawn card is laid on the pile for good: it leaves the human's hold.
+void PlayerControl::PassOr() {
+    if (PassOrNot && Tagged(table::TappedObject(), "Pass")) {
+        table::PlaySound(AS, soundEffect, 1);
+        table::PlaySound(AS, soundEffect, 1);
+        switch (table::PowerOf(table::IdOf(WatingCart))) {
+        case table::Power::Swap: StartSwap(); break;
+        case table::Power::LookAll: StartLookAll(); break;
+        case table::Power::Throw: StartThrow(); break;
+        case table::Power::LookOwn: StartLookOwn(); break;
+        case table::Power::LookOther: StartLookOther(); break;
+        case table::Power::None: DiscardWithoutPower(); break;
+        }
+        return; // the looks do not see the tap that discarded
+    }
+    if (lookInYourCart && LookAtOwnCard()) return;
+    if (lookInAnotherCard) LookAtBotCard();
+}
+
+// The 11, 12 and 13 play their clip first and lie on the pile last; the drawn card stays
+// lit and held until its power is done.
+void PlayerControl::StartSwap() {
+    GM->SelectShadowBots(true);
+    table::PlayClip(WatingCart, "Back Card Animation");
+    change = true;
+    for (GameObject* c : Cards) {
+        table::SetHighlight(c, true);
+        if (CardID* rec = RecordOf(c)) rec->Owner = gameObject;
+    }
+    PassOrNot = false;
+    PassCard->SetActive(false);
+    ShowPrompt(kSwapText);
+    table::DiscardOntoPile(*GM, WatingCart);
+}
+
+void PlayerControl::StartLookAll() {
+    table::PlayClip(WatingCart, "Back Card Animation");
+    DoneCardLooking = 0;
+    PassOrNot = false;
+    PassCard->SetActive(false);
+    LookCard();
+    ShowPrompt(kLookAllText);
+}
+
+void PlayerControl::StartThrow() {
+    table::PlayClip(WatingCart, "Back Card Animation");
+    PassOrNot = false;
+    PassCard->SetActive(false);
+    table::SetHighlights(Cards, true);
+    table::DiscardOntoPile(*GM, WatingCart);
+    ShowPrompt(kThrowText);
+    remove = true;
+}
+
+// Every other card lies on the pile first and leaves the human's hold at once.
 void PlayerControl::LayDownDrawnCard() {
+    table::DiscardOntoPile(*GM, WatingCart);
     table::PlayClip(WatingCart, "Back Card Animation");
     table::SetHighlight(WatingCart, false);
     WatingCart = nullptr;
     PassCard->SetActive(false);
 }
 
-void PlayerControl::PassOr() {
-    if (PassOrNot) {
-        if (GameObject* hit = table::TappedObject(); Tagged(hit, "Pass")) {
-            table::PlaySound(AS, soundEffect, 1);
-            table::PlaySound(AS, soundEffect, 1);
-            const int id = table::IdOf(WatingCart);
-            if (id == 11) {
-                GM->SelectShadowBots(true);
-                table::PlayClip(WatingCart, "Back Card Animation");
-                change = true;
-                for (GameObject* c : Cards) {
-                    table::SetHighlight(c, true);
-                    if (CardID* rec = RecordOf(c)) rec->Owner = gameObject;
-                }
-                PassOrNot = false;
-                PassCard->SetActive(false);
-                ShowPrompt(kSwapText);
-                table::DiscardOntoPile(*GM, WatingCart);
-            } else if (id == 12) {
-                table::PlayClip(WatingCart, "Back Card Animation");
-                DoneCardLooking = 0;
-                PassOrNot = false;
-                PassCard->SetActive(false);
-                LookCard();
-                ShowPrompt(kLookAllText);
-            } else if (id == 13) {
-                table::PlayClip(WatingCart, "Back Card Animation");
-                PassOrNot = false;
-                PassCard->SetActive(false);
-                table::SetHighlights(Cards, true);
-                table::DiscardOntoPile(*GM, WatingCart);
-                ShowPrompt(kThrowText);
-                remove = true;
-            } else {
-                table::DiscardOntoPile(*GM, WatingCart);
-                if (id == 7 || id == 8) {
-                    LayDownDrawnCard();
-                    ShowPrompt(kLookOwnText);
-                    table::SetHighlights(Cards, true);
-                    lookInYourCart = true;
-                    PassOrNot = false;
-                } else if (id == 9 || id == 10) {
-                    LayDownDrawnCard();
-                    table::SetHighlights(Cards, false);
-                    GM->SelectShadowBots(true);
-                    ShowPrompt(kLookOtherText);
-                    lookInAnotherCard = true;
-                    PassOrNot = false;
-                } else {
-                    LayDownDrawnCard();
-                    table::SetHighlights(Cards, false);
-                    HandOver();
-                    PassOrNot = false;
-                }
-            }
-            return; // the looks do not see the tap that discarded
-        }
-    }
+void PlayerControl::StartLookOwn() {
+    LayDownDrawnCard();
+    ShowPrompt(kLookOwnText);
+    table::SetHighlights(Cards, true);
+    lookInYourCart = true;
+    PassOrNot = false;
+}
 
-    if (lookInYourCart) {
-        if (!HoldsACard(Cards)) { // nothing to look at
-            lookInYourCart = false;
-            HidePrompt();
-            HandOver();
-            return;
-        }
-        GameObject* hit = table::TappedObject();
-        if (OwnSlotOf(hit) >= 0) {
-            table::PlayClip(hit, "Fliping Card Animation");
-            table::SetHighlights(Cards, false);
-            lookInYourCart = false;
-            HidePrompt();
-            HandOver();
-            return;
-        }
-    }
+void PlayerControl::StartLookOther() {
+    LayDownDrawnCard();
+    table::SetHighlights(Cards, false);
+    GM->SelectShadowBots(true);
+    ShowPrompt(kLookOtherText);
+    lookInAnotherCard = true;
+    PassOrNot = false;
+}
 
-    if (lookInAnotherCard) {
-        if (!AnyBotCard()) { // no bot holds a card to look at
-            GM->SelectShadowBots(false);
-            lookInAnotherCard = false;
-            HidePrompt();
-            HandOver();
-            return;
-        }
-        GameObject* hit = table::TappedObject();
-        if (BotHolding(hit)) {
-            table::PlayClip(hit, "Fliping Card Animation");
-            GM->SelectShadowBots(false);
-            lookInAnotherCard = false;
-            HidePrompt();
-            HandOver();
-            return;
-        }
+void PlayerControl::DiscardWithoutPower() {
+    LayDownDrawnCard();
+    table::SetHighlights(Cards, false);
+    HandOver();
+    PassOrNot = false;
+}
+
+// The look at an own card (7, 8). True when it ended this frame.
+bool PlayerControl::LookAtOwnCard() {
+    if (!HoldsACard(Cards)) { // nothing to look at
+        lookInYourCart = false;
+        HidePrompt();
+        HandOver();
+        return true;
     }
+    GameObject* hit = table::TappedObject();
+    if (OwnSlotOf(hit) < 0) return false;
+    table::PlayClip(hit, "Fliping Card Animation");
+    table::SetHighlights(Cards, false);
+    lookInYourCart = false;
+    HidePrompt();
+    HandOver();
+    return true;
+}
+
+// The look at a card of another player (9, 10).
+void PlayerControl::LookAtBotCard() {
+    if (!AnyBotCard()) { // no bot holds a card to look at
+        GM->SelectShadowBots(false);
+        lookInAnotherCard = false;
+        HidePrompt();
+        HandOver();
+        return;
+    }
+    GameObject* hit = table::TappedObject();
+    if (!BotHolding(hit)) return;
+    table::PlayClip(hit, "Fliping Card Animation");
+    GM->SelectShadowBots(false);
+    lookInAnotherCard = false;
+    HidePrompt();
+    HandOver();
 }
 
 // ---- 3. keeping a card ---------------------------------------------------------------------
@@ -318,43 +334,32 @@ void PlayerControl::GetCard() {
         }
     }
 
-    // Keep after a draw: the drawn card to the slot, the replaced card to the pile.
-    if (TakeIt) {
+    // The keep: the card in play glides to the slot, the replaced card to the pile.
+    if (TakeIt || TakeItFromGround) {
         GameObject* slot = CartPostion[static_cast<size_t>(CartElementNumper)];
         const bool inSlot = table::GlideTo(WatingCart, slot, kKeepSpeed);
         const bool onPile = table::GlideTo(oldCard, PassCard, kKeepSpeed);
-        if (inSlot && onPile) {
-            PassCard->SetActive(false);
-            if (GM->LastCard) {
-                GM->RemovedCard.push_back(GM->LastCard);
-                GM->LastCard->SetActive(false);
-                table::PlaySound(AS, soundEffect, 1);
-            }
-            GM->LastCard = oldCard;
-            oldCard = nullptr;
-            WatingCart = nullptr;
-            TakeInGround = false;
-            TakeIt = false;
-            HandOver();
-            return;
-        }
+        if (inSlot && onPile) FinishKeep();
     }
+}
 
-    // Keep after a pile pick: the former top is in the hand now, the replaced card is the top.
-    if (TakeItFromGround) {
-        GameObject* slot = CartPostion[static_cast<size_t>(CartElementNumper)];
-        const bool inSlot = table::GlideTo(WatingCart, slot, kKeepSpeed);
-        const bool onPile = table::GlideTo(oldCard, PassCard, kKeepSpeed);
-        if (inSlot && onPile) {
-            PassCard->SetActive(false);
-            GM->LastCard = oldCard;
-            oldCard = nullptr;
-            WatingCart = nullptr;
-            HandOver();
-            table::PlaySound(AS, soundEffect, 1);
-            TakeItFromGround = false;
-        }
-    }
+// The replaced card is the new pile top. After a draw the old top goes under it (with the
+// sound if there was one); after a pile pick the old top is the card just kept, nothing goes
+// under, and the sound follows the hand-over.
+void PlayerControl::FinishKeep() {
+    const bool fromPile = TakeItFromGround;
+    PassCard->SetActive(false);
+    if (fromPile)
+        GM->LastCard = oldCard;
+    else if (table::DiscardOntoPile(*GM, oldCard))
+        table::PlaySound(AS, soundEffect, 1);
+    oldCard = nullptr;
+    WatingCart = nullptr;
+    TakeInGround = false;
+    TakeIt = false;
+    TakeItFromGround = false;
+    HandOver();
+    if (fromPile) table::PlaySound(AS, soundEffect, 1);
 }
 
 // ---- 4. the swap ---------------------------------------------------------------------------
@@ -408,6 +413,7 @@ void PlayerControl::ChangeCard() {
         if (firstThere && secondThere) {
             FirstCard = nullptr;
             ScondCard = nullptr;
+            // Not HandOver(): the swap's sound plays between the hand-over and its "here".
             GM->BotTurn(gameObject);
             table::PlaySound(AS, soundEffect, 1);
             eng::Log::Info("here");
@@ -505,12 +511,7 @@ void PlayerControl::Removing() {
             eng::Log::Info("Scroooow");
             playerInfo->GetScrow();
         }
-        if (GM->LastCard) {
-            GM->RemovedCard.push_back(GM->LastCard);
-            GM->LastCard->SetActive(false);
-            table::PlaySound(AS, soundEffect, 1);
-        }
-        GM->LastCard = removedCard;
+        if (table::DiscardOntoPile(*GM, removedCard)) table::PlaySound(AS, soundEffect, 1);
         table::SetHighlight(removedCard, false);
         removedCard = nullptr;
     }
@@ -589,4 +590,58 @@ void PlayerControl::GetNotBasra() {
         Cards.push_back(GetLastCardBasra);
         GetLastCardBasra = nullptr;
     }
+}
+
+// ---- the turn's state, for readers -----------------------------------------------------
+
+std::vector<HumanTurn> HumanTurnsSet(const PlayerControl& pc) {
+    std::vector<HumanTurn> on;
+    if (pc.BasraMassege && pc.BasraMassege->activeSelf()) on.push_back(HumanTurn::Prompt);
+    if (pc.CanPlay) on.push_back(HumanTurn::Open);
+    if (pc.PassOrNot) on.push_back(HumanTurn::Drawn);
+    if (pc.TakeInGround) on.push_back(HumanTurn::Picked);
+    if (pc.TakeIt) on.push_back(HumanTurn::Keeping);
+    if (pc.TakeItFromGround) on.push_back(HumanTurn::KeepingFromPile);
+    if (pc.lookInYourCart) on.push_back(HumanTurn::LookOwn);
+    if (pc.lookInAnotherCard) on.push_back(HumanTurn::LookOther);
+    if (pc.change) on.push_back(HumanTurn::Swap);
+    if (pc.look) on.push_back(HumanTurn::LookAll);
+    if (pc.remove || pc.removedCard) on.push_back(HumanTurn::Throw);
+    if (pc.GetLastCardBasra) on.push_back(HumanTurn::Penalty);
+    return on;
+}
+
+HumanTurn HumanTurnOf(const PlayerControl& pc) {
+    const std::vector<HumanTurn> on = HumanTurnsSet(pc);
+    if (on.empty()) return HumanTurn::Waiting;
+    return on.size() == 1 ? on[0] : HumanTurn::Invalid;
+}
+
+const char* NameOf(HumanTurn turn) {
+    switch (turn) {
+    case HumanTurn::Waiting: return "Waiting";
+    case HumanTurn::Prompt: return "Prompt open";
+    case HumanTurn::Open: return "Open";
+    case HumanTurn::Drawn: return "Drawn";
+    case HumanTurn::Picked: return "Picked";
+    case HumanTurn::Keeping: return "Keeping";
+    case HumanTurn::KeepingFromPile: return "Keeping from pile";
+    case HumanTurn::LookOwn: return "Look own";
+    case HumanTurn::LookOther: return "Look other";
+    case HumanTurn::Swap: return "Swap";
+    case HumanTurn::LookAll: return "Look all";
+    case HumanTurn::Throw: return "Throw";
+    case HumanTurn::Penalty: return "Penalty";
+    case HumanTurn::Invalid: return "Invalid";
+    }
+    return "Invalid";
+}
+
+std::string DescribeHumanTurn(const PlayerControl& pc) {
+    const std::vector<HumanTurn> on = HumanTurnsSet(pc);
+    if (on.empty()) return NameOf(HumanTurn::Waiting);
+    if (on.size() == 1) return NameOf(on[0]);
+    std::string all = NameOf(HumanTurn::Invalid) + std::string(":");
+    for (HumanTurn t : on) all += std::string(" ") + NameOf(t);
+    return all;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The human's hand and turn, on the object "PC". The turn is a set of mode flags; every
 // frame seven handlers run in a fixed order and each acts only while its flag is set.
+#include <string>
 #include <vector>
 
 #include "TableRules.h"
@@ -72,12 +73,52 @@ private:
     void HandOver();                        // the move is complete: the turn goes on, "here"
     void ShowPrompt(const char* text);
     void HidePrompt();
-    void LayDownDrawnCard();                // a discarded card without a lasting hold
+    // The discard's branches, one per power.
+    void StartSwap();
+    void StartLookAll();
+    void StartThrow();
+    void StartLookOwn();
+    void StartLookOther();
+    void DiscardWithoutPower();
+    void LayDownDrawnCard();                // onto the pile, and out of the human's hold
+    bool LookAtOwnCard();
+    void LookAtBotCard();
     void RefuseBasra();
     void ChooseSlot(int i);                 // a keep's slot is chosen: the glides come next
+    void FinishKeep();                      // both glides of a keep have landed
     int OwnSlotOf(const eng::GameObject* hit) const;            // slot of a tapped own card, or -1
     BotController* BotHolding(const eng::GameObject* hit) const; // the bot whose hand holds it
     bool AnyBotCard() const;
 
     int looksNeeded_ = 0; // hands holding a card when the look at every hand starts
 };
+
+// The state of the human's turn, read from the mode flags above. Each state is one flag (or
+// field) set; in a sound turn at most one is set at a time. The table's hint, the tools' dump
+// and the tests all read the turn through these.
+enum class HumanTurn {
+    Waiting,         // no flag: another player's turn, or between moves
+    Prompt,          // the basra prompt is open
+    Open,            // CanPlay
+    Drawn,           // PassOrNot
+    Picked,          // TakeInGround
+    Keeping,         // TakeIt
+    KeepingFromPile, // TakeItFromGround
+    LookOwn,         // lookInYourCart
+    LookOther,       // lookInAnotherCard
+    Swap,            // change
+    LookAll,         // look
+    Throw,           // remove, or removedCard on its way to the pile
+    Penalty,         // GetLastCardBasra
+    Invalid,         // more than one of the above
+};
+
+// The states whose flags are set now, in the order of the enum.
+std::vector<HumanTurn> HumanTurnsSet(const PlayerControl& pc);
+// The one state of the turn: Waiting when no flag is set, Invalid when more than one is.
+HumanTurn HumanTurnOf(const PlayerControl& pc);
+// "Waiting", "Prompt open", "Open", "Drawn", "Picked", "Keeping", "Keeping from pile",
+// "Look own", "Look other", "Swap", "Look all", "Throw", "Penalty", "Invalid".
+const char* NameOf(HumanTurn turn);
+// The state's name; for an invalid turn "Invalid:" and the name of every state set.
+std::string DescribeHumanTurn(const PlayerControl& pc);

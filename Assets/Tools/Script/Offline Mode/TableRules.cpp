@@ -19,6 +19,21 @@ GameMaster* FindGameMaster() {
 
 int CardValue(int id) { return id >= 11 && id <= 13 ? 10 : id; }
 
+Power PowerOf(int id) {
+    switch (id) {
+    case 7:
+    case 8: return Power::LookOwn;
+    case 9:
+    case 10: return Power::LookOther;
+    case 11: return Power::Swap;
+    case 12: return Power::LookAll;
+    case 13: return Power::Throw;
+    default: return Power::None;
+    }
+}
+
+bool TakeableFromPile(int id) { return id < 11 || id > 13; }
+
 int IdOf(const eng::GameObject* card) {
     const CardID* rec = card ? card->GetComponent<CardID>() : nullptr;
     return rec ? rec->ID : 0;
@@ -32,12 +47,14 @@ eng::GameObject* DrawFromDeck(GameMaster& gm) {
     return card;
 }
 
-void DiscardOntoPile(GameMaster& gm, eng::GameObject* card) {
-    if (gm.LastCard) {
+bool DiscardOntoPile(GameMaster& gm, eng::GameObject* card) {
+    const bool hadTop = gm.LastCard != nullptr;
+    if (hadTop) {
         gm.RemovedCard.push_back(gm.LastCard);
         gm.LastCard->SetActive(false);
     }
     gm.LastCard = card;
+    return hadTop;
 }
 
 bool Arrived(const eng::GameObject* card, const glm::vec3& target) {

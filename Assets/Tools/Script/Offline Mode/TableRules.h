@@ -20,6 +20,19 @@ GameMaster* FindGameMaster();
 
 // Points a card counts at the end of a round: its ID, but 10 for 11, 12 and 13.
 int CardValue(int id);
+
+// What discarding a card of this ID lets its player do.
+enum class Power {
+    None,
+    LookOwn,   // 7, 8: look at one of your own cards
+    LookOther, // 9, 10: look at one card of another player
+    Swap,      // 11: swap one of your cards with one of another player
+    LookAll,   // 12: look at one card of every hand
+    Throw,     // 13: throw one of your cards onto the pile
+};
+Power PowerOf(int id);
+// Whether a pile top of this ID may be picked up: the 11, 12 and 13 may not.
+bool TakeableFromPile(int id);
 // The ID on a card object's record (0 when the object is not a card).
 int IdOf(const eng::GameObject* card);
 
@@ -27,8 +40,9 @@ int IdOf(const eng::GameObject* card);
 // template's rotation, and the template leaves the deck. The deck must not be empty.
 eng::GameObject* DrawFromDeck(GameMaster& gm);
 
-// Puts `card` on top of the pile: the old top (if any) goes under it, hidden.
-void DiscardOntoPile(GameMaster& gm, eng::GameObject* card);
+// Puts `card` on top of the pile: the old top (if any) goes under it, hidden. Returns whether
+// there was an old top (the card then lands on another and its sound is played).
+bool DiscardOntoPile(GameMaster& gm, eng::GameObject* card);
 
 // One frame of a glide toward `target` at `speed` units per second, then the rotation is set
 // to `euler`. Nothing moves (and the rotation is left alone) when the card is already there.
