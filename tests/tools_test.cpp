@@ -3,6 +3,9 @@
 // replays the same match).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,24 +18,39 @@
 #include "ToolsMonkey.h"
 #include "ToolsScenario.h"
 #include "ToolsTable.h"
+#include "ToolsText.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 
 namespace {
 
 struct BadLine {
-    const char* text;
-    const char* error;
+    std::string text;
+    std::string error;
 };
 
+std::string Repeat(const std::string& s, size_t n) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i) out += s;
+    return out;
+}
+
 TEST(ToolsScenario, AMalformedLineIsNamedWithItsNumberAndNothingRuns) {
+    const std::string longWord(200, 'z');
     const BadLine cases[] = {
         {"players 3", "line 2: 'players' needs 2 or 4"},
         {"deck 5 0 1", "line 2: '0' is not a card ID (1 to 13)"},
+        {"deck 5 +9 1", "line 2: '+9' is not a card ID (1 to 13)"},
         {"deck", "line 2: 'deck' needs the card IDs, like: deck 5 9 1 13"},
+        {"deck" + Repeat(" 6", 301), "line 2: 'deck' lists 301 cards; a deck holds at most 300"},
         {"random dice", "line 2: 'random dice' is unknown; use zero, seed S or script K K ..."},
         {"random seed -1", "line 2: 'random seed' needs one whole number 0 or more"},
+        {"random seed 18446744073709551616", "line 2: 'random seed' needs one whole number 0 or more"},
+        {"random script" + Repeat(" 1", 1001), "line 2: 'random script' lists 1001 numbers; it takes at most 1000"},
         {"step soon", "line 2: 'step' needs a number of seconds (0 to 100000)"},
+        {"step 0x10", "line 2: 'step' needs a number of seconds (0 to 100000)"},
+        {"step 1e3", "line 2: 'step' needs a number of seconds (0 to 100000)"},
+        {"step 100001", "line 2: 'step' needs a number of seconds (0 to 100000)"},
         {"until scene Lobby", "line 2: there is no scene 'Lobby'; the scenes are Menu, GameLevel, GameLevel-2, ScoreScene"},
         {"tap hand", "line 2: 'tap hand' needs one entry index"},
         {"tap bot 0 x", "line 2: the entry must be an index 0 or more, not 'x'"},
@@ -40,25 +58,66 @@ TEST(ToolsScenario, AMalformedLineIsNamedWithItsNumberAndNothingRuns) {
         {"answer maybe", "line 2: 'answer' needs yes or no"},
         {"dump now", "line 2: 'dump' takes nothing after it"},
         {"jump", "line 2: unknown command 'jump'"},
+        // What an error line quotes is cut short, and what cannot be printed shows as '?'.
+        {longWord, "line 2: unknown command '" + std::string(80, 'z') + "...'"},
+        {"tap " + longWord, "line 2: cannot tap '" + std::string(80, 'z') + "...'; use deck, pile, pass, background, "
+                                                                           "panel, scrow, nothing, hand I, bot B I"},
+        {std::string("du\x01mp"), "line 2: unknown command 'du?mp'"},
+        // A line or a file past its bound: a million-card deck, a 10 MB label, a file past 1 MB.
+        {"deck" + Repeat(" 5", 1000000), "line 2: the line is longer than 4096 bytes, the most a line may hold"},
+        {"button " + std::string(10 << 20, 'x'), "line 2: the line is longer than 4096 bytes, the most a line may hold"},
+        {Repeat("dump\n", 210000), "line 209714: the file goes on past 1048576 bytes, the most a scenario may hold"},
+        // An editor's byte-order mark is skipped on the first line only.
+        {"\xEF\xBB\xBF" "dump", "line 2: unknown command '\xEF\xBB\xBF" "dump'"},
     };
     for (const BadLine& c : cases) {
+        const std::string shown = tools::Clip(c.text);
         std::vector<tools::ScenarioCommand> cmds;
         std::string error;
-        EXPECT_FALSE(tools::ParseScenario(std::string("# a comment\n") + c.text + "\ndump\n", cmds, error)) << c.text;
-        EXPECT_EQ(error, c.error) << c.text;
+        EXPECT_FALSE(tools::ParseScenario("# a comment\n" + c.text + "\ndump\n", cmds, error)) << shown;
+        EXPECT_EQ(error, c.error) << shown;
     }
     // The deck and the random source are settled before the match starts.
     std::vector<tools::ScenarioCommand> cmds;
     std::string error;
     EXPECT_FALSE(tools::ParseScenario("players 2\n\nrandom zero\n", cmds, error));
     EXPECT_EQ(error, "line 3: 'random' must come before 'players'");
-    // Comments, blank lines and spacing are no commands.
+    // Comments, blank lines, spacing, a byte-order mark and line ends of either kind are no commands.
     cmds.clear();
-    ASSERT_TRUE(tools::ParseScenario("  # only words\n\n  deck 1  2 3 # stacked\nbutton Play offline\n", cmds, error));
+    ASSERT_TRUE(tools::ParseScenario("\xEF\xBB\xBF  # only words\r\n\n  deck 1  2 3 # stacked\r\nbutton Play offline\n",
+                                     cmds, error))
+        << error;
     ASSERT_EQ(cmds.size(), 2u);
     EXPECT_EQ(cmds[0].line, 3);
     EXPECT_EQ(cmds[0].words, (std::vector<std::string>{"deck", "1", "2", "3"}));
     EXPECT_EQ(cmds[1].words.size(), 3u);
+}
+
+// What is given as the scenario file is not always a file.
+TEST(ToolsScenario, AFolderOrADeviceIsRefusedInOneLine) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("scrow-scenarios-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string shown = tools::Clip(folder.string());
+    struct Case {
+        std::string path;
+        std::string error;  // the reason for not running
+        std::string output; // or the one line the run printed
+    };
+    const Case cases[] = {
+        {folder.string(), "the scenario '" + shown + "' is a folder; give a scenario file (like tests/scenarios/basra.scn)", ""},
+        {"/no/such/file.scn", "cannot read the scenario '/no/such/file.scn' (No such file or directory)", ""},
+        {"/dev/zero", "", "! line 1: the line is longer than 4096 bytes, the most a line may hold"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> out;
+        std::string error;
+        EXPECT_EQ(tools::RunScenarioFile(c.path, 1, [&out](const std::string& s) { out.push_back(s); }, error), 2)
+            << c.path;
+        EXPECT_EQ(error, c.error) << c.path;
+        EXPECT_EQ(out, c.output.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.output}) << c.path;
+    }
+    fs::remove_all(folder);
 }
 
 TEST(ToolsScenario, ACommandThatCannotBeCarriedOutStopsTheRunWithExitTwo) {
@@ -72,10 +131,35 @@ TEST(ToolsScenario, ACommandThatCannotBeCarriedOutStopsTheRunWithExitTwo) {
     EXPECT_EQ(tools::RunScenario("next\n", 1, emit), 2);
     EXPECT_EQ(out.back(), "! line 1: 'next' needs the score screen, but the scene is Menu");
     out.clear();
-    EXPECT_EQ(tools::RunScenario("random zero\nplayers 2\nuntil human\ntap hand 4\n", 1, emit), 2);
+    EXPECT_EQ(tools::RunScenario("random zero\nplayers 2\nuntil human\ntap hand 004\n", 1, emit), 2);
     EXPECT_EQ(out.back(), "! line 4: the human has no entry 4 (4 entries)");
+    // A label no control has is quoted cut short.
+    out.clear();
+    EXPECT_EQ(tools::RunScenario("button " + std::string(1000, 'y') + "\n", 1, emit), 2);
+    EXPECT_EQ(out.back(), "! line 1: no control labelled \"" + std::string(80, 'y') + "...\" is shown");
+    // A run stops once it has played its game time, whichever command was playing.
+    for (const char* text : {"step 30\nstep 31\ndump\n", "random zero\nplayers 2\nuntil scene ScoreScene\n"}) {
+        out.clear();
+        EXPECT_EQ(tools::RunScenario(text, 1, emit, 60), 2) << text;
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(out.back().substr(out.back().find(':')), ": the scenario has run 60 s of game time, the most one may run")
+            << text;
+    }
     TableSetup::Deck().clear();
     eng::Random::Seed(1);
+}
+
+// The lookup waits for its answer, however full the kept log is.
+TEST(ToolsScenario, LookupAnswersWhenTheKeptLogIsFull) {
+    eng::Log::Clear();
+    eng::Log::SetKeep(5);
+    for (int i = 0; i < 10; ++i) eng::Log::Info("an earlier line");
+    std::vector<std::string> out;
+    EXPECT_EQ(tools::RunScenario("lookup\nlookup\nlookup\n", 1, [&out](const std::string& s) { out.push_back(s); }), 0)
+        << ::testing::PrintToString(out);
+    EXPECT_EQ(eng::Log::Lines().back().text, "Retrieved data from the first document: Scrow room 1");
+    eng::Log::SetKeep(0);
+    eng::Log::Clear();
 }
 
 // A table whose human's turn has just opened, with a standard deck dealt by a seed.

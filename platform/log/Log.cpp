@@ -1,5 +1,6 @@
 #include "Log.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <deque>
 
@@ -9,6 +10,7 @@ std::mutex g_mutex;
 std::deque<LogLine> g_lines;
 bool g_echo = false;
 size_t g_keep = 0;
+uint64_t g_written = 0;
 } // namespace
 
 void Log::Info(const std::string& text) { Write(false, text); }
@@ -17,6 +19,7 @@ void Log::Error(const std::string& text) { Write(true, text); }
 void Log::Write(bool error, const std::string& text) {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_lines.push_back({error, text});
+    ++g_written;
     if (g_keep && g_lines.size() > g_keep) g_lines.pop_front();
     if (g_echo) {
         std::fputs(error ? "E " : "I ", stdout);
@@ -45,9 +48,23 @@ std::vector<std::string> Log::ErrorLines() {
     return out;
 }
 
+uint64_t Log::Written() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_written;
+}
+
+std::vector<LogLine> Log::LinesSince(uint64_t count) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    const uint64_t first = g_written - g_lines.size(); // the number of the oldest kept line
+    const size_t skip = count > first ? static_cast<size_t>(count - first) : 0;
+    if (skip >= g_lines.size()) return {};
+    return {g_lines.begin() + static_cast<std::ptrdiff_t>(skip), g_lines.end()};
+}
+
 void Log::Clear() {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_lines.clear();
+    g_written = 0;
 }
 
 void Log::SetEcho(bool on) {

@@ -2,6 +2,7 @@
 // Information and error logs: single lines, safe to write from any thread.
 // Every line is kept in memory (tests read it back) and, when echo is on,
 // written to standard output as "I <text>" or "E <text>" in the order written.
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@ public:
     static std::vector<LogLine> Lines();
     static std::vector<std::string> InfoLines();
     static std::vector<std::string> ErrorLines();
+    // How many lines have been written since the last Clear(), kept or not, and the kept
+    // ones written after the first `count` of them: a reader that waits for new lines
+    // counts on these, not on the kept log's size (it stops growing once it is full).
+    static uint64_t Written();
+    static std::vector<LogLine> LinesSince(uint64_t count);
     static void Clear();
     // When on, each line is also printed to stdout as it is written.
     static void SetEcho(bool on);

@@ -3,7 +3,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <istream>
 #include <memory>
 #include <sstream>
 
@@ -12,6 +17,7 @@
 #include "PlayerControl.h"
 #include "TableSetup.h"
 #include "ToolsTable.h"
+#include "ToolsText.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "platform/time/Time.h"
@@ -21,20 +27,12 @@ namespace tools {
 
 namespace {
 
-bool ToInt(const std::string& s, long long& v) {
-    if (s.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    v = std::strtoll(s.c_str(), &end, 10);
-    return errno == 0 && end && *end == '\0';
-}
-
-bool ToSeconds(const std::string& s, double& v) {
-    if (s.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    v = std::strtod(s.c_str(), &end);
-    return errno == 0 && end && *end == '\0' && std::isfinite(v) && v >= 0;
+// The input quoted back in an error line: cut short, in single quotes.
+std::string Q(const std::string& s) {
+    std::string out(1, '\'');
+    out += Clip(s);
+    out += '\'';
+    return out;
 }
 
 const char* kScenes[] = {"Menu", "GameLevel", "GameLevel-2", "ScoreScene"};
@@ -45,16 +43,19 @@ std::string CheckCommand(const std::vector<std::string>& w, bool afterPlayers) {
     const size_t n = w.size() - 1;
     auto none = [&]() -> std::string { return n ? "'" + c + "' takes nothing after it" : ""; };
     auto index = [](const std::string& s, const char* what) -> std::string {
-        long long v = 0;
-        if (!ToInt(s, v) || v < 0 || v > 1000) return std::string(what) + " must be an index 0 or more, not '" + s + "'";
+        uint64_t v = 0;
+        if (!WholeNumber(s, 1000, v)) return std::string(what) + " must be an index 0 or more, not " + Q(s);
         return "";
     };
     if (c == "deck") {
         if (afterPlayers) return "'deck' must come before 'players'";
         if (!n) return "'deck' needs the card IDs, like: deck 5 9 1 13";
+        if (n > kScenarioMaxDeck)
+            return "'deck' lists " + std::to_string(n) + " cards; a deck holds at most " +
+                   std::to_string(kScenarioMaxDeck);
         for (size_t i = 1; i < w.size(); ++i) {
-            long long v = 0;
-            if (!ToInt(w[i], v) || v < 1 || v > 13) return "'" + w[i] + "' is not a card ID (1 to 13)";
+            uint64_t v = 0;
+            if (!WholeNumber(w[i], 13, v) || v < 1) return Q(w[i]) + " is not a card ID (1 to 13)";
         }
         return "";
     }
@@ -63,19 +64,22 @@ std::string CheckCommand(const std::vector<std::string>& w, bool afterPlayers) {
         if (n == 0) return "'random' needs zero, seed S or script K K ...";
         if (w[1] == "zero") return n == 1 ? "" : "'random zero' takes nothing after it";
         if (w[1] == "seed") {
-            long long v = 0;
-            if (n != 2 || !ToInt(w[2], v) || v < 0) return "'random seed' needs one whole number 0 or more";
+            uint64_t v = 0;
+            if (n != 2 || !WholeNumber(w[2], UINT64_MAX, v)) return "'random seed' needs one whole number 0 or more";
             return "";
         }
         if (w[1] == "script") {
             if (n < 2) return "'random script' needs at least one number";
+            if (n - 1 > kScenarioMaxScript)
+                return "'random script' lists " + std::to_string(n - 1) + " numbers; it takes at most " +
+                       std::to_string(kScenarioMaxScript);
             for (size_t i = 2; i < w.size(); ++i) {
-                long long v = 0;
-                if (!ToInt(w[i], v) || v < 0 || v > 1000000000) return "'" + w[i] + "' is not a whole number 0 or more";
+                uint64_t v = 0;
+                if (!WholeNumber(w[i], 1000000000, v)) return Q(w[i]) + " is not a whole number 0 or more";
             }
             return "";
         }
-        return "'random " + w[1] + "' is unknown; use zero, seed S or script K K ...";
+        return Q("random " + w[1]) + " is unknown; use zero, seed S or script K K ...";
     }
     if (c == "players") {
         if (n != 1 || (w[1] != "2" && w[1] != "4")) return "'players' needs 2 or 4";
@@ -83,7 +87,7 @@ std::string CheckCommand(const std::vector<std::string>& w, bool afterPlayers) {
     }
     if (c == "step") {
         double v = 0;
-        if (n != 1 || !ToSeconds(w[1], v) || v > 100000) return "'step' needs a number of seconds (0 to 100000)";
+        if (n != 1 || !DecimalNumber(w[1], kScenarioMaxStep, v)) return "'step' needs a number of seconds (0 to 100000)";
         return "";
     }
     if (c == "until") {
@@ -91,7 +95,7 @@ std::string CheckCommand(const std::vector<std::string>& w, bool afterPlayers) {
         if (n == 2 && w[1] == "scene") {
             for (const char* s : kScenes)
                 if (w[2] == s) return "";
-            return "there is no scene '" + w[2] + "'; the scenes are Menu, GameLevel, GameLevel-2, ScoreScene";
+            return "there is no scene " + Q(w[2]) + "; the scenes are Menu, GameLevel, GameLevel-2, ScoreScene";
         }
         return "'until' needs 'human' or 'scene NAME'";
     }
@@ -107,7 +111,7 @@ std::string CheckCommand(const std::vector<std::string>& w, bool afterPlayers) {
             std::string e = index(w[2], "the bot");
             return e.empty() ? index(w[3], "the entry") : e;
         }
-        return "cannot tap '" + t + "'; use deck, pile, pass, background, panel, scrow, nothing, hand I, bot B I";
+        return "cannot tap " + Q(t) + "; use deck, pile, pass, background, panel, scrow, nothing, hand I, bot B I";
     }
     if (c == "answer") {
         if (n != 1 || (w[1] != "yes" && w[1] != "no")) return "'answer' needs yes or no";
@@ -115,12 +119,13 @@ std::string CheckCommand(const std::vector<std::string>& w, bool afterPlayers) {
     }
     if (c == "next" || c == "menu" || c == "lookup" || c == "dump") return none();
     if (c == "button") return n ? "" : "'button' needs the control's label";
-    return "unknown command '" + c + "'";
+    return "unknown command " + Q(c);
 }
 
 class Runner {
 public:
-    Runner(uint64_t seed, const std::function<void(const std::string&)>& emit) : seed_(seed), emit_(emit) {}
+    Runner(uint64_t seed, const std::function<void(const std::string&)>& emit, double maxSeconds)
+        : seed_(seed), emit_(emit), maxFrames_(static_cast<int64_t>(maxSeconds / Table::kFrame)), maxSeconds_(maxSeconds) {}
 
     int Run(const std::vector<ScenarioCommand>& cmds) {
         TableSetup::Deck().clear();
@@ -128,6 +133,10 @@ public:
         for (const ScenarioCommand& cmd : cmds) {
             line_ = cmd.line;
             if (!Do(cmd.words)) return 2;
+            if (outOfTime_) {
+                Fail("");
+                return 2;
+            }
         }
         return 0;
     }
@@ -135,12 +144,28 @@ public:
     ~Runner() { TableSetup::Deck().clear(); }
 
 private:
+    // Says what stopped the run; once the game time is used up, that is the reason.
     bool Fail(const std::string& what) {
-        emit_("! line " + std::to_string(line_) + ": " + what);
+        std::string why = what;
+        if (outOfTime_) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.0f", maxSeconds_);
+            why = std::string("the scenario has run ") + buf + " s of game time, the most one may run";
+        }
+        emit_("! line " + std::to_string(line_) + ": " + why);
         return false;
     }
 
-    void Frame() { table().Frame(); }
+    // One frame, unless the run has used up its game time.
+    bool Frame() {
+        if (frames_ >= maxFrames_) {
+            outOfTime_ = true;
+            return false;
+        }
+        ++frames_;
+        table().Frame();
+        return true;
+    }
 
     Table& table() {
         if (!table_) table_ = std::make_unique<Table>();
@@ -151,8 +176,7 @@ private:
     bool RunUntil(const std::function<bool()>& pred, double seconds) {
         const double end = eng::Time::time() + seconds;
         while (!pred()) {
-            if (eng::Time::time() >= end - 1e-9) return false;
-            Frame();
+            if (eng::Time::time() >= end - 1e-9 || !Frame()) return false;
         }
         return true;
     }
@@ -213,7 +237,8 @@ private:
         }
         if (c == "step") {
             const long long frames = std::llround(std::strtod(w[1].c_str(), nullptr) / Table::kFrame);
-            for (long long i = 0; i < frames; ++i) Frame();
+            for (long long i = 0; i < frames && Frame(); ++i) {
+            }
             return true;
         }
         if (c == "until") {
@@ -247,22 +272,26 @@ private:
             if (what == "background") return TapThen(t.TapBackground(), "no bare table is in sight to tap");
             if (what == "panel") return TapThen(t.TapObject(t.Find("ScrowPanel")), "the scrow panel is hidden");
             if (what == "scrow") return TapThen(t.TapObject(t.Find("ScrowButton")), "the scrow button is hidden");
+            // The indices were checked when the file was read; named by their value, not by
+            // how the file wrote them ("007").
             if (what == "hand") {
                 const size_t i = std::strtoul(w[2].c_str(), nullptr, 10);
+                const std::string e = std::to_string(i);
                 if (i >= pc->Cards.size())
-                    return Fail("the human has no entry " + w[2] + " (" + std::to_string(pc->Cards.size()) + " entries)");
-                if (!pc->Cards[i]) return Fail("the human's entry " + w[2] + " is empty");
-                return TapThen(t.TapObject(pc->Cards[i]), "the human's card " + w[2] + " is not in sight");
+                    return Fail("the human has no entry " + e + " (" + std::to_string(pc->Cards.size()) + " entries)");
+                if (!pc->Cards[i]) return Fail("the human's entry " + e + " is empty");
+                return TapThen(t.TapObject(pc->Cards[i]), "the human's card " + e + " is not in sight");
             }
             const size_t b = std::strtoul(w[2].c_str(), nullptr, 10);
             const size_t i = std::strtoul(w[3].c_str(), nullptr, 10);
+            const std::string bot = "bot " + std::to_string(b), e = std::to_string(i);
             if (b >= gm->BC.size())
-                return Fail("there is no bot " + w[2] + " (" + std::to_string(gm->BC.size()) + " bots, from 0)");
+                return Fail("there is no " + bot + " (" + std::to_string(gm->BC.size()) + " bots, from 0)");
             const auto& cards = gm->BC[b]->Cards;
             if (i >= cards.size())
-                return Fail("bot " + w[2] + " has no entry " + w[3] + " (" + std::to_string(cards.size()) + " entries)");
-            if (!cards[i]) return Fail("bot " + w[2] + "'s entry " + w[3] + " is empty");
-            return TapThen(t.TapObject(cards[i]), "bot " + w[2] + "'s card " + w[3] + " is not in sight");
+                return Fail(bot + " has no entry " + e + " (" + std::to_string(cards.size()) + " entries)");
+            if (!cards[i]) return Fail(bot + "'s entry " + e + " is empty");
+            return TapThen(t.TapObject(cards[i]), bot + "'s card " + e + " is not in sight");
         }
         if (c == "answer") {
             PlayerControl* pc = t.PC();
@@ -278,13 +307,13 @@ private:
         if (c == "lookup") {
             if (t.SceneName() != "Menu") return Fail("'lookup' needs the menu, but the scene is " + t.SceneName());
             if (!t.FindButton("Find rooms") && !Press("Online", "the menu shows no \"Online\" control")) return false;
-            const size_t before = eng::Log::Lines().size();
+            // Counted by lines written, not by the kept log's size: a full log no longer grows.
+            const uint64_t before = eng::Log::Written();
             if (!Press("Find rooms", "the online panel shows no \"Find rooms\" control")) return false;
             const auto start = std::chrono::steady_clock::now();
             auto answered = [&] {
-                const auto lines = eng::Log::Lines();
-                for (size_t i = before; i < lines.size(); ++i) {
-                    const std::string& s = lines[i].text;
+                for (const eng::LogLine& line : eng::Log::LinesSince(before)) {
+                    const std::string& s = line.text;
                     if (s.rfind("Retrieved data from the first document", 0) == 0 ||
                         s.rfind("Failed to retrieve document", 0) == 0 || s == "No documents found in the collection!")
                         return true;
@@ -294,37 +323,69 @@ private:
             while (!answered()) {
                 if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10))
                     return Fail("the rooms lookup did not answer within 10 s");
-                Frame();
+                if (!Frame()) return Fail("");
             }
             return true;
         }
         if (c == "button") {
             std::string label = w[1];
             for (size_t i = 2; i < w.size(); ++i) label += " " + w[i];
-            return Press(label, "no control labelled \"" + label + "\" is shown");
+            return Press(label, "no control labelled \"" + Clip(label) + "\" is shown");
         }
         if (c == "dump") {
             emit_("D " + t.Dump());
             return true;
         }
-        return Fail("unknown command '" + c + "'");
+        return Fail("unknown command " + Q(c));
     }
 
     uint64_t seed_;
     std::function<void(const std::string&)> emit_;
     std::unique_ptr<Table> table_;
     int line_ = 0;
+    int64_t frames_ = 0; // run so far
+    bool outOfTime_ = false; // a frame was refused: the run has used up its game time
+    const int64_t maxFrames_;
+    const double maxSeconds_;
 };
 
 } // namespace
 
-bool ParseScenario(const std::string& text, std::vector<ScenarioCommand>& out, std::string& error) {
-    std::istringstream in(text);
+bool ParseScenario(std::istream& in, std::vector<ScenarioCommand>& out, std::string& error) {
+    // Read a byte at a time through the stream's buffer, so that no line and no file can
+    // take more memory than its bound, whatever the stream is (a pipe, /dev/zero).
+    std::streambuf* buf = in.rdbuf();
     std::string raw;
+    size_t bytes = 0;
     int line = 0;
     bool afterPlayers = false;
-    while (std::getline(in, raw)) {
-        ++line;
+    auto refuse = [&](const std::string& what) {
+        error = "line " + std::to_string(line) + ": " + what;
+        return false;
+    };
+    for (bool more = buf != nullptr; more;) {
+        raw.clear();
+        bool any = false;
+        for (;;) {
+            const int c = buf->sbumpc();
+            if (c == std::char_traits<char>::eof()) {
+                more = false;
+                break;
+            }
+            if (!any) ++line;
+            any = true;
+            if (++bytes > kScenarioMaxBytes)
+                return refuse("the file goes on past " + std::to_string(kScenarioMaxBytes) +
+                              " bytes, the most a scenario may hold");
+            if (c == '\n') break;
+            if (raw.size() >= kScenarioMaxLine)
+                return refuse("the line is longer than " + std::to_string(kScenarioMaxLine) +
+                              " bytes, the most a line may hold");
+            raw += static_cast<char>(c);
+        }
+        if (!any) break;
+        // An editor's UTF-8 byte-order mark is no part of the first command.
+        if (line == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0) raw.erase(0, 3);
         const size_t hash = raw.find('#');
         if (hash != std::string::npos) raw.resize(hash);
         std::istringstream words(raw);
@@ -333,25 +394,49 @@ bool ParseScenario(const std::string& text, std::vector<ScenarioCommand>& out, s
         for (std::string w; words >> w;) cmd.words.push_back(w);
         if (cmd.words.empty()) continue;
         const std::string what = CheckCommand(cmd.words, afterPlayers);
-        if (!what.empty()) {
-            error = "line " + std::to_string(line) + ": " + what;
-            return false;
-        }
+        if (!what.empty()) return refuse(what);
         if (cmd.words[0] == "players") afterPlayers = true;
         out.push_back(std::move(cmd));
     }
     return true;
 }
 
-int RunScenario(const std::string& text, uint64_t seed, const std::function<void(const std::string&)>& emit) {
+bool ParseScenario(const std::string& text, std::vector<ScenarioCommand>& out, std::string& error) {
+    std::istringstream in(text);
+    return ParseScenario(in, out, error);
+}
+
+int RunScenario(std::istream& in, uint64_t seed, const std::function<void(const std::string&)>& emit,
+                double maxSeconds) {
     std::vector<ScenarioCommand> cmds;
     std::string error;
-    if (!ParseScenario(text, cmds, error)) {
+    if (!ParseScenario(in, cmds, error)) {
         emit("! " + error);
         return 2;
     }
-    Runner runner(seed, emit);
+    Runner runner(seed, emit, maxSeconds);
     return runner.Run(cmds);
+}
+
+int RunScenario(const std::string& text, uint64_t seed, const std::function<void(const std::string&)>& emit,
+                double maxSeconds) {
+    std::istringstream in(text);
+    return RunScenario(in, seed, emit, maxSeconds);
+}
+
+int RunScenarioFile(const std::string& path, uint64_t seed, const std::function<void(const std::string&)>& emit,
+                    std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "the scenario " + Q(path) + " is a folder; give a scenario file (like tests/scenarios/basra.scn)";
+        return 2;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the scenario " + Q(path) + " (" + std::strerror(errno) + ")";
+        return 2;
+    }
+    return RunScenario(in, seed, emit);
 }
 
 } // namespace tools
