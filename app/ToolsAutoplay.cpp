@@ -31,6 +31,7 @@ int RunAutoplay(const Options& options) {
     tools::Table table;
     tools::AutoPlayer player(options.seed);
     tools::MatchRunner match(table, players);
+    player.EnableFastForward(match, table);
     const std::string fault = match.Play(rounds, [&] { player.BeforeFrame(table); });
     std::fflush(stdout);
     if (!fault.empty()) {
@@ -73,6 +74,7 @@ int RunSimulate(const Options& options) {
         tools::Table table;
         tools::AutoPlayer player(options.seed);
         tools::MatchRunner match(table, players);
+        player.EnableFastForward(match, table);
         const std::string fault = match.Play(4 * options.simulate, [&] { player.BeforeFrame(table); });
         if (!fault.empty()) {
             std::printf("simulate: %d players, seed %llu, round %d: %s\n", players,

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,10 @@
 #include "ToolsScenario.h"
 #include "ToolsTable.h"
 #include "ToolsText.h"
+#include "platform/app/MainThread.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
+#include "platform/time/Time.h"
 
 namespace {
 
@@ -239,6 +242,61 @@ TEST(ToolsAutoPlayer, PlaysWholeMatchesByTapsAndTheSameSeedPlaysTheSameMatch) {
             EXPECT_EQ(a[i].seconds, b[i].seconds) << "round " << i;
         }
     }
+}
+
+// One match as the tools play it, with or without the fast-forward over quiet frames.
+struct PlayedMatch {
+    std::vector<std::string> log;
+    std::vector<tools::RoundResult> rounds;
+    int64_t frames = 0, skipped = 0, engineFrame = 0, micros = 0;
+};
+PlayedMatch PlayMatch(int players, uint64_t seed, bool fastForward) {
+    eng::MainThread::SetLockstep(true); // the adverts answer in the next frame, as in the tools
+    eng::Log::Clear();
+    eng::Random::Seed(seed);
+    PlayedMatch m;
+    {
+        tools::Table table;
+        tools::AutoPlayer player(seed);
+        tools::MatchRunner match(table, players);
+        if (fastForward) player.EnableFastForward(match, table);
+        EXPECT_EQ(match.Play(4, [&] { player.BeforeFrame(table); }), "");
+        m.rounds = match.results;
+        m.frames = match.frames;
+        m.skipped = match.skipped;
+        m.engineFrame = table.engine.frame();
+        m.micros = eng::Time::nowMicros();
+    }
+    // The advert service numbers its adverts over the whole process; the rest must match.
+    const std::regex advertNumber("house-[0-9]+");
+    for (const std::string& line : eng::Log::InfoLines()) m.log.push_back(std::regex_replace(line, advertNumber, "house-N"));
+    eng::MainThread::SetLockstep(false);
+    eng::Random::Seed(1);
+    return m;
+}
+
+// Skipping quiet frames is only a shortcut: the log, every round's scores, turns and game
+// time, the frame count and the clock come out as when every frame is run.
+TEST(ToolsMatch, FastForwardOverQuietFramesPlaysTheSameMatchesAsEveryFrame) {
+    eng::Log::SetKeep(0);
+    for (int players : {2, 4})
+        for (uint64_t seed : {3u, 42u}) {
+            SCOPED_TRACE(std::to_string(players) + " players, seed " + std::to_string(seed));
+            const PlayedMatch slow = PlayMatch(players, seed, false);
+            const PlayedMatch fast = PlayMatch(players, seed, true);
+            EXPECT_EQ(slow.skipped, 0);
+            EXPECT_GT(fast.skipped, fast.frames / 4) << "the bots' waits should mostly be skipped";
+            EXPECT_EQ(fast.log, slow.log);
+            EXPECT_EQ(fast.frames, slow.frames);
+            EXPECT_EQ(fast.engineFrame, slow.engineFrame);
+            EXPECT_EQ(fast.micros, slow.micros);
+            ASSERT_EQ(fast.rounds.size(), slow.rounds.size());
+            for (size_t i = 0; i < slow.rounds.size(); ++i) {
+                EXPECT_EQ(fast.rounds[i].scores, slow.rounds[i].scores) << "round " << i;
+                EXPECT_EQ(fast.rounds[i].turns, slow.rounds[i].turns) << "round " << i;
+                EXPECT_EQ(fast.rounds[i].seconds, slow.rounds[i].seconds) << "round " << i;
+            }
+        }
 }
 
 } // namespace

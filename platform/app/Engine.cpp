@@ -62,6 +62,7 @@ void Engine::AddSequence(Component* owner, Sequence s) {
         return;
     }
     sequences_.push_back({owner, h});
+    ++sequencesAdded_;
 }
 
 // Ended sequences keep their (emptied) entry until the next resume pass; they do not count.
@@ -85,14 +86,16 @@ void Engine::ForgetComponent(Component* c) {
     triggers_.Forget(c);
 }
 
-void Engine::ResumeSequences() {
+size_t Engine::ResumeSequences() {
     const int64_t now = Time::nowMicros();
     const size_t count = sequences_.size(); // sequences started during this pass wait
+    size_t resumed = 0;
     for (size_t i = 0; i < count; ++i) {
         Sequence::Handle h = sequences_[i].handle;
         if (!h || h.done()) continue;
         if (h.promise().wakeAtMicros > now) continue;
         h.resume();
+        ++resumed;
     }
     for (auto& r : sequences_)
         if (r.handle && r.handle.done()) {
@@ -102,18 +105,49 @@ void Engine::ResumeSequences() {
     sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
                                     [](const Running& r) { return !r.handle; }),
                      sequences_.end());
+    return resumed;
+}
+
+int64_t Engine::NextWakeMicros() const {
+    int64_t wake = kNoWake;
+    for (const Running& r : sequences_)
+        if (r.handle && !r.handle.done()) wake = std::min(wake, r.handle.promise().wakeAtMicros);
+    return wake;
+}
+
+bool Engine::AnyObjectMoved() {
+    bool moved = false;
+    for (Scene* s : {&persistent_, active_.get()})
+        if (s)
+            for (const auto& o : s->objects()) moved = o->transform.MovedSinceLastLook() || moved;
+    return moved;
+}
+
+int64_t Engine::QuietFramesAhead(int64_t limit, double dt) const {
+    if (!quiet_ || limit <= 0) return 0;
+    MainThread::Settle();
+    if (MainThread::PendingCount() != 0) return 0;
+    return Time::FramesBefore(NextWakeMicros(), dt, limit);
+}
+
+void Engine::SkipFrames(int64_t n, double dt) {
+    for (int64_t i = 0; i < n; ++i) {
+        Time::Advance(dt);
+        ++frame_;
+    }
 }
 
 void Engine::Frame(double dt) {
     // 0. time, and work handed over from other threads
     Time::Advance(dt);
     ++frame_;
-    MainThread::RunPending();
+    bool busy = MainThread::RunPending() != 0;
 
     // 1. input
     PointerState ps = input_ ? input_->Poll() : PointerState{};
     bool taken = ps.downThisFrame && UI::Tap(ps.position);
     Input::Set(ps, taken);
+    busy = busy || ps.downThisFrame;
 
     Scene* scenes[2] = {&persistent_, active_.get()};
 
@@ -125,6 +159,7 @@ void Engine::Frame(double dt) {
             if (!c->started_ && c->enabled && !c->gameObject->destroyed() && c->gameObject->activeInHierarchy()) {
                 c->started_ = true;
                 c->Start();
+                busy = true;
             }
     }
 
@@ -138,28 +173,45 @@ void Engine::Frame(double dt) {
     }
 
     // 4. timed sequences
-    ResumeSequences();
+    busy = ResumeSequences() != 0 || busy;
 
     // 5. clips
     const float fdt = Time::deltaTime();
     for (Scene* s : scenes)
         if (s)
-            for (Animation* a : s->ActiveComponents<Animation>()) a->Advance(fdt);
+            for (Animation* a : s->ActiveComponents<Animation>())
+                if (a->isPlaying()) {
+                    a->Advance(fdt);
+                    busy = true;
+                }
 
     // 6. triggers
-    if (active_) triggers_.Pass(*active_);
+    if (active_ && triggers_.Pass(*active_) != 0) busy = true;
 
     // 7. render
     if (renderer_) renderer_->Render();
 
     // 8. destroyed objects, then a pending load
-    persistent_.Sweep();
-    if (active_) active_->Sweep();
+    if (persistent_.Sweep()) busy = true;
+    if (active_ && active_->Sweep()) busy = true;
     if (!pending_.empty()) {
         std::string name;
         name.swap(pending_);
         DoLoad(name);
+        busy = true;
     }
+
+    // Quiet? Moves are seen by comparing every transform with the last look, taken only while
+    // the rest says quiet: a frame right after a busy one is never called quiet.
+    // Changes since the end of the last frame count, those made between frames too.
+    const uint64_t changes = persistent_.componentChanges() + (active_ ? active_->componentChanges() : 0);
+    busy = busy || active_.get() != seenScene_ || sequencesAdded_ != seenSequences_ || changes != seenChanges_;
+    seenScene_ = active_.get();
+    seenSequences_ = sequencesAdded_;
+    seenChanges_ = changes;
+    const bool looked = lookFresh_;
+    lookFresh_ = !busy;
+    quiet_ = !busy && !AnyObjectMoved() && looked;
 }
 
 void Engine::Run(double seconds, double dt) {

@@ -15,7 +15,16 @@
 //   6. the trigger pass: leave reports first, then enter reports;
 //   7. render;
 //   8. remove destroyed objects; carry out a pending scene load.
+//
+// A frame is quiet when it changed nothing: no posted call ran, no tap came, no component was
+// added, started or removed, no sequence began or resumed, no clip played, no trigger reported,
+// no object moved and no scene was loaded. Nothing but game time then changes until the next
+// wake (the end of the earliest wait) unless a tap or a posted call comes in, so the frames
+// up to it are quiet as well: the headless tools skip them (QuietFramesAhead, SkipFrames) and
+// the window may sleep until then.
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -69,6 +78,19 @@ public:
     // Called when a component goes away: its sequences end, its trigger contacts are dropped.
     void ForgetComponent(Component* c);
 
+    // Quiet frames (see the top of this file).
+    static constexpr int64_t kNoWake = std::numeric_limits<int64_t>::max();
+    bool lastFrameQuiet() const { return quiet_; }
+    // Game time, in microseconds, at which the earliest waiting sequence wakes; kNoWake if none waits.
+    int64_t NextWakeMicros() const;
+    // After a quiet frame: how many of the next frames of dt (at most `limit`) would be quiet
+    // too, that is, end before the next wake. 0 after a busy frame or while a posted call
+    // waits. The caller vouches for its own input: it queues no tap for these frames.
+    int64_t QuietFramesAhead(int64_t limit, double dt = 1.0 / 60.0) const;
+    // Advances game time and the frame count by n frames of dt without running them: only
+    // for frames QuietFramesAhead counted, whose outcome is known to be nothing.
+    void SkipFrames(int64_t n, double dt = 1.0 / 60.0);
+
     int64_t frame() const { return frame_; }
     int scenesLoaded() const { return loads_; }
     // Called after every scene load (tools hook their per-round checks here).
@@ -76,7 +98,10 @@ public:
 
 private:
     void DoLoad(const std::string& name);
-    void ResumeSequences();
+    // Returns how many sequences it resumed.
+    size_t ResumeSequences();
+    // Whether any live object's transform differs from the last look (and takes a new look).
+    bool AnyObjectMoved();
 
     struct Running {
         Component* owner;
@@ -93,6 +118,13 @@ private:
     Renderer* renderer_ = nullptr;
     int64_t frame_ = 0;
     int loads_ = 0;
+    bool quiet_ = false;
+    bool lookFresh_ = false; // the transforms were looked at in the last frame
+    size_t sequencesAdded_ = 0;
+    // What the last frame ended with: a frame that finds something else is busy.
+    const Scene* seenScene_ = nullptr;
+    size_t seenSequences_ = 0;
+    uint64_t seenChanges_ = 0;
 };
 
 class SceneManager {

@@ -40,11 +40,14 @@ void MainThread::Post(Token owner, std::function<void()> call) {
     g_items.push_back({true, std::move(owner), std::move(call)});
 }
 
+void MainThread::Settle() {
+    if (!g_lockstep) return;
+    std::lock_guard<std::mutex> lock(g_settleMutex);
+    for (auto& s : g_settlers) s.second();
+}
+
 int MainThread::RunPending() {
-    if (g_lockstep) {
-        std::lock_guard<std::mutex> lock(g_settleMutex);
-        for (auto& s : g_settlers) s.second();
-    }
+    Settle();
     std::vector<Item> items;
     {
         std::lock_guard<std::mutex> lock(g_mutex);

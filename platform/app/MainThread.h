@@ -17,6 +17,8 @@ public:
     static void Post(Token owner, std::function<void()> call);
     // Runs everything posted so far (frame thread only). Returns how many ran.
     static int RunPending();
+    // In lockstep mode, waits until every worker has answered (RunPending does this first).
+    static void Settle();
     static size_t PendingCount();
 
     // Lockstep mode, for headless runs that must give the same log on every run: services

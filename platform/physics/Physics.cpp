@@ -83,7 +83,7 @@ bool Physics::Overlap(const BoxCollider& a, const BoxCollider& b) {
     return true;
 }
 
-void TriggerSystem::Pass(Scene& scene) {
+size_t TriggerSystem::Pass(Scene& scene) {
     std::vector<BoxCollider*> triggers, solids;
     for (BoxCollider* c : scene.ActiveComponents<BoxCollider>()) {
         if (!c->enabled) continue;
@@ -112,6 +112,7 @@ void TriggerSystem::Pass(Scene& scene) {
     };
     for (auto& p : left) tell(p, false);
     for (auto& p : entered) tell(p, true);
+    return left.size() + entered.size();
 }
 
 void TriggerSystem::Forget(Component* c) {

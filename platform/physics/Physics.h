@@ -47,8 +47,9 @@ public:
 // Remembers which solid colliders are inside which triggers between passes.
 class TriggerSystem {
 public:
-    // One pass over the scene: leave reports first, then enter reports.
-    void Pass(Scene& scene);
+    // One pass over the scene: leave reports first, then enter reports. Returns how many
+    // contacts began or ended.
+    size_t Pass(Scene& scene);
     void Forget(Component* c);
     void Reset() { inside_.clear(); insideSet_.clear(); }
 

@@ -85,12 +85,16 @@ GameObject* Scene::Find(const std::string& name) const {
     return nullptr;
 }
 
-void Scene::Registered(Component* c) { order_.push_back(c); }
+void Scene::Registered(Component* c) {
+    order_.push_back(c);
+    ++changes_;
+}
 
-void Scene::Sweep() {
+bool Scene::Sweep() {
     bool any = false;
     for (auto& o : objects_) any = any || o->destroyed_;
-    if (!any) return;
+    if (!any) return false;
+    ++changes_;
     Engine* e = Engine::Current();
     for (auto& o : objects_)
         if (o->destroyed_)
@@ -106,6 +110,7 @@ void Scene::Sweep() {
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; }),
                    objects_.end());
+    return true;
 }
 
 void Scene::Clear() {
@@ -115,6 +120,7 @@ void Scene::Clear() {
         if (e) e->ForgetComponent(c);
     }
     order_.clear();
+    ++changes_;
     objects_.clear();
     templates_.clear();
 }
@@ -139,6 +145,8 @@ void Scene::MoveTo(GameObject* root, Scene& other) {
                                 [&other](Component* c) { return c->gameObject->scene_ == &other; }),
                  order_.end());
     other.order_.insert(other.order_.end(), moved.begin(), moved.end());
+    ++changes_;
+    ++other.changes_;
 }
 
 // ---- free functions ---------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // A scene: the objects of one level, owned here, plus templates (objects that are not live,
 // kept only to be copied with Instantiate). Components are kept in creation order, which is
 // the order in which the frame loop starts and updates them.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,8 +41,11 @@ public:
         return out;
     }
 
-    // Removes the objects marked destroyed (end of frame). Calls OnDestroy first.
-    void Sweep();
+    // Removes the objects marked destroyed (end of frame). Calls OnDestroy first. Returns
+    // whether it removed any.
+    bool Sweep();
+    // Counts every change to the list of components: one added, removed or moved away.
+    uint64_t componentChanges() const { return changes_; }
     // Destroys everything (scene unload): OnDestroy on every component, then frees.
     void Clear();
 
@@ -57,6 +61,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<Component*> order_;
+    uint64_t changes_ = 0;
 };
 
 } // namespace eng

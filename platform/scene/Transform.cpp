@@ -80,6 +80,14 @@ void Transform::SetEulerAngles(const glm::vec3& worldDegrees) {
     localEulerAngles = EulerFromRotation(local);
 }
 
+bool Transform::MovedSinceLastLook() {
+    if (lookPosition_ == localPosition && lookEuler_ == localEulerAngles && lookScale_ == localScale) return false;
+    lookPosition_ = localPosition;
+    lookEuler_ = localEulerAngles;
+    lookScale_ = localScale;
+    return true;
+}
+
 glm::vec3 Transform::Forward() const { return WorldRotation() * glm::vec3(0, 0, -1); }
 glm::vec3 Transform::Up() const { return WorldRotation() * glm::vec3(0, 1, 0); }
 

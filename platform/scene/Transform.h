@@ -29,6 +29,15 @@ public:
     // Direction vectors in world space.
     glm::vec3 Forward() const; // local -Z
     glm::vec3 Up() const;      // local +Y
+
+    // Whether the local values differ from those of the last call (the engine's look for
+    // quiet frames); takes the new values as the last look.
+    bool MovedSinceLastLook();
+
+private:
+    glm::vec3 lookPosition_{0.0f};
+    glm::vec3 lookEuler_{0.0f};
+    glm::vec3 lookScale_{1.0f};
 };
 
 glm::mat3 RotationFromEuler(const glm::vec3& degrees);

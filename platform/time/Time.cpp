@@ -28,6 +28,18 @@ void Time::Advance(double seconds) {
     ++g_frames;
 }
 
+int64_t Time::FramesBefore(int64_t micros, double seconds, int64_t limit) {
+    // The same running sum as Advance, so the answer is exactly what the frames would give.
+    double sum = g_seconds;
+    int64_t n = 0;
+    while (n < limit) {
+        sum += seconds;
+        if (ToMicros(sum) >= micros) break;
+        ++n;
+    }
+    return n;
+}
+
 void Time::Reset() {
     g_delta = 0.0f;
     g_seconds = 0.0;

@@ -1,5 +1,7 @@
 #include "ToolsAutoPlayer.h"
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "BotController.h"
@@ -8,6 +10,7 @@
 #include "PlayerControl.h"
 #include "PlayerInfo.h"
 #include "TableRules.h"
+#include "ToolsMatch.h"
 #include "ToolsTable.h"
 
 namespace tools {
@@ -116,6 +119,23 @@ void AutoPlayer::BeforeFrame(Table& table) {
         return;
     }
     Act(table, state);
+}
+
+int64_t AutoPlayer::IdleFrames(const Table& table) const {
+    if (!table.InTable() || !table.PC() || !table.GM() || table.engine.scenesLoaded() != loads_) return 0;
+    if (!table.input.Empty()) return 0;
+    if (HumanTurnOf(*table.PC()) == HumanTurn::Waiting) return std::numeric_limits<int64_t>::max();
+    return pause_;
+}
+
+void AutoPlayer::FramesPassed(const Table& table, int64_t n) {
+    // As BeforeFrame would have done on each: nothing while waiting, else count the pause down.
+    if (HumanTurnOf(*table.PC()) != HumanTurn::Waiting) pause_ -= static_cast<int>(std::min<int64_t>(n, pause_));
+}
+
+void AutoPlayer::EnableFastForward(MatchRunner& runner, const Table& table) {
+    runner.idleFrames = [this, &table] { return IdleFrames(table); };
+    runner.framesPassed = [this, &table](int64_t n) { FramesPassed(table, n); };
 }
 
 void AutoPlayer::Act(Table& table, HumanTurn state) {

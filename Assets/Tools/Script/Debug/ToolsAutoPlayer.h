@@ -19,6 +19,7 @@ class GameObject;
 
 namespace tools {
 
+class MatchRunner;
 class Table;
 
 class AutoPlayer {
@@ -28,6 +29,13 @@ public:
     // Call before every frame: queues the next tap or button press when the human's turn
     // waits for one (at most one per frame, after a short pause as a person would take).
     void BeforeFrame(Table& table);
+
+    // Fast-forward (MatchRunner::idleFrames): how many coming frames it would spend doing
+    // nothing but counting (waiting for its turn, or pausing), and the news that n went by.
+    int64_t IdleFrames(const Table& table) const;
+    void FramesPassed(const Table& table, int64_t n);
+    // Hooks the two above into the runner, so it fast-forwards over this player's idle frames.
+    void EnableFastForward(MatchRunner& runner, const Table& table);
 
     int taps() const { return taps_; }
 

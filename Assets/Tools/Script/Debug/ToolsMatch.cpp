@@ -73,6 +73,23 @@ std::string MatchRunner::ToTable() {
     return table_.InTable() ? "" : "no table came up (the scene is " + table_.SceneName() + ")";
 }
 
+void MatchRunner::PassQuietFrames(double start, double maxRoundSeconds) {
+    if (!idleFrames || !framesPassed || !table_.engine.lastFrameQuiet()) return;
+    const int64_t idle = idleFrames();
+    if (idle <= 0) return;
+    const int64_t ahead = table_.engine.QuietFramesAhead(idle, Table::kFrame);
+    int64_t n = 0;
+    // The round loop checks its bound before every frame, so a skipped frame must pass it too.
+    while (n < ahead && eng::Time::time() - start <= maxRoundSeconds) {
+        table_.engine.SkipFrames(1, Table::kFrame);
+        ++n;
+    }
+    if (n == 0) return;
+    frames += n;
+    skipped += n;
+    framesPassed(n);
+}
+
 std::string MatchRunner::PlayRound(const std::function<void()>& beforeFrame,
                                    const std::function<std::string()>& afterFrame, double maxRoundSeconds) {
     const int loads = table_.engine.scenesLoaded();
@@ -121,6 +138,7 @@ std::string MatchRunner::PlayRound(const std::function<void()>& beforeFrame,
             const std::string fault = afterFrame();
             if (!fault.empty()) return fault;
         }
+        PassQuietFrames(start, maxRoundSeconds);
     }
     justCounted = nullptr;
     if (!counted) return "the table scene ended without counting the round";

@@ -31,8 +31,17 @@ public:
     std::string Play(int rounds, const std::function<void()>& beforeFrame,
                      const std::function<std::string()>& afterFrame = {}, double maxRoundSeconds = 1800.0);
 
+    // Fast-forward over quiet table frames (see Engine.h). When both are set, after a quiet
+    // frame the runner asks the player how many of the coming frames it would let pass doing
+    // nothing but counting them, advances the clock over as many of them as are sure to be
+    // quiet too (whole frames, so every stamp and frame number is as frame by frame), and
+    // tells the player how many went by. `beforeFrame` and `afterFrame` skip those frames.
+    std::function<int64_t()> idleFrames;
+    std::function<void(int64_t)> framesPassed;
+
     std::vector<RoundResult> results;
-    int64_t frames = 0;
+    int64_t frames = 0;  // every frame, the skipped ones too
+    int64_t skipped = 0; // of them, passed over by the fast-forward
     int failedRound = 0; // after a fault: the round (1-based, of this Play) in which it came
     // The revealed hands' totals of the round that has just been counted (set in the frame of
     // the reveal, before `afterFrame` runs) and whether the scores matched the rules.
@@ -43,6 +52,9 @@ private:
     std::string PlayRound(const std::function<void()>& beforeFrame, const std::function<std::string()>& afterFrame,
                           double maxRoundSeconds);
     bool Press(const std::string& label); // presses and runs one frame
+    // After a quiet table frame: passes over the quiet frames the player lets go by, as long
+    // as the round's bound of game time (from `start`) allows another frame.
+    void PassQuietFrames(double start, double maxRoundSeconds);
 
     Table& table_;
     int players_;

@@ -1,5 +1,6 @@
 #include "ToolsMonkey.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -72,6 +73,15 @@ public:
         const int r = rng_.Below(100);
         pause_ = r < 70 ? rng_.Below(10) : r < 95 ? 10 + rng_.Below(50) : 60 + rng_.Below(240);
     }
+
+    // Fast-forward (MatchRunner::idleFrames): the frames of its pause, which it only counts.
+    int64_t IdleFrames() const {
+        if (table_.engine.scenesLoaded() != loads_ || !table_.input.Empty()) return 0;
+        const PlayerControl* pc = table_.PC();
+        if ((pc && pc->CanPlay) != open_) return 0;
+        return pause_;
+    }
+    void FramesPassed(int64_t n) { pause_ -= static_cast<int>(std::min<int64_t>(n, pause_)); }
 
     int taps = 0, answers = 0;
 
@@ -207,6 +217,8 @@ MonkeyResult RunMonkey(const MonkeyOptions& o) {
         const int left = o.rounds - res.rounds;
         const int chunk = o.players ? left : std::min(4, left);
         MatchRunner runner(table, players);
+        runner.idleFrames = [&] { return monkey.IdleFrames(); };
+        runner.framesPassed = [&](int64_t n) { monkey.FramesPassed(n); };
         std::string fault = runner.Play(
             chunk, [&] { monkey.BeforeFrame(); },
             [&]() -> std::string {
@@ -232,6 +244,7 @@ MonkeyResult RunMonkey(const MonkeyOptions& o) {
         res.rounds += played;
         (players == 2 ? res.rounds2 : res.rounds4) += played;
         res.frames += runner.frames;
+        res.skipped += runner.skipped;
         if (!fault.empty()) {
             res.ok = false;
             res.round = before + runner.failedRound;
@@ -256,9 +269,9 @@ std::string Describe(const MonkeyResult& r, uint64_t seed) {
     char buf[256];
     std::snprintf(buf, sizeof buf,
                   "monkey: seed %llu, %d rounds (%d two-player, %d four-player), %lld frames, %.0f s of game time, "
-                  "%d taps, %d basra answers, %d scrow calls, %d empty-deck ends, no violation",
+                  "%d taps, %d basra answers, %d scrow calls, %d empty-deck ends, no violation; skipped %lld quiet frames",
                   static_cast<unsigned long long>(seed), r.rounds, r.rounds2, r.rounds4,
-                  static_cast<long long>(r.frames), r.gameSeconds, r.taps, r.answers, r.scrowCalls, r.deckEnds);
+                  static_cast<long long>(r.frames), r.gameSeconds, r.taps, r.answers, r.scrowCalls, r.deckEnds, static_cast<long long>(r.skipped));
     return buf;
 }
 

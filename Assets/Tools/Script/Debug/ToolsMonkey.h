@@ -23,6 +23,7 @@ struct MonkeyResult {
     // Counts.
     int rounds = 0, rounds2 = 0, rounds4 = 0;
     int64_t frames = 0;
+    int64_t skipped = 0; // of the frames, the quiet ones passed over without being run
     int taps = 0, answers = 0, scrowCalls = 0, deckEnds = 0;
     double gameSeconds = 0;
 };

@@ -1,0 +1,138 @@
+// Quiet frames: which frames count as having changed nothing, when the next wake is due, and
+// that skipping the quiet frames up to it wakes a sequence in the same frame, at the same
+// game time, as running every frame.
+#include "engine_support.h"
+
+#include "platform/animation/Animation.h"
+#include "platform/app/MainThread.h"
+
+namespace {
+
+using enginetest::Probe;
+
+class QuietFrames : public enginetest::EngineFixture {};
+
+struct Stamp {
+    int64_t frame = -1;
+    int64_t micros = -1;
+};
+eng::Sequence WakeAfter(double seconds, Stamp* woke) {
+    co_await eng::Wait(seconds);
+    *woke = {eng::Time::frameCount(), eng::Time::nowMicros()};
+}
+
+// A scene whose only life is one sequence waiting `seconds` from the first frame.
+void Sleeper(eng::Scene& s, double seconds, Stamp* woke) {
+    auto* p = s.CreateObject("sleeper")->AddComponent<Probe>("sleeper", nullptr);
+    p->start = [=](Probe& self) { self.StartCoroutine(WakeAfter(seconds, woke)); };
+}
+
+// Runs a fresh engine until the sleeper wakes, every frame or skipping the quiet ones.
+struct Woken {
+    Stamp at;
+    int64_t skipped = 0;
+};
+Woken RunSleeper(double seconds, bool skip) {
+    eng::Engine engine;
+    Woken w;
+    engine.RegisterScene("level", [&](eng::Scene& s) { Sleeper(s, seconds, &w.at); });
+    engine.LoadSceneNow("level");
+    while (w.at.frame < 0 && engine.frame() < 100000) {
+        engine.Frame(1.0 / 60.0);
+        if (!skip) continue;
+        const int64_t n = engine.QuietFramesAhead(1 << 20);
+        engine.SkipFrames(n);
+        w.skipped += n;
+    }
+    return w;
+}
+
+TEST(QuietFrameSkip, SkippingUpToTheWakeWakesInTheSameFrameAtTheSameTimeAsEveryFrame) {
+    for (double wait : {0.05, 0.5, 1.0, 2.75, 100.0}) {
+        SCOPED_TRACE(wait);
+        const Woken every = RunSleeper(wait, false);
+        const Woken skipping = RunSleeper(wait, true);
+        EXPECT_EQ(every.skipped, 0);
+        EXPECT_GT(skipping.skipped, wait * 60 - 4);
+        EXPECT_EQ(skipping.at.frame, every.at.frame);
+        EXPECT_EQ(skipping.at.micros, every.at.micros);
+    }
+}
+
+TEST_F(QuietFrames, TheNextWakeIsTheEarliestWaitsEnd) {
+    Stamp a, b;
+    Load("level", [&](eng::Scene& s) {
+        Sleeper(s, 2.0, &a);
+        Sleeper(s, 0.5, &b);
+    });
+    EXPECT_EQ(engine.NextWakeMicros(), eng::Engine::kNoWake);
+    engine.Frame(kFrame);
+    EXPECT_EQ(engine.NextWakeMicros(), eng::Time::nowMicros() + 500000);
+    while (b.frame < 0) engine.Frame(kFrame);
+    EXPECT_EQ(engine.NextWakeMicros(), a.frame < 0 ? 16667 + 2000000 : eng::Engine::kNoWake);
+    while (a.frame < 0) engine.Frame(kFrame);
+    engine.Frame(kFrame);
+    engine.Frame(kFrame);
+    EXPECT_EQ(engine.NextWakeMicros(), eng::Engine::kNoWake);
+    EXPECT_TRUE(engine.lastFrameQuiet());
+    EXPECT_EQ(engine.QuietFramesAhead(500), 500) << "with nothing waiting, every frame ahead is quiet";
+}
+
+// What makes a frame busy. Each case sets up a still scene, lets it settle into quiet frames,
+// then does one thing: that frame is busy, and no frame is skipped after it.
+struct Disturbance {
+    const char* what;
+    std::function<void(eng::Scene&, eng::ScriptedInput&)> act;
+};
+
+TEST_F(QuietFrames, AnythingThatHappensMakesTheFrameBusy) {
+    auto clip = std::make_shared<eng::AnimationClip>();
+    clip->name = "Lift";
+    clip->length = 0.5f;
+    clip->keys = {{0.0f, {}, {}, {}}, {0.5f, {0.0f, 1.0f, 0.0f}, {}, {}}};
+    Stamp later;
+    const Disturbance cases[] = {
+        {"a tap", [](eng::Scene&, eng::ScriptedInput& in) { in.TapAt({10.0f, 10.0f}); }},
+        {"an object moved", [](eng::Scene& s, eng::ScriptedInput&) { s.Find("box")->transform.localPosition.x += 0.1f; }},
+        {"an object turned", [](eng::Scene& s, eng::ScriptedInput&) { s.Find("box")->transform.localEulerAngles.y = 30.0f; }},
+        {"a child scaled",
+         [](eng::Scene& s, eng::ScriptedInput&) { s.Find("box")->GetChild(0)->transform.localScale *= 2.0f; }},
+        {"a clip played", [](eng::Scene& s, eng::ScriptedInput&) { s.Find("box")->GetComponent<eng::Animation>()->Play("Lift"); }},
+        {"a component added", [](eng::Scene& s, eng::ScriptedInput&) { s.CreateObject("new")->AddComponent<Probe>("new", nullptr); }},
+        {"an object destroyed", [](eng::Scene& s, eng::ScriptedInput&) { eng::Destroy(s.Find("box")->GetChild(0)); }},
+        {"a trigger contact", [](eng::Scene& s, eng::ScriptedInput&) { s.Find("volume")->transform.localPosition = {0, 0, 0}; }},
+        {"a sequence begun",
+         [&later](eng::Scene& s, eng::ScriptedInput&) {
+             s.Find("box")->GetComponent<Probe>()->StartCoroutine(WakeAfter(10.0, &later));
+         }},
+    };
+    for (const Disturbance& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::Scene& s = Load(std::string("level ") + c.what, [&](eng::Scene& s) {
+            eng::GameObject* box = enginetest::MakeBox(s, "box", {0, 0, 0})->gameObject;
+            s.CreateObject("part", box);
+            box->AddComponent<eng::Animation>()->AddClip(clip);
+            box->AddComponent<Probe>("box", nullptr);
+            enginetest::MakeBox(s, "volume", {10, 0, 0}, glm::vec3(1.0f), true);
+        });
+        Frames(3);
+        ASSERT_TRUE(engine.lastFrameQuiet());
+        ASSERT_GT(engine.QuietFramesAhead(10), 0);
+        c.act(s, input);
+        engine.Frame(kFrame);
+        EXPECT_FALSE(engine.lastFrameQuiet());
+        EXPECT_EQ(engine.QuietFramesAhead(10), 0);
+    }
+}
+
+TEST_F(QuietFrames, APostedCallStopsTheSkip) {
+    Load("level", [](eng::Scene& s) { s.CreateObject("still"); });
+    Frames(3);
+    ASSERT_EQ(engine.QuietFramesAhead(10), 10);
+    eng::MainThread::Post([] {});
+    EXPECT_EQ(engine.QuietFramesAhead(10), 0);
+    engine.Frame(kFrame);
+    EXPECT_FALSE(engine.lastFrameQuiet()) << "the frame that ran the call";
+}
+
+} // namespace
