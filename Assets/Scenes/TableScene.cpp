@@ -8,7 +8,9 @@
 #include "PlayerControl.h"
 #include "PlayerInfo.h"
 #include "SceneKit.h"
+#include "TableCaption.h"
 #include "TableHint.h"
+#include "TableStatus.h"
 #include "TableLayout.h"
 #include "InterstitialAdManager.h"
 
@@ -193,11 +195,21 @@ void BuildTable(eng::Scene& s, int players) {
 
     gm->AdManger = Make(s, "AdManager", {})->AddComponent<InterstitialAdManager>();
 
-    // What the human can do now, in one line at the top of the screen.
+    // What the human can do now, in one line at the top of the screen; under it, what the
+    // last move was; in the corner, where the match stands. They only read the table.
     auto* hint = s.CreateObject("Hint")->AddComponent<TableHint>();
     hint->Text = kit::AddLabel(s, "HintText", {140, 8, 1000, 44}, "", 26);
     hint->GM = gm;
     hint->PC = pc;
+    auto* caption = s.CreateObject("Caption")->AddComponent<TableCaption>();
+    caption->Text = kit::AddLabel(s, "CaptionText", {340, 54, 600, 36}, "", 24);
+    caption->Text->color = {1.0f, 0.86f, 0.45f, 1.0f};
+    caption->GM = gm;
+    caption->PC = pc;
+    auto* status = s.CreateObject("Status")->AddComponent<TableStatus>();
+    status->Text = kit::AddLabel(s, "StatusText", {8, 54, 320, 46}, "", 16);
+    status->Text->color = {0.75f, 0.82f, 0.78f, 1.0f};
+    status->GM = gm;
 }
 
 } // namespace

@@ -3,26 +3,32 @@
 #include "BotController.h"
 #include "GameMaster.h"
 #include "PlayerControl.h"
+#include "PlayerInfo.h"
+#include "platform/input/Input.h"
+#include "platform/time/Time.h"
 
 const char* TableHint::HintFor(const GameMaster& gm, const PlayerControl& pc) {
     if (!gm.GameStart) return "Dealing... look at your first two cards.";
     if (!gm.ScoreText.empty() && gm.ScoreText[0]->gameObject->activeSelf())
         return "Round over: the lowest hand (in green) scores 0, the others score their total.";
+    // The powers: the table's prompt says what to do, so the bar says nothing more, but for
+    // the swap's second step.
+    const bool prompt = pc.CardInfo && pc.CardInfo->gameObject->activeSelf();
     switch (HumanTurnOf(pc)) {
-    case HumanTurn::Prompt: return "Basra: is your card the same as the pile top?";
+    case HumanTurn::Prompt: return "Basra: is the marked card the same as the pile top?";
     case HumanTurn::Open:
         return gm.LastCard ? "Your turn: tap the deck, take the pile top, or tap your card for a basra."
                            : "Your turn: tap the deck to draw a card.";
     case HumanTurn::Drawn: return "Tap one of your cards to keep the new card, or PASS to discard it.";
     case HumanTurn::Picked: return "Tap one of your cards to swap in the pile card, or the table to put it back.";
-    case HumanTurn::LookOwn: return "Tap one of your cards to look at it.";
-    case HumanTurn::LookOther: return "Tap a card of another player to look at it.";
+    case HumanTurn::LookOwn: return prompt ? "" : "Tap one of your cards to look at it.";
+    case HumanTurn::LookOther: return prompt ? "" : "Tap a card of another player to look at it.";
     case HumanTurn::Swap:
-        return pc.FirstCard ? "Now tap a card of another player to swap with it."
-                            : "Tap the card of yours you want to give away.";
-    case HumanTurn::LookAll: return "Tap one card in each hand to look at it.";
+        if (pc.FirstCard && !pc.ScondCard) return "Your card is marked red: now tap a card of another player.";
+        return prompt ? "" : "Tap the card of yours you want to give away.";
+    case HumanTurn::LookAll: return prompt ? "" : "Tap one card in each hand to look at it.";
     case HumanTurn::Throw:
-        if (!pc.removedCard) return "Tap the card of yours to throw away.";
+        if (!pc.removedCard) return prompt ? "" : "Tap the card of yours to throw away.";
         break; // the thrown card is on its way to the pile
     case HumanTurn::Waiting:
     case HumanTurn::Keeping:
@@ -34,6 +40,27 @@ const char* TableHint::HintFor(const GameMaster& gm, const PlayerControl& pc) {
     return "Wait for the others...";
 }
 
+TableHint::Turn TableHint::TurnOf(const GameMaster& gm, const PlayerControl& pc) {
+    const bool prompt = pc.BasraMassege && pc.BasraMassege->activeSelf();
+    const bool panel = pc.playerInfo && pc.playerInfo->open;
+    return {pc.CanPlay, pc.PlayerScrowed, pc.PassOrNot, pc.TakeIt, pc.TakeItFromGround, pc.TakeInGround,
+            pc.change, pc.look, pc.remove, pc.lookInYourCart, pc.lookInAnotherCard, prompt, panel, gm.GameStart,
+            pc.WatingCart, pc.FirstCard, pc.ScondCard, pc.removedCard, pc.GetLastCardBasra, gm.LastCard,
+            pc.DoneCardLooking};
+}
+
 void TableHint::Update() {
-    if (Text && GM && PC) Text->text = HintFor(*GM, *PC);
+    if (!Text || !GM || !PC) return;
+    // The handlers that read taps have all run this frame: a tap that left the turn as it
+    // was did nothing.
+    const Turn now = TurnOf(*GM, *PC);
+    if (seen_ && eng::Input::GetMouseButtonDown(0) && now == last_) blinkLeft_ = blinkFor;
+    last_ = now;
+    seen_ = true;
+
+    Text->text = HintFor(*GM, *PC);
+    if (blinkLeft_ > 0.0f) blinkLeft_ -= eng::Time::deltaTime();
+    // Two flashes over the blink's time.
+    const bool lit = blinkLeft_ > 0.0f && static_cast<int>(blinkLeft_ / blinkFor * 4.0f) % 2 == 1;
+    Text->color = lit ? blinkColor : color;
 }

@@ -1,6 +1,9 @@
 #pragma once
 // A one-line hint at the top of the table screen telling the human what they can do now.
-// It only reads the turn's state; it changes nothing.
+// A tap that changes nothing makes the hint blink, so no tap goes unanswered. It only reads
+// the turn's state; it changes nothing but its label.
+#include <tuple>
+
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UI.h"
 
@@ -12,8 +15,22 @@ public:
     eng::Label* Text = nullptr;
     GameMaster* GM = nullptr;
     PlayerControl* PC = nullptr;
+    eng::Color color = eng::Colors::white;
+    eng::Color blinkColor{1.0f, 0.78f, 0.25f, 1.0f};
+    float blinkFor = 0.45f; // seconds
 
     void Update() override;
-    // The hint for the current state of the table.
+    // The hint for the current state of the table. Empty while the table's own prompt for a
+    // power shows the same instruction.
     static const char* HintFor(const GameMaster& gm, const PlayerControl& pc);
+    bool blinking() const { return blinkLeft_ > 0.0f; }
+
+private:
+    // Everything a tap of the human can change.
+    using Turn = std::tuple<bool, bool, bool, bool, bool, bool, bool, bool, bool, bool, bool, bool, bool, bool,
+                            const void*, const void*, const void*, const void*, const void*, const void*, int>;
+    static Turn TurnOf(const GameMaster& gm, const PlayerControl& pc);
+    Turn last_{};
+    bool seen_ = false;
+    float blinkLeft_ = 0.0f;
 };

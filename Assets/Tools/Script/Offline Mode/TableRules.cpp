@@ -9,6 +9,7 @@
 #include "platform/random/Random.h"
 #include "platform/scene/VectorMath.h"
 #include "platform/time/Time.h"
+#include "platform/ui/UI.h"
 
 namespace table {
 
@@ -108,6 +109,13 @@ eng::GameObject* TappedObject() {
     eng::RaycastHit hit;
     if (!eng::Physics::Raycast(cam->ScreenPointToRay(eng::Input::mousePosition()), hit)) return nullptr;
     return hit.gameObject;
+}
+
+std::string SeatName(const eng::GameObject* player) {
+    if (!player) return {};
+    if (const eng::GameObject* seat = player->GetChild(0))
+        if (const auto* label = seat->GetComponent<eng::TextMesh>(); label && !label->text.empty()) return label->text;
+    return player->name;
 }
 
 int IndexIn(const std::vector<eng::GameObject*>& list, const eng::GameObject* card) {

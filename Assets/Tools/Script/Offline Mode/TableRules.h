@@ -68,6 +68,9 @@ void PlayDefaultClip(eng::GameObject* object);
 // The first object the pointer ray hits when the pointer went down this frame, else null.
 eng::GameObject* TappedObject();
 
+// A player's name as its seat label (child 0) shows it, "Bot 2"; else its object's name.
+std::string SeatName(const eng::GameObject* player);
+
 // Index of `card` in `list`, or -1.
 int IndexIn(const std::vector<eng::GameObject*>& list, const eng::GameObject* card);
 

@@ -1,5 +1,6 @@
 #include "GameInfo.h"
 
+#include <cstdlib>
 #include <string>
 
 void GameInfo::Awake() { eng::DontDestroyOnLoad(gameObject); }
@@ -21,4 +22,16 @@ void GameInfo::AddScore(int Score) {
 void GameInfo::StartGame(int players) {
     for (int r = 0; r < 4; ++r)
         for (int p = 0; p < players; ++p) RoundList(r)->push_back("");
+}
+
+int GameInfo::TotalOf(size_t k) const {
+    int total = 0;
+    for (const auto* list : {&RoundOneScore, &RoundTowScore, &RoundThreeScore, &RoundFoureScore}) {
+        if (k >= list->size()) continue;
+        const std::string& s = (*list)[k];
+        char* end = nullptr;
+        const long v = s.empty() ? 0 : std::strtol(s.c_str(), &end, 10);
+        if (!s.empty() && end && *end == '\0') total += static_cast<int>(v);
+    }
+    return total;
 }

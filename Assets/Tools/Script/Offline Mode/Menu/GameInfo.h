@@ -21,4 +21,7 @@ public:
     void StartGame(int players);
     // The list of round r (0..3), or null.
     std::vector<std::string>* RoundList(int r);
+    // Player k's match total so far: entry k of every round's list (the lists are in seat
+    // order); an entry that is not a number counts 0.
+    int TotalOf(size_t k) const;
 };

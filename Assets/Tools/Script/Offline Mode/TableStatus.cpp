@@ -1,0 +1,36 @@
+#include "TableStatus.h"
+
+#include "BotController.h"
+#include "GameInfo.h"
+#include "GameMaster.h"
+#include "PlayerControl.h"
+
+namespace {
+
+constexpr int kRounds = 4;
+
+} // namespace
+
+void TableStatus::Start() {
+    if (eng::GameObject* o = eng::GameObject::Find("GameInfo")) info = o->GetComponent<GameInfo>();
+}
+
+std::string TableStatus::StatusFor(const GameMaster& gm, const GameInfo* info) {
+    std::string line;
+    if (info) line = "Round " + std::to_string(info->Round + 1) + " of " + std::to_string(kRounds) + " \u00b7 ";
+    const size_t deck = gm.Cards.size();
+    line += deck == 1 ? "1 card in the deck" : std::to_string(deck) + " cards in the deck";
+    if (!info || !gm.PC) return line;
+
+    std::vector<const eng::GameObject*> players = {gm.PC->gameObject};
+    for (const BotController* bot : gm.BC) players.push_back(bot->gameObject);
+    line += "\nTotals:";
+    for (size_t k = 0; k < players.size(); ++k) {
+        line += (k ? " \u00b7 " : " ") + table::SeatName(players[k]) + " " + std::to_string(info->TotalOf(k));
+    }
+    return line;
+}
+
+void TableStatus::Update() {
+    if (Text && GM) Text->text = StatusFor(*GM, info);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// A small line at the top of the table screen: which round of the match this is, how many
+// cards are left in the deck, and every player's running total. It only reads.
+#include <string>
+
+#include "platform/scene/GameObject.h"
+#include "platform/ui/UI.h"
+
+class GameInfo;
+class GameMaster;
+
+class TableStatus : public eng::ComponentOf<TableStatus> {
+public:
+    eng::Label* Text = nullptr;
+    GameMaster* GM = nullptr;
+    GameInfo* info = nullptr; // the match record (none when a table is played on its own)
+
+    void Start() override;
+    void Update() override;
+    // "Round 2 of 4 · 31 cards in the deck\nTotals: You 12 · Bot 1 30".
+    static std::string StatusFor(const GameMaster& gm, const GameInfo* info);
+};

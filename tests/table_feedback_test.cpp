@@ -1,0 +1,194 @@
+// What the table tells the player beside the rules: a caption for every bot move and for the
+// human's basra, the hint blinking at a tap that does nothing, and the line with the round,
+// the deck and the totals. None of it changes the game: the turn and the log stay as they are.
+#include <algorithm>
+#include <ostream>
+
+#include "BotTable.h"
+#include "HumanTable.h"
+#include "TableCaption.h"
+#include "TableHint.h"
+#include "TableStatus.h"
+#include "platform/time/Time.h"
+
+namespace {
+
+TableCaption* CaptionOf(const TableFixture& t) {
+    eng::GameObject* o = t.Find("Caption");
+    return o ? o->GetComponent<TableCaption>() : nullptr;
+}
+
+// Runs frames until `done` holds (or `seconds` pass), noting every new caption in order.
+std::vector<std::string> CaptionsWhile(TableFixture& t, const std::function<bool()>& done, double seconds = 12.0) {
+    std::vector<std::string> seen;
+    TableCaption* caption = CaptionOf(t);
+    const double end = eng::Time::time() + seconds;
+    while (!done() && eng::Time::time() < end) {
+        t.Frame();
+        const std::string& now = caption->shown();
+        if (!now.empty() && (seen.empty() || seen.back() != now)) seen.push_back(now);
+    }
+    // A move made by a timed step is seen by the caption in the next frame.
+    t.Frame();
+    const std::string& now = caption->shown();
+    if (!now.empty() && (seen.empty() || seen.back() != now)) seen.push_back(now);
+    return seen;
+}
+
+struct BotMoveCase {
+    const char* name;
+    std::vector<int> hand;
+    int knowing;
+    int pile;
+    int drawn;
+    std::vector<std::string> captions;
+};
+
+void PrintTo(const BotMoveCase& c, std::ostream* os) { *os << c.name; }
+
+const BotMoveCase kBotMoves[] = {
+    {"Keep", {9, 9, 9, 9}, 2, 6, 5, {"Bot 1 drew a card", "Bot 1 drew and kept a card"}},
+    {"TakeFromPile", {9, 9, 9, 9}, 2, 4, 6, {"Bot 1 took the 4 from the pile"}},
+    {"Discard", {9, 5, 7, 7}, 2, 6, 10, {"Bot 1 drew a card", "Bot 1 discarded the 10"}},
+    {"Swap", {9, 9, 9, 9}, 2, 6, 11,
+     {"Bot 1 drew a card", "Bot 1 discarded an 11: a swap", "Bot 1 swapped a card with yours"}},
+    {"Look", {9, 9, 9, 9}, 2, 6, 12, {"Bot 1 drew a card", "Bot 1 looked at every hand"}},
+    {"Throw", {9, 9, 9, 9}, 2, 6, 13,
+     {"Bot 1 drew a card", "Bot 1 discarded a 13: a card thrown away", "Bot 1 threw away its 9"}},
+    {"Scrow", {1, 2, 1, 3}, 4, 6, 6, {"Bot 1 called scrow!"}},
+};
+
+class BotCaptions : public ::testing::TestWithParam<std::tuple<int, BotMoveCase>> {};
+
+TEST_P(BotCaptions, EveryMoveIsToldAsItHappensAndTheCaptionGoesAfterwards) {
+    const int players = std::get<0>(GetParam());
+    const BotMoveCase& c = std::get<1>(GetParam());
+    std::vector<std::vector<int>> bots{c.hand};
+    for (int b = 1; b < players - 1; ++b) bots.push_back({9, 9, 9, 9});
+    BotTable t(players, {{5, 5, 5, 5}, bots, {c.pile, c.drawn}});
+    t.Bot(0)->CardsKnowing = c.knowing;
+    t.HumanDiscards();
+    const std::vector<std::string> before = t.InfoLog();
+    ASSERT_TRUE(CaptionOf(t)->shown().empty()) << "the human's own discard needs no caption";
+
+    const auto seen = CaptionsWhile(t, [&] { return t.HandOvers("Bot1") > 0; });
+    EXPECT_EQ(seen, c.captions);
+
+    // The caption stays up about two seconds after the move, then goes (unless the next
+    // bot has moved by then).
+    if (players == 2) {
+        t.Run(2.2);
+        EXPECT_EQ(CaptionOf(t)->shown(), "");
+    }
+    // The captions read the table; the rules wrote every line of the log themselves.
+    const auto after = t.InfoLog();
+    ASSERT_GE(after.size(), before.size());
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothTables, BotCaptions, ::testing::Combine(::testing::Values(2, 4), ::testing::ValuesIn(kBotMoves)),
+                         [](const auto& info) {
+                             return std::string(std::get<1>(info.param).name) + "_" +
+                                    std::to_string(std::get<0>(info.param)) + "players";
+                         });
+
+TEST(BotCaptions, ASwapOnTheFourPlayerTableNamesTheHandItTookFrom) {
+    // Random picks: sixteen deal draws, the human's draw and Bot 1's, then one swap pick per
+    // other bot; the last stands. Its 11 out of twelve candidates (the human's four, Bot 2's,
+    // Bot 3's) is the last card of Bot 3.
+    std::vector<int> randoms(19, 0);
+    randoms.push_back(11);
+    BotTable t(4, {{5, 5, 5, 5}, {{9, 9, 9, 9}, {9, 9, 9, 9}, {9, 9, 9, 9}}, {6, 11}}, randoms);
+    t.HumanDiscards();
+    const auto seen = CaptionsWhile(t, [&] { return t.HandOvers("Bot1") > 0; });
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), "Bot 1 swapped a card with Bot 3's");
+}
+
+TEST(HumanCaptions, TheBasraAnswerIsToldRightOrWrong) {
+    struct Case {
+        std::vector<int> hand;
+        size_t tapped;
+        const char* caption;
+    } cases[] = {{{2, 3, 4, 6}, 3, "Basra! One card fewer"}, {{2, 3, 4, 5}, 1, "Wrong basra: a penalty card"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        HumanTable t(2, HumanTable::SecondTurn(2, c.hand, {}));
+        t.PlayToSecondTurn();
+        t.RunFor(2.2); // the bot's caption has gone
+        t.TapOwn(c.tapped);
+        EXPECT_EQ(CaptionOf(t)->shown(), "") << "the question itself is not a move";
+        t.Answer(true);
+        t.Step();
+        EXPECT_EQ(CaptionOf(t)->shown(), c.caption);
+    }
+    // "No" is no move.
+    HumanTable t(2, HumanTable::SecondTurn(2, {2, 3, 4, 5}, {}));
+    t.PlayToSecondTurn();
+    t.RunFor(2.2);
+    t.TapOwn(1);
+    t.Answer(false);
+    t.Step();
+    EXPECT_EQ(CaptionOf(t)->shown(), "");
+}
+
+TableHint* HintOf(const TableFixture& t) { return t.Find("Hint")->GetComponent<TableHint>(); }
+
+TEST(TableHintBlink, ATapThatDoesNothingBlinksTheHintAndATapThatActsDoesNot) {
+    HumanTable t(2, HumanTable::SecondTurn(2, {2, 3, 4, 5}, {11}));
+    t.PlayToSecondTurn();
+    // (A tap in the very frame after the turn opened is not judged: the turn changed then.)
+    t.Step();
+    TableHint* hint = HintOf(t);
+    // Bare felt in the open turn: nothing happens but the blink.
+    t.TapBackground();
+    EXPECT_TRUE(hint->blinking());
+    EXPECT_EQ(t.State(), "Open");
+    t.RunFor(0.6);
+    EXPECT_FALSE(hint->blinking()) << "a blink is short";
+    // A bot's card while nobody asks for one.
+    t.TapBot(0, 0);
+    EXPECT_TRUE(hint->blinking());
+    EXPECT_EQ(t.State(), "Open");
+    t.RunFor(0.6);
+    // The deck draws: an answer of its own, no blink.
+    t.TapDeck();
+    EXPECT_FALSE(hint->blinking());
+    EXPECT_EQ(t.State(), "Drawn");
+    // The drawn 11 goes on the pile; the pile top (an 11) cannot be taken later, and a tap on
+    // it now, while the swap waits for a card of the human's, does nothing.
+    t.TapPass();
+    EXPECT_FALSE(hint->blinking());
+    t.TapPileTop();
+    EXPECT_TRUE(hint->blinking());
+    EXPECT_EQ(t.State(), "Swap");
+}
+
+TEST(TableHintText, ThePowersPromptOnTheTableIsNotRepeatedInTheBar) {
+    HumanTable t(2, HumanTable::SecondTurn(2, {2, 3, 4, 5}, {7}));
+    t.PlayToSecondTurn();
+    t.TapDeck();
+    t.TapPass();
+    ASSERT_EQ(t.State(), "LookOwn");
+    ASSERT_TRUE(t.PC()->CardInfo->gameObject->activeSelf());
+    EXPECT_STREQ(TableHint::HintFor(*t.GM(), *t.PC()), "");
+}
+
+TEST(TableStatusLine, ShowsTheRoundTheDeckAndTheRunningTotals) {
+    HumanTable t(4, HumanTable::SecondTurn(4, {2, 3, 4, 5}, {}));
+    GameInfo* info = t.Info();
+    ASSERT_NE(info, nullptr);
+    const size_t deck = t.GM()->Cards.size();
+    EXPECT_EQ(TableStatus::StatusFor(*t.GM(), info),
+              "Round 1 of 4 \u00b7 " + std::to_string(deck) +
+                  " cards in the deck\nTotals: You 0 \u00b7 Bot 1 0 \u00b7 Bot 2 0 \u00b7 Bot 3 0");
+    // Two rounds played: the totals add them up, a cell that is not a number counts 0.
+    info->Round = 2;
+    info->RoundOneScore = {"0", "12", "30", "7"};
+    info->RoundTowScore = {"5", "0", "x", "8"};
+    t.GM()->Cards.resize(1);
+    EXPECT_EQ(TableStatus::StatusFor(*t.GM(), info),
+              "Round 3 of 4 \u00b7 1 card in the deck\nTotals: You 5 \u00b7 Bot 1 12 \u00b7 Bot 2 30 \u00b7 Bot 3 15");
+}
+
+} // namespace
