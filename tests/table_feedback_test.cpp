@@ -169,7 +169,7 @@ TEST(TableHintText, ThePowersPromptOnTheTableIsNotRepeatedInTheBar) {
     t.PlayToSecondTurn();
     t.TapDeck();
     t.TapPass();
-    ASSERT_EQ(t.State(), "LookOwn");
+    ASSERT_EQ(t.State(), "Look own");
     ASSERT_TRUE(t.PC()->CardInfo->gameObject->activeSelf());
     EXPECT_STREQ(TableHint::HintFor(*t.GM(), *t.PC()), "");
 }
