@@ -1,25 +1,20 @@
 #include "Options.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
+#include <cstdint>
+
+#include "ToolsText.h"
 
 namespace {
 
-bool ParseNumber(const std::string& s, double& v) {
-    if (s.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    v = std::strtod(s.c_str(), &end);
-    return errno == 0 && end && *end == '\0' && std::isfinite(v);
-}
+using tools::Clip;
 
+// WIDTHxHEIGHT in whole pixels.
 bool ParseSize(const std::string& s, int& w, int& h) {
     const size_t x = s.find_first_of("xX");
     if (x == std::string::npos) return false;
-    double a = 0, b = 0;
-    if (!ParseNumber(s.substr(0, x), a) || !ParseNumber(s.substr(x + 1), b)) return false;
-    if (a < 160 || b < 120 || a > 16384 || b > 16384 || a != std::floor(a) || b != std::floor(b)) return false;
+    uint64_t a = 0, b = 0;
+    if (!tools::WholeNumber(s.substr(0, x), 16384, a) || !tools::WholeNumber(s.substr(x + 1), 16384, b)) return false;
+    if (a < 160 || b < 120) return false;
     w = static_cast<int>(a);
     h = static_cast<int>(b);
     return true;
@@ -43,8 +38,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.headless = true;
         } else if (a == "--seconds") {
             if (!value(v)) return false;
-            if (!ParseNumber(v, out.seconds) || out.seconds < 0) {
-                error = "--seconds wants a number of seconds (0 or more), not '" + v + "'";
+            if (!tools::DecimalNumber(v, 1000000, out.seconds)) {
+                error = "--seconds wants a number of seconds from 0 to 1000000 (like 2.5), not '" + Clip(v) + "'";
                 return false;
             }
         } else if (a == "--fullscreen") {
@@ -52,7 +47,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         } else if (a == "--size") {
             if (!value(v)) return false;
             if (!ParseSize(v, out.width, out.height)) {
-                error = "--size wants WIDTHxHEIGHT in whole pixels, at least 160x120 (like 1280x720), not '" + v + "'";
+                error = "--size wants WIDTHxHEIGHT in whole pixels, from 160x120 to 16384x16384 (like 1280x720), not '" +
+                        Clip(v) + "'";
                 return false;
             }
         } else if (a == "--scene") {
@@ -68,24 +64,25 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.monkey = true;
         } else if (a == "--simulate" || a == "--rounds" || a == "--players" || a == "--seed") {
             if (!value(v)) return false;
-            double n = 0;
-            const bool whole = ParseNumber(v, n) && n == std::floor(n) && n >= 0 && n <= 1e15;
+            // Plain decimal digits only: "0x10", "2.0" and "1e0" are mistakes, not numbers.
+            uint64_t n = 0;
+            const bool whole = tools::WholeNumber(v, UINT64_MAX, n);
             if (a == "--players") {
                 if (!whole || (n != 2 && n != 4)) {
-                    error = "--players wants 2 or 4, not '" + v + "'";
+                    error = "--players wants 2 or 4, not '" + Clip(v) + "'";
                     return false;
                 }
                 out.players = static_cast<int>(n);
             } else if (a == "--seed") {
                 if (!whole) {
-                    error = "--seed wants a whole number 0 or more, not '" + v + "'";
+                    error = "--seed wants a whole number 0 or more, not '" + Clip(v) + "'";
                     return false;
                 }
                 out.seed = static_cast<unsigned long long>(n);
                 out.seedGiven = true;
             } else {
                 if (!whole || n < 1 || n > 1000000) {
-                    error = a + " wants a whole number from 1 to 1000000, not '" + v + "'";
+                    error = a + " wants a whole number from 1 to 1000000, not '" + Clip(v) + "'";
                     return false;
                 }
                 (a == "--simulate" ? out.simulate : out.rounds) = static_cast<int>(n);
@@ -95,7 +92,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else {
-            error = "unknown option '" + a + "'; see scrow --help";
+            error = "unknown option '" + Clip(a) + "'; see scrow --help";
             return false;
         }
     }
@@ -110,7 +107,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         return false;
     }
     if (out.players && !out.tool() && out.scene != "Menu") {
-        error = "--players starts a match from the menu: leave out --scene " + out.scene;
+        error = "--players starts a match from the menu: leave out --scene " + Clip(out.scene);
+        return false;
+    }
+    if (!out.scenario.empty() && (out.players || out.rounds)) {
+        error = std::string(out.players ? "--players" : "--rounds") +
+                " does not apply to --scenario: the file starts its own match (its 'players' line); leave it out";
         return false;
     }
     if (out.monkey && out.rounds == 0) {

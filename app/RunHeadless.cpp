@@ -7,6 +7,7 @@
 #include "Launch.h"
 #include "Probes.h"
 #include "Run.h"
+#include "ToolsText.h"
 #include "platform/app/Engine.h"
 #include "platform/app/MainThread.h"
 #include "platform/log/Log.h"
@@ -24,7 +25,7 @@ int RunHeadless(const Options& options) {
     RegisterGameScenes(engine);
     if (!engine.HasScene(options.scene)) {
         std::fprintf(stderr, "scrow: there is no scene '%s'; the scenes are Menu, GameLevel, GameLevel-2, ScoreScene\n",
-                     options.scene.c_str());
+                     tools::Clip(options.scene).c_str());
         return 2;
     }
     // Headless runs repeat themselves: seed 1 unless --seed says otherwise.

@@ -1,0 +1,63 @@
+// The command line of `scrow`: every misuse gives one line that names the problem; numbers
+// are plain decimal, within a bound.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Options.h"
+
+namespace {
+
+TEST(Options, EveryMisuseIsRefusedInOneLine) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--headless", "--seconds", "1e300"},
+         "--seconds wants a number of seconds from 0 to 1000000 (like 2.5), not '1e300'"},
+        {{"--headless", "--seconds", "1000001"},
+         "--seconds wants a number of seconds from 0 to 1000000 (like 2.5), not '1000001'"},
+        {{"--headless", "--seconds", "-1"}, "--seconds wants a number of seconds from 0 to 1000000 (like 2.5), not '-1'"},
+        {{"--headless", "--autoplay", "--seed", "0x10"}, "--seed wants a whole number 0 or more, not '0x10'"},
+        {{"--headless", "--autoplay", "--seed", "18446744073709551616"},
+         "--seed wants a whole number 0 or more, not '18446744073709551616'"},
+        {{"--headless", "--autoplay", "--players", "2.0"}, "--players wants 2 or 4, not '2.0'"},
+        {{"--headless", "--autoplay", "--rounds", "1e0"}, "--rounds wants a whole number from 1 to 1000000, not '1e0'"},
+        {{"--headless", "--simulate", "+5"}, "--simulate wants a whole number from 1 to 1000000, not '+5'"},
+        {{"--size", "1e3x720"},
+         "--size wants WIDTHxHEIGHT in whole pixels, from 160x120 to 16384x16384 (like 1280x720), not '1e3x720'"},
+        {{"--scenario", "a.scn", "--players", "2"},
+         "--players does not apply to --scenario: the file starts its own match (its 'players' line); leave it out"},
+        {{"--scenario", "a.scn", "--rounds", "3"},
+         "--rounds does not apply to --scenario: the file starts its own match (its 'players' line); leave it out"},
+        {{"--seed"}, "--seed needs a value; see scrow --help"},
+        {{"--" + std::string(1000, 'q')}, "unknown option '--" + std::string(78, 'q') + "...'; see scrow --help"},
+        {{"--headless", "--monkey"}, "--monkey needs --rounds N (how many rounds to play)"},
+    };
+    for (const Case& c : cases) {
+        Options o;
+        std::string error;
+        EXPECT_FALSE(ParseOptions(c.args, o, error)) << c.error;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(Options, PlainNumbersAreTaken) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(ParseOptions({"--headless", "--seconds", "2.5", "--size", "800x600"}, o, error)) << error;
+    EXPECT_EQ(o.seconds, 2.5);
+    EXPECT_EQ(o.width, 800);
+    Options m;
+    ASSERT_TRUE(ParseOptions({"--headless", "--monkey", "--rounds", "7", "--seed", "18446744073709551615", "--players",
+                              "4"},
+                             m, error))
+        << error;
+    EXPECT_EQ(m.rounds, 7);
+    EXPECT_EQ(m.seed, 18446744073709551615ull);
+    EXPECT_EQ(m.players, 4);
+}
+
+} // namespace
