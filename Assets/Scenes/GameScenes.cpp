@@ -1,8 +1,9 @@
 #include "GameScenes.h"
+#include "SceneNames.h"
 
 void RegisterGameScenes(eng::Engine& engine) {
-    engine.RegisterScene("Menu", BuildMenu);
-    engine.RegisterScene("GameLevel", BuildGameLevel);
-    engine.RegisterScene("GameLevel-2", BuildGameLevel2);
-    engine.RegisterScene("ScoreScene", BuildScoreScene);
+    engine.RegisterScene(names::scene::kMenu, BuildMenu);
+    engine.RegisterScene(names::scene::kFourPlayers, BuildGameLevel);
+    engine.RegisterScene(names::scene::kTwoPlayers, BuildGameLevel2);
+    engine.RegisterScene(names::scene::kScore, BuildScoreScene);
 }

@@ -5,12 +5,13 @@
 #include "SceneKit.h"
 #include "OnlineMenu.h"
 #include "AdmobeScript.h"
+#include "SceneNames.h"
 
 void BuildMenu(eng::Scene& s) {
     kit::AddCamera(s, {0.0f, 10.0f, 0.0f}, {-90.0f, 0.0f, 0.0f}, 50.0f);
 
     // The match record; it keeps itself across scene loads.
-    s.CreateObject("GameInfo")->AddComponent<GameInfo>();
+    s.CreateObject(names::object::kGameInfo)->AddComponent<GameInfo>();
 
     auto* menu = s.CreateObject("Menu")->AddComponent<MenuScript>();
     const eng::CanvasRect full{0, 0, 1280, 720};

@@ -7,6 +7,7 @@
 #include "TableLayout.h"
 #include "TableRules.h"
 #include "TableSetup.h"
+#include "SceneNames.h"
 #include "platform/scene/Camera.h"
 
 namespace kit {
@@ -123,21 +124,21 @@ std::vector<ClipPtr> CardClips(int players) {
     const float up = -1.0f;
     std::vector<ClipPtr> clips = {
         // A look: the card lifts, shows its face, and lies down again as it was.
-        RelativeClip("Fliping Card Animation",
+        RelativeClip(names::clip::kLook,
                      {K(0.0f), K(0.25f, {0, up * t.kLookLift, 0}, {0, 0, -180}),
                       K(1.25f, {0, up * t.kLookLift, 0}, {0, 0, -180}), K(1.5f)},
                      kBody),
         // The reveal: every hand card turns face up and stays so.
-        RelativeClip("FlipEndGame", {K(0.0f), K(0.3f, {0, up * 0.35f, 0}, {0, 0, -90}), K(0.6f, {0, 0, 0}, {0, 0, -180})},
+        RelativeClip(names::clip::kReveal, {K(0.0f), K(0.3f, {0, up * 0.35f, 0}, {0, 0, -90}), K(0.6f, {0, 0, 0}, {0, 0, -180})},
                      kBody),
         // The human's drawn card rises beside the pile, face up and turned to the human.
-        ToPoseClip("FlipAnimation", 0.35f, {1.35f, 1.2f, 1.0f}, {45.0f, 0.0f, 0.0f}),
+        ToPoseClip(names::clip::kShowDrawn, 0.35f, {1.35f, 1.2f, 1.0f}, {45.0f, 0.0f, 0.0f}),
         // The picked pile top lifts toward the human.
-        ToPoseClip("Select Card Animation", 0.3f, {0.0f, 0.9f, 0.8f}, {40.0f, 0.0f, 0.0f}),
+        ToPoseClip(names::clip::kPickUp, 0.3f, {0.0f, 0.9f, 0.8f}, {40.0f, 0.0f, 0.0f}),
         // The card in play is laid on the pile, face up.
-        ToPoseClip("Back Card Animation", 0.4f, t.pile, pileUp, Arc(0.4f, 0.25f)),
+        ToPoseClip(names::clip::kPutDown, 0.4f, t.pile, pileUp, Arc(0.4f, 0.25f)),
         // A bot looks at a card: it tips up toward the bot and settles back.
-        RelativeClip("BotLook",
+        RelativeClip(names::clip::kBotLook,
                      {K(0.0f), K(0.3f, {0, up * 0.35f, 0}, {25, 0, 0}), K(1.0f, {0, up * 0.35f, 0}, {25, 0, 0}),
                       K(1.3f)},
                      kBody),
@@ -201,7 +202,7 @@ const char* PowerHint(int id) {
 
 eng::GameObject* MakeCardTemplate(eng::Scene& s, int id, const std::vector<ClipPtr>& clips) {
     eng::GameObject* card = s.CreateTemplate("Card " + std::to_string(id));
-    card->tag = "Card";
+    card->tag = names::tag::kCard;
     card->transform.localEulerAngles = {0.0f, 0.0f, 180.0f};
     AddBox(card, {layout::kCardWidth, 0.04f, layout::kCardDepth});
     card->AddComponent<CardID>()->ID = id;

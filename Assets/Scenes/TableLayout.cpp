@@ -1,4 +1,5 @@
 #include "TableLayout.h"
+#include "SceneNames.h"
 
 namespace layout {
 namespace {
@@ -12,7 +13,7 @@ constexpr float kVolumeHeight = 0.3f;
 
 Seat Human() {
     Seat s;
-    s.name = "PC";
+    s.name = names::object::kHuman;
     s.label = "You";
     s.seat = {0.0f, 0.0f, 4.5f};
     s.yaw = 0.0f;
@@ -63,10 +64,10 @@ Table Make(int players) {
     t.players = players;
     t.human = Human();
     if (players == 2) {
-        t.scene = "GameLevel-2";
+        t.scene = names::scene::kTwoPlayers;
         t.bots.push_back(North("Bot1", "Bot 1"));
     } else {
-        t.scene = "GameLevel";
+        t.scene = names::scene::kFourPlayers;
         t.bots.push_back(Side("Bot1", "Bot 1", -1.0f));
         t.bots.push_back(North("Bot2", "Bot 2"));
         t.bots.push_back(Side("Bot3", "Bot 3", 1.0f));

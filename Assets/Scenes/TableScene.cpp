@@ -13,6 +13,7 @@
 #include "TableStatus.h"
 #include "TableLayout.h"
 #include "InterstitialAdManager.h"
+#include "SceneNames.h"
 
 namespace {
 
@@ -73,19 +74,19 @@ void BuildTable(eng::Scene& s, int players) {
 
     // The felt: tapping it puts a picked pile card back.
     GameObject* felt = Make(s, "Table", {0.0f, -0.1f, -1.0f});
-    felt->tag = "BackGround";
+    felt->tag = names::tag::kBackground;
     kit::AddBox(felt, {17.0f, 0.2f, 12.4f});
     kit::AddMesh(felt, {17.0f, 0.2f, 12.4f}, kFelt);
 
     // Controller and deck.
-    GameObject* gmObj = Make(s, "_GM", {});
+    GameObject* gmObj = Make(s, names::object::kGameMaster, {});
     gmObj->AddComponent<eng::AudioSource>();
     auto* gm = gmObj->AddComponent<GameMaster>();
     gm->soundEffect = {snd.cardOffDeck, snd.cardOnPile, snd.roundEnd};
     gm->Cards = kit::MakeDeck(s, players);
 
-    GameObject* deck = Make(s, "Deck", L.deck);
-    deck->tag = "GetCard";
+    GameObject* deck = Make(s, names::object::kDeck, L.deck);
+    deck->tag = names::tag::kDeck;
     kit::AddBox(deck, {layout::kCardWidth, 0.2f, layout::kCardDepth});
     auto* deckMesh = kit::AddMesh(deck, {layout::kCardWidth, 0.2f, layout::kCardDepth}, {0.12f, 0.18f, 0.45f, 1.0f});
     deckMesh->top.pattern = true;
@@ -97,7 +98,7 @@ void BuildTable(eng::Scene& s, int players) {
     gm->InLand = deck;
 
     // The human.
-    GameObject* pcObj = Make(s, "PC", L.human.seat);
+    GameObject* pcObj = Make(s, names::object::kHuman, L.human.seat);
     pcObj->AddComponent<eng::AudioSource>();
     auto* pc = pcObj->AddComponent<PlayerControl>();
     pc->soundEffect = {snd.cardOffDeck, snd.cardOnPile};
@@ -110,7 +111,7 @@ void BuildTable(eng::Scene& s, int players) {
     // The pass control, which is also the human's pile marker: it floats just above the pile
     // so that, while shown, a tap over the pile meets it first.
     GameObject* pass = Make(s, "PassCard", L.pile);
-    pass->tag = "Pass";
+    pass->tag = names::tag::kPass;
     kit::AddBox(pass, {1.0f, 0.1f, 1.3f}, false, {0.0f, 0.35f, 0.0f});
     GameObject* passPlate = Make(s, "PassPlate", {0.0f, 0.35f, 0.0f}, {}, pass);
     auto* plate = kit::AddMesh(passPlate, {1.0f, 0.04f, 1.3f}, {0.9f, 0.75f, 0.2f, 0.55f});
@@ -136,15 +137,15 @@ void BuildTable(eng::Scene& s, int players) {
     pc->BasraMassege = basra;
 
     // The scrow panel and, under it, its button.
-    GameObject* button = Make(s, "ScrowButton", L.scrowPanel + glm::vec3(0.0f, -0.03f, 0.0f));
-    button->tag = "PlayerScrowed";
+    GameObject* button = Make(s, names::object::kScrowButton, L.scrowPanel + glm::vec3(0.0f, -0.03f, 0.0f));
+    button->tag = names::tag::kScrowButton;
     TappablePlate(button, {1.1f, 0.04f, 0.6f}, {0.75f, 0.15f, 0.12f, 1.0f}, "SCROW!", "end the round");
-    GameObject* panel = Make(s, "ScrowPanel", L.scrowPanel);
-    panel->tag = "Player";
+    GameObject* panel = Make(s, names::object::kScrowPanel, L.scrowPanel);
+    panel->tag = names::tag::kScrowPanel;
     TappablePlate(panel, {1.3f, 0.1f, 0.75f}, {0.22f, 0.22f, 0.3f, 1.0f}, "Scrow", "tap to open");
     auto* panelAnim = panel->AddComponent<eng::Animation>();
-    panelAnim->AddClip(kit::ToPoseClip("ScrowAnim", 0.25f, L.scrowPanelOpen, {}));
-    panelAnim->AddClip(kit::ToPoseClip("ScrowBack", 0.25f, L.scrowPanel, {}));
+    panelAnim->AddClip(kit::ToPoseClip(names::clip::kScrowOpen, 0.25f, L.scrowPanelOpen, {}));
+    panelAnim->AddClip(kit::ToPoseClip(names::clip::kScrowClose, 0.25f, L.scrowPanel, {}));
     auto* scrow = panel->AddComponent<PlayerInfo>();
     scrow->PC = pc;
     pc->playerInfo = scrow;

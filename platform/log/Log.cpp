@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <deque>
+#include <set>
 
 namespace eng {
 namespace {
@@ -10,11 +11,20 @@ std::mutex g_mutex;
 std::deque<LogLine> g_lines;
 bool g_echo = false;
 size_t g_keep = 0;
+std::set<std::string> g_reported; // keys of ErrorOnce
 uint64_t g_written = 0;
 } // namespace
 
 void Log::Info(const std::string& text) { Write(false, text); }
 void Log::Error(const std::string& text) { Write(true, text); }
+
+void Log::ErrorOnce(const std::string& key, const std::string& text) {
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (!g_reported.insert(key).second) return;
+    }
+    Write(true, text);
+}
 
 void Log::Write(bool error, const std::string& text) {
     std::lock_guard<std::mutex> lock(g_mutex);

@@ -18,6 +18,9 @@ class Log {
 public:
     static void Info(const std::string& text);
     static void Error(const std::string& text);
+    // An error line written only the first time `key` is given in this run (a fault that
+    // would otherwise repeat every frame).
+    static void ErrorOnce(const std::string& key, const std::string& text);
 
     // Lines written since the last Clear(), in order.
     static std::vector<LogLine> Lines();

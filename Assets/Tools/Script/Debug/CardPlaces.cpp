@@ -6,6 +6,7 @@
 #include "BotController.h"
 #include "GameMaster.h"
 #include "PlayerControl.h"
+#include "SceneNames.h"
 #include "platform/app/Engine.h"
 #include "platform/scene/Scene.h"
 
@@ -72,7 +73,7 @@ class Checker {
 public:
     explicit Checker(const eng::Scene& scene) {
         for (const auto& o : scene.objects())
-            if (!o->destroyed() && o->CompareTag("Card")) {
+            if (!o->destroyed() && o->CompareTag(names::tag::kCard)) {
                 index_.emplace(o.get(), static_cast<int>(cards_.size()));
                 cards_.push_back(o.get());
             }

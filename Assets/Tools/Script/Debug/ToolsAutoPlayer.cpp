@@ -12,6 +12,7 @@
 #include "TableRules.h"
 #include "ToolsMatch.h"
 #include "ToolsTable.h"
+#include "SceneNames.h"
 
 namespace tools {
 
@@ -231,13 +232,13 @@ void AutoPlayer::ActOpen(Table& table) {
         scrowWait_ = 0;
     }
     if (wantScrow_) {
-        eng::GameObject* button = table.Find("ScrowButton");
+        eng::GameObject* button = table.Find(names::object::kScrowButton);
         if (Table::HitsItself(button)) {
             Tap(table, button);
             return;
         }
         if (scrowWait_ <= 0) {
-            Tap(table, table.Find("ScrowPanel"));
+            Tap(table, table.Find(names::object::kScrowPanel));
             scrowWait_ = 30;
         } else {
             --scrowWait_;

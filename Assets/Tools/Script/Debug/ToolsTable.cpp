@@ -7,6 +7,7 @@
 #include "GameScenes.h"
 #include "PlayerControl.h"
 #include "TableRules.h"
+#include "SceneNames.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Scene.h"
@@ -18,7 +19,7 @@ Table::Table() {
     engine.SetRenderer(&renderer);
     engine.SetInput(&input);
     RegisterGameScenes(engine);
-    engine.LoadSceneNow("Menu");
+    engine.LoadSceneNow(names::scene::kMenu);
 }
 
 Table::~Table() = default;
@@ -29,8 +30,7 @@ std::string Table::SceneName() const {
 }
 
 bool Table::InTable() const {
-    const std::string s = SceneName();
-    return s == "GameLevel" || s == "GameLevel-2";
+    return names::scene::IsTable(SceneName());
 }
 
 int Table::Players() const {
@@ -53,18 +53,18 @@ eng::Button* Table::FindButton(const std::string& label) const {
 
 GameMaster* Table::GM() const {
     if (!InTable()) return nullptr;
-    eng::GameObject* o = Find("_GM");
+    eng::GameObject* o = Find(names::object::kGameMaster);
     return o ? o->GetComponent<GameMaster>() : nullptr;
 }
 
 PlayerControl* Table::PC() const {
     if (!InTable()) return nullptr;
-    eng::GameObject* o = Find("PC");
+    eng::GameObject* o = Find(names::object::kHuman);
     return o ? o->GetComponent<PlayerControl>() : nullptr;
 }
 
 GameInfo* Table::Info() const {
-    eng::GameObject* o = eng::GameObject::Find("GameInfo");
+    eng::GameObject* o = eng::GameObject::Find(names::object::kGameInfo);
     return o ? o->GetComponent<GameInfo>() : nullptr;
 }
 
@@ -104,7 +104,7 @@ bool Table::TapBackground() {
         const glm::vec2 p(s.x, s.y);
         if (eng::UI::HitTest(p)) continue;
         eng::RaycastHit hit;
-        if (eng::Physics::Raycast(cam->ScreenPointToRay(p), hit) && hit.gameObject->CompareTag("BackGround")) {
+        if (eng::Physics::Raycast(cam->ScreenPointToRay(p), hit) && hit.gameObject->CompareTag(names::tag::kBackground)) {
             input.TapAt(p);
             return true;
         }

@@ -30,6 +30,7 @@
 #include "CardID.h"
 #include "GameMaster.h"
 #include "PlayerControl.h"
+#include "SceneNames.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 
@@ -318,7 +319,7 @@ void BotController::GetAllCard() {
 void BotController::BotLook() {
     auto lookAt = [](const std::vector<eng::GameObject*>& hand) {
         if (hand.empty()) return;
-        table::PlayClip(hand[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(hand.size())))], "BotLook");
+        table::PlayClip(hand[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(hand.size())))], names::clip::kBotLook);
     };
     lookAt(GM->PC->Cards);
     for (BotController* bot : GM->BC) lookAt(bot->Cards);

@@ -3,6 +3,7 @@
 #include "BotController.h"
 #include "GameMaster.h"
 #include "PlayerControl.h"
+#include "SceneNames.h"
 
 void CartTrigger::Start() {
     GM = table::FindGameMaster();
@@ -14,7 +15,7 @@ std::vector<eng::GameObject*>& CartTrigger::Hand() const { return ForPlayer ? PC
 // so the slot index keeps matching the marker index. A full hand does not take the card.
 void CartTrigger::OnTriggerEnter(eng::BoxCollider* other) {
     eng::GameObject* c = other->gameObject;
-    if (!c->CompareTag("Card")) return;
+    if (!c->CompareTag(names::tag::kCard)) return;
     auto& L = Hand();
     if (!GM || !GM->GameStart) {
         L.push_back(c);
@@ -31,7 +32,7 @@ void CartTrigger::OnTriggerEnter(eng::BoxCollider* other) {
 // in place and the list keeps its length.
 void CartTrigger::OnTriggerExit(eng::BoxCollider* other) {
     eng::GameObject* c = other->gameObject;
-    if (!c->CompareTag("Card")) return;
+    if (!c->CompareTag(names::tag::kCard)) return;
     auto& L = Hand();
     if (!GM || !GM->GameStart) {
         for (auto it = L.begin(); it != L.end(); ++it)

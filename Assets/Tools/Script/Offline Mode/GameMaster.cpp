@@ -6,6 +6,7 @@
 #include "GameInfo.h"
 #include "InterstitialAdManager.h"
 #include "PlayerControl.h"
+#include "SceneNames.h"
 #include "platform/log/Log.h"
 #include "platform/app/Engine.h"
 #include "platform/screen/Screen.h"
@@ -15,8 +16,8 @@
 void GameMaster::Start() {
     eng::Screen::SetSleepTimeout(eng::Screen::NeverSleep);
     AS = gameObject->GetComponent<eng::AudioSource>();
-    if (eng::GameObject* o = eng::GameObject::Find("GameInfo")) info = o->GetComponent<GameInfo>();
-    if (eng::GameObject* o = eng::GameObject::Find("PC")) PC = o->GetComponent<PlayerControl>();
+    if (eng::GameObject* o = eng::GameObject::Find(names::object::kGameInfo)) info = o->GetComponent<GameInfo>();
+    if (eng::GameObject* o = table::FindNamed(names::object::kHuman)) PC = o->GetComponent<PlayerControl>();
     StartFirstCards = true;
     StartCard = table::DrawFromDeck(*this);
     CloneCard.push_back(StartCard);
@@ -39,8 +40,8 @@ void GameMaster::Update() {
     }
     // The last card has just set off: show the human the first two dealt cards.
     if (StartFirstCards && numperCard == static_cast<int>(FirstCartPostion.size()) - 1) {
-        table::PlayClip(CloneCard[0], "Fliping Card Animation");
-        table::PlayClip(CloneCard[1], "Fliping Card Animation");
+        table::PlayClip(CloneCard[0], names::clip::kLook);
+        table::PlayClip(CloneCard[1], names::clip::kLook);
         StartCoroutine(GameStartWait());
         StartFirstCards = false;
     }
@@ -97,7 +98,7 @@ void GameMaster::ShowAllCard() {
     auto count = [this](const std::vector<eng::GameObject*>& hand, size_t k) {
         for (eng::GameObject* card : hand) {
             if (!card) continue;
-            table::PlayClip(card, "FlipEndGame");
+            table::PlayClip(card, names::clip::kReveal);
             numbers[k] += table::CardValue(table::IdOf(card));
             ScoreText[k]->text = std::to_string(numbers[k]);
         }
@@ -134,5 +135,5 @@ eng::Sequence GameMaster::LoadSceneScore() {
     co_await eng::Wait(3.0);
     if (AdManger) AdManger->ShowInterstitialAd();
     co_await eng::Wait(1.0);
-    eng::SceneManager::LoadScene("ScoreScene");
+    eng::SceneManager::LoadScene(names::scene::kScore);
 }

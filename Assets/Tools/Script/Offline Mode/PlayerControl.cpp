@@ -42,6 +42,7 @@
 #include "CardID.h"
 #include "GameMaster.h"
 #include "PlayerInfo.h"
+#include "SceneNames.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -101,12 +102,12 @@ void PlayerControl::ShowPrompt(const char* text) {
 void PlayerControl::HidePrompt() { CardInfo->gameObject->SetActive(false); }
 
 int PlayerControl::OwnSlotOf(const GameObject* hit) const {
-    if (!Tagged(hit, "Card")) return -1;
+    if (!Tagged(hit, names::tag::kCard)) return -1;
     return table::IndexIn(Cards, hit);
 }
 
 BotController* PlayerControl::BotHolding(const GameObject* hit) const {
-    if (!Tagged(hit, "Card")) return nullptr;
+    if (!Tagged(hit, names::tag::kCard)) return nullptr;
     for (BotController* bot : GM->BC)
         if (table::IndexIn(bot->Cards, hit) >= 0) return bot;
     return nullptr;
@@ -127,12 +128,12 @@ void PlayerControl::GetNewCart() {
     if (GM->LastCard) table::SetHighlights(Cards, true);
 
     // Deck tap: draw.
-    if (GameObject* hit = table::TappedObject(); Tagged(hit, "GetCard") && !GM->Cards.empty()) {
+    if (GameObject* hit = table::TappedObject(); Tagged(hit, names::tag::kDeck) && !GM->Cards.empty()) {
         table::PlaySound(AS, soundEffect, 0);
         GameObject* card = table::DrawFromDeck(*GM);
         GM->InLand->GetChild(0)->SetActive(false);
         if (GM->LastCard) table::SetHighlight(GM->LastCard, false);
-        table::PlayClip(card, "FlipAnimation");
+        table::PlayClip(card, names::clip::kShowDrawn);
         table::SetHighlight(card, true);
         WatingCart = card;
         if (GameObject* glow = hit->GetChild(0)) glow->SetActive(false);
@@ -142,9 +143,9 @@ void PlayerControl::GetNewCart() {
     }
 
     // Pile-top tap: pick it up (unless it is one of the cards that cannot be taken).
-    if (GameObject* hit = table::TappedObject(); Tagged(hit, "Card") && hit == GM->LastCard) {
+    if (GameObject* hit = table::TappedObject(); Tagged(hit, names::tag::kCard) && hit == GM->LastCard) {
         if (table::TakeableFromPile(table::IdOf(hit))) {
-            table::PlayClip(hit, "Select Card Animation");
+            table::PlayClip(hit, names::clip::kPickUp);
             table::PlaySound(AS, soundEffect, 1);
             table::SetHighlight(GM->LastCard, false);
             GM->InLand->GetChild(0)->SetActive(false);
@@ -155,7 +156,7 @@ void PlayerControl::GetNewCart() {
     }
 
     // Own-card tap: open the basra prompt (only with a pile top to match).
-    if (GameObject* hit = table::TappedObject(); Tagged(hit, "Card")) {
+    if (GameObject* hit = table::TappedObject(); Tagged(hit, names::tag::kCard)) {
         for (size_t i = 0; i < Cards.size(); ++i) {
             if (Cards[i] != hit || !GM->LastCard) continue;
             CanPlay = false;
@@ -171,7 +172,7 @@ void PlayerControl::GetNewCart() {
 // ---- 2. discard, and the two single looks --------------------------------------------------
 
 void PlayerControl::PassOr() {
-    if (PassOrNot && Tagged(table::TappedObject(), "Pass")) {
+    if (PassOrNot && Tagged(table::TappedObject(), names::tag::kPass)) {
         table::PlaySound(AS, soundEffect, 1);
         table::PlaySound(AS, soundEffect, 1);
         switch (table::PowerOf(table::IdOf(WatingCart))) {
@@ -192,7 +193,7 @@ void PlayerControl::PassOr() {
 // lit and held until its power is done.
 void PlayerControl::StartSwap() {
     GM->SelectShadowBots(true);
-    table::PlayClip(WatingCart, "Back Card Animation");
+    table::PlayClip(WatingCart, names::clip::kPutDown);
     change = true;
     for (GameObject* c : Cards) {
         table::SetHighlight(c, true);
@@ -205,7 +206,7 @@ void PlayerControl::StartSwap() {
 }
 
 void PlayerControl::StartLookAll() {
-    table::PlayClip(WatingCart, "Back Card Animation");
+    table::PlayClip(WatingCart, names::clip::kPutDown);
     DoneCardLooking = 0;
     PassOrNot = false;
     PassCard->SetActive(false);
@@ -214,7 +215,7 @@ void PlayerControl::StartLookAll() {
 }
 
 void PlayerControl::StartThrow() {
-    table::PlayClip(WatingCart, "Back Card Animation");
+    table::PlayClip(WatingCart, names::clip::kPutDown);
     PassOrNot = false;
     PassCard->SetActive(false);
     table::SetHighlights(Cards, true);
@@ -226,7 +227,7 @@ void PlayerControl::StartThrow() {
 // Every other card lies on the pile first and leaves the human's hold at once.
 void PlayerControl::LayDownDrawnCard() {
     table::DiscardOntoPile(*GM, WatingCart);
-    table::PlayClip(WatingCart, "Back Card Animation");
+    table::PlayClip(WatingCart, names::clip::kPutDown);
     table::SetHighlight(WatingCart, false);
     WatingCart = nullptr;
     PassCard->SetActive(false);
@@ -266,7 +267,7 @@ bool PlayerControl::LookAtOwnCard() {
     }
     GameObject* hit = table::TappedObject();
     if (OwnSlotOf(hit) < 0) return false;
-    table::PlayClip(hit, "Fliping Card Animation");
+    table::PlayClip(hit, names::clip::kLook);
     table::SetHighlights(Cards, false);
     lookInYourCart = false;
     HidePrompt();
@@ -285,7 +286,7 @@ void PlayerControl::LookAtBotCard() {
     }
     GameObject* hit = table::TappedObject();
     if (!BotHolding(hit)) return;
-    table::PlayClip(hit, "Fliping Card Animation");
+    table::PlayClip(hit, names::clip::kLook);
     GM->SelectShadowBots(false);
     lookInAnotherCard = false;
     HidePrompt();
@@ -323,9 +324,9 @@ void PlayerControl::GetCard() {
             TakeInGround = false;
             return;
         }
-        if (Tagged(hit, "BackGround")) {
+        if (Tagged(hit, names::tag::kBackground)) {
             table::SetHighlights(Cards, false);
-            table::PlayClip(WatingCart, "Back Card Animation");
+            table::PlayClip(WatingCart, names::clip::kPutDown);
             table::SetHighlight(GM->LastCard, true);
             GM->InLand->GetChild(0)->SetActive(true);
             WatingCart = nullptr;
@@ -381,7 +382,7 @@ void PlayerControl::ChangeCard() {
             return;
         }
         GameObject* hit = table::TappedObject();
-        if (Tagged(hit, "Card")) {
+        if (Tagged(hit, names::tag::kCard)) {
             CardID* rec = RecordOf(hit);
             const GameObject* owner = rec ? rec->Owner : nullptr;
             if (owner == gameObject && table::IndexIn(Cards, hit) >= 0) {
@@ -448,7 +449,7 @@ void PlayerControl::LookCard() {
         }
         if (HoldsACard(bot->Cards)) looksNeeded_ += 1;
     }
-    table::PlayClip(WatingCart, "Back Card Animation");
+    table::PlayClip(WatingCart, names::clip::kPutDown);
     look = true;
     table::DiscardOntoPile(*GM, WatingCart);
 }
@@ -457,10 +458,10 @@ void PlayerControl::Looking() {
     if (!look) return;
     if (DoneCardLooking < looksNeeded_) {
         GameObject* hit = table::TappedObject();
-        CardID* rec = Tagged(hit, "Card") ? RecordOf(hit) : nullptr;
+        CardID* rec = Tagged(hit, names::tag::kCard) ? RecordOf(hit) : nullptr;
         if (!rec || !rec->CanPlip) return;
         DoneCardLooking += 1;
-        table::PlayClip(hit, "Fliping Card Animation");
+        table::PlayClip(hit, names::clip::kLook);
         const std::vector<GameObject*>* hand = nullptr;
         if (rec->Owner == gameObject) {
             hand = &Cards;
@@ -572,7 +573,7 @@ void PlayerControl::basra(bool yesOrNo) {
         } else {
             GM->LastCard = nullptr; // the pile had only its top: it is empty now
         }
-        table::PlayClip(BasraCardRemove, "Fliping Card Animation");
+        table::PlayClip(BasraCardRemove, names::clip::kLook);
     }
 }
 

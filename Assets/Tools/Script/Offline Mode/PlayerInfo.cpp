@@ -7,6 +7,7 @@
 #include "GameMaster.h"
 #include "PlayerControl.h"
 #include "TableRules.h"
+#include "SceneNames.h"
 
 void PlayerInfo::Start() {
     GM = table::FindGameMaster();
@@ -17,17 +18,17 @@ void PlayerInfo::Update() {
     if (!hit) return;
 
     // Open or close the panel.
-    if (hit->CompareTag("Player") && !PC->PlayerScrowed && !open) {
-        table::PlayClip(hit, "ScrowAnim");
+    if (hit->CompareTag(names::tag::kScrowPanel) && !PC->PlayerScrowed && !open) {
+        table::PlayClip(hit, names::clip::kScrowOpen);
         open = true;
     } else if (open) {
-        table::PlayClip(gameObject, "ScrowBack");
+        table::PlayClip(gameObject, names::clip::kScrowClose);
         open = false;
     }
 
     // The scrow call, only at the start of a turn.
-    if (hit->CompareTag("PlayerScrowed") && PC->CanPlay) {
-        table::PlayClip(gameObject, "ScrowBack");
+    if (hit->CompareTag(names::tag::kScrowButton) && PC->CanPlay) {
+        table::PlayClip(gameObject, names::clip::kScrowClose);
         open = false;
         PC->CanPlay = false;
         PC->PlayerScrowed = true;
@@ -42,7 +43,7 @@ void PlayerInfo::Update() {
 // The call made for the human when a throw has emptied the hand; the throw has already
 // handed the turn over and put the highlights out.
 void PlayerInfo::GetScrow() {
-    table::PlayClip(gameObject, "ScrowBack");
+    table::PlayClip(gameObject, names::clip::kScrowClose);
     PC->PlayerScrowed = true;
     table::PlayDefaultClip(PC->gameObject->GetChild(1));
     if (GM->LastCard) table::SetHighlight(GM->LastCard, false);

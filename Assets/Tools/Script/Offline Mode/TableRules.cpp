@@ -4,8 +4,10 @@
 
 #include "CardID.h"
 #include "GameMaster.h"
+#include "SceneNames.h"
 #include "platform/animation/Animation.h"
 #include "platform/input/Input.h"
+#include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "platform/scene/VectorMath.h"
 #include "platform/time/Time.h"
@@ -13,8 +15,16 @@
 
 namespace table {
 
+eng::GameObject* FindNamed(const std::string& name) {
+    eng::GameObject* o = eng::GameObject::Find(name);
+    if (!o)
+        eng::Log::ErrorOnce("object " + name, "No object named \"" + name +
+                                                  "\" in the scene: add it to the scene data, or fix the name.");
+    return o;
+}
+
 GameMaster* FindGameMaster() {
-    eng::GameObject* o = eng::GameObject::Find("_GM");
+    eng::GameObject* o = FindNamed(names::object::kGameMaster);
     return o ? o->GetComponent<GameMaster>() : nullptr;
 }
 
@@ -94,7 +104,10 @@ void PlaySound(const eng::AudioSource* source, const std::vector<SoundClip>& sou
 
 void PlayClip(eng::GameObject* object, const std::string& clip) {
     if (!object) return;
-    if (auto* a = object->GetComponent<eng::Animation>()) a->Play(clip);
+    auto* a = object->GetComponent<eng::Animation>();
+    if (a && !a->Play(clip))
+        eng::Log::ErrorOnce("clip " + clip, "No clip \"" + clip + "\" on \"" + object->name +
+                                                "\": add it to the object's animation in the scene data, or fix the name.");
 }
 
 void PlayDefaultClip(eng::GameObject* object) {

@@ -15,6 +15,9 @@ using SoundClip = std::shared_ptr<const eng::AudioClip>;
 
 namespace table {
 
+// The active object of this name that the scene data must hold; when there is none, null and
+// one error line naming it (once a run).
+eng::GameObject* FindNamed(const std::string& name);
 // The table's controller, the GameMaster on the object named "_GM" (null if there is none).
 GameMaster* FindGameMaster();
 
@@ -61,7 +64,8 @@ void SetHighlightColor(const eng::GameObject* card, const glm::vec4& color);
 // Plays element `slot` of a component's sound array once through its audio source.
 void PlaySound(const eng::AudioSource* source, const std::vector<SoundClip>& sounds, size_t slot);
 
-// Plays a named clip on an object's animation (nothing if it has none).
+// Plays a named clip on an object's animation (nothing if it has none). A clip the animation
+// does not have is reported once a run on the error log.
 void PlayClip(eng::GameObject* object, const std::string& clip);
 void PlayDefaultClip(eng::GameObject* object);
 

@@ -1,11 +1,12 @@
 #include "MenuScript.h"
 
 #include "GameInfo.h"
+#include "SceneNames.h"
 #include "platform/app/Engine.h"
 #include "platform/screen/Screen.h"
 
 void MenuScript::Start() {
-    if (eng::GameObject* o = eng::GameObject::Find("GameInfo")) info = o->GetComponent<GameInfo>();
+    if (eng::GameObject* o = eng::GameObject::Find(names::object::kGameInfo)) info = o->GetComponent<GameInfo>();
 }
 
 void MenuScript::OpenMenu(eng::GameObject* thisMenu) {
@@ -14,8 +15,8 @@ void MenuScript::OpenMenu(eng::GameObject* thisMenu) {
 }
 
 void MenuScript::StartOffline(int players) {
-    if (players == 4) eng::SceneManager::LoadScene("GameLevel");
-    else if (players == 2) eng::SceneManager::LoadScene("GameLevel-2");
+    if (players == 4) eng::SceneManager::LoadScene(names::scene::kFourPlayers);
+    else if (players == 2) eng::SceneManager::LoadScene(names::scene::kTwoPlayers);
 }
 
 void MenuScript::Exit() { eng::Application::Quit(); }

@@ -4,6 +4,7 @@
 
 #include "GameInfo.h"
 #include "GameMaster.h"
+#include "SceneNames.h"
 #include "platform/app/Engine.h"
 #include "platform/log/Log.h"
 
@@ -22,7 +23,7 @@ int ParseScore(const std::string& s) {
 } // namespace
 
 void ScoreScript::Start() {
-    eng::GameObject* o = eng::GameObject::Find("GameInfo");
+    eng::GameObject* o = eng::GameObject::Find(names::object::kGameInfo);
     info = o ? o->GetComponent<GameInfo>() : nullptr;
     if (!info) {
         eng::Log::Error("The score screen found no match record (object \"GameInfo\"); start a match from the menu.");
@@ -62,11 +63,11 @@ void ScoreScript::NextRoundbutton(int /*players*/) {
     if (!info) return;
     if (info->RoundOneScore.size() >= 4 && info->Round <= 2) {
         info->Round += 1;
-        eng::SceneManager::LoadScene("GameLevel");
+        eng::SceneManager::LoadScene(names::scene::kFourPlayers);
     }
     if (info->RoundOneScore.size() <= 2 && info->Round <= 2) {
         info->Round += 1;
-        eng::SceneManager::LoadScene("GameLevel-2");
+        eng::SceneManager::LoadScene(names::scene::kTwoPlayers);
     }
 }
 
@@ -79,5 +80,5 @@ void ScoreScript::MenuButton() {
         info->RoundFoureScore.clear();
         eng::Destroy(info->gameObject);
     }
-    eng::SceneManager::LoadScene("Menu");
+    eng::SceneManager::LoadScene(names::scene::kMenu);
 }
