@@ -20,6 +20,7 @@
 #include "platform/audio/MixerAudio.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/SceneDigest.h"
 #include "platform/screen/Screen.h"
@@ -35,31 +36,29 @@ void NoDisplay(const std::string& why) {
 
 namespace {
 
-// Draws a frame only when the picture would change: the scene's digest differs from the last
-// one drawn, a window event came in (a resize, an expose, the pointer moving over a button),
-// or five seconds have passed. While the game waits for a tap almost nothing is drawn.
+// Draws a frame only when the picture would change: the digest of the frame's DrawList differs
+// from the last one drawn, or a window event came in (a resize, an expose). While the game
+// waits for a tap nothing is drawn.
 class OnChangeRenderer : public eng::Renderer {
 public:
-    explicit OnChangeRenderer(eng::Renderer& inner) : inner_(inner) {}
+    explicit OnChangeRenderer(eng::GlRenderer& inner) : inner_(inner) {}
     void Invalidate() { dirty_ = true; }
     bool drew() const { return drew_; }
     void Render() override {
-        const uint64_t digest = eng::SceneDigest();
-        const auto now = std::chrono::steady_clock::now();
-        drew_ = dirty_ || digest != last_ || now - lastDraw_ > std::chrono::milliseconds(5000);
+        const eng::DrawList list = eng::CollectDrawList();
+        const uint64_t digest = eng::Digest(list);
+        drew_ = dirty_ || digest != last_;
         if (!drew_) return;
-        inner_.Render();
+        inner_.Draw(list);
         last_ = digest;
-        lastDraw_ = now;
         dirty_ = false;
     }
 
 private:
-    eng::Renderer& inner_;
+    eng::GlRenderer& inner_;
     uint64_t last_ = 0;
     bool dirty_ = true;
     bool drew_ = false;
-    std::chrono::steady_clock::time_point lastDraw_{};
 };
 
 } // namespace

@@ -1,16 +1,8 @@
 #pragma once
-// The window's renderer: draws the loaded scene and the kept objects with OpenGL ES 3.0 only
-// (the same code runs on phones and on Mesa under Xvfb).
-//
-// What a frame shows, in drawing order:
-//   - the whole window black (the bars), then the main camera's viewport in its background
-//     colour;
-//   - every active MeshRenderer as a lit box; faces with text, a note or the back pattern get
-//     a picture made once with SDL2_ttf and kept;
-//   - sprites (as a soft frame, so a highlight never hides what it marks) and 3D text labels,
-//     far to near;
-//   - the interface on the 1280 x 720 canvas fitted to the viewport, in creation order, the
-//     loaded scene first, then the kept objects.
+// The window's renderer: draws the DrawList (DrawList.h says what a frame shows and in which
+// order) with OpenGL ES 3.0 only, so the same code runs on phones, in a browser (WebGL 2) and on
+// Mesa under Xvfb. Its parts: GlShaders (programs and meshes), GlTextures (the pictures kept),
+// the world pass and the canvas pass (GlPasses.h).
 // Construct it with the GL context current; it must also be destroyed with it current.
 #include <memory>
 #include <string>
@@ -18,6 +10,8 @@
 #include "platform/render/Renderer.h"
 
 namespace eng {
+
+struct DrawList;
 
 class GlRenderer : public Renderer {
 public:
@@ -33,7 +27,9 @@ public:
     bool hasFont() const;
     const std::string& fontError() const;
 
+    // Collects the engine's DrawList and draws it.
     void Render() override;
+    void Draw(const DrawList& list);
 
     // Pictures kept for text and faces (tests and the texture budget).
     size_t cachedTextures() const;

@@ -1,0 +1,233 @@
+#include "DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/app/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Scene.h"
+#include "platform/screen/Screen.h"
+#include "platform/time/Time.h"
+
+namespace eng {
+namespace {
+
+Color Lighter(const Color& c, float t) { return Color(glm::vec3(c) + (glm::vec3(1.0f) - glm::vec3(c)) * t, c.w); }
+
+Color Greyed(const Color& c) {
+    const float g = 0.30f * c.x + 0.59f * c.y + 0.11f * c.z;
+    return Color(glm::mix(glm::vec3(c), glm::vec3(g * 0.7f + 0.15f), 0.8f), c.w * 0.7f);
+}
+
+// ---- the world ------------------------------------------------------------------------------
+
+struct World {
+    DrawList& out;
+    std::vector<DrawnBox> seeThrough;
+    struct Order {
+        float depth;
+        DrawList::Blended item;
+    };
+    std::vector<Order> blended;
+
+    float Depth(const Component& c) const { return (out.view * glm::vec4(c.transform().position(), 1.0f)).z; }
+
+    void Box(const MeshRenderer& m) {
+        DrawnBox b;
+        const glm::mat4 world = m.transform().LocalToWorld();
+        b.model = glm::scale(world, m.size);
+        b.extent = glm::abs(m.transform().localScale * m.size);
+        b.sides = m.color;
+        b.top = m.top;
+        b.bottom = m.bottom;
+        b.depth = Depth(m);
+        // See-through boxes (the pass plate) wait for the blended pass, so what lies under
+        // them still shows.
+        if (m.color.w < 1.0f || m.top.color.w < 1.0f || m.bottom.color.w < 1.0f) seeThrough.push_back(std::move(b));
+        else out.boxes.push_back(std::move(b));
+    }
+    void Sprite(const SpriteRenderer& s) {
+        const auto index = static_cast<uint32_t>(out.sprites.size());
+        out.sprites.push_back({glm::scale(s.transform().LocalToWorld(), glm::vec3(s.size.x, 1.0f, s.size.y)), s.size,
+                               s.color, Depth(s)});
+        blended.push_back({out.sprites.back().depth, {DrawList::Blended::Kind::Sprite, index}});
+    }
+    void Text(const TextMesh& t) {
+        const auto index = static_cast<uint32_t>(out.texts.size());
+        out.texts.push_back({t.transform().LocalToWorld(), t.text, t.color, t.characterSize, Depth(t)});
+        blended.push_back({out.texts.back().depth, {DrawList::Blended::Kind::Text, index}});
+    }
+
+    void Collect(Scene* scenes[2]) {
+        for (int i = 0; i < 2; ++i)
+            if (Scene* s = scenes[i])
+                for (MeshRenderer* m : s->ActiveComponents<MeshRenderer>())
+                    if (m->enabled) Box(*m);
+        out.opaqueBoxes = out.boxes.size();
+        // The ground: a box far wider than any other (a table under its pieces).
+        float widest = 0.0f, next = 0.0f;
+        for (size_t i = 0; i < out.boxes.size(); ++i) {
+            const glm::vec3& e = out.boxes[i].extent;
+            const float area = e.x * e.z;
+            if (area > widest) {
+                next = widest;
+                widest = area;
+                out.ground = static_cast<int>(i);
+            } else {
+                next = std::max(next, area);
+            }
+        }
+        if (widest < 4.0f * next) out.ground = -1;
+        for (DrawnBox& b : seeThrough) {
+            blended.push_back({b.depth, {DrawList::Blended::Kind::Box, static_cast<uint32_t>(out.boxes.size())}});
+            out.boxes.push_back(std::move(b));
+        }
+        for (int i = 0; i < 2; ++i)
+            if (Scene* s = scenes[i]) {
+                for (SpriteRenderer* sp : s->ActiveComponents<SpriteRenderer>())
+                    if (sp->enabled) Sprite(*sp);
+                for (TextMesh* t : s->ActiveComponents<TextMesh>())
+                    if (t->enabled && !t->text.empty()) Text(*t);
+            }
+        std::stable_sort(blended.begin(), blended.end(), [](const Order& a, const Order& b) { return a.depth < b.depth; });
+        for (const Order& o : blended) out.blended.push_back(o.item);
+    }
+};
+
+// ---- the canvas: one function per element ---------------------------------------------------
+
+struct Canvas2D {
+    std::vector<CanvasItem>& out;
+    glm::vec2 pointer;
+    bool caretOn;
+
+    void Rect(const CanvasRect& r, const Color& fill, const Color& rim, float radius, float rimWidth, float blur = 0) {
+        CanvasItem it;
+        it.kind = CanvasItem::Kind::Rect;
+        it.rect = r;
+        it.color = fill;
+        it.rim = rim;
+        it.radius = radius;
+        it.rimWidth = rimWidth;
+        it.blur = blur;
+        out.push_back(std::move(it));
+    }
+    void Text(const std::string& text, const CanvasRect& r, float fontSize, bool bold, const Color& ink) {
+        if (text.empty()) return;
+        CanvasItem it;
+        it.kind = CanvasItem::Kind::Text;
+        it.rect = r;
+        it.text = text;
+        it.fontSize = fontSize;
+        it.bold = bold;
+        it.color = ink;
+        out.push_back(std::move(it));
+    }
+
+    void Panel(const eng::Panel& p) {
+        const CanvasRect& r = p.rect;
+        // A panel over the whole canvas is a backdrop: square, no rim.
+        const bool backdrop = r.x <= 0 && r.y <= 0 && r.x + r.w >= eng::Canvas::Width && r.y + r.h >= eng::Canvas::Height;
+        Rect(r, p.color, Lighter(p.color, 0.12f), backdrop ? 0.0f : 10.0f, backdrop ? 0.0f : 1.5f);
+    }
+    void Label(const eng::Label& l) { Text(l.text, l.rect, l.fontSize, false, l.color); }
+    void Button(const eng::Button& b) {
+        const CanvasRect& r = b.rect;
+        const bool hover = b.interactable && r.Contains(pointer);
+        const Color fill = b.interactable ? (hover ? Lighter(b.color, 0.15f) : b.color) : Greyed(b.color);
+        const Color rim = b.interactable ? Lighter(b.color, 0.45f) : Greyed(Lighter(b.color, 0.3f));
+        CanvasRect shadow = r;
+        shadow.y += 4.0f;
+        Rect(shadow, Color(0, 0, 0, 0.55f * fill.w), Color(0, 0, 0, 0), 9.0f, 0.0f, 5.0f);
+        Rect(r, fill, rim, 9.0f, 2.0f);
+        const Color ink = b.interactable ? Colors::white : Color(0.72f, 0.72f, 0.72f, 0.85f);
+        CanvasRect inner = r;
+        inner.x += 6.0f;
+        inner.w -= 12.0f;
+        Text(b.label, inner, b.fontSize, true, ink);
+    }
+    void Field(const InputField& f) {
+        const CanvasRect& r = f.rect;
+        const Color rim = f.focused ? Color(0.25f, 0.55f, 1.0f, 1.0f) : Color(0.55f, 0.57f, 0.6f, 1.0f);
+        Rect(r, Color(0.96f, 0.96f, 0.96f, 1.0f), rim, 5.0f, f.focused ? 3.0f : 2.0f);
+        const bool empty = f.text.empty();
+        CanvasItem it;
+        it.kind = CanvasItem::Kind::Field;
+        it.rect = r;
+        it.text = empty ? f.placeholder : f.text;
+        it.color = empty ? Color(0.5f, 0.5f, 0.52f, 1.0f) : Color(0.08f, 0.08f, 0.1f, 1.0f);
+        it.fontSize = f.fontSize;
+        it.keepEnd = !empty;
+        it.caret = f.focused && caretOn;
+        out.push_back(std::move(it));
+    }
+
+    void Collect(Scene* scenes[2]) {
+        for (int i = 0; i < 2; ++i)
+            if (Scene* s = scenes[i])
+                for (UIElement* el : s->ActiveComponents<UIElement>()) {
+                    if (!el->enabled) continue;
+                    if (auto* p = dynamic_cast<eng::Panel*>(el)) Panel(*p);
+                    else if (auto* l = dynamic_cast<eng::Label*>(el)) Label(*l);
+                    else if (auto* b = dynamic_cast<eng::Button*>(el)) Button(*b);
+                    else if (auto* f = dynamic_cast<InputField*>(el)) Field(*f);
+                }
+    }
+};
+
+bool Backdrop(const CanvasItem& it) {
+    return it.kind == CanvasItem::Kind::Rect && it.blur == 0 && it.radius == 0 && it.rimWidth == 0 && it.rect.x <= 0 &&
+           it.rect.y <= 0 && it.rect.x + it.rect.w >= Canvas::Width && it.rect.y + it.rect.h >= Canvas::Height;
+}
+
+// Leading backdrops become the clear colour: over an empty world (or when opaque, hiding it)
+// they would cover every pixel of the viewport with one colour anyway.
+void FoldBackdrops(DrawList& list) {
+    const bool emptyWorld = list.boxes.empty() && list.sprites.empty() && list.texts.empty();
+    size_t folded = 0;
+    for (const CanvasItem& it : list.canvas) {
+        if (!Backdrop(it) || !(emptyWorld || !list.world || it.color.w >= 1.0f)) break;
+        const float a = std::clamp(it.color.w, 0.0f, 1.0f);
+        list.clear = Color(glm::mix(glm::vec3(list.clear), glm::vec3(it.color), a), 1.0f);
+        if (a >= 1.0f) list.world = false;
+        ++folded;
+    }
+    list.canvas.erase(list.canvas.begin(), list.canvas.begin() + static_cast<std::ptrdiff_t>(folded));
+    if (!list.world) {
+        list.boxes.clear();
+        list.opaqueBoxes = 0;
+        list.ground = -1;
+        list.sprites.clear();
+        list.texts.clear();
+        list.blended.clear();
+    }
+}
+
+} // namespace
+
+DrawList CollectDrawList() {
+    DrawList list;
+    list.screenW = Screen::width();
+    list.screenH = Screen::height();
+    Engine* e = Engine::Current();
+    Camera* cam = Camera::main();
+    if (!e || !cam) return list;
+    list.viewport = cam->PixelRect();
+    if (list.viewport.z < 1.0f || list.viewport.w < 1.0f) return list;
+    list.camera = true;
+    list.clear = Color(glm::vec3(cam->backgroundColor), 1.0f);
+    list.view = cam->ViewMatrix();
+    list.projection = cam->ProjectionMatrix();
+    Scene* scenes[2] = {e->activeScene(), &e->persistentScene()};
+    World world{list, {}, {}};
+    world.Collect(scenes);
+    const bool caretOn = (static_cast<int64_t>(Time::time() * 2.0) % 2) == 0;
+    Canvas2D{list.canvas, Canvas::ScreenToCanvas(Input::mousePosition()), caretOn}.Collect(scenes);
+    FoldBackdrops(list);
+    return list;
+}
+
+} // namespace eng

@@ -1,0 +1,125 @@
+// The interface on the 1280 x 720 canvas fitted to the viewport: rectangles, texts and input
+// fields in the list's order, blended, no depth.
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "GlPasses.h"
+
+namespace eng::gl {
+namespace {
+
+struct CanvasPass {
+    Frame& f;
+    glm::mat4 proj = glm::ortho(0.0f, Canvas::Width, Canvas::Height, 0.0f, -1.0f, 1.0f);
+
+    glm::mat4 Place(float x, float y, float w, float h) const {
+        return glm::scale(glm::translate(proj, glm::vec3(x, y, 0.0f)), glm::vec3(w, h, 1.0f));
+    }
+
+    void Rect(const CanvasItem& it) {
+        const CanvasRect& r = it.rect;
+        if (it.blur > 0) {
+            // A soft shadow: the quad grows by the blur on every side.
+            const Program* p = f.shaders.Use(Kind::Shadow);
+            if (!p) return;
+            const float b = it.blur;
+            glUniformMatrix4fv(p->mvp, 1, GL_FALSE, glm::value_ptr(Place(r.x - b, r.y - b, r.w + 2 * b, r.h + 2 * b)));
+            glUniform4fv(p->color, 1, glm::value_ptr(it.color));
+            glUniform4f(p->shape, r.w + 2 * b, r.h + 2 * b, it.radius, b);
+        } else if (it.radius <= 0 && it.rimWidth <= 0) {
+            const Program* p = f.shaders.Use(Kind::Flat);
+            if (!p) return;
+            glUniformMatrix4fv(p->mvp, 1, GL_FALSE, glm::value_ptr(Place(r.x, r.y, r.w, r.h)));
+            glUniform4fv(p->color, 1, glm::value_ptr(it.color));
+        } else {
+            const Program* p = f.shaders.Use(Kind::Shape);
+            if (!p) return;
+            glUniformMatrix4fv(p->mvp, 1, GL_FALSE, glm::value_ptr(Place(r.x, r.y, r.w, r.h)));
+            glUniform4fv(p->color, 1, glm::value_ptr(it.color));
+            glUniform4fv(p->color2, 1, glm::value_ptr(it.rim));
+            glUniform4f(p->shape, r.w, r.h, it.radius, it.rimWidth);
+        }
+        f.shaders.Draw(f.shaders.canvasQuad, 0, 6);
+    }
+
+    // Rasterised at the size it shows in window pixels, so it stays sharp at any window size.
+    const Texture* Picture(const CanvasItem& it) {
+        const int px = std::max(6, static_cast<int>(std::lround(it.fontSize * f.canvasScale)));
+        return f.Text(it.text, px, it.bold, false);
+    }
+
+    void Words(const Texture& t, const Color& c, float x, float y, float w, float h) {
+        const Program* p = f.shaders.Use(Kind::Tint);
+        if (!p) return;
+        glUniformMatrix4fv(p->mvp, 1, GL_FALSE, glm::value_ptr(Place(x, y, w, h)));
+        glUniform4fv(p->color, 1, glm::value_ptr(c));
+        f.shaders.Bind(t.id);
+        f.shaders.Draw(f.shaders.canvasQuad, 0, 6);
+    }
+
+    // Centred on the rect, shrunk to fit its width.
+    void Text(const CanvasItem& it) {
+        const Texture* t = Picture(it);
+        if (!t) return;
+        float w = t->w / f.canvasScale, h = t->h / f.canvasScale;
+        if (it.rect.w > 0 && w > it.rect.w) {
+            h *= it.rect.w / w;
+            w = it.rect.w;
+        }
+        const glm::vec2 c = it.rect.Center();
+        Words(*t, it.color, c.x - w * 0.5f, c.y - h * 0.5f, w, h);
+    }
+
+    void Scissor(const CanvasRect& r) {
+        const glm::vec4& vp = f.list.viewport;
+        const float sx = vp.z / Canvas::Width, sy = vp.w / Canvas::Height;
+        const float x0 = vp.x + r.x * sx, y0 = vp.y + r.y * sy;
+        const float x1 = x0 + r.w * sx, y1 = y0 + r.h * sy;
+        glScissor(static_cast<GLint>(std::floor(x0)), static_cast<GLint>(std::floor(f.list.screenH - y1)),
+                  static_cast<GLsizei>(std::ceil(x1 - x0)), static_cast<GLsizei>(std::ceil(y1 - y0)));
+    }
+
+    // The text starts at the left; a long one slides left so its end stays in view.
+    void Field(const CanvasItem& it) {
+        const CanvasRect& r = it.rect;
+        const float pad = 10.0f;
+        Scissor({r.x + pad * 0.5f, r.y, r.w - pad, r.h});
+        const Texture* t = it.text.empty() ? nullptr : Picture(it);
+        const float textW = t ? t->w / f.canvasScale : 0.0f;
+        float x = r.x + pad;
+        if (it.keepEnd && textW > r.w - 2 * pad) x = r.x + r.w - pad - textW;
+        if (t) {
+            const float h = t->h / f.canvasScale;
+            Words(*t, it.color, x, r.y + r.h * 0.5f - h * 0.5f, textW, h);
+        }
+        if (it.caret) {
+            const float cx = it.keepEnd ? x + textW + 1.0f : r.x + pad;
+            CanvasItem caret;
+            caret.rect = {cx, r.y + r.h * 0.2f, 2.0f, r.h * 0.6f};
+            caret.color = Color(0.1f, 0.1f, 0.12f, 1.0f);
+            Rect(caret);
+        }
+        Scissor({0, 0, Canvas::Width, Canvas::Height}); // back to the viewport's clip
+    }
+};
+
+} // namespace
+
+void DrawCanvas(Frame& f) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    CanvasPass pass{f};
+    for (const CanvasItem& it : f.list.canvas) {
+        switch (it.kind) {
+        case CanvasItem::Kind::Rect: pass.Rect(it); break;
+        case CanvasItem::Kind::Text: pass.Text(it); break;
+        case CanvasItem::Kind::Field: pass.Field(it); break;
+        }
+    }
+}
+
+} // namespace eng::gl

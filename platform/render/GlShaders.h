@@ -1,0 +1,75 @@
+#pragma once
+// The GLES renderer's programs and meshes, and the little GL state it keeps track of.
+//
+// One small program per kind of drawable, none branching on a uniform (a software renderer
+// such as llvmpipe would run every branch for every pixel):
+//   Lit    a box's sides or a flat-coloured face: colour times the light, worked out per vertex;
+//   Face   a face with its picture, lit per vertex the same way;
+//   Tint   a picture times a colour, unlit: text in the world and on the canvas;
+//   Shape  a rounded rectangle with a rim and smooth (antialiased) edges: frames, buttons, panels;
+//   Shadow a soft-edged dark rounded rectangle: the shadows on the ground and under buttons;
+//   Flat   one colour, nothing else.
+// Each program is compiled the first time it is used, so the menu's first frame builds only
+// the menu's few.
+#include <GLES3/gl3.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include <glm/glm.hpp>
+
+namespace eng::gl {
+
+enum class Kind { Lit, Face, Tint, Shape, Shadow, Flat, Count };
+
+struct Program {
+    GLuint id = 0;
+    bool tried = false;
+    // Uniform locations (-1 where a program has none).
+    GLint mvp = -1, model = -1, normalMat = -1, color = -1, color2 = -1, shape = -1, light = -1, spot = -1, tex = -1;
+};
+
+// A mesh in one vertex array: position, normal, texture coordinates.
+struct Mesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+};
+
+// The unit box's index ranges (in indices).
+struct BoxRanges {
+    int top = 0, topCount = 0, bottom = 0, bottomCount = 0, sides = 0, sidesCount = 0;
+};
+
+class Shaders {
+public:
+    Shaders() = default;
+    ~Shaders(); // with the context current
+    Shaders(const Shaders&) = delete;
+    Shaders& operator=(const Shaders&) = delete;
+
+    // Builds the meshes and checks that the first program compiles; false with error() set.
+    bool Build();
+    const std::string& error() const { return error_; }
+
+    // Makes the program current (only when it is not already) and returns it; null when it
+    // did not build (error() says why; the drawables of that kind are left out).
+    const Program* Use(Kind k);
+    // Binds the texture to unit 0 and the mesh, each only when it changes.
+    void Bind(GLuint texture);
+    void Draw(const Mesh& m, int first, int count);
+    // Forgets what is bound (at the start of a frame: others may have touched the state).
+    void Reset();
+    // A texture was made (and unit 0 left with none bound).
+    void Unbound() { texture_ = 0; }
+
+    Mesh box, flat, canvasQuad;
+    BoxRanges boxRanges;
+
+private:
+    std::array<Program, static_cast<size_t>(Kind::Count)> programs_{};
+    std::string error_;
+    GLuint current_ = 0, texture_ = 0, vao_ = 0;
+    bool reset_ = true;
+};
+
+} // namespace eng::gl

@@ -1,0 +1,372 @@
+#include "GlShaders.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace eng::gl {
+namespace {
+
+// The world's boxes, lit per vertex: their faces are flat, so the light is the same over a
+// face but for the pool of light on the table (uSpot), which the top face's grid of vertices
+// carries across it.
+const char* kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+uniform mat4 uMVP;
+uniform mat4 uModel;
+uniform mat3 uNormalMat;
+uniform vec3 uLight;
+uniform vec4 uSpot; // the pool of light: centre x and z, radius, how much darker at its rim
+out vec2 vUV;
+out float vShade;
+void main() {
+    gl_Position = uMVP * vec4(aPos, 1.0);
+    float diffuse = max(dot(normalize(uNormalMat * aNormal), uLight), 0.0);
+    vec2 w = (uModel * vec4(aPos, 1.0)).xz;
+    float fall = smoothstep(0.0, 1.0, length(w - uSpot.xy) / uSpot.z);
+    vShade = (0.58 + 0.42 * diffuse) * (1.06 - uSpot.w * fall);
+    vUV = aUV;
+}
+)";
+
+const char* kPlainVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUV;
+uniform mat4 uMVP;
+out vec2 vUV;
+void main() {
+    gl_Position = uMVP * vec4(aPos, 1.0);
+    vUV = aUV;
+}
+)";
+
+const char* kLitFragment = R"(#version 300 es
+precision mediump float;
+in float vShade;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(uColor.rgb * vShade, uColor.a);
+}
+)";
+
+const char* kFaceFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUV;
+in float vShade;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(texture(uTex, vUV).rgb * vShade, uColor.a);
+}
+)";
+
+const char* kTintFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUV;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    fragColor = uColor * texture(uTex, vUV);
+}
+)";
+
+// The signed distance from p to a rounded rectangle centred on the origin (< 0 inside), for
+// the two shape programs (glShaderSource joins the pieces).
+const char* kRoundedBox = R"(#version 300 es
+precision mediump float;
+float RoundedBox(vec2 p, vec2 halfSize, float radius) {
+    float r = min(radius, min(halfSize.x, halfSize.y));
+    vec2 q = abs(p) - (halfSize - vec2(r));
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+)";
+
+// uShape: width, height, corner radius, rim width, in the quad's own units. The edge is
+// smoothed over one pixel (the distance's screen-space change), so no multisampling is needed.
+const char* kShapeFragment = R"(
+in vec2 vUV;
+uniform vec4 uColor;
+uniform vec4 uColor2;
+uniform vec4 uShape;
+out vec4 fragColor;
+void main() {
+    float d = RoundedBox(vUV * uShape.xy - uShape.xy * 0.5, uShape.xy * 0.5, uShape.z);
+    float aa = max(fwidth(d), 1e-5);
+    float inside = clamp(0.5 - d / aa, 0.0, 1.0);
+    float rim = clamp(0.5 + (d + uShape.w) / aa, 0.0, 1.0) * step(1e-4, uShape.w);
+    vec4 c = mix(uColor, uColor2, rim);
+    fragColor = vec4(c.rgb, c.a * inside);
+}
+)";
+
+// uShape: the quad's width and height, the corner radius, the blur; the shape is the quad
+// less the blur on every side, fading out over twice the blur.
+const char* kShadowFragment = R"(
+in vec2 vUV;
+uniform vec4 uColor;
+uniform vec4 uShape;
+out vec4 fragColor;
+void main() {
+    vec2 inner = max(uShape.xy * 0.5 - vec2(uShape.w), vec2(1e-4));
+    float d = RoundedBox(vUV * uShape.xy - uShape.xy * 0.5, inner, uShape.z);
+    fragColor = vec4(uColor.rgb, uColor.a * (1.0 - smoothstep(-uShape.w, uShape.w, d)));
+}
+)";
+
+const char* kFlatFragment = R"(#version 300 es
+precision mediump float;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    fragColor = uColor;
+}
+)";
+
+struct Source {
+    const char* vertex;
+    const char* fragment;
+    const char* prelude = nullptr; // put before the fragment shader
+};
+
+Source SourceOf(Kind k) {
+    switch (k) {
+    case Kind::Lit: return {kLitVertex, kLitFragment};
+    case Kind::Face: return {kLitVertex, kFaceFragment};
+    case Kind::Tint: return {kPlainVertex, kTintFragment};
+    case Kind::Shape: return {kPlainVertex, kShapeFragment, kRoundedBox};
+    case Kind::Shadow: return {kPlainVertex, kShadowFragment, kRoundedBox};
+    default: return {kPlainVertex, kFlatFragment};
+    }
+}
+
+const char* NameOf(Kind k) {
+    switch (k) {
+    case Kind::Lit: return "lit";
+    case Kind::Face: return "face";
+    case Kind::Tint: return "tint";
+    case Kind::Shape: return "shape";
+    case Kind::Shadow: return "shadow";
+    default: return "flat";
+    }
+}
+
+GLuint Compile(GLenum kind, const char* src, std::string& error, const char* prelude = nullptr) {
+    GLuint s = glCreateShader(kind);
+    const char* parts[2] = {prelude, src};
+    if (prelude) glShaderSource(s, 2, parts, nullptr);
+    else glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader did not compile: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+bool Link(Kind k, Program& p, std::string& error) {
+    const Source src = SourceOf(k);
+    GLuint vs = Compile(GL_VERTEX_SHADER, src.vertex, error);
+    if (!vs) return false;
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, src.fragment, error, src.prelude);
+    if (!fs) {
+        glDeleteShader(vs);
+        return false;
+    }
+    p.id = glCreateProgram();
+    glAttachShader(p.id, vs);
+    glAttachShader(p.id, fs);
+    glLinkProgram(p.id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+        error = std::string("the ") + NameOf(k) + " shader program did not link: " + log;
+        glDeleteProgram(p.id);
+        p.id = 0;
+        return false;
+    }
+    p.mvp = glGetUniformLocation(p.id, "uMVP");
+    p.model = glGetUniformLocation(p.id, "uModel");
+    p.normalMat = glGetUniformLocation(p.id, "uNormalMat");
+    p.color = glGetUniformLocation(p.id, "uColor");
+    p.color2 = glGetUniformLocation(p.id, "uColor2");
+    p.shape = glGetUniformLocation(p.id, "uShape");
+    p.light = glGetUniformLocation(p.id, "uLight");
+    p.spot = glGetUniformLocation(p.id, "uSpot");
+    p.tex = glGetUniformLocation(p.id, "uTex");
+    glUseProgram(p.id);
+    if (p.tex >= 0) glUniform1i(p.tex, 0);
+    return true;
+}
+
+struct Vertex {
+    float px, py, pz, nx, ny, nz, u, v;
+};
+
+struct Builder {
+    std::vector<Vertex> v;
+    std::vector<uint16_t> idx;
+
+    // A quad p0..p3 (texture corners uv0..uv3) cut into n x n cells, its triangles wound
+    // counter-clockwise seen from the side its normal points to (the front, which is kept
+    // when back faces are culled).
+    void Quad(const glm::vec3 (&p)[4], const glm::vec3& n, int cells = 1) {
+        const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        const auto base = static_cast<uint16_t>(v.size());
+        for (int j = 0; j <= cells; ++j)
+            for (int i = 0; i <= cells; ++i) {
+                const float s = static_cast<float>(i) / cells, t = static_cast<float>(j) / cells;
+                const glm::vec3 q = p[0] + s * (p[1] - p[0]) + t * (p[3] - p[0]);
+                const glm::vec2 w = uv[0] + s * (uv[1] - uv[0]) + t * (uv[3] - uv[0]);
+                v.push_back({q.x, q.y, q.z, n.x, n.y, n.z, w.x, w.y});
+            }
+        const bool ccw = glm::dot(glm::cross(p[1] - p[0], p[3] - p[0]), n) > 0.0f;
+        auto at = [&](int i, int j) { return static_cast<uint16_t>(base + j * (cells + 1) + i); };
+        for (int j = 0; j < cells; ++j)
+            for (int i = 0; i < cells; ++i) {
+                const uint16_t a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
+                const uint16_t front[6] = {a, b, c, a, c, d}, back[6] = {a, c, b, a, d, c};
+                for (uint16_t k : ccw ? front : back) idx.push_back(k);
+            }
+    }
+
+    Mesh Upload() const {
+        Mesh m;
+        glGenVertexArrays(1, &m.vao);
+        glBindVertexArray(m.vao);
+        glGenBuffers(1, &m.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &m.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)), idx.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(6 * sizeof(float)));
+        glBindVertexArray(0);
+        return m;
+    }
+};
+
+// A unit box. The top face's picture reads with its top edge toward local -Z and left toward
+// -X; the bottom face's picture is laid so that it reads the same way once the box has turned
+// 180 degrees about its Z axis (turned over). The top face is a grid, so that the light's
+// pool shows across a large box (the table).
+Mesh MakeBox(BoxRanges& r) {
+    Builder b;
+    const float h = 0.5f;
+    b.Quad({{-h, h, -h}, {h, h, -h}, {h, h, h}, {-h, h, h}}, {0, 1, 0}, 8);
+    r.top = 0;
+    r.topCount = static_cast<int>(b.idx.size());
+    b.Quad({{h, -h, -h}, {-h, -h, -h}, {-h, -h, h}, {h, -h, h}}, {0, -1, 0});
+    r.bottom = r.topCount;
+    r.bottomCount = static_cast<int>(b.idx.size()) - r.bottom;
+    r.sides = static_cast<int>(b.idx.size());
+    b.Quad({{h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}}, {1, 0, 0});
+    b.Quad({{-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-h, -h, -h}}, {-1, 0, 0});
+    b.Quad({{-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}}, {0, 0, 1});
+    b.Quad({{h, -h, -h}, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}}, {0, 0, -1});
+    r.sidesCount = static_cast<int>(b.idx.size()) - r.sides;
+    return b.Upload();
+}
+
+// A unit square in the XZ plane seen from +Y, picture top toward -Z (sprites, 3D text, shadows).
+Mesh MakeFlatQuad() {
+    Builder b;
+    b.Quad({{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}}, {0, 1, 0});
+    return b.Upload();
+}
+
+// A unit square from (0, 0) to (1, 1) in XY, for the canvas (y grows downward there).
+Mesh MakeCanvasQuad() {
+    Builder b;
+    b.Quad({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {0, 0, 1});
+    return b.Upload();
+}
+
+void Free(Mesh& m) {
+    if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    m = {};
+}
+
+} // namespace
+
+Shaders::~Shaders() {
+    Free(box);
+    Free(flat);
+    Free(canvasQuad);
+    for (Program& p : programs_)
+        if (p.id) glDeleteProgram(p.id);
+}
+
+bool Shaders::Build() {
+    box = MakeBox(boxRanges);
+    flat = MakeFlatQuad();
+    canvasQuad = MakeCanvasQuad();
+    return Use(Kind::Flat) != nullptr;
+}
+
+const Program* Shaders::Use(Kind k) {
+    Program& p = programs_[static_cast<size_t>(k)];
+    if (!p.tried) {
+        p.tried = true;
+        std::string why;
+        if (!Link(k, p, why)) {
+            // Said once; what this program draws is left out, the rest is drawn.
+            std::fprintf(stderr, "%s; what it draws is left out\n", why.c_str());
+            if (error_.empty()) error_ = why;
+        }
+        current_ = p.id;
+    }
+    if (!p.id) return nullptr;
+    if (reset_ || current_ != p.id) {
+        glUseProgram(p.id);
+        current_ = p.id;
+    }
+    reset_ = false;
+    return &p;
+}
+
+void Shaders::Bind(GLuint texture) {
+    if (texture != texture_) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        texture_ = texture;
+    }
+}
+
+void Shaders::Draw(const Mesh& m, int first, int count) {
+    if (m.vao != vao_) {
+        glBindVertexArray(m.vao);
+        vao_ = m.vao;
+    }
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, reinterpret_cast<void*>(first * sizeof(uint16_t)));
+}
+
+void Shaders::Reset() {
+    reset_ = true;
+    texture_ = 0;
+    vao_ = 0;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindVertexArray(0);
+}
+
+} // namespace eng::gl

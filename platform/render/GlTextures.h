@@ -1,0 +1,46 @@
+#pragma once
+// The pictures the GLES renderer keeps: text and box faces made with SDL2_ttf (GlText.h),
+// uploaded once and kept while they are drawn. A picture drawn at about its own size has no
+// mipmaps (one bilinear fetch a pixel); 3D text, drawn much smaller than it is made, has them.
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "platform/render/GlText.h"
+
+namespace eng::gl {
+
+struct Texture {
+    GLuint id = 0;
+    int w = 0, h = 0;
+    uint64_t lastUsed = 0;
+};
+
+class Textures {
+public:
+    explicit Textures(Fonts& fonts) : fonts_(fonts) {}
+    ~Textures(); // with the context current
+    Textures(const Textures&) = delete;
+    Textures& operator=(const Textures&) = delete;
+
+    // Null when there is nothing to show (empty text, no font) or the picture failed.
+    const Texture* Text(const std::string& text, int px, bool bold, bool mipmaps);
+    const Texture* Face(const BoxFace& face, int w, int h);
+
+    // Once a frame: counts frames, and lets go of pictures not drawn for a few seconds once
+    // there are many (texts change every round, and every window size makes new ones).
+    void EndFrame();
+    size_t size() const { return textures_.size(); }
+
+private:
+    const Texture* Find(const std::string& key);
+    const Texture* Upload(const std::string& key, SDL_Surface* s, bool mipmaps);
+
+    Fonts& fonts_;
+    std::unordered_map<std::string, Texture> textures_;
+    uint64_t frame_ = 0;
+};
+
+} // namespace eng::gl

@@ -1,0 +1,80 @@
+#include "GlTextures.h"
+
+namespace eng::gl {
+
+Textures::~Textures() {
+    for (auto& [key, t] : textures_)
+        if (t.id) glDeleteTextures(1, &t.id);
+}
+
+const Texture* Textures::Find(const std::string& key) {
+    auto it = textures_.find(key);
+    if (it == textures_.end()) return nullptr;
+    it->second.lastUsed = frame_;
+    return &it->second;
+}
+
+const Texture* Textures::Upload(const std::string& key, SDL_Surface* s, bool mipmaps) {
+    if (!s) {
+        textures_[key] = Texture{0, 0, 0, frame_}; // the failure is remembered, not retried every frame
+        return nullptr;
+    }
+    SDL_Surface* rgba = s->format->format == SDL_PIXELFORMAT_RGBA32 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) {
+        SDL_FreeSurface(s);
+        textures_[key] = Texture{0, 0, 0, frame_};
+        return nullptr;
+    }
+    Texture t;
+    t.w = rgba->w;
+    t.h = rgba->h;
+    t.lastUsed = frame_;
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+    SDL_LockSurface(rgba);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.w, t.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+    SDL_UnlockSurface(rgba);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // The caller's binding is now stale: unbind, so the renderer's record of it holds.
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (rgba != s) SDL_FreeSurface(rgba);
+    SDL_FreeSurface(s);
+    return &(textures_[key] = t);
+}
+
+const Texture* Textures::Text(const std::string& text, int px, bool bold, bool mipmaps) {
+    if (text.empty() || !fonts_.ok()) return nullptr;
+    std::string key = "t|" + std::to_string(px) + (bold ? "b" : "r") + (mipmaps ? "m|" : "|") + text;
+    if (const Texture* t = Find(key)) return t->id ? t : nullptr;
+    if (textures_.count(key)) return nullptr;
+    return Upload(key, RenderText(fonts_, text, px, bold), mipmaps);
+}
+
+const Texture* Textures::Face(const BoxFace& face, int w, int h) {
+    std::string key = "f|" + FaceKey(face, w, h);
+    if (const Texture* t = Find(key)) return t->id ? t : nullptr;
+    if (textures_.count(key)) return nullptr;
+    return Upload(key, RenderFace(fonts_, face, w, h), false);
+}
+
+void Textures::EndFrame() {
+    ++frame_;
+    if (textures_.size() < 400) return;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastUsed > 180) {
+            if (it->second.id) glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace eng::gl

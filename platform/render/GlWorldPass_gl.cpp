@@ -1,0 +1,248 @@
+// The world: the opaque boxes front to back with no blending (sides and plain faces first, then
+// the faces with pictures, so the program changes twice), back faces culled and faces turned
+// away from the eye left out; then, blended and not writing depth, the soft shadows on the
+// ground, and the sprites, 3D text and see-through boxes far to near.
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "GlPasses.h"
+
+namespace eng::gl {
+namespace {
+
+// Light from above, a little from the right and from the viewer's side.
+const glm::vec3 kLight = glm::normalize(glm::vec3(0.25f, 0.9f, 0.36f));
+
+struct WorldPass {
+    Frame& f;
+    glm::vec4 spot{0.0f, 0.0f, 1.0f, 0.0f};
+    bool lightSet[static_cast<size_t>(Kind::Count)] = {};
+
+    // The pool of light is centred on the ground and reaches a little past its middle.
+    void FindSpot() {
+        if (f.list.ground < 0) return;
+        const DrawnBox& g = f.list.boxes[static_cast<size_t>(f.list.ground)];
+        const glm::vec3 c = g.model[3];
+        spot = {c.x, c.z, 0.62f * std::max(g.extent.x, g.extent.z), 0.30f};
+    }
+
+    const Program* UseLit(Kind k) {
+        const Program* p = f.shaders.Use(k);
+        if (p && !lightSet[static_cast<size_t>(k)]) {
+            glUniform3fv(p->light, 1, glm::value_ptr(kLight));
+            glUniform4fv(p->spot, 1, glm::value_ptr(spot));
+            lightSet[static_cast<size_t>(k)] = true;
+        }
+        return p;
+    }
+
+    void Matrices(const Program& p, const glm::mat4& model) {
+        glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(f.viewProj * model));
+        if (p.model >= 0) glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
+        if (p.normalMat >= 0) {
+            const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
+            glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, glm::value_ptr(nm));
+        }
+    }
+
+    // Whether the face whose outward local normal is (0, sign, 0) looks toward the eye.
+    bool FacesEye(const DrawnBox& b, float sign) const {
+        const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(b.model)));
+        const glm::vec3 n = nm * glm::vec3(0.0f, sign, 0.0f);
+        const glm::vec3 centre = b.model * glm::vec4(0.0f, 0.5f * sign, 0.0f, 1.0f);
+        return glm::dot(n, f.eye - centre) > 0.0f;
+    }
+
+    static bool Pictured(const BoxFace& face) { return face.pattern || !face.text.empty() || !face.note.empty(); }
+
+    // The face's picture at about the size it shows: its long side the power of two at or
+    // above its long side on the screen (64 to 512 pixels), the other side in proportion.
+    const Texture* Picture(const DrawnBox& b, const BoxFace& face, float sign) {
+        const float uSize = b.extent.x, vSize = b.extent.z;
+        if (uSize <= 0 || vSize <= 0) return nullptr;
+        const glm::vec4& vp = f.list.viewport;
+        auto screen = [&](float x, float z, bool& behind) {
+            const glm::vec4 c = f.viewProj * b.model * glm::vec4(x, 0.5f * sign, z, 1.0f);
+            if (c.w <= 1e-4f) behind = true;
+            return glm::vec2(c.x / c.w * vp.z * 0.5f, c.y / c.w * vp.w * 0.5f);
+        };
+        bool behind = false;
+        const glm::vec2 a = screen(-0.5f, -0.5f, behind), bu = screen(0.5f, -0.5f, behind), bv = screen(-0.5f, 0.5f, behind);
+        const float shown = behind ? 256.0f : std::max(glm::length(bu - a), glm::length(bv - a));
+        int longSide = 64;
+        while (longSide < shown && longSide < 512) longSide *= 2;
+        int w, h;
+        if (uSize >= vSize) {
+            w = longSide;
+            h = std::max(16, static_cast<int>(std::lround(longSide * vSize / uSize)));
+        } else {
+            h = longSide;
+            w = std::max(16, static_cast<int>(std::lround(longSide * uSize / vSize)));
+        }
+        return f.Face(face, w, h);
+    }
+
+    void Winding(const DrawnBox& b) { glFrontFace(glm::determinant(glm::mat3(b.model)) < 0.0f ? GL_CW : GL_CCW); }
+
+    // Sides, and the faces without a picture.
+    void Plain(const DrawnBox& b) {
+        const Program* p = UseLit(Kind::Lit);
+        if (!p) return;
+        const BoxRanges& r = f.shaders.boxRanges;
+        Winding(b);
+        Matrices(*p, b.model);
+        glUniform4fv(p->color, 1, glm::value_ptr(b.sides));
+        f.shaders.Draw(f.shaders.box, r.sides, r.sidesCount);
+        for (float sign : {1.0f, -1.0f}) {
+            const BoxFace& face = sign > 0 ? b.top : b.bottom;
+            if (Pictured(face) || !FacesEye(b, sign)) continue; // pictured faces wait for their program
+            glUniform4fv(p->color, 1, glm::value_ptr(face.color));
+            f.shaders.Draw(f.shaders.box, sign > 0 ? r.top : r.bottom, sign > 0 ? r.topCount : r.bottomCount);
+        }
+    }
+
+    // The faces with a picture (a face whose picture failed is drawn in its colour).
+    void Pictures(const DrawnBox& b) {
+        const BoxRanges& r = f.shaders.boxRanges;
+        for (float sign : {1.0f, -1.0f}) {
+            const BoxFace& face = sign > 0 ? b.top : b.bottom;
+            if (!Pictured(face) || !FacesEye(b, sign)) continue;
+            const int first = sign > 0 ? r.top : r.bottom, count = sign > 0 ? r.topCount : r.bottomCount;
+            const Texture* t = Picture(b, face, sign);
+            const Program* p = UseLit(t ? Kind::Face : Kind::Lit);
+            if (!p) continue;
+            Winding(b);
+            Matrices(*p, b.model);
+            glUniform4fv(p->color, 1, glm::value_ptr(face.color));
+            if (t) f.shaders.Bind(t->id);
+            f.shaders.Draw(f.shaders.box, first, count);
+        }
+    }
+
+    void Opaque() {
+        std::vector<size_t> order(f.list.opaqueBoxes);
+        std::iota(order.begin(), order.end(), size_t{0});
+        // Front to back: a box hidden behind a nearer one costs only its depth test.
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return f.list.boxes[a].depth > f.list.boxes[b].depth; });
+        for (size_t i : order) Plain(f.list.boxes[i]);
+        for (size_t i : order) Pictures(f.list.boxes[i]);
+    }
+
+    // A soft dark patch on the ground's top under every other box: as large as the box's
+    // footprint plus its blur, shifted away from the light, softer and fainter the higher
+    // the box is.
+    void Shadows() {
+        if (f.list.ground < 0) return;
+        const DrawnBox& g = f.list.boxes[static_cast<size_t>(f.list.ground)];
+        const float groundTop = (g.model * glm::vec4(0.0f, 0.5f, 0.0f, 1.0f)).y;
+        const Program* p = f.shaders.Use(Kind::Shadow);
+        if (!p) return;
+        for (size_t i = 0; i < f.list.boxes.size(); ++i) {
+            if (static_cast<int>(i) == f.list.ground) continue;
+            const DrawnBox& b = f.list.boxes[i];
+            const glm::vec3 c = b.model[3];
+            const float height = c.y - groundTop;
+            if (height < -0.01f) continue;
+            glm::vec3 ax(b.model[0].x, 0.0f, b.model[0].z), az(b.model[2].x, 0.0f, b.model[2].z);
+            float lx = glm::length(ax), lz = glm::length(az);
+            if (lx < 1e-3f && lz < 1e-3f) continue;
+            if (lx < 1e-3f) ax = glm::normalize(glm::cross(az, glm::vec3(0, 1, 0))), lx = 0.0f;
+            if (lz < 1e-3f) az = glm::normalize(glm::cross(glm::vec3(0, 1, 0), ax)), lz = 0.0f;
+            const float blur = 0.05f + 0.10f * std::max(height, 0.0f);
+            const float alpha = 0.45f * std::clamp(1.0f - height / 2.5f, 0.3f, 1.0f) * std::min(b.sides.w, 1.0f);
+            const glm::vec2 shift = -glm::vec2(kLight.x, kLight.z) / kLight.y * (0.02f + 0.35f * std::max(height, 0.0f));
+            const float w = lx + 2.0f * blur, d = lz + 2.0f * blur;
+            glm::mat4 model(1.0f);
+            model[0] = glm::vec4(glm::normalize(ax) * w, 0.0f);
+            model[1] = glm::vec4(0.0f, 1.0f, 0.0f, 0.0f);
+            model[2] = glm::vec4(glm::normalize(az) * d, 0.0f);
+            model[3] = glm::vec4(c.x + shift.x, groundTop + 0.004f, c.z + shift.y, 1.0f);
+            glUniformMatrix4fv(p->mvp, 1, GL_FALSE, glm::value_ptr(f.viewProj * model));
+            glUniform4f(p->color, 0.0f, 0.02f, 0.01f, alpha);
+            glUniform4f(p->shape, w, d, 0.05f, blur);
+            f.shaders.Draw(f.shaders.flat, 0, 6);
+        }
+    }
+
+    void Sprite(const DrawnSprite& s) {
+        const Program* p = f.shaders.Use(Kind::Shape);
+        if (!p) return;
+        // Only the rim: the middle stays clear, so a highlight never dims what it marks.
+        const float w = std::fabs(s.size.x), h = std::fabs(s.size.y);
+        const float rim = 0.14f * std::min(w, h);
+        glUniformMatrix4fv(p->mvp, 1, GL_FALSE, glm::value_ptr(f.viewProj * s.model));
+        glUniform4f(p->color, s.color.x, s.color.y, s.color.z, 0.0f);
+        glUniform4fv(p->color2, 1, glm::value_ptr(s.color));
+        glUniform4f(p->shape, w, h, rim * 0.8f, rim);
+        f.shaders.Draw(f.shaders.flat, 0, 6);
+    }
+
+    void Text(const DrawnText& t) {
+        const int px = 64;
+        const Texture* tex = f.Text(t.text, px, true, true);
+        if (!tex) return;
+        const Program* p = f.shaders.Use(Kind::Tint);
+        if (!p) return;
+        // The picture is whole lines of the font's line height; characterSize is one line.
+        TTF_Font* font = f.fonts.Get(px, true);
+        const float skip = font ? static_cast<float>(TTF_FontLineSkip(font)) : static_cast<float>(px);
+        const float unit = t.characterSize / skip;
+        const glm::mat4 model = glm::scale(t.world, glm::vec3(tex->w * unit, 1.0f, tex->h * unit));
+        glUniformMatrix4fv(p->mvp, 1, GL_FALSE, glm::value_ptr(f.viewProj * model));
+        glUniform4fv(p->color, 1, glm::value_ptr(t.color));
+        f.shaders.Bind(tex->id);
+        f.shaders.Draw(f.shaders.flat, 0, 6);
+    }
+
+    void Blended() {
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        // Pulled a little toward the eye, so that one lying on a face does not flicker with it.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -4.0f);
+        Shadows();
+        for (const DrawList::Blended& it : f.list.blended) {
+            switch (it.kind) {
+            case DrawList::Blended::Kind::Box: {
+                glEnable(GL_CULL_FACE);
+                const DrawnBox& b = f.list.boxes[it.index];
+                Plain(b);
+                Pictures(b);
+                glDisable(GL_CULL_FACE);
+                break;
+            }
+            case DrawList::Blended::Kind::Sprite: Sprite(f.list.sprites[it.index]); break;
+            case DrawList::Blended::Kind::Text: Text(f.list.texts[it.index]); break;
+            }
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glDepthMask(GL_TRUE);
+        glFrontFace(GL_CCW);
+    }
+};
+
+} // namespace
+
+void DrawWorld(Frame& f) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    WorldPass pass{f};
+    pass.FindSpot();
+    pass.Opaque();
+    pass.Blended();
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+} // namespace eng::gl
