@@ -49,9 +49,15 @@ void GameMaster::Update() {
 
 eng::Sequence GameMaster::GameStartWait() {
     co_await eng::Wait(3.0);
+    OpenHumanTurn();
+}
+
+// The human's turn opens: the deck and the pile top (if any) are lit, the human's sign shows.
+void GameMaster::OpenHumanTurn() {
     PC->CanPlay = true;
     GameStart = true;
     InLand->GetChild(0)->SetActive(true);
+    if (LastCard) table::SetHighlight(LastCard, true);
     if (PlayertGreenSign) PlayertGreenSign->SetActive(true);
 }
 
@@ -80,11 +86,7 @@ eng::Sequence GameMaster::WaitAndBotPlay() {
     } else {
         for (auto* s : BotGreenSign) s->SetActive(false);
         botNumper = 0;
-        PC->CanPlay = true;
-        GameStart = true;
-        InLand->GetChild(0)->SetActive(true);
-        if (LastCard) table::SetHighlight(LastCard, true);
-        if (PlayertGreenSign) PlayertGreenSign->SetActive(true);
+        OpenHumanTurn();
     }
 }
 

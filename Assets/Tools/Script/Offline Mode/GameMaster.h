@@ -50,6 +50,7 @@ public:
 
 private:
     eng::Sequence GameStartWait();
+    void OpenHumanTurn();
     eng::Sequence WaitAndBotPlay();
     eng::Sequence LoadSceneScore();
     void FindLowes();

@@ -28,13 +28,9 @@ void PlayerInfo::Update() {
 
     // The scrow call, only at the start of a turn.
     if (hit->CompareTag(names::tag::kScrowButton) && PC->CanPlay) {
-        table::PlayClip(gameObject, names::clip::kScrowClose);
         open = false;
         PC->CanPlay = false;
-        PC->PlayerScrowed = true;
-        table::PlayDefaultClip(PC->gameObject->GetChild(1));
-        if (GM->LastCard) table::SetHighlight(GM->LastCard, false);
-        GM->InLand->GetChild(0)->SetActive(false);
+        MarkCall();
         table::SetHighlights(PC->Cards, false);
         GM->BotTurn(gameObject);
     }
@@ -42,7 +38,10 @@ void PlayerInfo::Update() {
 
 // The call made for the human when a throw has emptied the hand; the throw has already
 // handed the turn over and put the highlights out.
-void PlayerInfo::GetScrow() {
+void PlayerInfo::GetScrow() { MarkCall(); }
+
+// Both calls: the panel closes, the human's scrow sign shows, the pile top and the deck go dark.
+void PlayerInfo::MarkCall() {
     table::PlayClip(gameObject, names::clip::kScrowClose);
     PC->PlayerScrowed = true;
     table::PlayDefaultClip(PC->gameObject->GetChild(1));

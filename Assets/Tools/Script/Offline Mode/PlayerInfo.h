@@ -16,4 +16,7 @@ public:
     void Update() override;
     // The scrow call made for the human when a throw empties the hand.
     void GetScrow();
+
+private:
+    void MarkCall();
 };
