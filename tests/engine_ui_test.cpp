@@ -70,3 +70,69 @@ TEST_F(InterfaceTaps, TheCanvasFollowsTheCameraViewport) {
 }
 
 } // namespace
+
+// Buttons act when the press is let go on them, as on phones; the world never sees a press
+// that went down on the interface, and a press that slides off cancels.
+TEST_F(InterfaceTaps, AButtonActsOnReleaseInsideItAndASlideOffCancels) {
+    Build();
+    engine.Frame(kFrame);
+    const glm::vec2 on = *eng::ScriptedInput::PointFor(button);
+    const glm::vec2 off{400, 250}; // on the backdrop
+
+    input.PressAt(on);
+    engine.Frame(kFrame);
+    EXPECT_TRUE(calls.empty()) << "a press alone does nothing";
+    EXPECT_TRUE(picks.empty()) << "the press was the interface's";
+    input.ReleaseAt(on + glm::vec2(20, 5));
+    engine.Frame(kFrame);
+    EXPECT_EQ(calls, Events{"pressed in frame 3"});
+
+    input.PressAt(on);
+    input.ReleaseAt(off); // slid off the button
+    input.PressAt(off);
+    input.ReleaseAt(on); // went down elsewhere, let go on the button
+    Frames(4);
+    EXPECT_EQ(button->clicks, 1);
+    EXPECT_EQ(picks, Events{"backdrop"}) << "only the press on the felt is the world's";
+
+    // A button that goes away while held never acts.
+    input.PressAt(on);
+    engine.Frame(kFrame);
+    button->gameObject->SetActive(false);
+    input.ReleaseAt(on);
+    engine.Frame(kFrame);
+    button->gameObject->SetActive(true);
+    EXPECT_EQ(button->clicks, 1);
+}
+
+TEST(InputFieldEditing, KeysEditAsATextFieldDoes) {
+    using Edit = std::function<void(eng::InputField&)>;
+    struct Case {
+        const char* name;
+        std::vector<Edit> edits;
+        std::string text;
+    };
+    auto type = [](const char* t) { return Edit([t](eng::InputField& f) { f.Type(t); }); };
+    const Edit home = [](eng::InputField& f) { f.Home(); }, end = [](eng::InputField& f) { f.End(); },
+               del = [](eng::InputField& f) { f.Delete(); }, back = [](eng::InputField& f) { f.Backspace(); },
+               all = [](eng::InputField& f) { f.SelectAll(); }, left = [](eng::InputField& f) { f.Left(); };
+    const Case cases[] = {
+        {"typing goes at the end", {type("b")}, "Playerb"},
+        {"Home then typing goes first", {home, type("A ")}, "A Player"},
+        {"Delete at Home takes the first character", {home, del}, "layer"},
+        {"Delete at the end does nothing", {end, del}, "Player"},
+        {"select all, then typing replaces", {all, type("Zoe")}, "Zoe"},
+        {"select all, then Backspace clears", {all, back}, ""},
+        {"select all, then Delete clears", {all, del}, ""},
+        {"Home ends the selection", {all, home, type("x")}, "xPlayer"},
+        {"Backspace takes a whole character", {type("\xC3\xA9"), back}, "Player"},
+        {"Left steps over a whole character", {type("\xC3\xA9"), left, del}, "Player"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::InputField field;
+        field.text = "Player";
+        for (const Edit& e : c.edits) e(field);
+        EXPECT_EQ(field.text, c.text);
+    }
+}

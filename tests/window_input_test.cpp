@@ -78,6 +78,15 @@ TEST_F(WindowInput, MouseAndFingerTapAtTheirPointsAndNothingElseDoes) {
     EXPECT_FLOAT_EQ(s.position.x, 100 * scale.x);
     EXPECT_FLOAT_EQ(s.position.y, 50 * scale.y);
     EXPECT_FALSE(Next().downThisFrame) << "one press is one tap";
+    SDL_Event up{};
+    up.type = SDL_MOUSEBUTTONUP;
+    up.button.button = SDL_BUTTON_LEFT;
+    up.button.x = 120;
+    up.button.y = 50;
+    SDL_PushEvent(&up);
+    s = Next();
+    EXPECT_TRUE(s.upThisFrame && !s.downThisFrame) << "the release comes in a frame of its own";
+    EXPECT_FLOAT_EQ(s.position.x, 120 * scale.x);
 
     FingerDown(0.5f, 0.25f);
     MouseDown(SDL_BUTTON_LEFT, 320, 90, SDL_TOUCH_MOUSEID); // what SDL makes up from the finger
@@ -148,13 +157,26 @@ TEST_F(WindowInput, TypingGoesToTheFocusedFieldAndBackspaceTakesWholeCharacters)
     key(SDLK_BACKSPACE);
     frame();
     EXPECT_EQ(field->text, "Ab");
+    key(SDLK_HOME);
+    key(SDLK_DELETE);
+    frame();
+    EXPECT_EQ(field->text, "b");
     key(SDLK_ESCAPE); // lets go of the field, and nothing more
     frame();
     EXPECT_FALSE(field->focused);
+    EXPECT_FALSE(eng::Input::BackPressed());
     EXPECT_FALSE(eng::Application::quitRequested());
     text("z");
     frame();
-    EXPECT_EQ(field->text, "Ab");
+    EXPECT_EQ(field->text, "b");
+    // With no field to let go of, Esc and a phone's back button are the back key.
+    for (SDL_Keycode k : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+        key(k);
+        frame();
+        EXPECT_TRUE(eng::Input::BackPressed()) << SDL_GetKeyName(k);
+        frame();
+        EXPECT_FALSE(eng::Input::BackPressed());
+    }
 }
 
 } // namespace

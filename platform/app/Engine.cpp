@@ -145,7 +145,7 @@ void Engine::Frame(double dt) {
 
     // 1. input
     PointerState ps = input_ ? input_->Poll() : PointerState{};
-    bool taken = ps.downThisFrame && UI::Tap(ps.position);
+    bool taken = UI::Pointer(ps);
     Input::Set(ps, taken);
     busy = busy || ps.downThisFrame;
 

@@ -6,8 +6,9 @@
 //
 // The frame loop, Frame(dt), runs in this order:
 //   0. advance game time by dt; run calls posted to the frame thread (MainThread);
-//   1. read input: the pointer; a tap on an interface element is taken by it (a button's
-//      call runs here) and is not seen by the world this frame;
+//   1. read input: the pointer, the back key; a press on an interface element is taken by
+//      it and is not seen by the world this frame (a button's call runs here, when the
+//      press is let go on it);
 //   2. Start() every component that is active and not yet started, in creation order;
 //   3. Update() every active, started component, in creation order;
 //   4. resume the timed sequences whose wait is over (those started this frame wait);

@@ -19,28 +19,39 @@ bool EnvSet(const char* name) {
     return v && *v;
 }
 
-// Pointer presses between two frames, handed out one per frame so that two quick taps are
-// two taps, at the spot each went down.
+// Presses, releases, the back key and losing the focus between two frames, handed out one
+// per frame so that two quick taps are two taps, each at the spot where it went down.
 class SdlPointer : public InputSource {
 public:
+    enum class Kind { Down, Up, Back, Suspend };
     PointerState Poll() override {
         PointerState s;
         s.position = current_;
-        if (!downs_.empty()) {
-            s.downThisFrame = true;
-            s.position = downs_.front();
-            downs_.pop_front();
+        if (!events_.empty()) {
+            const Event e = events_.front();
+            events_.pop_front();
+            s.downThisFrame = e.kind == Kind::Down;
+            s.upThisFrame = e.kind == Kind::Up;
+            s.back = e.kind == Kind::Back;
+            s.suspended = e.kind == Kind::Suspend;
+            if (s.downThisFrame || s.upThisFrame) s.position = e.at;
         }
         return s;
     }
-    void Down(const glm::vec2& p) {
-        if (downs_.size() < 8) downs_.push_back(p);
-        current_ = p;
+    void Add(Kind kind, const glm::vec2& p) {
+        if (events_.size() < 16) events_.push_back({kind, p});
+        if (kind == Kind::Down || kind == Kind::Up) current_ = p;
     }
+    void Down(const glm::vec2& p) { Add(Kind::Down, p); }
+    void Up(const glm::vec2& p) { Add(Kind::Up, p); }
     void Move(const glm::vec2& p) { current_ = p; }
 
 private:
-    std::deque<glm::vec2> downs_;
+    struct Event {
+        Kind kind;
+        glm::vec2 at;
+    };
+    std::deque<Event> events_;
     glm::vec2 current_{-1.0f, -1.0f};
 };
 
@@ -53,14 +64,6 @@ InputField* FocusedField() {
             for (InputField* f : s->ActiveComponents<InputField>())
                 if (f->focused) return f;
     return nullptr;
-}
-
-void EraseLastCharacter(std::string& text) {
-    if (text.empty()) return;
-    size_t i = text.size() - 1;
-    // Step back over UTF-8 continuation bytes to the start of the last character.
-    while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
-    text.erase(i);
 }
 
 } // namespace
@@ -180,25 +183,42 @@ bool Window::Pump(int waitMs) {
                 m.minimized = false;
             else if (ev.window.event == SDL_WINDOWEVENT_CLOSE)
                 open = false;
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                m.pointer.Add(SdlPointer::Kind::Suspend, {});
+            break;
+        case SDL_APP_WILLENTERBACKGROUND: // a phone's app switcher, a call
+            m.pointer.Add(SdlPointer::Kind::Suspend, {});
             break;
         case SDL_KEYDOWN: {
             const SDL_Keycode k = ev.key.keysym.sym;
             if (k == SDLK_F11 || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (ev.key.keysym.mod & KMOD_ALT))) {
                 if (!ev.key.repeat) SetFullscreen(!fullscreen());
-            } else if (k == SDLK_BACKSPACE) {
-                if (InputField* f = FocusedField()) EraseLastCharacter(f->text);
-            } else if (k == SDLK_ESCAPE) {
-                // Esc only lets go of the text field; it never leaves the game.
+            } else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
+                // Esc first lets go of the text field; otherwise it is the back key.
                 if (InputField* f = FocusedField()) f->focused = false;
+                else if (!ev.key.repeat) m.pointer.Add(SdlPointer::Kind::Back, {});
+            } else if (InputField* f = FocusedField()) {
+                const bool ctrl = (ev.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+                if (k == SDLK_BACKSPACE) f->Backspace();
+                else if (k == SDLK_DELETE) f->Delete();
+                else if (k == SDLK_HOME) f->Home();
+                else if (k == SDLK_END) f->End();
+                else if (k == SDLK_LEFT) f->Left();
+                else if (k == SDLK_RIGHT) f->Right();
+                else if (k == SDLK_a && ctrl) f->SelectAll();
             }
             break;
         }
         case SDL_TEXTINPUT:
-            if (InputField* f = FocusedField()) f->text += ev.text.text;
+            if (InputField* f = FocusedField()) f->Type(ev.text.text);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
                 m.pointer.Down(m.WindowToDrawable(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
+                m.pointer.Up(m.WindowToDrawable(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
             break;
         case SDL_MOUSEMOTION:
             if (ev.motion.which != SDL_TOUCH_MOUSEID)
@@ -209,6 +229,12 @@ bool Window::Pump(int waitMs) {
             int dw = 1, dh = 1;
             SDL_GL_GetDrawableSize(m.window, &dw, &dh);
             m.pointer.Down({ev.tfinger.x * dw, ev.tfinger.y * dh});
+            break;
+        }
+        case SDL_FINGERUP: {
+            int dw = 1, dh = 1;
+            SDL_GL_GetDrawableSize(m.window, &dw, &dh);
+            m.pointer.Up({ev.tfinger.x * dw, ev.tfinger.y * dh});
             break;
         }
         default:

@@ -1,13 +1,19 @@
 #pragma once
-// Pointer input: did the primary button (mouse or finger) go down this frame, and where.
-// Positions are window pixels with the origin at the top-left corner.
+// Input for one frame: did the primary button (mouse or finger) go down or come up, and
+// where; the back key (Esc, a phone's back button); and whether the app lost the player's
+// attention (the window lost its focus, or the app went to the background). Positions are
+// window pixels with the origin at the top-left corner.
 #include <glm/glm.hpp>
 
 namespace eng {
 
 struct PointerState {
     bool downThisFrame = false;
+    bool upThisFrame = false; // with downThisFrame too: a press let go within one frame (a tap)
     glm::vec2 position{0.0f};
+    bool back = false;
+    bool suspended = false;
+    bool Any() const { return downThisFrame || upThisFrame || back || suspended; }
 };
 
 // Where the frame loop reads the pointer from: the window's events or a script.
@@ -23,6 +29,10 @@ public:
     // True in the frame in which the button went down, unless the interface took the tap.
     static bool GetMouseButtonDown(int button);
     static glm::vec2 mousePosition();
+    // True in the frame in which the back key was pressed.
+    static bool BackPressed();
+    // True in the frame in which the app lost the focus or went to the background.
+    static bool Suspended();
 
     // Frame loop only.
     static void Set(const PointerState& state, bool takenByInterface);

@@ -10,34 +10,55 @@ namespace eng {
 PointerState ScriptedInput::Poll() {
     PointerState s;
     if (queue_.empty()) return s;
-    auto next = std::move(queue_.front());
+    Step next = std::move(queue_.front());
     queue_.pop_front();
-    if (auto p = next()) {
-        s.downThisFrame = true;
+    if (auto p = next.at ? next.at() : std::nullopt) {
+        s.downThisFrame = next.down;
+        s.upThisFrame = next.up;
         s.position = *p;
     }
+    s.back = next.back;
+    s.suspended = next.suspended;
     return s;
 }
 
 void ScriptedInput::TapAt(const glm::vec2& p) {
-    queue_.push_back([p]() -> std::optional<glm::vec2> { return p; });
+    queue_.push_back({[p]() -> std::optional<glm::vec2> { return p; }});
+}
+
+void ScriptedInput::PressAt(const glm::vec2& p) {
+    queue_.push_back({[p]() -> std::optional<glm::vec2> { return p; }, true, false});
+}
+
+void ScriptedInput::ReleaseAt(const glm::vec2& p) {
+    queue_.push_back({[p]() -> std::optional<glm::vec2> { return p; }, false, true});
+}
+
+void ScriptedInput::Back() {
+    Step s;
+    s.back = true;
+    queue_.push_back(std::move(s));
+}
+
+void ScriptedInput::Suspend() {
+    Step s;
+    s.suspended = true;
+    queue_.push_back(std::move(s));
 }
 
 void ScriptedInput::TapObject(const GameObject* o) {
-    queue_.push_back([o]() { return PointFor(o); });
+    queue_.push_back({[o]() { return PointFor(o); }});
 }
 
 void ScriptedInput::TapButton(const Button* b) {
-    queue_.push_back([b]() { return PointFor(b); });
+    queue_.push_back({[b]() { return PointFor(b); }});
 }
 
 void ScriptedInput::TapNothing() {
-    queue_.push_back([]() { return EmptyPoint(); });
+    queue_.push_back({[]() { return EmptyPoint(); }});
 }
 
-void ScriptedInput::Idle() {
-    queue_.push_back([]() -> std::optional<glm::vec2> { return std::nullopt; });
-}
+void ScriptedInput::Idle() { queue_.push_back({}); }
 
 std::optional<glm::vec2> ScriptedInput::PointFor(const GameObject* o) {
     Camera* cam = Camera::main();

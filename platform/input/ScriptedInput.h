@@ -1,8 +1,8 @@
 #pragma once
-// Scripted pointer input for tests, tools and headless runs. Each queued tap goes down in
-// one frame, in queue order, at a real screen point: an object's tap point is where the
-// main camera shows its collider's centre, so the real ray decides what is hit, as for a
-// person.
+// Scripted pointer input for tests, tools and headless runs. Each queued tap goes down and
+// comes up in one frame, in queue order, at a real screen point: an object's tap point is
+// where the main camera shows its collider's centre, so the real ray decides what is hit,
+// as for a person. A press and its release can also come in frames of their own.
 #include <deque>
 #include <functional>
 #include <optional>
@@ -20,6 +20,10 @@ public:
     PointerState Poll() override;
 
     void TapAt(const glm::vec2& screenPoint);
+    void PressAt(const glm::vec2& screenPoint);   // the button goes down and stays down
+    void ReleaseAt(const glm::vec2& screenPoint); // and comes up, maybe somewhere else
+    void Back();                                  // the back key
+    void Suspend();                               // the app loses the focus
     void TapObject(const GameObject* object); // resolved when the tap happens
     void TapButton(const Button* button);
     void TapNothing();                        // a point where neither a collider nor the interface is
@@ -33,7 +37,12 @@ public:
     static std::optional<glm::vec2> EmptyPoint();
 
 private:
-    std::deque<std::function<std::optional<glm::vec2>()>> queue_;
+    struct Step {
+        std::function<std::optional<glm::vec2>()> at; // empty: no pointer in this frame
+        bool down = true, up = true;
+        bool back = false, suspended = false;
+    };
+    std::deque<Step> queue_;
 };
 
 } // namespace eng

@@ -10,6 +10,7 @@ float g_delta = 0.0f;
 double g_seconds = 0.0; // exact sum of the frame lengths
 int64_t g_now = 0;
 int64_t g_frames = 0;
+double g_scale = 1.0;
 } // namespace
 
 float Time::deltaTime() { return g_delta; }
@@ -19,7 +20,11 @@ int64_t Time::frameCount() { return g_frames; }
 
 int64_t Time::ToMicros(double seconds) { return static_cast<int64_t>(std::llround(seconds * 1e6)); }
 
-void Time::Advance(double seconds) {
+void Time::SetScale(double scale) { g_scale = scale > 0.0 ? scale : 0.0; }
+double Time::scale() { return g_scale; }
+
+void Time::Advance(double frameSeconds) {
+    const double seconds = g_scale == 1.0 ? frameSeconds : frameSeconds * g_scale;
     g_delta = static_cast<float>(seconds);
     // Rounding the running total (not each frame) keeps the clock from drifting: thirty
     // frames of 1/30 s are exactly one second, not 30 x 33333 microseconds.
@@ -45,6 +50,7 @@ void Time::Reset() {
     g_seconds = 0.0;
     g_now = 0;
     g_frames = 0;
+    g_scale = 1.0;
 }
 
 void Wait::await_suspend(Sequence::Handle h) const noexcept {

@@ -11,6 +11,10 @@ public:
     static double time();          // seconds of game time since start
     static int64_t nowMicros();
     static int64_t frameCount();
+    // How fast game time runs against the frames' lengths: 1 normally, 0 while the game is
+    // paused (waits, glides and clips stand still; frames still count).
+    static void SetScale(double scale);
+    static double scale();
 
     // Frame loop only.
     static void Advance(double seconds);

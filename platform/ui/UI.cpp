@@ -21,6 +21,84 @@ glm::vec2 Canvas::CanvasToScreen(const glm::vec2& c) {
     return {r.x + c.x / Width * r.z, r.y + c.y / Height * r.w};
 }
 
+namespace {
+bool Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+} // namespace
+
+void InputField::Type(const std::string& utf8) {
+    if (allSelected) {
+        text.clear();
+        allSelected = false;
+    }
+    const size_t at = Cursor();
+    text.insert(at, utf8);
+    cursor = at + utf8.size();
+}
+
+void InputField::Backspace() {
+    if (allSelected) {
+        text.clear();
+        allSelected = false;
+        cursor = 0;
+        return;
+    }
+    size_t at = Cursor();
+    if (at == 0) return;
+    size_t from = at - 1;
+    while (from > 0 && Continuation(text[from])) --from; // back to the character's first byte
+    text.erase(from, at - from);
+    cursor = from;
+}
+
+void InputField::Delete() {
+    if (allSelected) {
+        Backspace();
+        return;
+    }
+    const size_t at = Cursor();
+    if (at >= text.size()) return;
+    size_t to = at + 1;
+    while (to < text.size() && Continuation(text[to])) ++to;
+    text.erase(at, to - at);
+    cursor = at;
+}
+
+void InputField::Home() {
+    allSelected = false;
+    cursor = 0;
+}
+
+void InputField::End() {
+    allSelected = false;
+    cursor = text.size();
+}
+
+void InputField::Left() {
+    size_t at = allSelected ? 0 : Cursor();
+    allSelected = false;
+    if (at > 0)
+        do --at;
+        while (at > 0 && Continuation(text[at]));
+    cursor = at;
+}
+
+void InputField::Right() {
+    size_t at = allSelected ? text.size() : Cursor();
+    allSelected = false;
+    if (at < text.size())
+        do ++at;
+        while (at < text.size() && Continuation(text[at]));
+    cursor = at;
+}
+
+void InputField::SelectAll() { allSelected = !text.empty(); }
+
+void Slider::SetFromCanvasX(float x) {
+    const float v = rect.w > 0 ? (x - rect.x) / rect.w : 0.0f;
+    value = v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v;
+    if (onChange) onChange(value);
+}
+
 UIElement* UI::HitTest(const glm::vec2& screenPoint) {
     Engine* e = Engine::Current();
     if (!e) return nullptr;
@@ -37,20 +115,51 @@ UIElement* UI::HitTest(const glm::vec2& screenPoint) {
     return top;
 }
 
-bool UI::Tap(const glm::vec2& screenPoint) {
+namespace {
+// The button a press went down on, while it is held: the scene load it was pressed in
+// tells a live button from a new one that took its place.
+struct HeldButton {
+    Button* button = nullptr;
+    int load = -1;
+} g_held;
+
+int Loads() {
     Engine* e = Engine::Current();
-    UIElement* hit = HitTest(screenPoint);
-    // Any tap moves the text focus: onto the field it hits, off every other one.
-    if (e && e->activeScene())
-        for (InputField* f : e->activeScene()->ActiveComponents<InputField>()) f->focused = (f == hit);
-    if (!hit) return false;
-    if (auto* b = dynamic_cast<Button*>(hit)) {
-        if (b->interactable) {
+    return e ? e->scenesLoaded() : -1;
+}
+} // namespace
+
+Button* UI::Held() { return g_held.load == Loads() ? g_held.button : nullptr; }
+
+bool UI::Pointer(const PointerState& pointer) {
+    Engine* e = Engine::Current();
+    bool taken = false;
+    if (pointer.downThisFrame) {
+        UIElement* hit = HitTest(pointer.position);
+        // Any press moves the text focus: onto the field it hits, off every other one.
+        if (e && e->activeScene())
+            for (InputField* f : e->activeScene()->ActiveComponents<InputField>()) f->focused = (f == hit);
+        auto* b = dynamic_cast<Button*>(hit);
+        g_held = {b && b->interactable ? b : nullptr, Loads()};
+        if (auto* slider = dynamic_cast<Slider*>(hit)) slider->SetFromCanvasX(Canvas::ScreenToCanvas(pointer.position).x);
+        taken = hit != nullptr;
+    }
+    if (pointer.upThisFrame) {
+        Button* b = Held();
+        g_held = {};
+        if (b && HitTest(pointer.position) == b && b->interactable) {
             ++b->clicks;
             if (b->onClick) b->onClick();
         }
     }
-    return true;
+    return taken;
+}
+
+bool UI::Tap(const glm::vec2& screenPoint) {
+    PointerState tap;
+    tap.downThisFrame = tap.upThisFrame = true;
+    tap.position = screenPoint;
+    return Pointer(tap);
 }
 
 } // namespace eng

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/input/Input.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/GameObject.h"
 
@@ -78,6 +79,30 @@ public:
     std::string placeholder;
     bool focused = false;
     float fontSize = 26.0f;
+    // Where typing goes (a byte offset at a character's start), and whether all the text is
+    // selected (typing then replaces it, Backspace or Delete clears it).
+    size_t cursor = std::string::npos; // npos: at the end
+    bool allSelected = false;
+
+    // Editing as a text field does it; the window turns keys into these.
+    void Type(const std::string& utf8);
+    void Backspace();
+    void Delete();
+    void Home();
+    void End();
+    void Left();
+    void Right();
+    void SelectAll();
+    size_t Cursor() const { return cursor > text.size() ? text.size() : cursor; }
+};
+
+// A horizontal slider for a value from 0 to 1: a press sets the value where it lands. It
+// draws nothing itself; what shows it (a track and its filled part) is up to its owner.
+class Slider : public ComponentOf<Slider, UIElement> {
+public:
+    float value = 1.0f;
+    std::function<void(float)> onChange;
+    void SetFromCanvasX(float x);
 };
 
 class Canvas {
@@ -94,9 +119,15 @@ class UI {
 public:
     // The topmost active element that takes taps under a window point, or null.
     static UIElement* HitTest(const glm::vec2& screenPoint);
-    // A tap at a window point: presses an interactable button, focuses an input field.
-    // Returns true when the interface consumed the tap.
+    // The pointer in this frame. A press that lands on an element is the interface's (the
+    // world does not see it) and moves the text focus; a button acts when the press that
+    // went down on it is let go inside it, as on phones (sliding off cancels). A press and
+    // its release in the same frame are a tap. Returns true when the interface took the press.
+    static bool Pointer(const PointerState& pointer);
+    // A press and its release at a window point.
     static bool Tap(const glm::vec2& screenPoint);
+    // The button held down now, if any.
+    static Button* Held();
 };
 
 } // namespace eng
