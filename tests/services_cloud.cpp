@@ -3,18 +3,22 @@
 // snapshot and continuation, with the menu run by the frame loop.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "OnlineMenu.h"
+#include "platform/ads/ServiceWorker.h"
 #include "platform/app/Engine.h"
 #include "platform/cloud/Cloud.h"
 #include "platform/log/Log.h"
@@ -104,6 +108,24 @@ public:
         return path;
     }
 
+    // Overwrites the page of the table or index `name` with bytes that make no sense.
+    std::string Damage(const std::string& path, const std::string& name) {
+        sqlite3* h = nullptr;
+        EXPECT_EQ(sqlite3_open(path.c_str(), &h), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, ("SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
+                               "WHERE name = '" + name + "'").c_str(),
+                           -1, &st, nullptr);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_ROW);
+        const long page = sqlite3_column_int(st, 0), size = sqlite3_column_int(st, 1);
+        sqlite3_finalize(st);
+        sqlite3_close(h);
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp((page - 1) * size + 8); // past the page's header
+        f << std::string(static_cast<size_t>(size - 8), 'Z');
+        return path;
+    }
+
     // Presses the lookup, then waits (in real time, bounded) until the database has
     // answered and the continuation has run; the frame loop keeps going meanwhile.
     void LookUp() {
@@ -165,6 +187,12 @@ TEST_F(CloudTest, FailedLookupSaysWhichFileAndWhy) {
     const std::string missing = (dir / "missing.sqlite").string();
     const std::string text = (dir / "notes.sqlite").string();
     std::ofstream(text) << "these are notes, not a database\n";
+    const std::string folder = (dir / "folder.sqlite").string();
+    fs::create_directories(folder);
+    const std::string fifo = (dir / "pipe.sqlite").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string damaged = Damage(MakeDb("damaged.sqlite", {{"QuickGame", "A", {{"0", "'room A'"}}}}),
+                                       "sqlite_autoindex_documents_1");
     const std::string bare = (dir / "bare.sqlite").string();
     {
         sqlite3* h = nullptr;
@@ -192,14 +220,29 @@ TEST_F(CloudTest, FailedLookupSaysWhichFileAndWhy) {
              "\" cannot be read: no such table: documents (rebuild it from platform/cloud/seed.sql)"},
         {"offline", "", true,
          fail + "the cloud database cannot be reached: the device is offline (try again when online)"},
+        // Not files: a pipe would hold the lookup (and the program's exit) for ever.
+        {"a folder", folder, false,
+         fail + "the cloud database \"" + folder +
+             "\" is not a file (a folder, a pipe or a device); set SCROW_CLOUD_DB to a database file"},
+        {"a pipe", fifo, false,
+         fail + "the cloud database \"" + fifo +
+             "\" is not a file (a folder, a pipe or a device); set SCROW_CLOUD_DB to a database file"},
+        // A damaged index hides the rows without failing the query; the check on opening says
+        // so (in SQLite's words, here "...").
+        {"a damaged index page", damaged, false,
+         fail + "the cloud database \"" + damaged + "\" is damaged: ... (rebuild it from platform/cloud/seed.sql)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         db->SetPath(c.path);
         db->SetOffline(c.offline);
         eng::Log::Clear();
+        // Every lookup, not only the first, gives the same cause.
         LookUp();
-        EXPECT_EQ(AllLines(), std::vector<std::string>{c.expected});
+        LookUp();
+        std::vector<std::string> lines = AllLines();
+        for (std::string& l : lines) l = std::regex_replace(l, std::regex("is damaged: .+ \\(rebuild"), "is damaged: ... (rebuild");
+        EXPECT_EQ(lines, std::vector<std::string>(2, c.expected));
     }
     EXPECT_FALSE(fs::exists(missing)) << "a read-only open never makes the file";
 }
@@ -265,6 +308,29 @@ TEST_F(CloudTest, QueryGivesDocumentsInOrderUpToTheLimitOffTheCallingThread) {
     task.ContinueWith([late](const cloud::Task<cloud::QuerySnapshot>&) { *late = std::this_thread::get_id(); });
     ASSERT_TRUE(db->WaitIdle(10s));
     EXPECT_EQ(*late, all->thread);
+}
+
+// A job that never returns (here: opening a pipe nobody writes to) holds up stopping its
+// worker only so long; the thread is left to finish the job on its own.
+TEST_F(CloudTest, AWorkerStuckInAJobIsLeftBehindWhenItStops) {
+    const std::string fifo = (dir / "stuck.fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto started = std::make_shared<std::atomic<bool>>(false);
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    auto worker = std::make_unique<eng::ServiceWorker>();
+    worker->After(0ms, [fifo, started, finished] {
+        *started = true;
+        std::ifstream in(fifo); // blocks until a writer opens it
+        *finished = true;
+    });
+    for (int i = 0; i < 1000 && !*started; ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(*started);
+    EXPECT_FALSE(worker->Stop(100ms));
+    worker.reset(); // and the worker goes, its thread still in the job
+    EXPECT_FALSE(*finished);
+    std::ofstream{fifo}; // lets the job go on
+    for (int i = 0; i < 1000 && !*finished; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(*finished);
 }
 
 } // namespace

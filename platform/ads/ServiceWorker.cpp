@@ -25,66 +25,75 @@ ServiceWorker::~ServiceWorker() {
 }
 
 void ServiceWorker::After(std::chrono::milliseconds delay, std::function<void()> job) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (stopping_) return;
+    std::lock_guard<std::mutex> lock(s_->mutex);
+    if (s_->stopping) return;
     // In lockstep the answer comes at once; the frame loop waits for it before the next frame.
     if (MainThread::Lockstep()) delay = std::chrono::milliseconds(0);
-    jobs_.push_back({Clock::now() + delay, nextOrder_++, std::move(job)});
-    std::push_heap(jobs_.begin(), jobs_.end(), Later{});
-    if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
-    wake_.notify_one();
+    s_->jobs.push_back({Clock::now() + delay, s_->nextOrder++, std::move(job)});
+    std::push_heap(s_->jobs.begin(), s_->jobs.end(), Later{});
+    if (!thread_.joinable()) thread_ = std::thread([s = s_] { Loop(s); });
+    s_->wake.notify_one();
 }
 
-void ServiceWorker::Loop() {
-    std::unique_lock<std::mutex> lock(mutex_);
+void ServiceWorker::Loop(const std::shared_ptr<State>& s) {
+    std::unique_lock<std::mutex> lock(s->mutex);
     for (;;) {
-        if (stopping_) break;
-        if (jobs_.empty()) {
-            idle_.notify_all();
-            wake_.wait(lock);
+        if (s->stopping) break;
+        if (s->jobs.empty()) {
+            s->idle.notify_all();
+            s->wake.wait(lock);
             continue;
         }
-        const auto due = jobs_.front().due;
+        const auto due = s->jobs.front().due;
         if (Clock::now() < due) {
-            wake_.wait_until(lock, due);
+            s->wake.wait_until(lock, due);
             continue;
         }
-        std::pop_heap(jobs_.begin(), jobs_.end(), Later{});
-        Job job = std::move(jobs_.back());
-        jobs_.pop_back();
-        running_ = true;
+        std::pop_heap(s->jobs.begin(), s->jobs.end(), Later{});
+        Job job = std::move(s->jobs.back());
+        s->jobs.pop_back();
+        s->running = true;
         lock.unlock();
         job.run();
         job.run = nullptr; // what the job held goes here, off the lock
         lock.lock();
-        running_ = false;
+        s->running = false;
     }
-    running_ = false;
-    idle_.notify_all();
+    s->running = false;
+    s->finished = true;
+    s->idle.notify_all();
 }
 
 bool ServiceWorker::WaitIdle(std::chrono::milliseconds timeout) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    return idle_.wait_for(lock, timeout, [this] { return jobs_.empty() && !running_; });
+    std::unique_lock<std::mutex> lock(s_->mutex);
+    return s_->idle.wait_for(lock, timeout, [this] { return s_->jobs.empty() && !s_->running; });
 }
 
 size_t ServiceWorker::Busy() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return jobs_.size() + (running_ ? 1 : 0);
+    std::lock_guard<std::mutex> lock(s_->mutex);
+    return s_->jobs.size() + (s_->running ? 1 : 0);
 }
 
-void ServiceWorker::Stop() {
+bool ServiceWorker::Stop(std::chrono::milliseconds wait) {
     std::thread t;
     std::vector<Job> dropped;
+    bool done;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-        dropped.swap(jobs_);
+        std::unique_lock<std::mutex> lock(s_->mutex);
+        s_->stopping = true;
+        dropped.swap(s_->jobs);
         t.swap(thread_);
-        wake_.notify_all();
+        s_->wake.notify_all();
+        done = !t.joinable() || s_->idle.wait_for(lock, wait, [this] { return s_->finished; });
     }
-    if (t.joinable()) t.join();
+    if (t.joinable()) {
+        if (done)
+            t.join();
+        else
+            t.detach(); // stuck in a job: it finishes on its own, holding only the shared state
+    }
     // `dropped` goes here, with no lock held.
+    return done;
 }
 
 } // namespace eng

@@ -6,10 +6,14 @@
 // real time. Jobs due at the same moment run in the order they were given. Nothing here
 // touches the scene: whoever gives a job makes sure that what the job reaches is still alive
 // (components hand their answers to the frame thread through MainThread with an owner token).
+//
+// A job may hang (a stuck network call, a file that never answers); stopping the worker then
+// waits only so long, and leaves the thread to finish the job on its own.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,9 +24,11 @@ namespace eng {
 class ServiceWorker {
 public:
     using Clock = std::chrono::steady_clock;
+    // How long stopping waits for a job that is running.
+    static constexpr std::chrono::milliseconds kStopWait{2000};
 
     ServiceWorker();
-    // Jobs still waiting are dropped; a job that is running is finished first.
+    // Jobs still waiting are dropped; a job that is running is waited for, up to kStopWait.
     ~ServiceWorker();
     ServiceWorker(const ServiceWorker&) = delete;
     ServiceWorker& operator=(const ServiceWorker&) = delete;
@@ -37,8 +43,10 @@ public:
     // Jobs waiting or running.
     size_t Busy() const;
 
-    // Drops every waiting job and stops the thread (joins it).
-    void Stop();
+    // Drops every waiting job and stops the thread. A job still running after `wait` is left
+    // to finish on a detached thread (which then touches nothing of this object), and Stop
+    // returns false; whoever gave the job must drop its answer.
+    bool Stop(std::chrono::milliseconds wait = kStopWait);
 
 private:
     struct Job {
@@ -46,16 +54,21 @@ private:
         uint64_t order;
         std::function<void()> run;
     };
-    void Loop();
+    // Shared with the thread, so that a thread left to finish a job outlives nothing it uses.
+    struct State {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::condition_variable idle;
+        std::vector<Job> jobs; // a heap: the earliest due first
+        uint64_t nextOrder = 0;
+        bool running = false;  // a job is running now
+        bool stopping = false;
+        bool finished = false; // the thread has left its loop
+    };
+    static void Loop(const std::shared_ptr<State>& s);
 
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
-    std::vector<Job> jobs_; // a heap: the earliest due first
-    uint64_t nextOrder_ = 0;
-    bool running_ = false;  // a job is running now
-    bool stopping_ = false;
-    std::thread thread_;
+    std::shared_ptr<State> s_ = std::make_shared<State>();
+    std::thread thread_; // under s_->mutex
 };
 
 } // namespace eng

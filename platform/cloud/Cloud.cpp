@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <sstream>
 
 #include "platform/ads/ServiceWorker.h"
 
@@ -31,13 +34,20 @@ struct Database::Impl {
     std::string path;
     bool offline = false;
     std::chrono::milliseconds latency{30};
+    // Cleared when the database goes: a lookup still stuck then (in a file that never
+    // answers) drops its answer when it comes.
+    std::shared_ptr<std::atomic<bool>> open = std::make_shared<std::atomic<bool>>(true);
     // Last, so that it stops before the settings above go.
     ServiceWorker worker;
 };
 
 Database::Database() : impl_(std::make_unique<Impl>()) { impl_->path = DefaultPath(); }
 
-Database::~Database() { impl_->worker.Stop(); }
+// The program's exit waits for a stuck lookup only so long (ServiceWorker::kStopWait).
+Database::~Database() {
+    *impl_->open = false;
+    impl_->worker.Stop();
+}
 
 Database* Database::DefaultInstance() {
     static Database db;
@@ -112,6 +122,15 @@ FieldValue ValueOf(sqlite3_stmt* s, int col) {
 bool ReadCollection(const std::string& path, const std::string& collection, int64_t limit,
                     std::vector<DocumentSnapshot>& out, Error& error) {
     const std::string file = "the cloud database \"" + path + "\"";
+    // A folder, a pipe or a device is refused before it is opened: a pipe would block the
+    // open for ever.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        error = {Error::Code::NotFound, file + " is not a file (a folder, a pipe or a device); set SCROW_CLOUD_DB to "
+                                               "a database file"};
+        return false;
+    }
     Connection c;
     int rc = sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READONLY, nullptr);
     if (rc != SQLITE_OK) {
@@ -121,6 +140,29 @@ bool ReadCollection(const std::string& path, const std::string& collection, int6
         return false;
     }
     sqlite3_busy_timeout(c.db, 1000);
+    // A damaged page may not fail the query but only hide rows; the file is checked first,
+    // so the real cause is what every lookup reports.
+    {
+        Statement check;
+        rc = sqlite3_prepare_v2(c.db, "PRAGMA quick_check(1)", -1, &check.stmt, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(check.stmt);
+        if (rc != SQLITE_ROW) {
+            error = {Error::Code::DataLoss, file + " cannot be read: " + sqlite3_errmsg(c.db) +
+                                                " (rebuild it from platform/cloud/seed.sql)"};
+            return false;
+        }
+        const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
+        if (!verdict || std::string(verdict) != "ok") {
+            // Its first finding, without the "*** in database main ***" heading.
+            std::istringstream lines(verdict ? verdict : "");
+            std::string what;
+            while (std::getline(lines, what) && what.rfind("***", 0) == 0) {
+            }
+            error = {Error::Code::DataLoss,
+                     file + " is damaged: " + what + " (rebuild it from platform/cloud/seed.sql)"};
+            return false;
+        }
+    }
     // Identifiers compare byte by byte (the BINARY collation), as document identifiers do.
     static const char* kSql =
         "SELECT d.id, f.name, f.value FROM "
@@ -177,7 +219,8 @@ Task<QuerySnapshot> Query::Get(Source) const {
     }
     ServiceWorker* worker = &impl.worker;
     Task<QuerySnapshot> task([worker](std::function<void()> job) { worker->After(std::chrono::milliseconds(0), std::move(job)); });
-    worker->After(latency, [task, path, offline, collection = collection_, order = orderField_, limit = limit_] {
+    worker->After(latency, [task, open = impl.open, path, offline, collection = collection_, order = orderField_,
+                            limit = limit_] {
         if (offline) {
             task.Fail({Error::Code::Unavailable,
                        "the cloud database cannot be reached: the device is offline (try again when online)"});
@@ -190,7 +233,9 @@ Task<QuerySnapshot> Query::Get(Source) const {
         }
         std::vector<DocumentSnapshot> docs;
         Error error;
-        if (!ReadCollection(path, collection, limit, docs, error)) {
+        const bool read = ReadCollection(path, collection, limit, docs, error);
+        if (!*open) return; // the database has gone: nobody waits for this answer
+        if (!read) {
             task.Fail(std::move(error));
             return;
         }
