@@ -15,8 +15,7 @@ std::string TheCard(int id) { return "the " + std::to_string(id); }
 void TableCaption::Say(std::string text) {
     if (!watching_) return; // the first frame only learns what is there
     shown_ = std::move(text);
-    left_ = showFor;
-    said_ = true;
+    until_ = eng::Time::time() + showFor;
 }
 
 // A bot's move, read from the fields its decision and its paced steps set:
@@ -73,14 +72,12 @@ void TableCaption::WatchHuman() {
 void TableCaption::Update() {
     if (!GM || !PC) return;
     if (bots_.size() != GM->BC.size()) bots_.assign(GM->BC.size(), BotSeen{});
-    said_ = false;
     for (size_t i = 0; i < GM->BC.size(); ++i) WatchBot(*GM->BC[i], bots_[i]);
     WatchHuman();
     watching_ = true;
 
-    if (!said_ && left_ > 0.0f) {
-        left_ -= eng::Time::deltaTime();
-        if (left_ <= 0.0f) shown_.clear();
-    }
+    // Measured on the game clock, not by counting frames: frames in which nothing happens
+    // may be skipped.
+    if (!shown_.empty() && eng::Time::time() >= until_) shown_.clear();
     if (Text) Text->text = shown_;
 }

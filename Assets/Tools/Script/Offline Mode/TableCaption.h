@@ -46,7 +46,6 @@ private:
     std::vector<BotSeen> bots_;
     HumanSeen human_;
     bool watching_ = false; // false in the first frame, which only learns what is there
-    bool said_ = false;     // a move was told this frame
     std::string shown_;
-    float left_ = 0.0f;
+    double until_ = 0.0; // game time at which the caption goes
 };

@@ -49,18 +49,21 @@ TableHint::Turn TableHint::TurnOf(const GameMaster& gm, const PlayerControl& pc)
             pc.DoneCardLooking};
 }
 
+bool TableHint::blinking() const { return eng::Time::time() < blinkUntil_; }
+
 void TableHint::Update() {
     if (!Text || !GM || !PC) return;
     // The handlers that read taps have all run this frame: a tap that left the turn as it
     // was did nothing.
     const Turn now = TurnOf(*GM, *PC);
-    if (seen_ && eng::Input::GetMouseButtonDown(0) && now == last_) blinkLeft_ = blinkFor;
+    const double t = eng::Time::time();
+    if (seen_ && eng::Input::GetMouseButtonDown(0) && now == last_) blinkUntil_ = t + blinkFor;
     last_ = now;
     seen_ = true;
 
     Text->text = HintFor(*GM, *PC);
-    if (blinkLeft_ > 0.0f) blinkLeft_ -= eng::Time::deltaTime();
-    // Two flashes over the blink's time.
-    const bool lit = blinkLeft_ > 0.0f && static_cast<int>(blinkLeft_ / blinkFor * 4.0f) % 2 == 1;
+    // Two flashes over the blink's time, on the game clock (quiet frames may be skipped).
+    const double left = blinkUntil_ - t;
+    const bool lit = left > 0.0 && static_cast<int>(left / blinkFor * 4.0) % 2 == 1;
     Text->color = lit ? blinkColor : color;
 }

@@ -23,7 +23,7 @@ public:
     // The hint for the current state of the table. Empty while the table's own prompt for a
     // power shows the same instruction.
     static const char* HintFor(const GameMaster& gm, const PlayerControl& pc);
-    bool blinking() const { return blinkLeft_ > 0.0f; }
+    bool blinking() const;
 
 private:
     // Everything a tap of the human can change.
@@ -32,5 +32,5 @@ private:
     static Turn TurnOf(const GameMaster& gm, const PlayerControl& pc);
     Turn last_{};
     bool seen_ = false;
-    float blinkLeft_ = 0.0f;
+    double blinkUntil_ = 0.0; // game time at which the blink ends
 };
