@@ -111,6 +111,12 @@ eng::Keyframe K(float t, glm::vec3 p = glm::vec3(0.0f), glm::vec3 e = glm::vec3(
 std::vector<eng::Keyframe> Arc(float length, float height) {
     return {K(0.0f), K(length * 0.5f, {0.0f, height, 0.0f}), K(length)};
 }
+ClipPtr RevealClip() {
+    auto c = std::make_shared<eng::AnimationClip>(*RelativeClip(
+        names::clip::kReveal, {K(0.0f), K(0.3f, {0, -0.35f, 0}, {0, 0, -90}), K(0.6f, {0, 0, 0}, {0, 0, -180})}, 0));
+    c->endWorldEuler = glm::vec3(0.0f);
+    return c;
+}
 } // namespace
 
 std::vector<ClipPtr> CardClips(int players) {
@@ -123,14 +129,15 @@ std::vector<ClipPtr> CardClips(int players) {
     const int kBody = 0;
     const float up = -1.0f;
     std::vector<ClipPtr> clips = {
-        // A look: the card lifts, shows its face, and lies down again as it was.
+        // A look: the card lifts, shows its face, and lies down again as it was. The face
+        // stays up long enough to read: at the deal, for most of the wait before the turn.
         RelativeClip(names::clip::kLook,
                      {K(0.0f), K(0.25f, {0, up * t.kLookLift, 0}, {0, 0, -180}),
-                      K(1.25f, {0, up * t.kLookLift, 0}, {0, 0, -180}), K(1.5f)},
+                      K(2.45f, {0, up * t.kLookLift, 0}, {0, 0, -180}), K(2.7f)},
                      kBody),
-        // The reveal: every hand card turns face up and stays so.
-        RelativeClip(names::clip::kReveal, {K(0.0f), K(0.3f, {0, up * 0.35f, 0}, {0, 0, -90}), K(0.6f, {0, 0, 0}, {0, 0, -180})},
-                     kBody),
+        // The reveal: every hand card turns face up and stays so, its face turned to the
+        // human whichever seat it lies at.
+        RevealClip(),
         // The human's drawn card rises beside the pile, face up and turned to the human.
         ToPoseClip(names::clip::kShowDrawn, 0.35f, {1.35f, 1.2f, 1.0f}, {45.0f, 0.0f, 0.0f}),
         // The picked pile top lifts toward the human.
@@ -188,18 +195,6 @@ eng::TextMesh* AddText(eng::GameObject* o, const std::string& text, float size, 
 }
 
 namespace {
-const char* PowerHint(int id) {
-    switch (table::PowerOf(id)) {
-    case table::Power::LookOwn: return "look at yours";
-    case table::Power::LookOther: return "look at theirs";
-    case table::Power::Swap: return "swap";
-    case table::Power::LookAll: return "look at all";
-    case table::Power::Throw: return "throw one";
-    case table::Power::None: return "";
-    }
-    return "";
-}
-
 eng::GameObject* MakeCardTemplate(eng::Scene& s, int id, const std::vector<ClipPtr>& clips) {
     eng::GameObject* card = s.CreateTemplate("Card " + std::to_string(id));
     card->tag = names::tag::kCard;
@@ -215,7 +210,8 @@ eng::GameObject* MakeCardTemplate(eng::Scene& s, int id, const std::vector<ClipP
                          {0.93f, 0.92f, 0.88f, 1.0f});
     mesh->top.color = {0.98f, 0.97f, 0.93f, 1.0f};
     mesh->top.text = std::to_string(id);
-    mesh->top.note = PowerHint(id);
+    mesh->top.sign = table::PowerSign(table::PowerOf(id));
+    mesh->top.underline = table::ReadsAsAnotherUpsideDown(id);
     // The cards that may not be taken back from the pile are printed red.
     mesh->top.textColor = !table::TakeableFromPile(id) ? eng::Color{0.65f, 0.1f, 0.12f, 1.0f} : eng::Color{0.1f, 0.1f, 0.15f, 1.0f};
     mesh->bottom.color = {0.16f, 0.24f, 0.55f, 1.0f};

@@ -109,7 +109,10 @@ void Animation::Advance(float dt) {
         t.time += dt;
         t.written = t.playing->Sample(t.from, t.time);
         Apply(*part, t.written);
-        if (t.time >= t.playing->length) t.playing.reset();
+        if (t.time >= t.playing->length) {
+            if (t.playing->endWorldEuler) part->SetEulerAngles(*t.playing->endWorldEuler);
+            t.playing.reset();
+        }
     }
 }
 

@@ -46,6 +46,9 @@ struct AnimationClip {
     int child = -1;
     std::vector<Keyframe> keys;       // sorted by time; offsets are interpolated linearly
     std::optional<Pose> endPose;      // when set, the base blends to this world pose
+    // When set, the part ends turned to these world angles (a face laid down so that it reads
+    // from one side of the table, whichever way its object lies).
+    std::optional<glm::vec3> endWorldEuler;
     // Sample the clip at time t, starting from pose `from`.
     Pose Sample(const Pose& from, float t) const;
 };

@@ -121,6 +121,14 @@ void BlitAt(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
     SDL_BlitSurface(src, nullptr, dst, &r);
 }
 
+// A bar under a line of text of the font's height (the picture's lower part is the
+// descent, where the bar goes), drawn into that text's own picture.
+void Underline(SDL_Surface* text, SDL_Color ink) {
+    const int thick = std::max(1, text->h / 14);
+    SDL_Rect bar{text->w / 6, text->h * 17 / 20 - thick / 2, std::max(1, text->w * 2 / 3), thick};
+    SDL_FillRect(text, &bar, SDL_MapRGBA(text->format, ink.r, ink.g, ink.b, 255));
+}
+
 } // namespace
 
 Fonts::~Fonts() {
@@ -215,7 +223,9 @@ SDL_Surface* RenderFace(Fonts& fonts, const BoxFace& face, int wPx, int hPx) {
         // The big value, a little above the middle when a note shares the face.
         const int px = std::max(8, static_cast<int>(std::min(h * 0.40f, w * 0.62f)));
         if (SDL_Surface* t = FittedText(fonts, face.text, px, true, ink, static_cast<int>(w * 0.8f))) {
-            const int cy = face.note.empty() ? h / 2 : static_cast<int>(h * 0.42f);
+            const bool below = !face.note.empty() || !face.sign.empty();
+            const int cy = below ? static_cast<int>(h * 0.42f) : h / 2;
+            if (face.underline) Underline(t, ink);
             BlitAt(t, s, (w - t->w) / 2, cy - t->h / 2);
             bigBottom = cy + t->h / 2;
             SDL_FreeSurface(t);
@@ -227,12 +237,23 @@ SDL_Surface* RenderFace(Fonts& fonts, const BoxFace& face, int wPx, int hPx) {
         SDL_Surface* c = index ? FittedText(fonts, face.text, cpx, true, ink, static_cast<int>(w * 0.3f)) : nullptr;
         if (c) {
             const int mx = static_cast<int>(w * 0.07f), my = static_cast<int>(h * 0.04f);
+            if (face.underline) Underline(c, ink); // in the copy, so it turns with it
             BlitAt(c, s, mx, my);
             if (SDL_Surface* r = Rotated180(c)) {
                 BlitAt(r, s, w - mx - r->w, h - my - r->h);
                 SDL_FreeSurface(r);
             }
             SDL_FreeSurface(c);
+        }
+    }
+    if (!face.sign.empty()) {
+        // The sign sits between the big text and the lower corner.
+        const int spx = std::max(8, static_cast<int>(h * 0.2f));
+        if (SDL_Surface* g = FittedText(fonts, face.sign, spx, true, ink, static_cast<int>(w * 0.6f))) {
+            const int y = std::min(bigBottom + h / 40, h - g->h - h / 10);
+            BlitAt(g, s, (w - g->w) / 2, y);
+            bigBottom = y + g->h;
+            SDL_FreeSurface(g);
         }
     }
     if (!face.note.empty()) {
@@ -253,7 +274,7 @@ std::string FaceKey(const BoxFace& face, int wPx, int hPx) {
     char head[160];
     std::snprintf(head, sizeof head, "%dx%d|%.3f,%.3f,%.3f|%.3f,%.3f,%.3f|%d|", wPx, hPx, face.color.x, face.color.y,
                   face.color.z, face.textColor.x, face.textColor.y, face.textColor.z, face.pattern ? 1 : 0);
-    return head + face.text + '\x1f' + face.note;
+    return head + face.text + '\x1f' + face.note + '\x1f' + face.sign + (face.underline ? "\x1f_" : "");
 }
 
 } // namespace eng::gl

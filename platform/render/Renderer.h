@@ -8,11 +8,15 @@
 namespace eng {
 
 // One face of a box: its colour, optional text (large) and note (small, below the text),
-// and an optional back pattern.
+// a sign (a glyph or two below the text, drawn large enough to read from afar), and an
+// optional back pattern. `underline` marks the text and its corner copies with a bar, so a
+// text that reads as another one upside down ("6" and "9") is told apart from any side.
 struct BoxFace {
     Color color{0.9f, 0.9f, 0.9f, 1.0f};
     std::string text;
     std::string note;
+    std::string sign;
+    bool underline = false;
     Color textColor = Colors::black;
     bool pattern = false;
 };

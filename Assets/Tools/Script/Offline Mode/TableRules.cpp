@@ -45,6 +45,28 @@ Power PowerOf(int id) {
 
 bool TakeableFromPile(int id) { return id < 11 || id > 13; }
 
+const char* PowerSign(Power power) {
+    switch (power) {
+    case Power::LookOwn: return "\u25c9";   // a fisheye
+    case Power::LookOther: return "\u25ce"; // a bullseye
+    case Power::Swap: return "\u21c4";      // two arrows
+    case Power::LookAll: return "\u2605";   // a star
+    case Power::Throw: return "\u2715";     // a cross
+    case Power::None: break;
+    }
+    return "";
+}
+
+const char* PowerLegend() {
+    return "\u25c9  7, 8: look at one of your cards\n"
+           "\u25ce  9, 10: look at one card of another player\n"
+           "\u21c4  11: swap one of your cards with one of another player\n"
+           "\u2605  12: look at one card of every hand\n"
+           "\u2715  13: throw one of your cards onto the pile";
+}
+
+bool ReadsAsAnotherUpsideDown(int id) { return id == 6 || id == 9; }
+
 int IdOf(const eng::GameObject* card) {
     const CardID* rec = card ? card->GetComponent<CardID>() : nullptr;
     return rec ? rec->ID : 0;

@@ -34,6 +34,12 @@ enum class Power {
     Throw,     // 13: throw one of your cards onto the pile
 };
 Power PowerOf(int id);
+// The sign a card's face shows for its power ("" for none), and the legend of all signs, one
+// line per power, for the rules.
+const char* PowerSign(Power power);
+const char* PowerLegend();
+// Whether a rank reads as another one upside down (6 and 9): its face underlines it.
+bool ReadsAsAnotherUpsideDown(int id);
 // Whether a pile top of this ID may be picked up: the 11, 12 and 13 may not.
 bool TakeableFromPile(int id);
 // The ID on a card object's record (0 when the object is not a card).
