@@ -171,7 +171,8 @@ TEST(TableView, EverythingThePlayerNeedsIsInsideThePicture) {
         eng::Camera* cam = eng::Camera::main();
         ASSERT_NE(cam, nullptr);
         t.Frame();
-        std::vector<eng::GameObject*> things = {t.Find("Deck"), t.Find("PassCard"), t.Find("ScrowPanel")};
+        // The pass control is hidden until a card is drawn: it is taken from the human.
+        std::vector<eng::GameObject*> things = {t.Find("Deck"), t.PC()->PassCard, t.Find("ScrowPanel")};
         for (auto* m : t.PC()->CartPostion) things.push_back(m);
         for (auto* b : t.GM()->BC)
             for (auto* m : b->CartPostion) things.push_back(m);

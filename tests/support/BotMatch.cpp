@@ -25,8 +25,6 @@ BotMatch::BotMatch(int players, uint64_t seed) : players_(players), human_(seed 
 }
 
 namespace {
-bool InTable(const BotMatch& m) { return m.SceneName() == "GameLevel" || m.SceneName() == "GameLevel-2"; }
-
 // How long a bot's turn lasts from its decision to its hand-over, and how much longer a swap
 // may take for its glides.
 double Duration(BotMatch::Turn t) {
@@ -41,7 +39,7 @@ double Duration(BotMatch::Turn t) {
 }  // namespace
 
 bool BotMatch::PlayRound(double maxSeconds) {
-    if (!InTable(*this)) {
+    if (!InTable()) {
         faults.push_back("no table scene is loaded");
         return false;
     }
@@ -51,7 +49,7 @@ bool BotMatch::PlayRound(double maxSeconds) {
     scrowAfter_ = human_.Below(4) == 0 ? 1000 : 3 + human_.Below(12);
     humanTurns_ = 0;
     const double end = eng::Time::time() + maxSeconds;
-    while (InTable(*this)) {
+    while (InTable()) {
         if (eng::Time::time() > end) {
             faults.push_back("the round did not end; the human's turn is " + HumanTable::TurnState(*PC()));
             return false;
@@ -68,7 +66,7 @@ bool BotMatch::PlayRound(double maxSeconds) {
 bool BotMatch::PlayMatch() {
     StartTable(players_);
     for (int r = 0; r < 4; ++r) {
-        if (!RunUntil([this] { return InTable(*this); }, 5.0)) {
+        if (!RunUntil([this] { return InTable(); }, 5.0)) {
             faults.push_back("round " + std::to_string(r + 1) + " did not start");
             return false;
         }
@@ -85,7 +83,7 @@ bool BotMatch::PlayMatch() {
 // One frame, with the card-place check and the bots' turns timed.
 void BotMatch::Step() {
     GameMaster* gm = GM();
-    const bool table = InTable(*this) && gm;
+    const bool table = InTable() && gm;
     if (table) {
         const auto before = InfoLog();
         for (size_t b = 0; b < watch_.size(); ++b) {
@@ -96,7 +94,7 @@ void BotMatch::Step() {
         }
     }
     Frame();
-    if (!table || !InTable(*this) || GM() != gm) return;
+    if (!table || !InTable() || GM() != gm) return;
 
     const std::string fault = CheckCardPlaces(*gm);
     if (!fault.empty() && !placeFault_) {
@@ -192,7 +190,7 @@ const eng::GameObject* BotMatch::RandomBotCard() {
 
 // The human's next tap, if the turn waits for one. The tap goes down in the next frame.
 void BotMatch::HumanActs() {
-    if (!InTable(*this) || !input.Empty()) return;
+    if (!InTable() || !input.Empty()) return;
     PlayerControl* pc = PC();
     GameMaster* gm = GM();
     const HumanTable::Turn turn = HumanTable::TurnOf(*pc);
@@ -211,15 +209,15 @@ void BotMatch::HumanActs() {
         humanTurns_ = static_cast<int>(std::count(log.begin(), log.end(), "PC"));
         if (humanTurns_ >= scrowAfter_ && !pc->PlayerScrowed) {
             // Open the panel, give it a moment to uncover its button, then make the call.
-            input.TapObject(Find("ScrowPanel"));
+            input.TapObject(Find(names::object::kScrowPanel));
             for (int f = 0; f < 20; ++f) input.Idle();
-            input.TapObject(Find("ScrowButton"));
+            input.TapObject(Find(names::object::kScrowButton));
         } else if (gm->LastCard && roll < 10) {
             TapCard(RandomOwn());  // a basra
         } else if (gm->LastCard && table::IdOf(gm->LastCard) <= 4 && roll < 70) {
             TapCard(gm->LastCard);
         } else {
-            input.TapObject(Find("Deck"));
+            input.TapObject(Find(names::object::kDeck));
         }
     } else if (turn.state == HumanTurn::Drawn) {
         const eng::GameObject* own = RandomOwn();

@@ -7,24 +7,10 @@
 #include "platform/animation/Animation.h"
 #include "platform/time/Time.h"
 
-std::vector<int> BotTable::Deck(const Stack& stack, int filler, int fillerCount) {
-    std::vector<int> deck = stack.human;
-    for (const auto& hand : stack.bots) deck.insert(deck.end(), hand.begin(), hand.end());
-    deck.insert(deck.end(), stack.then.begin(), stack.then.end());
-    deck.insert(deck.end(), static_cast<size_t>(fillerCount), filler);
-    return deck;
-}
-
 BotTable::BotTable(int players, const Stack& stack, std::vector<int> randoms)
-    : TableFixture(Deck(stack), std::move(randoms)) {
+    : TableFixture(Deck(players, stack), std::move(randoms)) {
     StartTable(players);
     DealAndWaitForHuman();
-}
-
-void BotTable::TapAndRun(const eng::GameObject* object) {
-    ASSERT_NE(object, nullptr);
-    input.TapObject(object);
-    Frame();
 }
 
 int BotTable::HumanHandOvers() const { return HandOvers("PC") + HandOvers("ScrowPanel"); }
@@ -32,20 +18,20 @@ int BotTable::HumanHandOvers() const { return HandOvers("PC") + HandOvers("Scrow
 void BotTable::HumanDiscards() {
     ASSERT_TRUE(PC()->CanPlay) << "the human's turn is not open";
     const int before = HumanHandOvers();
-    TapAndRun(Find("Deck"));
+    Tap(Find(names::object::kDeck));
     ASSERT_TRUE(PC()->PassOrNot) << "the tap on the deck drew nothing";
     const int drawn = table::IdOf(PC()->WatingCart);
     ASSERT_LT(drawn, 7) << "a discarded " << drawn << " would start a power";
-    TapAndRun(PC()->PassCard);
+    Tap(PC()->PassCard);
     ASSERT_TRUE(RunUntil([&] { return HumanHandOvers() > before; }, 5.0)) << "the human's discard never handed over";
 }
 
 void BotTable::HumanCallsScrow() {
     ASSERT_TRUE(PC()->CanPlay) << "the human's turn is not open";
     const int before = HumanHandOvers();
-    TapAndRun(Find("ScrowPanel"));
+    Tap(Find(names::object::kScrowPanel));
     Run(0.5);  // the panel slides open and uncovers its button
-    TapAndRun(Find("ScrowButton"));
+    Tap(Find(names::object::kScrowButton));
     ASSERT_TRUE(PC()->PlayerScrowed) << "the scrow tap made no call";
     ASSERT_GT(HumanHandOvers(), before);
 }
@@ -53,11 +39,11 @@ void BotTable::HumanCallsScrow() {
 void BotTable::HumanThrows() {
     ASSERT_TRUE(PC()->CanPlay) << "the human's turn is not open";
     const int before = HumanHandOvers();
-    TapAndRun(Find("Deck"));
+    Tap(Find(names::object::kDeck));
     ASSERT_EQ(table::IdOf(PC()->WatingCart), 13) << "the human should draw a 13 to throw";
-    TapAndRun(PC()->PassCard);
+    Tap(PC()->PassCard);
     ASSERT_TRUE(PC()->remove) << "the discarded 13 did not start the throw";
-    TapAndRun(PC()->Cards.at(0));
+    Tap(PC()->Cards.at(0));
     ASSERT_TRUE(RunUntil([&] { return HumanHandOvers() > before; }, 5.0)) << "the human's throw never handed over";
 }
 
@@ -83,11 +69,6 @@ std::vector<int64_t> BotTable::SoundFrames(const std::string& source, const std:
     for (const auto& p : SoundsOf(source))
         if (p.clip == clip) out.push_back(p.frame);
     return out;
-}
-
-std::vector<std::string> BotTable::ClipsOn(const eng::GameObject* card) {
-    const auto* a = card ? card->GetComponent<eng::Animation>() : nullptr;
-    return a ? a->history() : std::vector<std::string>{};
 }
 
 ::testing::AssertionResult AtMoment(double actual, double expected) {

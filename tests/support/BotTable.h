@@ -8,15 +8,6 @@
 
 class BotTable : public TableFixture {
 public:
-    // The deal, hand by hand in deal order, then the cards to be drawn after it, in draw
-    // order; the rest of the deck is `filler`.
-    struct Stack {
-        std::vector<int> human;
-        std::vector<std::vector<int>> bots;
-        std::vector<int> then;
-    };
-    static std::vector<int> Deck(const Stack& stack, int filler = 6, int fillerCount = 24);
-
     // Starts a table of `players` from the menu with the stacked deck and runs the deal to
     // the human's first turn. Every random pick is 0 unless `randoms` says otherwise.
     BotTable(int players, const Stack& stack, std::vector<int> randoms = {});
@@ -44,13 +35,6 @@ public:
 
     // Sound plays of `source` with the clip `clip`, as frame numbers.
     std::vector<int64_t> SoundFrames(const std::string& source, const std::string& clip) const;
-    // The clips played on `card` so far.
-    static std::vector<std::string> ClipsOn(const eng::GameObject* card);
-
-    void TapAndRun(const eng::GameObject* object);
-
-    static constexpr const char* kDrawSound = "Card Off Deck";
-    static constexpr const char* kPileSound = "Card On Pile";
 };
 
 // A moment measured in the frame loop falls in one of the first frames at or after `expected`.

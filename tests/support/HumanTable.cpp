@@ -3,22 +3,7 @@
 #include <algorithm>
 
 #include "CardPlaces.h"
-#include "platform/animation/Animation.h"
-#include "platform/physics/Physics.h"
-#include "platform/scene/Camera.h"
 #include "platform/time/Time.h"
-
-std::vector<int> HumanTable::Deck(int players, const Stack& stack) {
-    std::vector<int> deck = stack.human;
-    for (int b = 0; b < players - 1; ++b) {
-        const std::vector<int> hand =
-            static_cast<size_t>(b) < stack.bots.size() ? stack.bots[static_cast<size_t>(b)] : std::vector<int>{6, 6, 6, 6};
-        deck.insert(deck.end(), hand.begin(), hand.end());
-    }
-    deck.insert(deck.end(), stack.then.begin(), stack.then.end());
-    deck.insert(deck.end(), static_cast<size_t>(stack.fillerCount), stack.filler);
-    return deck;
-}
 
 HumanTable::HumanTable(int players, const Stack& stack) : TableFixture(Deck(players, stack)) {
     StartTable(players);
@@ -66,28 +51,14 @@ void HumanTable::TapObject(const eng::GameObject* o) {
 }
 
 void HumanTable::TapBackground() {
-    // Bare felt on both tables: left of the deck, away from every hand and the pile.
-    eng::Camera* cam = eng::Camera::main();
-    ASSERT_NE(cam, nullptr);
-    const glm::vec3 s = cam->WorldToScreenPoint({-2.8f, 0.0f, -1.6f});
-    const glm::vec2 p(s.x, s.y);
-    eng::RaycastHit hit;
-    ASSERT_TRUE(eng::Physics::Raycast(cam->ScreenPointToRay(p), hit));
-    ASSERT_EQ(hit.gameObject->tag, "BackGround") << "the felt spot is covered by " << hit.gameObject->name;
-    input.TapAt(p);
+    ASSERT_TRUE(Table::TapBackground()) << "no spot of bare felt to tap";
     Step();
 }
 
 void HumanTable::TapScrowButton() {
-    const eng::GameObject* button = Find("ScrowButton");
+    const eng::GameObject* button = Find(names::object::kScrowButton);
     ASSERT_NE(button, nullptr);
-    for (int f = 0; f < 30; ++f) {
-        eng::Camera* cam = eng::Camera::main();
-        auto p = eng::ScriptedInput::PointFor(button);
-        eng::RaycastHit hit;
-        if (cam && p && eng::Physics::Raycast(cam->ScreenPointToRay(*p), hit) && hit.gameObject == button) break;
-        Step();
-    }
+    for (int f = 0; f < 30 && !HitsItself(button); ++f) Step();
     TapObject(button);
 }
 
@@ -178,9 +149,4 @@ int HumanTable::HumanSounds(const std::string& clip) const {
 bool HumanTable::Lit(const eng::GameObject* card) const {
     const eng::GameObject* h = table::HighlightOf(card);
     return h && h->activeSelf();
-}
-
-std::vector<std::string> HumanTable::ClipsOn(const eng::GameObject* card) {
-    const auto* a = card ? card->GetComponent<eng::Animation>() : nullptr;
-    return a ? a->history() : std::vector<std::string>{};
 }

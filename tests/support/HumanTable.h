@@ -9,17 +9,6 @@
 
 class HumanTable : public TableFixture {
 public:
-    // The deal, hand by hand in deal order, then the cards drawn after it in draw order (the
-    // human's and the bots' draws mixed, as the turns take them); the rest is `filler`.
-    struct Stack {
-        std::vector<int> human;
-        std::vector<std::vector<int>> bots; // one hand per bot; missing hands are {6, 6, 6, 6}
-        std::vector<int> then;
-        int filler = 6;
-        int fillerCount = 24;
-    };
-    static std::vector<int> Deck(int players, const Stack& stack);
-
     // Starts a table of `players` from the menu and runs the deal to the human's first turn.
     HumanTable(int players, const Stack& stack);
     // The same with a whole deck (empty: the standard 52) and scripted random values.
@@ -87,11 +76,6 @@ public:
     // Plays of sound slot `clip` ("Card Off Deck", "Card On Pile") by the human's source.
     int HumanSounds(const std::string& clip) const;
     bool Lit(const eng::GameObject* card) const; // highlight child shown
-    static std::vector<std::string> ClipsOn(const eng::GameObject* card);
-    bool InTable() const { return SceneName() == "GameLevel" || SceneName() == "GameLevel-2"; }
-
-    static constexpr const char* kDrawSound = "Card Off Deck";
-    static constexpr const char* kPileSound = "Card On Pile";
 
 private:
     void Check();

@@ -1,29 +1,41 @@
 #include "TableFixture.h"
 
-#include "platform/scene/Scene.h"
+#include "platform/animation/Animation.h"
 
-TableFixture::TableFixture(std::vector<int> deck, std::vector<int> randoms) {
+TestServices::TestServices(std::vector<int> deck, std::vector<int> randoms) {
     eng::Log::Clear();
     TableSetup::Deck() = std::move(deck);
     auto src = std::make_unique<eng::ScriptedSource>(std::move(randoms));
     random = src.get();
     eng::Random::SetSource(std::move(src));
     eng::Audio::SetBackend(&audio);
-    engine.SetInput(&input);
-    RegisterGameScenes(engine);
-    engine.LoadSceneNow("Menu");
 }
 
-TableFixture::~TableFixture() {
+TestServices::~TestServices() {
     eng::Audio::SetBackend(nullptr);
     TableSetup::Deck().clear();
     eng::Random::Seed(1);
 }
 
+std::vector<int> TableFixture::Deck(int players, const Stack& stack) {
+    std::vector<int> deck = stack.human;
+    for (int b = 0; b < players - 1; ++b) {
+        const std::vector<int> hand =
+            static_cast<size_t>(b) < stack.bots.size() ? stack.bots[static_cast<size_t>(b)] : std::vector<int>{6, 6, 6, 6};
+        deck.insert(deck.end(), hand.begin(), hand.end());
+    }
+    deck.insert(deck.end(), stack.then.begin(), stack.then.end());
+    deck.insert(deck.end(), static_cast<size_t>(stack.fillerCount), stack.filler);
+    return deck;
+}
+
+TableFixture::TableFixture(std::vector<int> deck, std::vector<int> randoms)
+    : TestServices(std::move(deck), std::move(randoms)) {}
+
 void TableFixture::StartTable(int players) {
     PressButton("Play offline");
     PressButton(players == 4 ? "4 players" : "2 players");
-    const std::string want = players == 4 ? "GameLevel" : "GameLevel-2";
+    const char* want = players == 4 ? names::scene::kFourPlayers : names::scene::kTwoPlayers;
     ASSERT_EQ(SceneName(), want) << "the menu did not start the table";
 }
 
@@ -51,50 +63,20 @@ void TableFixture::PressButton(const std::string& label) {
     Frame();
 }
 
-eng::GameObject* TableFixture::Find(const std::string& name) const {
-    if (!engine.activeScene()) return nullptr;
-    for (auto& o : engine.activeScene()->objects())
-        if (o->name == name && !o->destroyed()) return o.get();
-    return nullptr;
-}
-
-eng::Button* TableFixture::FindButton(const std::string& label) const {
-    auto* scene = engine.activeScene();
-    if (!scene) return nullptr;
-    for (eng::Button* b : scene->ActiveComponents<eng::Button>())
-        if (b->label == label) return b;
-    return nullptr;
-}
-
-GameMaster* TableFixture::GM() const {
-    eng::GameObject* o = Find("_GM");
-    return o ? o->GetComponent<GameMaster>() : nullptr;
-}
-
-PlayerControl* TableFixture::PC() const {
-    eng::GameObject* o = Find("PC");
-    return o ? o->GetComponent<PlayerControl>() : nullptr;
-}
-
 BotController* TableFixture::Bot(size_t i) const {
     GameMaster* gm = GM();
     return gm && i < gm->BC.size() ? gm->BC[i] : nullptr;
-}
-
-GameInfo* TableFixture::Info() const {
-    eng::GameObject* o = eng::GameObject::Find("GameInfo");
-    return o ? o->GetComponent<GameInfo>() : nullptr;
-}
-
-std::string TableFixture::SceneName() const {
-    auto* scene = engine.activeScene();
-    return scene ? scene->name() : std::string();
 }
 
 std::vector<int> TableFixture::Ids(const std::vector<eng::GameObject*>& cards) {
     std::vector<int> out;
     for (auto* c : cards) out.push_back(table::IdOf(c));
     return out;
+}
+
+std::vector<std::string> TableFixture::ClipsOn(const eng::GameObject* card) {
+    const auto* a = card ? card->GetComponent<eng::Animation>() : nullptr;
+    return a ? a->history() : std::vector<std::string>{};
 }
 
 std::vector<eng::PlayRecord> TableFixture::SoundsOf(const std::string& source) const {
