@@ -1,6 +1,6 @@
 // The window draws a frame only when the scene's digest changes: it must change with
 // everything that shows, and stay the same while nothing does.
-#include "engine_support.h"
+#include "EngineFixture.h"
 
 #include "platform/render/Renderer.h"
 #include "platform/render/SceneDigest.h"

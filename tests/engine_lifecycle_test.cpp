@@ -1,5 +1,5 @@
 // The order of a component's calls as the frame loop makes them.
-#include "engine_support.h"
+#include "EngineFixture.h"
 
 namespace {
 

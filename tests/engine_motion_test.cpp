@@ -1,5 +1,5 @@
 // Motion: the glide step, the arrival test, and clips against scripts that move the same object.
-#include "engine_support.h"
+#include "EngineFixture.h"
 
 #include <cmath>
 #include <memory>

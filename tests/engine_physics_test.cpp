@@ -1,5 +1,5 @@
 // The pointer ray and the trigger volumes.
-#include "engine_support.h"
+#include "EngineFixture.h"
 
 #include <map>
 #include <set>

@@ -1,7 +1,7 @@
 // Quiet frames: which frames count as having changed nothing, when the next wake is due, and
 // that skipping the quiet frames up to it wakes a sequence in the same frame, at the same
 // game time, as running every frame.
-#include "engine_support.h"
+#include "EngineFixture.h"
 
 #include "platform/animation/Animation.h"
 #include "platform/app/MainThread.h"

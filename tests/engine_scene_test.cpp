@@ -1,5 +1,5 @@
 // Scene objects: copies of templates, objects kept across loads, and load requests.
-#include "engine_support.h"
+#include "EngineFixture.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // Timed sequences: when they run, when their waits end, and when they end for good.
-#include "engine_support.h"
+#include "EngineFixture.h"
 
 #include <memory>
 

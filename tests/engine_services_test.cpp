@@ -1,5 +1,5 @@
 // Random numbers, the log and sound plays.
-#include "engine_support.h"
+#include "EngineFixture.h"
 
 #include <thread>
 

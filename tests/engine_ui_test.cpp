@@ -1,5 +1,5 @@
 // Interface taps: a tap on a button is the button's, a tap elsewhere is the world's.
-#include "engine_support.h"
+#include "EngineFixture.h"
 
 #include "platform/ui/UI.h"
 
