@@ -51,6 +51,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                         Clip(v) + "'";
                 return false;
             }
+        } else if (a == "--msaa") {
+            if (!value(v)) return false;
+            uint64_t n = 0;
+            if (!tools::WholeNumber(v, 4, n) || n == 1 || n == 3) {
+                error = "--msaa wants 0, 2 or 4 (samples per pixel), not '" + Clip(v) + "'";
+                return false;
+            }
+            out.msaa = static_cast<int>(n);
         } else if (a == "--scene") {
             if (!value(out.scene)) return false;
         } else if (a == "--print-ui") {
@@ -129,6 +137,7 @@ const char* UsageText() {
            "  --seconds N           with --headless: run N seconds of game time (default 5)\n"
            "  --size WxH            window size (default 1280x720)\n"
            "  --fullscreen          start fullscreen (F11 or Alt+Enter toggles it)\n"
+           "  --msaa 0|2|4          multisampled edges (default: 0 on a software renderer, 4 otherwise)\n"
            "  --scene NAME          start in this scene (default Menu)\n"
            "  --players 2|4         start a match against 1 or 3 bots at once, as from the menu\n"
            "  --seed S              deal from seed S (the window deals anew on every launch)\n"

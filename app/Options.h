@@ -10,6 +10,7 @@ struct Options {
     bool fullscreen = false;    // --fullscreen
     int width = 1280;           // --size WxH: the window's size
     int height = 720;
+    int msaa = -1;              // --msaa 0|2|4: samples per pixel (-1: 0 on a software renderer, else 4)
     std::string scene = "Menu"; // --scene NAME: the scene to start in
     // --players 2|4 without a headless tool: the match starts from the menu as a player would.
 

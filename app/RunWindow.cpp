@@ -16,6 +16,7 @@
 #include "platform/ads/Ads.h"
 #include "platform/ads/Presenter.h"
 #include "platform/app/Engine.h"
+#include "platform/app/MainThread.h"
 #include "platform/app/Window.h"
 #include "platform/audio/MixerAudio.h"
 #include "platform/log/Log.h"
@@ -24,6 +25,7 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/render/SceneDigest.h"
 #include "platform/screen/Screen.h"
+#include "platform/time/Time.h"
 
 namespace {
 
@@ -44,8 +46,11 @@ public:
     explicit OnChangeRenderer(eng::GlRenderer& inner) : inner_(inner) {}
     void Invalidate() { dirty_ = true; }
     bool drew() const { return drew_; }
+    // Game time at which the picture would change with nothing moving.
+    int64_t changesAt() const { return changesAt_; }
     void Render() override {
         const eng::DrawList list = eng::CollectDrawList();
+        changesAt_ = list.changesAt;
         const uint64_t digest = eng::Digest(list);
         drew_ = dirty_ || digest != last_;
         if (!drew_) return;
@@ -59,6 +64,7 @@ private:
     uint64_t last_ = 0;
     bool dirty_ = true;
     bool drew_ = false;
+    int64_t changesAt_ = eng::Engine::kNoWake;
 };
 
 } // namespace
@@ -74,6 +80,7 @@ int RunWindow(const Options& options) {
     settings.width = options.width;
     settings.height = options.height;
     settings.fullscreen = options.fullscreen;
+    settings.msaa = options.msaa;
     std::string error;
     std::unique_ptr<eng::Window> window = eng::Window::Open(settings, error);
     if (!window) {
@@ -86,12 +93,7 @@ int RunWindow(const Options& options) {
                      renderer->error().c_str());
         return 1;
     }
-    std::unique_ptr<eng::MixerAudio> audio = eng::MixerAudio::Open(error);
-    if (!audio) {
-        std::printf("%s\n", error.c_str());
-        std::fflush(stdout);
-    }
-    eng::Audio::SetBackend(audio.get());
+    std::unique_ptr<eng::MixerAudio> audio; // opened after the first frame
     eng::Log::SetEcho(true);
 
     int code = 0;
@@ -118,31 +120,63 @@ int RunWindow(const Options& options) {
             Probes probes(options, [&window](glm::vec2 p) { return window->ToWindow(p); });
 
             using Clock = std::chrono::steady_clock;
+            const double kFrame = 1.0 / 60.0;
             const auto frameBudget = std::chrono::microseconds(16667);
             OnChangeRenderer drawer(*renderer);
+            eng::MainThread::SetWake([] { eng::Window::Wake(); });
             auto last = Clock::now();
             bool first = true;
             while (!eng::Application::quitRequested()) {
                 // Minimised: nothing is drawn, but the game keeps its time, ticking slowly.
                 const bool hidden = window->minimized();
-                if (!window->Pump(hidden ? 50 : 0)) break;
-                if (window->lastEvents() > 0) drawer.Invalidate();
+                int waitMs = hidden ? 50 : 0;
+                if (!hidden && !first && engine.QuietFramesAhead(1, kFrame) > 0) {
+                    // Nothing moves: sleep until the next wait ends or the picture would change
+                    // (the caret's blink), or an event (a tap, a posted call) comes in. At most
+                    // a second, so a missed wake costs little.
+                    const int64_t due = std::min(engine.NextWakeMicros(), drawer.changesAt());
+                    // Game time runs at Time::scale() against the clock (not at all while paused).
+                    const double scale = eng::Time::scale();
+                    const int64_t ahead = due == eng::Engine::kNoWake || scale <= 0.0
+                                              ? 1000000
+                                              : static_cast<int64_t>(static_cast<double>(due - eng::Time::nowMicros()) / scale);
+                    waitMs = static_cast<int>(std::clamp<int64_t>(ahead / 1000, 1, 1000));
+                }
+                if (!window->Pump(waitMs)) break;
+                if (window->exposed()) drawer.Invalidate();
                 const auto now = Clock::now();
                 double dt = std::chrono::duration<double>(now - last).count();
                 last = now;
-                if (first) dt = 1.0 / 60.0;
-                first = false;
+                if (first) dt = kFrame;
+                if (waitMs > 1 && dt > 2 * kFrame) {
+                    // The frames slept through were quiet: game time catches up without them.
+                    const int64_t skip = engine.QuietFramesAhead(static_cast<int64_t>(dt / kFrame) - 1, kFrame);
+                    engine.SkipFrames(skip, kFrame);
+                    dt -= static_cast<double>(skip) * kFrame;
+                }
                 dt = std::clamp(dt, 0.0, 0.1);
                 engine.SetRenderer(hidden ? nullptr : &drawer);
                 engine.Frame(dt);
                 probes.AfterFrame();
                 if (!hidden) {
                     if (drawer.drew()) window->Present();
+                    if (first && !audio) {
+                        // Sound opens once the first picture is up: a missing device's wait
+                        // (SDL's ALSA probing) is not on the way to it.
+                        audio = eng::MixerAudio::Open(error);
+                        if (!audio) {
+                            std::printf("%s\n", error.c_str());
+                            std::fflush(stdout);
+                        }
+                        eng::Audio::SetBackend(audio.get());
+                    }
                     // Without vsync (Xvfb, some drivers) the swap does not wait: keep to ~60 frames a second.
                     const auto spent = Clock::now() - now;
                     if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
                 }
+                first = false;
             }
+            eng::MainThread::SetWake(nullptr);
         }
         // The engine goes first: its scenes may still hold sounds and sources.
     }

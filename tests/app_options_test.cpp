@@ -32,6 +32,8 @@ TEST(Options, EveryMisuseIsRefusedInOneLine) {
          "--players does not apply to --scenario: the file starts its own match (its 'players' line); leave it out"},
         {{"--scenario", "a.scn", "--rounds", "3"},
          "--rounds does not apply to --scenario: the file starts its own match (its 'players' line); leave it out"},
+        {{"--msaa", "3"}, "--msaa wants 0, 2 or 4 (samples per pixel), not '3'"},
+        {{"--msaa", "8"}, "--msaa wants 0, 2 or 4 (samples per pixel), not '8'"},
         {{"--seed"}, "--seed needs a value; see scrow --help"},
         {{"--" + std::string(1000, 'q')}, "unknown option '--" + std::string(78, 'q') + "...'; see scrow --help"},
         {{"--headless", "--monkey"}, "--monkey needs --rounds N (how many rounds to play)"},
@@ -47,9 +49,11 @@ TEST(Options, EveryMisuseIsRefusedInOneLine) {
 TEST(Options, PlainNumbersAreTaken) {
     Options o;
     std::string error;
-    ASSERT_TRUE(ParseOptions({"--headless", "--seconds", "2.5", "--size", "800x600"}, o, error)) << error;
+    EXPECT_EQ(o.msaa, -1) << "multisampling is the renderer's choice unless asked";
+    ASSERT_TRUE(ParseOptions({"--headless", "--seconds", "2.5", "--size", "800x600", "--msaa", "2"}, o, error)) << error;
     EXPECT_EQ(o.seconds, 2.5);
     EXPECT_EQ(o.width, 800);
+    EXPECT_EQ(o.msaa, 2);
     Options m;
     ASSERT_TRUE(ParseOptions({"--headless", "--monkey", "--rounds", "7", "--seed", "18446744073709551615", "--players",
                               "4"},

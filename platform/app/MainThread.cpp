@@ -14,7 +14,19 @@ std::vector<Item> g_items;
 std::atomic<bool> g_lockstep{false};
 std::mutex g_settleMutex;
 std::vector<std::pair<const void*, std::function<void()>>> g_settlers;
+std::mutex g_wakeMutex;
+std::function<void()> g_wake;
+
+void Wake() {
+    std::lock_guard<std::mutex> lock(g_wakeMutex);
+    if (g_wake) g_wake();
+}
 } // namespace
+
+void MainThread::SetWake(std::function<void()> wake) {
+    std::lock_guard<std::mutex> lock(g_wakeMutex);
+    g_wake = std::move(wake);
+}
 
 void MainThread::SetLockstep(bool on) { g_lockstep = on; }
 bool MainThread::Lockstep() { return g_lockstep; }
@@ -31,13 +43,19 @@ void MainThread::RemoveSettler(const void* key) {
 }
 
 void MainThread::Post(std::function<void()> call) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_items.push_back({false, {}, std::move(call)});
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        g_items.push_back({false, {}, std::move(call)});
+    }
+    Wake();
 }
 
 void MainThread::Post(Token owner, std::function<void()> call) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_items.push_back({true, std::move(owner), std::move(call)});
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        g_items.push_back({true, std::move(owner), std::move(call)});
+    }
+    Wake();
 }
 
 void MainThread::Settle() {

@@ -20,6 +20,9 @@ public:
     // In lockstep mode, waits until every worker has answered (RunPending does this first).
     static void Settle();
     static size_t PendingCount();
+    // Called (on the posting thread) after every Post: a frame loop asleep until its next
+    // wake is woken by it. Empty: nothing is called.
+    static void SetWake(std::function<void()> wake);
 
     // Lockstep mode, for headless runs that must give the same log on every run: services
     // answer at once instead of after a real-time delay, and before each frame the frame

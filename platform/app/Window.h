@@ -17,6 +17,10 @@ struct WindowSettings {
     int width = 1280, height = 720; // window units (points on a high-DPI screen)
     bool fullscreen = false;
     bool vsync = true;
+    // Samples per pixel for smooth edges: 0, 2 or 4; -1 lets the driver decide: none on a
+    // software renderer (llvmpipe, SwiftShader: it would double every frame's cost, and the
+    // renderer smooths its own edges), 4 elsewhere.
+    int msaa = -1;
 };
 
 class Window {
@@ -33,8 +37,17 @@ public:
     // Handles every pending event (waiting up to waitMs for the first one when > 0) and
     // keeps Screen's size equal to the drawable size. False once the window is closed.
     bool Pump(int waitMs = 0);
-    // How many events the last Pump handled (the window redraws after any of them).
+    // How many events the last Pump handled.
     int lastEvents() const;
+    // Whether the last Pump saw the window shown, exposed or resized (the picture must be
+    // drawn again even if nothing in it changed).
+    bool exposed() const;
+    // Ends a Pump waiting for events; any thread may call it.
+    static void Wake();
+
+    // The GL driver's renderer string, and the samples per pixel the window got.
+    const std::string& rendererName() const;
+    int samples() const;
     void Present();
 
     bool minimized() const;

@@ -1,6 +1,7 @@
 #include "Window.h"
 
 #include <SDL.h>
+#include <GLES3/gl3.h>
 
 #include <cstdlib>
 #include <deque>
@@ -17,6 +18,18 @@ namespace {
 bool EnvSet(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
+}
+
+// Renderers that draw on the CPU.
+bool Software(const std::string& renderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
+        if (renderer.find(name) != std::string::npos) return true;
+    return false;
+}
+
+Uint32 WakeEvent() {
+    static const Uint32 type = SDL_RegisterEvents(1);
+    return type;
 }
 
 // Presses, releases, the back key and losing the focus between two frames, handed out one
@@ -74,7 +87,10 @@ struct Window::Impl {
     SdlPointer pointer;
     bool minimized = false;
     int events = 0; // handled by the last Pump
+    bool exposed = false;
     bool textInput = false;
+    std::string renderer;
+    int samples = 0;
 
     glm::vec2 WindowToDrawable(float x, float y) const {
         int ww = 1, wh = 1, dw = 1, dh = 1;
@@ -131,10 +147,11 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     std::unique_ptr<Window> w(new Window());
     Impl& m = *w->impl_;
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Opened hidden and single-sampled first, to learn which renderer draws; opened again
+    // multisampled only when that is wanted (and offered).
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    // Smooth edges when the driver offers them; without, a plain context.
-    for (int samples : {4, 0}) {
+    auto open = [&](int samples) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -147,15 +164,36 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
                                     settings.width, settings.height, flags);
         if (m.window) {
             m.context = SDL_GL_CreateContext(m.window);
-            if (m.context) break;
+            if (m.context) {
+                m.samples = samples;
+                return true;
+            }
             SDL_DestroyWindow(m.window);
             m.window = nullptr;
         }
-    }
-    if (!m.window || !m.context) {
+        return false;
+    };
+    auto close = [&] {
+        SDL_GL_DeleteContext(m.context);
+        SDL_DestroyWindow(m.window);
+        m.context = nullptr;
+        m.window = nullptr;
+    };
+    if (!open(0)) {
         error = std::string("no OpenGL ES 3.0 window (") + SDL_GetError() + ")";
         return nullptr;
     }
+    if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) m.renderer = name;
+    const int want = settings.msaa >= 0 ? settings.msaa : (Software(m.renderer) ? 0 : 4);
+    if (want > 0) {
+        close();
+        if (!open(want) && !open(0)) {
+            error = std::string("no OpenGL ES 3.0 window (") + SDL_GetError() + ")";
+            return nullptr;
+        }
+    }
+    SDL_ShowWindow(m.window);
+    WakeEvent(); // registered here, on the window's thread
     SDL_GL_MakeCurrent(m.window, m.context);
     if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     SDL_StopTextInput(); // on while an input field has the focus
@@ -169,8 +207,13 @@ bool Window::Pump(int waitMs) {
     SDL_Event ev;
     bool have = waitMs > 0 ? SDL_WaitEventTimeout(&ev, waitMs) != 0 : SDL_PollEvent(&ev) != 0;
     m.events = 0;
+    m.exposed = false;
     while (have) {
         ++m.events;
+        if (ev.type == SDL_WINDOWEVENT)
+            m.exposed = m.exposed || ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                        ev.window.event == SDL_WINDOWEVENT_SHOWN || ev.window.event == SDL_WINDOWEVENT_RESTORED ||
+                        ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_MAXIMIZED;
         switch (ev.type) {
         case SDL_QUIT:
             open = false;
@@ -258,6 +301,18 @@ bool Window::Pump(int waitMs) {
 void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
 
 int Window::lastEvents() const { return impl_->events; }
+
+bool Window::exposed() const { return impl_->exposed; }
+
+void Window::Wake() {
+    SDL_Event ev{};
+    ev.type = WakeEvent();
+    if (ev.type != static_cast<Uint32>(-1)) SDL_PushEvent(&ev);
+}
+
+const std::string& Window::rendererName() const { return impl_->renderer; }
+
+int Window::samples() const { return impl_->samples; }
 
 bool Window::minimized() const { return impl_->minimized; }
 

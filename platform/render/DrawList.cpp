@@ -103,6 +103,7 @@ struct Canvas2D {
     std::vector<CanvasItem>& out;
     glm::vec2 pointer;
     bool caretOn;
+    int64_t& changesAt;
 
     void Rect(const CanvasRect& r, const Color& fill, const Color& rim, float radius, float rimWidth, float blur = 0) {
         CanvasItem it;
@@ -162,6 +163,11 @@ struct Canvas2D {
         it.fontSize = f.fontSize;
         it.keepEnd = !empty;
         it.caret = f.focused && caretOn;
+        if (f.focused) {
+            // The caret blinks twice a second.
+            const int64_t half = 500000;
+            changesAt = std::min(changesAt, (Time::nowMicros() / half + 1) * half);
+        }
         out.push_back(std::move(it));
     }
 
@@ -225,7 +231,7 @@ DrawList CollectDrawList() {
     World world{list, {}, {}};
     world.Collect(scenes);
     const bool caretOn = (static_cast<int64_t>(Time::time() * 2.0) % 2) == 0;
-    Canvas2D{list.canvas, Canvas::ScreenToCanvas(Input::mousePosition()), caretOn}.Collect(scenes);
+    Canvas2D{list.canvas, Canvas::ScreenToCanvas(Input::mousePosition()), caretOn, list.changesAt}.Collect(scenes);
     FoldBackdrops(list);
     return list;
 }

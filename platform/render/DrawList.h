@@ -85,6 +85,10 @@ struct DrawList {
     std::vector<Blended> blended; // far to near
 
     std::vector<CanvasItem> canvas;
+
+    // Game time (microseconds) at which this list would change even if nothing moved (the
+    // caret's next blink); the largest int64_t when never. Not part of the picture.
+    int64_t changesAt = INT64_MAX;
 };
 
 // The list for the engine's current scenes and main camera (its digest: SceneDigest.h).
