@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "SceneKit.h"
 #include "TableFixture.h"
 #include "platform/audio/MixerAudio.h"
 
@@ -149,10 +151,38 @@ TEST(WindowAudio, TwoPlaysOverlapAndAddUpAndTheSourceVolumeCounts) {
     const Heard two = record("two", {&full, &full});
     const Heard quieter = record("half", {&half});
 
-    EXPECT_NEAR(one.peak, 0.25 * 32767, 0.05 * 32767);
+    EXPECT_NEAR(one.peak, 0.25 * eng::MixerAudio::kHeadroom * 32767, 0.05 * 32767) << "a play goes in with headroom";
     EXPECT_NEAR(two.peak, 2.0 * one.peak, 0.1 * one.peak) << "two plays at once sound twice as loud";
     EXPECT_GE(two.loud, one.loud);
     EXPECT_NEAR(quieter.peak, 0.5 * one.peak, 0.1 * one.peak);
+}
+
+TEST(WindowAudio, TheBusiestMomentOfARoundStaysBelowFullScale) {
+    // The most a four-player round piles up at once: the pass's two pile sounds, a bot's keep
+    // landing, a card off the deck and the round-end chime, then the same again a moment later.
+    const kit::Sounds& snd = kit::GameSounds();
+    const std::vector<SoundClip> busy = {snd.cardOnPile, snd.cardOnPile, snd.cardOnPile, snd.cardOffDeck, snd.roundEnd};
+    eng::AudioSource source;
+    DiskRecording rec("busy");
+    REQUIRE_MIXER(rec);
+    for (int twice = 0; twice < 2; ++twice) {
+        for (const SoundClip& c : busy) rec.mixer->Play(*c, source);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    const Heard h = rec.Finish();
+    const double dBFS = 20.0 * std::log10(h.peak / 32767.0);
+    EXPECT_LT(dBFS, -1.0) << "peak " << h.peak << " of 32767";
+    EXPECT_GT(dBFS, -9.0) << "the busy moment is heard";
+}
+
+TEST(WindowAudio, AButtonPressClicksSoftly) {
+    DiskRecording rec("click");
+    REQUIRE_MIXER(rec);
+    eng::Audio::Click();
+    EXPECT_EQ(rec.mixer->channelsPlaying(), 1);
+    const Heard h = rec.Finish();
+    EXPECT_GT(h.peak, 1000) << "the click is heard";
+    EXPECT_LT(h.peak, 0.3 * 32767) << "and soft";
 }
 
 TEST(WindowAudio, WithoutAnAudioDeviceItSaysSoInOneLine) {

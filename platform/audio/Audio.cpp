@@ -9,6 +9,9 @@ AudioBackend* g_backend = nullptr;
 
 void Audio::SetBackend(AudioBackend* b) { g_backend = b; }
 AudioBackend* Audio::Backend() { return g_backend; }
+void Audio::Click() {
+    if (g_backend) g_backend->Click();
+}
 
 void RecordingAudio::Play(const AudioClip& clip, const AudioSource& source) {
     plays.push_back({Time::frameCount(), source.gameObject ? source.gameObject->name : "", clip.name});

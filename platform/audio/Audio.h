@@ -22,6 +22,8 @@ class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
     virtual void Play(const AudioClip& clip, const AudioSource& source) = 0;
+    // The interface's own soft click, as a button is pressed (the backend's own sound).
+    virtual void Click() {}
 };
 
 struct PlayRecord {
@@ -40,6 +42,8 @@ class Audio {
 public:
     static void SetBackend(AudioBackend* backend); // not owned; null = silent
     static AudioBackend* Backend();
+    // A button was pressed: the soft click, if there is a backend.
+    static void Click();
 };
 
 class AudioSource : public ComponentOf<AudioSource> {

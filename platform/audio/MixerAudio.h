@@ -1,6 +1,10 @@
 #pragma once
 // Sound through SDL2_mixer: each clip becomes a mixer chunk in the device's format the first
 // time it plays, and every play takes a free channel of its own, so plays overlap.
+//
+// Overlapping plays add up. Each play goes in at kHeadroom of its level, so that two clips at
+// full scale still sum without clipping, and a limiter on the mixed output holds every peak
+// under kCeiling (about -1.5 dBFS) however many plays meet.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +26,10 @@ public:
     MixerAudio& operator=(const MixerAudio&) = delete;
 
     void Play(const AudioClip& clip, const AudioSource& source) override;
+    void Click() override;
+
+    static constexpr float kHeadroom = 0.5f;  // a play's share of full scale (-6 dB)
+    static constexpr float kCeiling = 0.84f;  // the limiter's ceiling, of full scale
 
     int channelsPlaying() const;
     size_t cachedClips() const { return chunks_.size(); }
@@ -37,6 +45,10 @@ private:
         Mix_Chunk* chunk = nullptr;
     };
     Mix_Chunk* ChunkFor(const AudioClip& clip);
+    static void Limit(void* self, uint8_t* stream, int len);
+
+    AudioClip click_;   // the interface's click, made when the device opens
+    float gain_ = 1.0f; // the limiter's gain now (the mixer thread's only state)
 
     // Keyed by the clip's contents, not its address: a scene reload makes new clips, and a
     // freed clip's address may be reused by a different sound.

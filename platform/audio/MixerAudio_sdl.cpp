@@ -73,10 +73,18 @@ std::unique_ptr<MixerAudio> MixerAudio::Open(std::string& error, int channels) {
     std::unique_ptr<MixerAudio> a(new MixerAudio());
     Mix_QuerySpec(&a->rate_, &a->format_, &a->channels_);
     Mix_AllocateChannels(channels);
+    if (a->format_ == AUDIO_S16SYS) Mix_SetPostMix(&MixerAudio::Limit, a.get());
+    // The click: a few milliseconds of a soft, quickly fading tone.
+    a->click_.name = "Interface Click";
+    for (int i = 0; i < 44100 * 12 / 1000; ++i) {
+        const float t = static_cast<float>(i) / 44100.0f;
+        a->click_.samples.push_back(0.35f * std::sin(2.0f * 3.14159265f * 1800.0f * t) * std::exp(-t * 600.0f));
+    }
     return a;
 }
 
 MixerAudio::~MixerAudio() {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (auto& [key, c] : chunks_)
         if (c.chunk) Mix_FreeChunk(c.chunk); // the samples are ours (not allocated by the mixer)
@@ -116,7 +124,33 @@ void MixerAudio::Play(const AudioClip& clip, const AudioSource& source) {
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return;
     const int ch = Mix_PlayChannel(-1, chunk, 0);
-    if (ch >= 0) Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(source.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (ch >= 0)
+        Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(source.volume, 0.0f, 1.0f) * kHeadroom * MIX_MAX_VOLUME)));
+}
+
+void MixerAudio::Click() {
+    const AudioSource full;
+    Play(click_, full);
+}
+
+// The limiter, on the mixer's thread over each mixed buffer (16-bit, channels interleaved):
+// the gain drops at once to keep a peak under the ceiling and comes back over about 60 ms.
+void MixerAudio::Limit(void* self, uint8_t* stream, int len) {
+    auto* a = static_cast<MixerAudio*>(self);
+    auto* s = reinterpret_cast<int16_t*>(stream);
+    const int frames = len / static_cast<int>(sizeof(int16_t)) / std::max(a->channels_, 1);
+    const float ceiling = kCeiling * 32767.0f;
+    const float release = 1.0f / (0.06f * static_cast<float>(std::max(a->rate_, 1)));
+    float gain = a->gain_;
+    for (int f = 0; f < frames; ++f) {
+        int16_t* frame = s + f * a->channels_;
+        float peak = 0.0f;
+        for (int c = 0; c < a->channels_; ++c) peak = std::max(peak, std::fabs(static_cast<float>(frame[c])));
+        gain = std::min(1.0f, gain + release);
+        if (peak * gain > ceiling) gain = ceiling / peak;
+        for (int c = 0; c < a->channels_; ++c) frame[c] = static_cast<int16_t>(std::lround(frame[c] * gain));
+    }
+    a->gain_ = gain;
 }
 
 int MixerAudio::channelsPlaying() const { return Mix_Playing(-1); }

@@ -1,6 +1,7 @@
 #include "UI.h"
 
 #include "platform/app/Engine.h"
+#include "platform/audio/Audio.h"
 #include "platform/scene/Scene.h"
 #include "platform/screen/Screen.h"
 
@@ -149,6 +150,7 @@ bool UI::Pointer(const PointerState& pointer) {
         g_held = {};
         if (b && HitTest(pointer.position) == b && b->interactable) {
             ++b->clicks;
+            Audio::Click();
             if (b->onClick) b->onClick();
         }
     }
