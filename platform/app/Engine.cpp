@@ -150,26 +150,37 @@ void Engine::Frame(double dt) {
     busy = busy || ps.downThisFrame;
 
     Scene* scenes[2] = {&persistent_, active_.get()};
+    for (Scene* s : scenes)
+        if (s) s->DropMoved();
 
-    // 2. Start
+    // 2. Start. The walks go by index up to the length the list had when they began: what a
+    // Start or an Update adds is appended and waits for the next frame, and nothing is removed
+    // from the lists before the end of the frame.
     for (Scene* s : scenes) {
-        if (!s) continue;
-        const auto order = s->componentsInOrder(); // a copy: Start may add components
-        for (Component* c : order)
-            if (!c->started_ && c->enabled && !c->gameObject->destroyed() && c->gameObject->activeInHierarchy()) {
+        if (!s || s->unstarted_.empty()) continue;
+        std::vector<Component*>& unstarted = s->unstarted_;
+        const size_t count = unstarted.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = unstarted[i];
+            if (!c->started_ && c->enabled && Scene::OnActiveObject(c)) {
                 c->started_ = true;
                 c->Start();
                 busy = true;
             }
+        }
+        unstarted.erase(std::remove_if(unstarted.begin(), unstarted.end(), [](Component* c) { return c->started_; }),
+                        unstarted.end());
     }
 
     // 3. Update
     for (Scene* s : scenes) {
         if (!s) continue;
-        const auto order = s->componentsInOrder();
-        for (Component* c : order)
-            if (c->started_ && c->enabled && !c->gameObject->destroyed() && c->gameObject->activeInHierarchy())
-                c->Update();
+        const std::vector<Component*>& order = s->order_;
+        const size_t count = order.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = order[i];
+            if (c->started_ && c->enabled && Scene::OnActiveObject(c)) c->Update();
+        }
     }
 
     // 4. timed sequences
@@ -179,8 +190,8 @@ void Engine::Frame(double dt) {
     const float fdt = Time::deltaTime();
     for (Scene* s : scenes)
         if (s)
-            for (Animation* a : s->ActiveComponents<Animation>())
-                if (a->isPlaying()) {
+            for (Animation* a : s->ComponentsOf<Animation>())
+                if (Scene::OnActiveObject(a) && a->isPlaying()) {
                     a->Advance(fdt);
                     busy = true;
                 }
@@ -192,6 +203,8 @@ void Engine::Frame(double dt) {
     if (renderer_) renderer_->Render();
 
     // 8. destroyed objects, then a pending load
+    persistent_.DropMoved();
+    if (active_) active_->DropMoved();
     if (persistent_.Sweep()) busy = true;
     if (active_ && active_->Sweep()) busy = true;
     if (!pending_.empty()) {

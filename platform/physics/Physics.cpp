@@ -58,8 +58,8 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit) {
     if (!e || !e->activeScene()) return false;
     bool found = false;
     float best = std::numeric_limits<float>::infinity();
-    for (BoxCollider* c : e->activeScene()->ActiveComponents<BoxCollider>()) {
-        if (c->isTrigger || !c->enabled) continue;
+    for (BoxCollider* c : e->activeScene()->ComponentsOf<BoxCollider>()) {
+        if (c->isTrigger || !c->enabled || !Scene::OnActiveObject(c)) continue;
         float t = RayBox(ray, *c);
         if (t >= 0.0f && t < best) {
             best = t;
@@ -83,45 +83,60 @@ bool Physics::Overlap(const BoxCollider& a, const BoxCollider& b) {
     return true;
 }
 
+void TriggerSystem::SortPairs(std::vector<Pair>& pairs) {
+    std::sort(pairs.begin(), pairs.end(), std::less<Pair>());
+}
+
+bool TriggerSystem::HasPair(const std::vector<Pair>& sorted, const Pair& p) {
+    return std::binary_search(sorted.begin(), sorted.end(), p, std::less<Pair>());
+}
+
 size_t TriggerSystem::Pass(Scene& scene) {
-    std::vector<BoxCollider*> triggers, solids;
-    for (BoxCollider* c : scene.ActiveComponents<BoxCollider>()) {
-        if (!c->enabled) continue;
-        (c->isTrigger ? triggers : solids).push_back(c);
+    triggers_.clear();
+    solids_.clear();
+    for (BoxCollider* c : scene.ComponentsOf<BoxCollider>()) {
+        if (!c->enabled || !Scene::OnActiveObject(c)) continue;
+        Box box{c, {}, {}};
+        c->WorldBounds(box.lo, box.hi);
+        (c->isTrigger ? triggers_ : solids_).push_back(box);
     }
-    std::vector<Pair> now;
-    std::unordered_set<Pair, PairHash> nowSet;
-    for (BoxCollider* t : triggers)
-        for (BoxCollider* s : solids)
-            if (s->gameObject != t->gameObject && Physics::Overlap(*t, *s)) {
-                now.emplace_back(t, s);
-                nowSet.insert(now.back());
-            }
-    std::vector<Pair> left, entered;
-    for (auto& p : inside_)
-        if (!nowSet.count(p)) left.push_back(p);
-    for (auto& p : now)
-        if (!insideSet_.count(p)) entered.push_back(p);
-    inside_ = std::move(now);
-    insideSet_ = std::move(nowSet);
+    now_.clear();
+    for (const Box& t : triggers_)
+        for (const Box& s : solids_) {
+            if (s.collider->gameObject == t.collider->gameObject) continue;
+            bool overlap = true;
+            for (int i = 0; i < 3 && overlap; ++i)
+                if (t.hi[i] <= s.lo[i] || s.hi[i] <= t.lo[i]) overlap = false;
+            if (overlap) now_.emplace_back(t.collider, s.collider);
+        }
+    nowSorted_ = now_;
+    SortPairs(nowSorted_);
+    left_.clear();
+    entered_.clear();
+    for (const Pair& p : inside_)
+        if (!HasPair(nowSorted_, p)) left_.push_back(p);
+    for (const Pair& p : now_)
+        if (!HasPair(insideSorted_, p)) entered_.push_back(p);
+    inside_.swap(now_);
+    insideSorted_.swap(nowSorted_);
     auto tell = [](const Pair& p, bool enter) {
         for (auto& comp : p.first->gameObject->components()) {
             if (enter) comp->OnTriggerEnter(p.second);
             else comp->OnTriggerExit(p.second);
         }
     };
-    for (auto& p : left) tell(p, false);
-    for (auto& p : entered) tell(p, true);
-    return left.size() + entered.size();
+    // The reports may run any script, but none that passes again: the lists hold still.
+    for (const Pair& p : left_) tell(p, false);
+    for (const Pair& p : entered_) tell(p, true);
+    return left_.size() + entered_.size();
 }
 
 void TriggerSystem::Forget(Component* c) {
     auto* bc = dynamic_cast<BoxCollider*>(c);
     if (!bc) return;
     auto gone = [bc](const Pair& p) { return p.first == bc || p.second == bc; };
-    for (auto& p : inside_)
-        if (gone(p)) insideSet_.erase(p);
     inside_.erase(std::remove_if(inside_.begin(), inside_.end(), gone), inside_.end());
+    insideSorted_.erase(std::remove_if(insideSorted_.begin(), insideSorted_.end(), gone), insideSorted_.end());
 }
 
 } // namespace eng

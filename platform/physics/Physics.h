@@ -5,7 +5,6 @@
 // hit by rays; trigger colliders are never hit by rays and instead report the solid
 // colliders that overlap them: each trigger pass reports every leave before any enter.
 // Overlap is tested on the boxes' world-space bounds.
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -51,17 +50,25 @@ public:
     // contacts began or ended.
     size_t Pass(Scene& scene);
     void Forget(Component* c);
-    void Reset() { inside_.clear(); insideSet_.clear(); }
+    void Reset() {
+        inside_.clear();
+        insideSorted_.clear();
+    }
 
 private:
     using Pair = std::pair<BoxCollider*, BoxCollider*>;
-    struct PairHash {
-        size_t operator()(const Pair& p) const {
-            return std::hash<void*>()(p.first) * 31u ^ std::hash<void*>()(p.second);
-        }
+    struct Box {
+        BoxCollider* collider;
+        glm::vec3 lo, hi; // world bounds, made once per pass
     };
-    std::vector<Pair> inside_;
-    std::unordered_set<Pair, PairHash> insideSet_;
+    static void SortPairs(std::vector<Pair>& pairs);
+    static bool HasPair(const std::vector<Pair>& sorted, const Pair& p);
+
+    std::vector<Pair> inside_;       // the contacts of the last pass, in the order they were found
+    std::vector<Pair> insideSorted_; // the same, sorted for look-ups
+    // Scratch lists of one pass, kept so that a pass allocates nothing once they have grown.
+    std::vector<Box> triggers_, solids_;
+    std::vector<Pair> now_, nowSorted_, left_, entered_;
 };
 
 } // namespace eng

@@ -12,7 +12,8 @@ Camera* Camera::main() {
     Engine* e = Engine::Current();
     if (!e || !e->activeScene()) return nullptr;
     Camera* first = nullptr;
-    for (Camera* c : e->activeScene()->ActiveComponents<Camera>()) {
+    for (Camera* c : e->activeScene()->ComponentsOf<Camera>()) {
+        if (!Scene::OnActiveObject(c)) continue;
         if (c->gameObject->CompareTag("MainCamera")) return c;
         if (!first) first = c;
     }

@@ -87,7 +87,21 @@ GameObject* Scene::Find(const std::string& name) const {
 
 void Scene::Registered(Component* c) {
     order_.push_back(c);
+    unstarted_.push_back(c);
     ++changes_;
+}
+
+size_t Scene::NewKind() {
+    static size_t kinds = 0;
+    return kinds++;
+}
+
+void Scene::DropMoved() {
+    if (!moved_) return;
+    moved_ = false;
+    auto gone = [this](Component* c) { return c->gameObject->scene_ != this; };
+    order_.erase(std::remove_if(order_.begin(), order_.end(), gone), order_.end());
+    unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), gone), unstarted_.end());
 }
 
 bool Scene::Sweep() {
@@ -102,9 +116,9 @@ bool Scene::Sweep() {
                 c->OnDestroy();
                 if (e) e->ForgetComponent(c.get());
             }
-    order_.erase(std::remove_if(order_.begin(), order_.end(),
-                                [](Component* c) { return c->gameObject->destroyed_; }),
-                 order_.end());
+    auto gone = [](Component* c) { return c->gameObject->destroyed_; };
+    order_.erase(std::remove_if(order_.begin(), order_.end(), gone), order_.end());
+    unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), gone), unstarted_.end());
     for (auto& o : objects_)
         if (o->destroyed_ && o->parent_ && !o->parent_->destroyed_) o->SetParent(nullptr);
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
@@ -114,12 +128,14 @@ bool Scene::Sweep() {
 }
 
 void Scene::Clear() {
+    DropMoved();
     Engine* e = Engine::Current();
     for (Component* c : order_) {
         c->OnDestroy();
         if (e) e->ForgetComponent(c);
     }
     order_.clear();
+    unstarted_.clear();
     ++changes_;
     objects_.clear();
     templates_.clear();
@@ -137,14 +153,13 @@ void Scene::MoveTo(GameObject* root, Scene& other) {
         objects_.erase(it);
         o->scene_ = &other;
     }
-    // Keep the components' relative order.
-    std::vector<Component*> moved;
+    // The components keep their relative order; this scene's lists let go of them in DropMoved.
     for (Component* c : order_)
-        if (c->gameObject->scene_ == &other) moved.push_back(c);
-    order_.erase(std::remove_if(order_.begin(), order_.end(),
-                                [&other](Component* c) { return c->gameObject->scene_ == &other; }),
-                 order_.end());
-    other.order_.insert(other.order_.end(), moved.begin(), moved.end());
+        if (c->gameObject->scene_ == &other && std::find(tree.begin(), tree.end(), c->gameObject) != tree.end()) {
+            other.order_.push_back(c);
+            if (!c->started_) other.unstarted_.push_back(c);
+        }
+    moved_ = true;
     ++changes_;
     ++other.changes_;
 }

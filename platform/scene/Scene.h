@@ -1,7 +1,8 @@
 #pragma once
 // A scene: the objects of one level, owned here, plus templates (objects that are not live,
 // kept only to be copied with Instantiate). Components are kept in creation order, which is
-// the order in which the frame loop starts and updates them.
+// the order in which the frame loop starts and updates them, and in one list per kind, made
+// again only when the scene's components change, so a steady frame looks nothing up.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,13 +32,19 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     const std::vector<Component*>& componentsInOrder() const { return order_; }
 
-    // Every component of kind T on an active live object, in creation order.
+    // Every live component of kind T, on active objects or not, in creation order.
+    template <class T>
+    const std::vector<T*>& ComponentsOf() const;
+    // Whether the component's object is live and active (its own `enabled` aside).
+    static bool OnActiveObject(const Component* c) {
+        return !c->gameObject->destroyed() && c->gameObject->activeInHierarchy();
+    }
+    // Every component of kind T on an active live object, in creation order (a new list).
     template <class T>
     std::vector<T*> ActiveComponents() const {
         std::vector<T*> out;
-        for (Component* c : order_)
-            if (auto* t = dynamic_cast<T*>(c))
-                if (!c->gameObject->destroyed() && c->gameObject->activeInHierarchy()) out.push_back(t);
+        for (T* t : ComponentsOf<T>())
+            if (OnActiveObject(t)) out.push_back(t);
         return out;
     }
 
@@ -54,14 +61,53 @@ public:
 
 private:
     friend class GameObject;
+    friend class Engine;
     void Registered(Component* c);
     GameObject* Make(const std::string& name, GameObject* parent, bool asTemplate);
+    // Drops the components that MoveTo sent to another scene from this scene's lists. They
+    // stay until then, so a walk of the lists in progress is not disturbed (the engine calls
+    // this where no walk runs and before any object can be freed).
+    void DropMoved();
+
+    struct KindList {
+        virtual ~KindList() = default;
+        uint64_t madeAt = ~uint64_t{0};
+    };
+    template <class T>
+    struct KindListOf : KindList {
+        std::vector<T*> items;
+    };
+    static size_t NewKind();
+    template <class T>
+    static size_t KindOf() {
+        static const size_t kind = NewKind();
+        return kind;
+    }
 
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<Component*> order_;
+    std::vector<Component*> unstarted_; // registered and not started yet, in creation order
+    bool moved_ = false;                // MoveTo left entries for DropMoved
     uint64_t changes_ = 0;
+    mutable std::vector<std::unique_ptr<KindList>> kinds_; // by KindOf<T>()
 };
+
+template <class T>
+const std::vector<T*>& Scene::ComponentsOf() const {
+    const size_t kind = KindOf<T>();
+    if (kinds_.size() <= kind) kinds_.resize(kind + 1);
+    if (!kinds_[kind]) kinds_[kind] = std::make_unique<KindListOf<T>>();
+    auto& list = static_cast<KindListOf<T>&>(*kinds_[kind]);
+    if (list.madeAt != changes_) {
+        list.items.clear();
+        for (Component* c : order_)
+            if (c->gameObject->scene() == this)
+                if (auto* t = dynamic_cast<T*>(c)) list.items.push_back(t);
+        list.madeAt = changes_;
+    }
+    return list.items;
+}
 
 } // namespace eng
