@@ -110,4 +110,34 @@ TEST_F(Lifecycle, DestroyTakesTheObjectAndItsChildrenAtTheEndOfTheFrame) {
     EXPECT_EQ(ev, Events{"bystander Update"});
 }
 
+// Components made while the frame walks its lists wait for the next frame; an object kept
+// across loads from inside an Update is still updated once in that frame, and once a frame after.
+TEST_F(Lifecycle, WhatAFrameAddsOrKeepsWhileItWalksRunsOnceFromTheNextFrame) {
+    eng::Scene* scene = nullptr;
+    Load("level", [&](eng::Scene& s) {
+        scene = &s;
+        auto* maker = s.CreateObject("maker")->AddComponent<Probe>("maker", &ev);
+        maker->start = [&](Probe&) { scene->CreateObject("fromStart")->AddComponent<Probe>("fromStart", &ev); };
+        int updates = 0;
+        maker->update = [&, updates](Probe&) mutable {
+            if (++updates != 1) return;
+            scene->CreateObject("fromUpdate")->AddComponent<Probe>("fromUpdate", &ev);
+            eng::DontDestroyOnLoad(eng::GameObject::Find("kept"));
+        };
+        s.CreateObject("kept")->AddComponent<Probe>("kept", &ev);
+        s.CreateObject("last")->AddComponent<Probe>("last", &ev);
+    });
+    ev.clear();
+    engine.Frame(kFrame);
+    EXPECT_EQ(ev, (Events{"maker Start", "fromStart Awake", "kept Start", "last Start", "maker Update", "fromUpdate Awake",
+                          "kept Update", "last Update"}));
+    ev.clear();
+    engine.Frame(kFrame);
+    EXPECT_EQ(ev, (Events{"fromStart Start", "fromUpdate Start", "kept Update", "maker Update", "last Update",
+                          "fromStart Update", "fromUpdate Update"}));
+    ev.clear();
+    engine.Frame(kFrame);
+    EXPECT_EQ(ev, (Events{"kept Update", "maker Update", "last Update", "fromStart Update", "fromUpdate Update"}));
+}
+
 } // namespace

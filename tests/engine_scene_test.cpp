@@ -1,6 +1,10 @@
 // Scene objects: copies of templates, objects kept across loads, and load requests.
 #include "EngineFixture.h"
 
+#include <cstring>
+#include <functional>
+#include <utility>
+
 #include <cmath>
 
 namespace {
@@ -218,6 +222,66 @@ TEST_F(WorldPose, AChildsWorldPoseReadsBackWhatWasWritten) {
     box->transform.SetEulerAngles({10, 20, 30});
     EXPECT_EQ(box->transform.position(), glm::vec3(0.1f, 0.2f, 0.3f));
     EXPECT_EQ(box->transform.eulerAngles(), glm::vec3(10, 20, 30));
+}
+
+// The world matrices are remembered between reads; every change to the object, a parent or
+// the parenting itself must show in the next read, bit for bit as made afresh.
+glm::mat4 FreshWorld(const eng::Transform& t) {
+    glm::mat4 m(eng::RotationFromEuler(t.localEulerAngles));
+    m[0] *= t.localScale.x;
+    m[1] *= t.localScale.y;
+    m[2] *= t.localScale.z;
+    m[3] = glm::vec4(t.localPosition, 1.0f);
+    return t.parent ? FreshWorld(*t.parent) * m : m;
+}
+glm::mat3 FreshRotation(const eng::Transform& t) {
+    const glm::mat3 r = eng::RotationFromEuler(t.localEulerAngles);
+    return t.parent ? FreshRotation(*t.parent) * r : r;
+}
+
+TEST_F(WorldPose, RememberedMatricesFollowEveryChangeOfTheObjectItsParentsAndItsParenting) {
+    eng::GameObject *table = nullptr, *seat = nullptr, *card = nullptr, *other = nullptr;
+    Load("level", [&](eng::Scene& s) {
+        table = s.CreateObject("table");
+        seat = s.CreateObject("seat", table);
+        card = s.CreateObject("card", seat);
+        other = s.CreateObject("other");
+    });
+    table->transform.localPosition = {1, 2, 3};
+    seat->transform.localEulerAngles = {0, 90, 0};
+    card->transform.localPosition = {0.5f, 0, 0};
+    other->transform.localEulerAngles = {10, 0, 0};
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"nothing", [] {}},
+        {"the grandparent moves", [&] { table->transform.localPosition.x += 0.25f; }},
+        {"the grandparent turns", [&] { table->transform.localEulerAngles.y = 30; }},
+        {"the parent scales", [&] { seat->transform.localScale = {2, 1, 2}; }},
+        {"the object turns", [&] { card->transform.localEulerAngles = {0, 0, 180}; }},
+        {"a zero turns negative", [&] { card->transform.localEulerAngles.x = -0.0f; }},
+        {"the parent goes under another object", [&] { seat->SetParent(other); }},
+        {"that object turns", [&] { other->transform.localEulerAngles.z = 45; }},
+        {"the object leaves its parent", [&] { card->SetParent(nullptr); }},
+        {"it comes back", [&] { card->SetParent(seat); }},
+        {"a world position is written", [&] { card->transform.SetPosition({3, 0.1f, -2}); }},
+        {"a world turn is written", [&] { card->transform.SetEulerAngles({0, -120, 0}); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        (void)card->transform.LocalToWorld(); // remembered before the change
+        (void)card->transform.WorldRotation();
+        change();
+        for (const eng::GameObject* o : {table, seat, card, other}) {
+            const glm::mat4 world = o->transform.LocalToWorld(), fresh = FreshWorld(o->transform);
+            EXPECT_EQ(std::memcmp(&world, &fresh, sizeof world), 0) << o->name;
+            const glm::mat3 rot = o->transform.WorldRotation(), freshRot = FreshRotation(o->transform);
+            EXPECT_EQ(std::memcmp(&rot, &freshRot, sizeof rot), 0) << o->name;
+        }
+        const glm::vec3 at = card->transform.position();
+        const glm::vec3 want = card->transform.parent
+                                   ? glm::vec3(FreshWorld(*card->transform.parent) * glm::vec4(card->transform.localPosition, 1))
+                                   : card->transform.localPosition;
+        EXPECT_EQ(at, want);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Transform.h"
 
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "GameObject.h"
@@ -35,23 +36,66 @@ glm::vec3 EulerFromRotation(const glm::mat3& m) {
     return glm::degrees(glm::vec3(x, y, z));
 }
 
-glm::mat4 Transform::LocalMatrix() const {
-    glm::mat4 m(RotationFromEuler(localEulerAngles));
+namespace {
+uint64_t g_stamps = 0; // frame thread only, like every transform
+
+// Bit for bit: -0 and 0 give different matrices (and angles read back from them).
+bool Same(const glm::vec3& a, const glm::vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+} // namespace
+
+void Transform::UpdateLocal() const {
+    if (made_.valid && Same(made_.position, localPosition) && Same(made_.euler, localEulerAngles) &&
+        Same(made_.scale, localScale))
+        return;
+    made_ = {localPosition, localEulerAngles, localScale, true};
+    rotation_ = RotationFromEuler(localEulerAngles);
+    glm::mat4 m(rotation_);
     m[0] *= localScale.x;
     m[1] *= localScale.y;
     m[2] *= localScale.z;
     m[3] = glm::vec4(localPosition, 1.0f);
-    return m;
+    local_ = m;
+    localStamp_ = ++g_stamps;
 }
 
-glm::mat4 Transform::LocalToWorld() const {
-    return parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+const glm::mat4& Transform::World() const {
+    UpdateLocal();
+    if (!parent) return local_;
+    const glm::mat4& p = parent->World();
+    const uint64_t parentStamp = parent->parent ? parent->worldStamp_ : parent->localStamp_;
+    if (worldParent_ != parent || worldOfParent_ != parentStamp || worldOfLocal_ != localStamp_) {
+        world_ = p * local_;
+        worldParent_ = parent;
+        worldOfParent_ = parentStamp;
+        worldOfLocal_ = localStamp_;
+        worldStamp_ = ++g_stamps;
+    }
+    return world_;
 }
 
-glm::mat3 Transform::WorldRotation() const {
-    glm::mat3 r = RotationFromEuler(localEulerAngles);
-    return parent ? parent->WorldRotation() * r : r;
+const glm::mat3& Transform::WorldRot() const {
+    UpdateLocal();
+    if (!parent) return rotation_;
+    const glm::mat3& p = parent->WorldRot();
+    const uint64_t parentStamp = parent->parent ? parent->worldRotStamp_ : parent->localStamp_;
+    if (worldRotParent_ != parent || worldRotOfParent_ != parentStamp || worldRotOfLocal_ != localStamp_) {
+        worldRot_ = p * rotation_;
+        worldRotParent_ = parent;
+        worldRotOfParent_ = parentStamp;
+        worldRotOfLocal_ = localStamp_;
+        worldRotStamp_ = ++g_stamps;
+    }
+    return worldRot_;
 }
+
+glm::mat4 Transform::LocalMatrix() const {
+    UpdateLocal();
+    return local_;
+}
+
+glm::mat4 Transform::LocalToWorld() const { return World(); }
+
+glm::mat3 Transform::WorldRotation() const { return WorldRot(); }
 
 glm::vec3 Transform::position() const {
     if (!parent) return localPosition;
@@ -81,7 +125,8 @@ void Transform::SetEulerAngles(const glm::vec3& worldDegrees) {
 }
 
 bool Transform::MovedSinceLastLook() {
-    if (lookPosition_ == localPosition && lookEuler_ == localEulerAngles && lookScale_ == localScale) return false;
+    if (Same(lookPosition_, localPosition) && Same(lookEuler_, localEulerAngles) && Same(lookScale_, localScale))
+        return false;
     lookPosition_ = localPosition;
     lookEuler_ = localEulerAngles;
     lookScale_ = localScale;

@@ -1,6 +1,11 @@
 #pragma once
 // Position, Euler angles (degrees) and scale of a scene object, relative to its parent.
 // Rotation order is Z, then X, then Y (R = Ry * Rx * Rz); +Y is up, the table lies in XZ.
+//
+// The matrices are remembered until the transform or a parent changes: each transform keeps
+// the local values its matrices were made from, and the stamp of the parent's matrices it was
+// combined with, so a read checks a few numbers instead of making sines again.
+#include <cstdint>
 #include <glm/glm.hpp>
 
 namespace eng {
@@ -35,6 +40,27 @@ public:
     bool MovedSinceLastLook();
 
 private:
+    // Makes the local matrices again if the local values changed.
+    void UpdateLocal() const;
+    const glm::mat4& World() const;
+    const glm::mat3& WorldRot() const;
+
+    // The remembered matrices; a stamp is new (over all transforms) each time one is made.
+    struct Made {
+        glm::vec3 position{0.0f}, euler{0.0f}, scale{1.0f};
+        bool valid = false;
+    };
+    mutable Made made_;
+    mutable uint64_t localStamp_ = 0;
+    mutable glm::mat3 rotation_{1.0f};
+    mutable glm::mat4 local_{1.0f};
+    mutable glm::mat4 world_{1.0f};
+    mutable uint64_t worldStamp_ = 0, worldOfLocal_ = 0, worldOfParent_ = 0;
+    mutable const Transform* worldParent_ = nullptr;
+    mutable glm::mat3 worldRot_{1.0f};
+    mutable uint64_t worldRotStamp_ = 0, worldRotOfLocal_ = 0, worldRotOfParent_ = 0;
+    mutable const Transform* worldRotParent_ = nullptr;
+
     glm::vec3 lookPosition_{0.0f};
     glm::vec3 lookEuler_{0.0f};
     glm::vec3 lookScale_{1.0f};
