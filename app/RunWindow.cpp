@@ -16,6 +16,7 @@
 #include "platform/ads/Ads.h"
 #include "platform/ads/Presenter.h"
 #include "platform/app/Engine.h"
+#include "platform/app/FrameLoop.h"
 #include "platform/app/MainThread.h"
 #include "platform/app/Window.h"
 #include "platform/audio/MixerAudio.h"
@@ -126,7 +127,10 @@ int RunWindow(const Options& options) {
             eng::MainThread::SetWake([] { eng::Window::Wake(); });
             auto last = Clock::now();
             bool first = true;
-            while (!eng::Application::quitRequested()) {
+            // One frame: the window's events, the engine's step, the picture when it changed.
+            // False once the game is over. (In a browser RunFrameLoop never returns.)
+            eng::RunFrameLoop([&]() {
+                if (eng::Application::quitRequested()) return false;
                 // Minimised: nothing is drawn, but the game keeps its time, ticking slowly.
                 const bool hidden = window->minimized();
                 int waitMs = hidden ? 50 : 0;
@@ -142,7 +146,7 @@ int RunWindow(const Options& options) {
                                               : static_cast<int64_t>(static_cast<double>(due - eng::Time::nowMicros()) / scale);
                     waitMs = static_cast<int>(std::clamp<int64_t>(ahead / 1000, 1, 1000));
                 }
-                if (!window->Pump(waitMs)) break;
+                if (!window->Pump(waitMs)) return false;
                 if (window->exposed()) drawer.Invalidate();
                 const auto now = Clock::now();
                 double dt = std::chrono::duration<double>(now - last).count();
@@ -170,12 +174,14 @@ int RunWindow(const Options& options) {
                         }
                         eng::Audio::SetBackend(audio.get());
                     }
-                    // Without vsync (Xvfb, some drivers) the swap does not wait: keep to ~60 frames a second.
+                    // Without vsync (Xvfb, some drivers) the swap does not wait: keep to ~60 frames
+                    // a second. (A browser calls each frame when the screen wants one.)
                     const auto spent = Clock::now() - now;
-                    if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
+                    if (!eng::kBrowserPacesFrames && spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
                 }
                 first = false;
-            }
+                return true;
+            });
             eng::MainThread::SetWake(nullptr);
         }
         // The engine goes first: its scenes may still hold sounds and sources.

@@ -17,10 +17,12 @@ struct Later {
 
 ServiceWorker::ServiceWorker() {
     MainThread::AddSettler(this, [this] { WaitIdle(std::chrono::milliseconds(5000)); });
+    if (!GAME_SERVICE_THREADS) MainThread::AddPump(this, [this] { RunDue(Clock::now()); });
 }
 
 ServiceWorker::~ServiceWorker() {
     MainThread::RemoveSettler(this);
+    MainThread::RemovePump(this);
     Stop();
 }
 
@@ -31,8 +33,26 @@ void ServiceWorker::After(std::chrono::milliseconds delay, std::function<void()>
     if (MainThread::Lockstep()) delay = std::chrono::milliseconds(0);
     s_->jobs.push_back({Clock::now() + delay, s_->nextOrder++, std::move(job)});
     std::push_heap(s_->jobs.begin(), s_->jobs.end(), Later{});
-    if (!thread_.joinable()) thread_ = std::thread([s = s_] { Loop(s); });
+    if (GAME_SERVICE_THREADS && !thread_.joinable()) thread_ = std::thread([s = s_] { Loop(s); });
     s_->wake.notify_one();
+}
+
+void ServiceWorker::RunFirst(State& s, std::unique_lock<std::mutex>& lock) {
+    std::pop_heap(s.jobs.begin(), s.jobs.end(), Later{});
+    Job job = std::move(s.jobs.back());
+    s.jobs.pop_back();
+    s.running = true;
+    lock.unlock();
+    job.run();
+    job.run = nullptr; // what the job held goes here, off the lock
+    lock.lock();
+    s.running = false;
+}
+
+void ServiceWorker::RunDue(Clock::time_point until) {
+    std::unique_lock<std::mutex> lock(s_->mutex);
+    // A job may give the worker another one (a task's continuation); it runs here too when due.
+    while (!s_->stopping && !s_->jobs.empty() && s_->jobs.front().due <= until) RunFirst(*s_, lock);
 }
 
 void ServiceWorker::Loop(const std::shared_ptr<State>& s) {
@@ -49,15 +69,7 @@ void ServiceWorker::Loop(const std::shared_ptr<State>& s) {
             s->wake.wait_until(lock, due);
             continue;
         }
-        std::pop_heap(s->jobs.begin(), s->jobs.end(), Later{});
-        Job job = std::move(s->jobs.back());
-        s->jobs.pop_back();
-        s->running = true;
-        lock.unlock();
-        job.run();
-        job.run = nullptr; // what the job held goes here, off the lock
-        lock.lock();
-        s->running = false;
+        RunFirst(*s, lock);
     }
     s->running = false;
     s->finished = true;
@@ -65,6 +77,21 @@ void ServiceWorker::Loop(const std::shared_ptr<State>& s) {
 }
 
 bool ServiceWorker::WaitIdle(std::chrono::milliseconds timeout) {
+    if (!GAME_SERVICE_THREADS) {
+        // Nothing else runs the jobs: wait for each in turn here, as far as the timeout goes.
+        const auto end = Clock::now() + timeout;
+        for (;;) {
+            Clock::time_point next;
+            {
+                std::lock_guard<std::mutex> lock(s_->mutex);
+                if (s_->jobs.empty()) return true;
+                next = s_->jobs.front().due;
+            }
+            if (next > end) return false;
+            std::this_thread::sleep_until(next);
+            RunDue(next);
+        }
+    }
     std::unique_lock<std::mutex> lock(s_->mutex);
     return s_->idle.wait_for(lock, timeout, [this] { return s_->jobs.empty() && !s_->running; });
 }

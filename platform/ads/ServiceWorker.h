@@ -9,6 +9,11 @@
 //
 // A job may hang (a stuck network call, a file that never answers); stopping the worker then
 // waits only so long, and leaves the thread to finish the job on its own.
+//
+// Built without threads (GAME_SERVICE_THREADS=0, the browser build), the worker has no thread
+// of its own: its jobs wait in the same queue and run on the frame thread once due, at the
+// start of a frame before the main-thread queue is emptied (MainThread::AddPump). An answer
+// still arrives some time after the request, through the main-thread queue, never inside it.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -18,6 +23,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#ifndef GAME_SERVICE_THREADS
+#define GAME_SERVICE_THREADS 1
+#endif
 
 namespace eng {
 
@@ -66,6 +75,10 @@ private:
         bool finished = false; // the thread has left its loop
     };
     static void Loop(const std::shared_ptr<State>& s);
+    // Runs the earliest job with the lock let go meanwhile (held on entry and on return).
+    static void RunFirst(State& s, std::unique_lock<std::mutex>& lock);
+    // Runs the jobs due by `until`, the earliest first (the thread-less form).
+    void RunDue(Clock::time_point until);
 
     std::shared_ptr<State> s_ = std::make_shared<State>();
     std::thread thread_; // under s_->mutex

@@ -21,6 +21,13 @@ void Wake() {
     std::lock_guard<std::mutex> lock(g_wakeMutex);
     if (g_wake) g_wake();
 }
+
+std::vector<std::pair<const void*, std::function<void()>>> g_pumps; // frame thread only
+
+void Remove(std::vector<std::pair<const void*, std::function<void()>>>& list, const void* key) {
+    for (auto it = list.begin(); it != list.end();)
+        it = it->first == key ? list.erase(it) : it + 1;
+}
 } // namespace
 
 void MainThread::SetWake(std::function<void()> wake) {
@@ -38,9 +45,12 @@ void MainThread::AddSettler(const void* key, std::function<void()> settle) {
 
 void MainThread::RemoveSettler(const void* key) {
     std::lock_guard<std::mutex> lock(g_settleMutex);
-    for (auto it = g_settlers.begin(); it != g_settlers.end();)
-        it = it->first == key ? g_settlers.erase(it) : it + 1;
+    Remove(g_settlers, key);
 }
+
+void MainThread::AddPump(const void* key, std::function<void()> pump) { g_pumps.emplace_back(key, std::move(pump)); }
+
+void MainThread::RemovePump(const void* key) { Remove(g_pumps, key); }
 
 void MainThread::Post(std::function<void()> call) {
     {
@@ -66,6 +76,7 @@ void MainThread::Settle() {
 
 int MainThread::RunPending() {
     Settle();
+    for (size_t i = 0; i < g_pumps.size(); ++i) g_pumps[i].second();
     std::vector<Item> items;
     {
         std::lock_guard<std::mutex> lock(g_mutex);

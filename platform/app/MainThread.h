@@ -33,6 +33,10 @@ public:
     // Workers register how to wait for them to go idle (and unregister before they go).
     static void AddSettler(const void* key, std::function<void()> settle);
     static void RemoveSettler(const void* key);
+    // Work of the frame thread's own that runs at the start of every RunPending, before the
+    // queue is emptied (a service worker built without a thread runs its due jobs here).
+    static void AddPump(const void* key, std::function<void()> pump);
+    static void RemovePump(const void* key);
 };
 
 } // namespace eng

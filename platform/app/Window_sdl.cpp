@@ -195,7 +195,10 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     SDL_ShowWindow(m.window);
     WakeEvent(); // registered here, on the window's thread
     SDL_GL_MakeCurrent(m.window, m.context);
+#ifndef __EMSCRIPTEN__
+    // (In a browser the page's animation frame keeps the pace.)
     if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+#endif
     SDL_StopTextInput(); // on while an input field has the focus
     m.SyncScreen();
     return w;
@@ -204,6 +207,9 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
 bool Window::Pump(int waitMs) {
     Impl& m = *impl_;
     bool open = true;
+#ifdef __EMSCRIPTEN__
+    waitMs = 0; // the page never waits: the browser calls the next frame when it is due
+#endif
     SDL_Event ev;
     bool have = waitMs > 0 ? SDL_WaitEventTimeout(&ev, waitMs) != 0 : SDL_PollEvent(&ev) != 0;
     m.events = 0;

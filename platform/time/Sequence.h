@@ -10,7 +10,17 @@
 // A sequence runs at once up to its first wait, is resumed by the frame loop in the first
 // frame whose game time has reached the end of the wait, and ends with the component that
 // started it. Nothing else cancels it.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// An older libc++ (the web build's) has them under std::experimental; the compiler finds them there.
+#include <experimental/coroutine>
+namespace std {
+using experimental::coroutine_handle;
+using experimental::suspend_always;
+using experimental::suspend_never;
+} // namespace std
+#endif
 #include <cstdint>
 #include <exception>
 #include <utility>
