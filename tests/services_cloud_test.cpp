@@ -314,6 +314,7 @@ TEST_F(CloudTest, QueryGivesDocumentsInOrderUpToTheLimitOffTheCallingThread) {
 // A job that never returns (here: opening a pipe nobody writes to) holds up stopping its
 // worker only so long; the thread is left to finish the job on its own.
 TEST_F(CloudTest, AWorkerStuckInAJobIsLeftBehindWhenItStops) {
+    if (!GAME_SERVICE_THREADS) GTEST_SKIP() << "built without service threads: a job runs on the frame thread";
     const std::string fifo = (dir / "stuck.fifo").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     auto started = std::make_shared<std::atomic<bool>>(false);
