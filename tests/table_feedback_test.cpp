@@ -9,6 +9,7 @@
 #include "TableCaption.h"
 #include "TableHint.h"
 #include "TableStatus.h"
+#include "platform/scene/VectorMath.h"
 #include "platform/time/Time.h"
 
 namespace {
@@ -118,9 +119,14 @@ TEST(HumanCaptions, TheBasraAnswerIsToldRightOrWrong) {
         t.RunFor(2.2); // the bot's caption has gone
         t.TapOwn(c.tapped);
         EXPECT_EQ(CaptionOf(t)->shown(), "") << "the question itself is not a move";
+        const eng::GameObject* mark = t.Find("BasraMark");
+        ASSERT_TRUE(mark->activeSelf()) << "the card asked about is marked";
+        EXPECT_TRUE(eng::SamePoint(mark->transform.position() * glm::vec3(1, 0, 1),
+                                   t.PC()->Cards[c.tapped]->transform.position() * glm::vec3(1, 0, 1)));
         t.Answer(true);
         t.Step();
         EXPECT_EQ(CaptionOf(t)->shown(), c.caption);
+        EXPECT_FALSE(mark->activeSelf()) << "the answer takes the mark away";
     }
     // "No" is no move.
     HumanTable t(2, HumanTable::SecondTurn(2, {2, 3, 4, 5}, {}));

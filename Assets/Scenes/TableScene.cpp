@@ -202,6 +202,11 @@ void BuildTable(eng::Scene& s, int players) {
     hint->Text = kit::AddLabel(s, "HintText", {140, 8, 1000, 44}, "", 26);
     hint->GM = gm;
     hint->PC = pc;
+    hint->Mark = Make(s, "BasraMark", {});
+    auto* ring = hint->Mark->AddComponent<eng::SpriteRenderer>();
+    ring->color = {1.0f, 0.7f, 0.15f, 1.0f};
+    ring->size = {layout::kCardWidth + 0.3f, layout::kCardDepth + 0.3f};
+    hint->Mark->SetActive(false);
     auto* caption = s.CreateObject("Caption")->AddComponent<TableCaption>();
     caption->Text = kit::AddLabel(s, "CaptionText", {340, 54, 600, 36}, "", 24);
     caption->Text->color = {1.0f, 0.86f, 0.45f, 1.0f};

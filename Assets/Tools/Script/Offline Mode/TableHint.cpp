@@ -62,6 +62,17 @@ void TableHint::Update() {
     seen_ = true;
 
     Text->text = HintFor(*GM, *PC);
+    // The ring comes and goes in the frames of the taps that open and answer the prompt.
+    if (Mark) {
+        eng::GameObject* asked = HumanTurnOf(*PC) == HumanTurn::Prompt ? PC->BasraCardRemove : nullptr;
+        if (asked && !Mark->activeSelf()) {
+            Mark->transform.SetPosition(asked->transform.position() + glm::vec3(0.0f, 0.04f, 0.0f));
+            Mark->transform.SetEulerAngles(asked->transform.eulerAngles() * glm::vec3(0.0f, 1.0f, 0.0f));
+            Mark->SetActive(true);
+        } else if (!asked && Mark->activeSelf()) {
+            Mark->SetActive(false);
+        }
+    }
     // Two flashes over the blink's time, on the game clock (quiet frames may be skipped).
     const double left = blinkUntil_ - t;
     const bool lit = left > 0.0 && static_cast<int>(left / blinkFor * 4.0) % 2 == 1;

@@ -1,7 +1,8 @@
 #pragma once
 // A one-line hint at the top of the table screen telling the human what they can do now.
-// A tap that changes nothing makes the hint blink, so no tap goes unanswered. It only reads
-// the turn's state; it changes nothing but its label.
+// A tap that changes nothing makes the hint blink, so no tap goes unanswered; while the basra
+// prompt is open, a ring marks the card it asks about. It only reads the turn's state; it
+// changes nothing but its label and its ring.
 #include <tuple>
 
 #include "platform/scene/GameObject.h"
@@ -13,6 +14,7 @@ class PlayerControl;
 class TableHint : public eng::ComponentOf<TableHint> {
 public:
     eng::Label* Text = nullptr;
+    eng::GameObject* Mark = nullptr; // a ring laid on the card the basra prompt asks about
     GameMaster* GM = nullptr;
     PlayerControl* PC = nullptr;
     eng::Color color = eng::Colors::white;
