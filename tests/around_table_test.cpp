@@ -1,10 +1,19 @@
-// What a player finds around the table: a new deal every launch, ...
+// What a player finds around the table: a new deal every launch, replays of every match, ...
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "CardID.h"
+#include "MatchReplay.h"
 #include "PlayerControl.h"
+#include "ToolsAutoPlayer.h"
+#include "ToolsMatch.h"
 #include "ToolsTable.h"
+#include "platform/app/MainThread.h"
+#include "platform/app/UserFolders.h"
+#include "platform/log/Log.h"
 #include "platform/random/Random.h"
+#include "platform/screen/Screen.h"
 
 namespace {
 
@@ -37,4 +46,160 @@ TEST(NewDealEveryLaunch, TwoLaunchesTakeDifferentSeedsAndDealDifferentHands) {
     for (int i = 0; i < 5; ++i) same += FirstHand(eng::Random::FreshSeed()) == first;
     EXPECT_EQ(same, 0);
     EXPECT_EQ(FirstHand(a), first) << "a seed given back deals the same hand";
+}
+
+// ---- replays -----------------------------------------------------------------------------
+
+namespace {
+
+std::vector<std::string> Texts(const std::vector<eng::LogLine>& lines) {
+    std::vector<std::string> out;
+    for (const auto& l : lines) out.push_back((l.error ? "E " : "I ") + l.text);
+    return out;
+}
+
+struct Recorded {
+    MatchReplay replay;
+    std::vector<std::string> log, sheet;
+    std::string file;
+};
+
+// A whole match on the headless table, played by the auto-player's taps from the menu to the
+// menu again, recorded into `folder`.
+Recorded RecordMatch(int players, uint64_t seed, const std::string& folder) {
+    Recorded out;
+    tools::Table table;
+    MatchRecorder recorder(&table.input);
+    table.engine.SetInput(&recorder.input());
+    table.engine.onSceneLoaded = [&](const std::string& name) { recorder.SceneLoaded(name); };
+    recorder.nextSeed = [seed] { return seed; };
+    recorder.folder = folder;
+    uint64_t from = 0;
+    recorder.onMatchStart = [&](uint64_t, int) { from = eng::Log::Written(); };
+    recorder.onMatchEnd = [&](const MatchReplay& r, const std::vector<std::string>& sheet, const std::string& file,
+                              const std::string&) {
+        out.replay = r;
+        out.sheet = sheet;
+        out.file = file;
+        out.log = Texts(eng::Log::LinesSince(from));
+    };
+    tools::AutoPlayer player(seed);
+    tools::MatchRunner match(table, players);
+    EXPECT_EQ(match.Play(4, [&] { player.BeforeFrame(table); }), "");
+    EXPECT_TRUE(table.PressButton("Menu"));
+    table.Frame();
+    table.engine.onSceneLoaded = nullptr;
+    return out;
+}
+
+struct Replayed {
+    std::vector<std::string> log, sheet;
+};
+
+Replayed ReplayMatch(const MatchReplay& replay) {
+    Replayed out;
+    tools::Table table;
+    MatchReplayer replayer(table.engine, replay);
+    const uint64_t from = eng::Log::Written();
+    while (!replayer.done()) table.Frame();
+    out.log = Texts(eng::Log::LinesSince(from));
+    out.sheet = replayer.sheet.Lines(replay.seed);
+    return out;
+}
+
+class Replays : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::MainThread::SetLockstep(true); // the adverts answer in the next frame, as headless
+        eng::Log::SetKeep(0);
+        folder = (std::filesystem::temp_directory_path() / ("scrow-replays-" + std::to_string(::getpid()))).string();
+        std::filesystem::remove_all(folder);
+    }
+    void TearDown() override {
+        eng::MainThread::SetLockstep(false);
+        std::filesystem::remove_all(folder);
+        eng::Random::Seed(1);
+    }
+    std::string folder;
+};
+
+} // namespace
+
+TEST_F(Replays, ARecordedMatchPlaysBackToTheSameLogAndScoreSheetOnBothTables) {
+    for (int players : {2, 4}) {
+        SCOPED_TRACE(std::to_string(players) + " players");
+        const Recorded rec = RecordMatch(players, 4242 + players, folder);
+        ASSERT_FALSE(rec.file.empty()) << "the record was written to the state folder";
+        ASSERT_GT(rec.replay.events.size(), 20u);
+        ASSERT_GT(rec.log.size(), 50u);
+        ASSERT_EQ(rec.sheet.size(), 7u) << "header, four rounds, totals, winner";
+
+        MatchReplay loaded;
+        std::string problem;
+        ASSERT_TRUE(MatchReplay::Load(rec.file, loaded, problem)) << problem;
+        EXPECT_EQ(loaded.ToText(), rec.replay.ToText()) << "the file holds the whole record";
+
+        eng::Random::Seed(999); // whatever the random source was doing before
+        const Replayed again = ReplayMatch(loaded);
+        EXPECT_EQ(again.log, rec.log);
+        EXPECT_EQ(again.sheet, rec.sheet);
+    }
+}
+
+TEST_F(Replays, TheStateFolderKeepsTheLastTwentyRecords) {
+    std::string error;
+    ASSERT_TRUE(eng::UserFolders::Make(folder, error)) << error;
+    for (int i = 0; i < 25; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%s/replay-20260101-0000%02d-1.txt", folder.c_str(), i);
+        ASSERT_TRUE(eng::UserFolders::Write(name, "x", error)) << error;
+    }
+    eng::UserFolders::KeepNewest(folder, "replay-", MatchRecorder::kKeep);
+    const auto left = eng::UserFolders::Files(folder, "replay-");
+    ASSERT_EQ(left.size(), 20u);
+    EXPECT_EQ(left.front(), "replay-20260101-000005-1.txt") << "the oldest went first";
+}
+
+TEST(ReplayFiles, ABrokenRecordOrOneFromAnotherVersionIsRefusedWithOneLine) {
+    const std::string good = std::string("scrow replay 1\nversion ") + MatchReplay::BuildVersion() +
+                             "\nseed 7\nplayers 2\nscreen 1280 720\nadverts 3\nframes 900\n12 tap 640 360\n40 back\n";
+    MatchReplay r;
+    std::string problem;
+    ASSERT_TRUE(MatchReplay::Parse(good, r, problem)) << problem;
+    EXPECT_EQ(r.ToText(), good) << "what is read is written back the same";
+
+    struct Case {
+        std::string text, problem;
+    };
+    auto swap = [&](const std::string& from, const std::string& to) {
+        std::string t = good;
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    const Case cases[] = {
+        {"hello\n", "line 1: this is not a scrow replay (it starts with \"scrow replay 1\")"},
+        {"scrow replay 1\nversion 1\n", "line 2: the file ends before its 'seed' line"},
+        {swap("players 2", "players 3"), "line 4: 'players 3' is out of range"},
+        {swap("seed 7", "seed -7"), "line 3: 'seed -7' is out of range"},
+        {swap("screen 1280 720", "screen 1280"), "line 5: wants 'screen W H', not 'screen 1280'"},
+        {swap("12 tap 640 360", "12 tap 640"), "line 8: a tap wants a point X Y"},
+        {swap("12 tap", "12 swipe"), "line 8: 'swipe' is not an input (tap, down, up, back or suspend)"},
+        {swap("40 back", "4 back"), "line 9: frame 4 is out of order"},
+        {swap("40 back", "901 back"), "line 9: frame 901 is out of order"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_FALSE(MatchReplay::Parse(c.text, r, problem));
+        EXPECT_EQ(problem, c.problem);
+    }
+
+    // A file: its name leads the line; another version is refused as well.
+    const std::string path = (std::filesystem::temp_directory_path() / "scrow-old-replay.txt").string();
+    ASSERT_TRUE(eng::UserFolders::Write(path, swap(MatchReplay::BuildVersion(), "0.0.1"), problem));
+    EXPECT_FALSE(MatchReplay::Load(path, r, problem));
+    EXPECT_EQ(problem, path + ": recorded by version 0.0.1 of the game, this is " + MatchReplay::BuildVersion() +
+                           "; play it with that version");
+    std::filesystem::remove(path);
+    EXPECT_FALSE(MatchReplay::Load(path, r, problem));
+    EXPECT_EQ(problem, path + ": No such file or directory");
 }

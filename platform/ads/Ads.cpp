@@ -162,6 +162,16 @@ void Service::ClearJournal() {
     impl_->journal.clear();
 }
 
+int Service::nextAdvertId() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->nextId;
+}
+
+void Service::SetNextAdvertId(int id) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->nextId = id;
+}
+
 void Service::After(std::chrono::milliseconds delay, std::function<void()> job) {
     impl_->worker.After(delay, std::move(job));
 }

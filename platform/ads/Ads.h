@@ -240,6 +240,11 @@ public:
     std::vector<std::string> Journal() const;
     void ClearJournal();
 
+    // The number the next banner or interstitial will carry (it shows in their response
+    // text); a replay sets it back to what it was when its match began.
+    int nextAdvertId() const;
+    void SetNextAdvertId(int id);
+
     // Runs `job` on the service's thread after `delay` (presenters use it).
     void After(std::chrono::milliseconds delay, std::function<void()> job);
     // Waits up to `timeout` of real time until every answer asked for so far has been given.

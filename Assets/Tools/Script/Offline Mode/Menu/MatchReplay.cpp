@@ -1,0 +1,231 @@
+#include "MatchReplay.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <sstream>
+
+#include "GameInfo.h"
+#include "MatchResult.h"
+#include "SceneNames.h"
+#include "platform/ads/Ads.h"
+#include "platform/app/UserFolders.h"
+#include "platform/random/Random.h"
+#include "platform/screen/Screen.h"
+
+#ifndef GAME_VERSION
+#define GAME_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr const char* kMagic = "scrow replay 1";
+constexpr const char* kPrefix = "replay-";
+
+bool ReadNumber(const std::string& word, long long min, long long max, long long& out) {
+    if (word.empty() || word.size() > 19) return false;
+    for (char c : word)
+        if (c < '0' || c > '9') return false;
+    const long long v = std::stoll(word);
+    if (v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+int ParseScore(const std::string& s) {
+    long long v = 0;
+    return ReadNumber(s, 0, 1000000, v) ? static_cast<int>(v) : 0;
+}
+
+} // namespace
+
+const char* MatchReplay::BuildVersion() { return GAME_VERSION; }
+
+std::string MatchReplay::ToText() const {
+    std::ostringstream out;
+    out << kMagic << "\n"
+        << "version " << version << "\n"
+        << "seed " << seed << "\n"
+        << "players " << players << "\n"
+        << "screen " << screen.x << " " << screen.y << "\n"
+        << "adverts " << advertId << "\n"
+        << "frames " << frames << "\n";
+    for (const eng::InputEvent& e : events) out << e.ToText() << "\n";
+    return out.str();
+}
+
+bool MatchReplay::Parse(const std::string& text, MatchReplay& out, std::string& problem) {
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    auto fail = [&](const std::string& what) {
+        problem = "line " + std::to_string(number) + ": " + what;
+        return false;
+    };
+    if (!std::getline(in, line) || (++number, line != kMagic))
+        return fail("this is not a scrow replay (it starts with \"" + std::string(kMagic) + "\")");
+    MatchReplay r;
+    // The header: each key once, in this order.
+    const char* keys[] = {"version", "seed", "players", "screen", "adverts", "frames"};
+    for (const char* key : keys) {
+        if (!std::getline(in, line)) return fail(std::string("the file ends before its '") + key + "' line");
+        ++number;
+        std::istringstream words(line);
+        std::string k, a, b, extra;
+        words >> k >> a;
+        const bool two = std::string(key) == "screen";
+        if (two) words >> b;
+        if (k != key || a.empty() || (two && b.empty()) || (words >> extra))
+            return fail(std::string("wants '") + key + (two ? " W H" : " VALUE") + "', not '" + line + "'");
+        long long v = 0, w = 0;
+        if (k == "version") r.version = a;
+        else if (k == "seed" && ReadNumber(a, 0, 999999999999999999LL, v)) r.seed = static_cast<uint64_t>(v);
+        else if (k == "players" && ReadNumber(a, 2, 4, v) && v != 3) r.players = static_cast<int>(v);
+        else if (k == "screen" && ReadNumber(a, 1, 16384, v) && ReadNumber(b, 1, 16384, w)) r.screen = {v, w};
+        else if (k == "adverts" && ReadNumber(a, 1, 1000000000, v)) r.advertId = static_cast<int>(v);
+        else if (k == "frames" && ReadNumber(a, 0, 100000000, v)) r.frames = v;
+        else return fail("'" + line + "' is out of range");
+    }
+    int64_t last = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.empty()) continue;
+        eng::InputEvent e;
+        std::string why;
+        if (!eng::InputEvent::Parse(line, e, why)) return fail(why);
+        if (e.frame < last || e.frame > r.frames) return fail("frame " + std::to_string(e.frame) + " is out of order");
+        last = e.frame;
+        r.events.push_back(e);
+    }
+    out = std::move(r);
+    return true;
+}
+
+bool MatchReplay::Load(const std::string& path, MatchReplay& out, std::string& problem) {
+    std::string text, error;
+    if (!eng::UserFolders::Read(path, text, error)) {
+        problem = error;
+        return false;
+    }
+    MatchReplay r;
+    if (!Parse(text, r, error)) {
+        problem = path + ": " + error;
+        return false;
+    }
+    if (r.version != BuildVersion()) {
+        problem = path + ": recorded by version " + r.version + " of the game, this is " + BuildVersion() +
+                  "; play it with that version";
+        return false;
+    }
+    out = std::move(r);
+    return true;
+}
+
+// ---- the score sheet ---------------------------------------------------------------------
+
+void MatchSheet::SceneLoaded(const std::string& name) {
+    if (name != names::scene::kScore) return;
+    eng::GameObject* o = eng::GameObject::Find(names::object::kGameInfo);
+    GameInfo* info = o ? o->GetComponent<GameInfo>() : nullptr;
+    if (!info) return;
+    const std::vector<std::string>* list = info->RoundList(info->Round);
+    if (!list) return;
+    std::vector<int> scores;
+    for (const std::string& s : *list) scores.push_back(ParseScore(s));
+    players_ = static_cast<int>(scores.size());
+    rounds_.push_back(std::move(scores));
+}
+
+std::vector<std::string> MatchSheet::Lines(uint64_t seed) const {
+    std::vector<std::string> lines;
+    lines.push_back("Score sheet: " + std::to_string(players_) + " players, seed " + std::to_string(seed) + ", " +
+                    std::to_string(rounds_.size()) + " rounds");
+    std::vector<int> totals(static_cast<size_t>(players_), 0);
+    auto seats = [](const std::vector<int>& v) {
+        std::string s;
+        for (size_t i = 0; i < v.size(); ++i)
+            s += (i ? ", " : "") + match::SeatName(static_cast<int>(i)) + " " + std::to_string(v[i]);
+        return s;
+    };
+    for (size_t r = 0; r < rounds_.size(); ++r) {
+        lines.push_back("Round " + std::to_string(r + 1) + ": " + seats(rounds_[r]));
+        for (size_t s = 0; s < totals.size() && s < rounds_[r].size(); ++s) totals[s] += rounds_[r][s];
+    }
+    if (!rounds_.empty()) {
+        lines.push_back("Total: " + seats(totals));
+        if (rounds_.size() == 4) lines.push_back(match::WinnerLine(totals));
+    }
+    return lines;
+}
+
+// ---- recording ---------------------------------------------------------------------------
+
+MatchRecorder::MatchRecorder(eng::InputSource* real) : input_(real), previous_(eng::SceneManager::ActiveSceneName()) {}
+
+void MatchRecorder::SceneLoaded(const std::string& name) {
+    eng::Engine* engine = eng::Engine::Current();
+    const std::string before = previous_;
+    previous_ = name;
+    if (input_.recording() && name == names::scene::kMenu) End();
+    if (input_.recording()) sheet_.SceneLoaded(name);
+    if (!names::scene::IsTable(name) || before != names::scene::kMenu || !engine) return;
+    // A match begins: its own seed, so that it can be dealt again without the ones before it.
+    current_ = MatchReplay{};
+    sheet_ = MatchSheet{};
+    current_.version = MatchReplay::BuildVersion();
+    current_.seed = nextSeed ? nextSeed() : 1;
+    current_.players = name == names::scene::kFourPlayers ? 4 : 2;
+    current_.screen = {eng::Screen::width(), eng::Screen::height()};
+    current_.advertId = eng::ads::Service::Instance().nextAdvertId();
+    eng::Random::Seed(current_.seed);
+    input_.Start(engine->frame());
+    if (onMatchStart) onMatchStart(current_.seed, current_.players);
+}
+
+void MatchRecorder::Finish() {
+    if (input_.recording()) End();
+}
+
+void MatchRecorder::End() {
+    current_.frames = input_.FramesSoFar();
+    current_.events = input_.events();
+    input_.Stop();
+    last_ = current_;
+    std::string file, error;
+    if (!folder.empty() && eng::UserFolders::Make(folder, error)) {
+        // Named by the local time it ended, so that the names sort as the matches were played.
+        const std::time_t now = std::time(nullptr);
+        char stamp[32] = "";
+        std::tm local{};
+        if (localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+        const std::string name = kPrefix + std::string(stamp) + "-" + std::to_string(last_.seed) + ".txt";
+        file = folder + "/" + name;
+        if (eng::UserFolders::Write(file, last_.ToText(), error)) eng::UserFolders::KeepNewest(folder, kPrefix, kKeep);
+        else file.clear();
+    }
+    if (onMatchEnd) onMatchEnd(last_, sheet_.Lines(last_.seed), file, error);
+}
+
+// ---- playing back ------------------------------------------------------------------------
+
+MatchReplayer::MatchReplayer(eng::Engine& engine, const MatchReplay& replay, glm::vec2 scale) : engine_(engine) {
+    engine.LoadSceneNow(names::scene::kMenu);
+    // The table loads at the end of the next frame, as after the menu's button; the record's
+    // frames count from that frame.
+    const int64_t origin = engine.frame() + 1;
+    input_ = std::make_unique<eng::ReplayInput>(replay.events, origin, scale);
+    end_ = origin + replay.frames;
+    engine.LoadScene(replay.players == 4 ? names::scene::kFourPlayers : names::scene::kTwoPlayers);
+    engine.SetInput(input_.get());
+    engine.onSceneLoaded = [this](const std::string& name) { sheet.SceneLoaded(name); };
+    engine.Frame(1.0 / 60.0);
+    eng::Random::Seed(replay.seed);
+    eng::ads::Service::Instance().SetNextAdvertId(replay.advertId);
+}
+
+MatchReplayer::~MatchReplayer() {
+    engine_.onSceneLoaded = nullptr;
+    engine_.SetInput(nullptr);
+}
+
+bool MatchReplayer::done() const { return engine_.frame() >= end_; }

@@ -1,0 +1,22 @@
+#include "MatchResult.h"
+
+#include <algorithm>
+
+namespace match {
+
+std::string SeatName(int seat) { return seat == 0 ? "You" : "Bot " + std::to_string(seat); }
+
+std::string WinnerLine(const std::vector<int>& totals) {
+    if (totals.empty()) return {};
+    const int lowest = *std::min_element(totals.begin(), totals.end());
+    std::vector<std::string> winners;
+    for (size_t i = 0; i < totals.size(); ++i)
+        if (totals[i] == lowest) winners.push_back(SeatName(static_cast<int>(i)));
+    if (winners.size() == 1) return winners[0] == "You" ? "You win!" : winners[0] + " wins";
+    std::string names;
+    for (size_t i = 0; i < winners.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == winners.size() ? " and " : ", ") + winners[i];
+    return names + " share the win";
+}
+
+} // namespace match

@@ -1,0 +1,30 @@
+#pragma once
+// The folders where a game keeps its player's files, by the XDG rules a desktop uses (a
+// phone's app has folders of its own that SDL names; this build runs on desktops):
+//   state (replays, logs):  $XDG_STATE_HOME/<game>,  else ~/.local/state/<game>
+//   config (settings):      $XDG_CONFIG_HOME/<game>, else ~/.config/<game>
+// and small helpers to read and write whole files there.
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class UserFolders {
+public:
+    // The folder's path (not made yet); empty when neither the variable nor HOME is set.
+    static std::string State(const std::string& game);
+    static std::string Config(const std::string& game);
+
+    // Makes the folder and those above it; false with the reason in `error`.
+    static bool Make(const std::string& folder, std::string& error);
+    // The whole file; false with the reason when it cannot be read.
+    static bool Read(const std::string& path, std::string& text, std::string& error);
+    // Writes through a temporary file renamed over the old one, so a crash never leaves half a file.
+    static bool Write(const std::string& path, const std::string& text, std::string& error);
+    // The names of the folder's files that start with `prefix`, sorted; then removes all but
+    // the last `keep` of them.
+    static std::vector<std::string> Files(const std::string& folder, const std::string& prefix);
+    static void KeepNewest(const std::string& folder, const std::string& prefix, size_t keep);
+};
+
+} // namespace eng

@@ -1,0 +1,143 @@
+#include "InputRecord.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/app/Engine.h"
+
+namespace eng {
+namespace {
+
+int64_t CurrentFrame() {
+    Engine* e = Engine::Current();
+    return e ? e->frame() : 0;
+}
+
+const char* KindName(InputEvent::Kind k) {
+    switch (k) {
+    case InputEvent::Kind::Tap: return "tap";
+    case InputEvent::Kind::Down: return "down";
+    case InputEvent::Kind::Up: return "up";
+    case InputEvent::Kind::Back: return "back";
+    case InputEvent::Kind::Suspend: return "suspend";
+    }
+    return "?";
+}
+
+bool HasPoint(InputEvent::Kind k) {
+    return k == InputEvent::Kind::Tap || k == InputEvent::Kind::Down || k == InputEvent::Kind::Up;
+}
+
+} // namespace
+
+std::string InputEvent::ToText() const {
+    char buf[96];
+    if (HasPoint(kind))
+        // Nine significant digits give a float back exactly.
+        std::snprintf(buf, sizeof buf, "%lld %s %.9g %.9g", static_cast<long long>(frame), KindName(kind),
+                      static_cast<double>(at.x), static_cast<double>(at.y));
+    else
+        std::snprintf(buf, sizeof buf, "%lld %s", static_cast<long long>(frame), KindName(kind));
+    return buf;
+}
+
+bool InputEvent::Parse(const std::string& line, InputEvent& out, std::string& problem) {
+    std::istringstream in(line);
+    std::string frame, kind;
+    if (!(in >> frame >> kind)) {
+        problem = "an input line wants a frame number and a kind, not '" + line + "'";
+        return false;
+    }
+    char* end = nullptr;
+    const long long f = std::strtoll(frame.c_str(), &end, 10);
+    if (!end || *end || f < 0 || frame[0] == '-' || frame[0] == '+') {
+        problem = "'" + frame + "' is not a frame number";
+        return false;
+    }
+    InputEvent e;
+    e.frame = f;
+    bool known = false;
+    for (Kind k : {Kind::Tap, Kind::Down, Kind::Up, Kind::Back, Kind::Suspend})
+        if (kind == KindName(k)) {
+            e.kind = k;
+            known = true;
+        }
+    if (!known) {
+        problem = "'" + kind + "' is not an input (tap, down, up, back or suspend)";
+        return false;
+    }
+    if (HasPoint(e.kind)) {
+        std::string xs, ys;
+        if (!(in >> xs >> ys)) {
+            problem = "a " + kind + " wants a point X Y";
+            return false;
+        }
+        char* ex = nullptr;
+        char* ey = nullptr;
+        const float x = std::strtof(xs.c_str(), &ex), y = std::strtof(ys.c_str(), &ey);
+        if (*ex || *ey || !(x > -1e6f && x < 1e6f) || !(y > -1e6f && y < 1e6f)) {
+            problem = "'" + xs + " " + ys + "' is not a point";
+            return false;
+        }
+        e.at = {x, y};
+    }
+    std::string extra;
+    if (in >> extra) {
+        problem = "'" + extra + "' after the input";
+        return false;
+    }
+    out = e;
+    return true;
+}
+
+void RecordingInput::Start(int64_t originFrame) {
+    origin_ = originFrame;
+    events_.clear();
+    skippingPress_ = false;
+    recording_ = true;
+}
+
+int64_t RecordingInput::FramesSoFar() const { return CurrentFrame() - origin_; }
+
+PointerState RecordingInput::Poll() {
+    PointerState s = inner_ ? inner_->Poll() : PointerState{};
+    if (!recording_ || !s.Any()) return s;
+    const int64_t frame = CurrentFrame() - origin_;
+    auto keep = [&](InputEvent::Kind k) { events_.push_back({frame, k, s.position}); };
+    bool down = s.downThisFrame, up = s.upThisFrame;
+    if (down) skippingPress_ = notForTheGame && notForTheGame(s.position);
+    if (skippingPress_) {
+        down = up = false;
+        if (s.upThisFrame) skippingPress_ = false;
+    }
+    if (down && up) keep(InputEvent::Kind::Tap);
+    else if (down) keep(InputEvent::Kind::Down);
+    else if (up) keep(InputEvent::Kind::Up);
+    if (s.back) keep(InputEvent::Kind::Back);
+    if (s.suspended) keep(InputEvent::Kind::Suspend);
+    return s;
+}
+
+ReplayInput::ReplayInput(std::vector<InputEvent> events, int64_t originFrame, glm::vec2 scale)
+    : events_(std::move(events)), origin_(originFrame), scale_(scale) {}
+
+PointerState ReplayInput::Poll() {
+    PointerState s;
+    const int64_t frame = CurrentFrame() - origin_;
+    while (next_ < events_.size() && events_[next_].frame < frame) ++next_; // in the past: lost
+    for (; next_ < events_.size() && events_[next_].frame == frame; ++next_) {
+        const InputEvent& e = events_[next_];
+        switch (e.kind) {
+        case InputEvent::Kind::Tap: s.downThisFrame = s.upThisFrame = true; break;
+        case InputEvent::Kind::Down: s.downThisFrame = true; break;
+        case InputEvent::Kind::Up: s.upThisFrame = true; break;
+        case InputEvent::Kind::Back: s.back = true; break;
+        case InputEvent::Kind::Suspend: s.suspended = true; break;
+        }
+        if (HasPoint(e.kind)) s.position = e.at * scale_;
+    }
+    return s;
+}
+
+} // namespace eng
