@@ -95,6 +95,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 }
                 (a == "--simulate" ? out.simulate : out.rounds) = static_cast<int>(n);
             }
+        } else if (a == "--replay") {
+            if (!value(out.replay)) return false;
         } else if (a == "--scenario") {
             if (!value(out.scenario)) return false;
         } else if (a == "--help" || a == "-h") {
@@ -112,6 +114,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     if ((out.autoplay || out.monkey || out.simulate > 0) && !out.headless) {
         error = std::string(out.autoplay ? "--autoplay" : out.monkey ? "--monkey" : "--simulate") +
                 " runs without a window: add --headless";
+        return false;
+    }
+    if (!out.replay.empty() && (out.tool() || out.players || out.seedGiven || out.scene != "Menu")) {
+        error = "--replay plays a recorded match as it was: leave out the other game options";
         return false;
     }
     if (out.players && !out.tool() && out.scene != "Menu") {
@@ -141,6 +147,8 @@ const char* UsageText() {
            "  --scene NAME          start in this scene (default Menu)\n"
            "  --players 2|4         start a match against 1 or 3 bots at once, as from the menu\n"
            "  --seed S              deal from seed S (the window deals anew on every launch)\n"
+           "  --replay FILE         play a recorded match again (add --headless for its log and score\n"
+           "                        sheet); every window match is recorded in ~/.local/state/scrow\n"
            "Tools for scripts:\n"
            "  --print-ui            print \"ui-button X Y LABEL\" for every active button, in window\n"
            "                        pixels, whenever the set of buttons on screen changes\n"

@@ -30,6 +30,8 @@ struct Options {
     bool seedGiven = false;
     bool tool() const { return autoplay || monkey || simulate > 0 || !scenario.empty(); }
 
+    std::string replay; // --replay FILE: play a recorded match again (in the window, or with --headless)
+
     bool help = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include "GameScenes.h"
 #include "Launch.h"
+#include "Matches.h"
 #include "Probes.h"
 #include "Run.h"
 #include "ToolsText.h"
@@ -16,6 +17,7 @@
 #include "platform/screen/Screen.h"
 
 int RunHeadless(const Options& options) {
+    if (!options.replay.empty()) return RunHeadlessReplay(options);
     eng::Log::SetEcho(true);
     // The same run gives the same log: service answers land in the frame after the request.
     eng::MainThread::SetLockstep(true);

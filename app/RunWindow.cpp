@@ -12,6 +12,7 @@
 
 #include "GameScenes.h"
 #include "Launch.h"
+#include "Matches.h"
 #include "Probes.h"
 #include "platform/ads/Ads.h"
 #include "platform/ads/Presenter.h"
@@ -71,6 +72,12 @@ private:
 } // namespace
 
 int RunWindow(const Options& options) {
+    MatchReplay replay;
+    std::string problem;
+    if (!options.replay.empty() && !LoadReplay(options, replay, problem)) {
+        std::fprintf(stderr, "scrow: %s\n", problem.c_str());
+        return 2;
+    }
     const std::string why = eng::Window::NoDisplayReason();
     if (!why.empty()) {
         NoDisplay(why);
@@ -110,13 +117,12 @@ int RunWindow(const Options& options) {
                          options.scene.c_str());
             code = 2;
         } else {
-            // A new deal every launch, unless --seed asks for a known one.
+            // A new deal every launch, unless --seed asks for a known one; every match is recorded.
             const uint64_t seed = LaunchSeed(options);
             eng::Random::Seed(seed);
-            std::printf("Dealing from seed %llu (scripts/play --seed %llu deals the same)\n",
-                        static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
-            std::fflush(stdout);
             engine.LoadSceneNow(options.scene);
+            WindowMatches matches(engine, window->input(), options, seed);
+            if (!options.replay.empty()) matches.Replay(replay);
             StartRequestedMatch(options);
             Probes probes(options, [&window](glm::vec2 p) { return window->ToWindow(p); });
 
@@ -127,6 +133,10 @@ int RunWindow(const Options& options) {
             eng::MainThread::SetWake([] { eng::Window::Wake(); });
             auto last = Clock::now();
             bool first = true;
+            // Game time goes in frames of 1/60 s whatever the pictures cost, so that a frame
+            // number is the same moment of a match in every run (replays count on it); a slow
+            // picture is followed by several frames, a fast one by none until the next is due.
+            double owed = 0.0;
             // One frame: the window's events, the engine's step, the picture when it changed.
             // False once the game is over. (In a browser RunFrameLoop never returns.)
             eng::RunFrameLoop([&]() {
@@ -149,21 +159,26 @@ int RunWindow(const Options& options) {
                 if (!window->Pump(waitMs)) return false;
                 if (window->exposed()) drawer.Invalidate();
                 const auto now = Clock::now();
-                double dt = std::chrono::duration<double>(now - last).count();
+                owed += std::max(0.0, std::chrono::duration<double>(now - last).count());
                 last = now;
-                if (first) dt = kFrame;
-                if (waitMs > 1 && dt > 2 * kFrame) {
+                if (first) owed = kFrame;
+                if (waitMs > 1 && owed > 2 * kFrame) {
                     // The frames slept through were quiet: game time catches up without them.
-                    const int64_t skip = engine.QuietFramesAhead(static_cast<int64_t>(dt / kFrame) - 1, kFrame);
+                    const int64_t skip = engine.QuietFramesAhead(static_cast<int64_t>(owed / kFrame) - 1, kFrame);
                     engine.SkipFrames(skip, kFrame);
-                    dt -= static_cast<double>(skip) * kFrame;
+                    owed -= static_cast<double>(skip) * kFrame;
                 }
-                dt = std::clamp(dt, 0.0, 0.1);
-                engine.SetRenderer(hidden ? nullptr : &drawer);
-                engine.Frame(dt);
-                probes.AfterFrame();
+                owed = std::min(owed, 0.1);
+                const int frames = static_cast<int>(owed / kFrame + 1e-6);
+                owed -= frames * kFrame;
+                for (int f = 0; f < frames; ++f) {
+                    engine.SetRenderer(hidden || f + 1 < frames ? nullptr : &drawer);
+                    engine.Frame(kFrame);
+                    probes.AfterFrame();
+                    matches.AfterFrame();
+                }
                 if (!hidden) {
-                    if (drawer.drew()) window->Present();
+                    if (frames > 0 && drawer.drew()) window->Present();
                     if (first && !audio) {
                         // Sound opens once the first picture is up: a missing device's wait
                         // (SDL's ALSA probing) is not on the way to it.
@@ -183,6 +198,7 @@ int RunWindow(const Options& options) {
                 return true;
             });
             eng::MainThread::SetWake(nullptr);
+            matches.Finish();
         }
         // The engine goes first: its scenes may still hold sounds and sources.
     }

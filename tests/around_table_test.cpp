@@ -103,7 +103,7 @@ Replayed ReplayMatch(const MatchReplay& replay) {
     const uint64_t from = eng::Log::Written();
     while (!replayer.done()) table.Frame();
     out.log = Texts(eng::Log::LinesSince(from));
-    out.sheet = replayer.sheet.Lines(replay.seed);
+    out.sheet = replayer.sheet.Lines(replay.seed, replay.players);
     return out;
 }
 

@@ -136,11 +136,12 @@ void MatchSheet::SceneLoaded(const std::string& name) {
     rounds_.push_back(std::move(scores));
 }
 
-std::vector<std::string> MatchSheet::Lines(uint64_t seed) const {
+std::vector<std::string> MatchSheet::Lines(uint64_t seed, int players) const {
     std::vector<std::string> lines;
-    lines.push_back("Score sheet: " + std::to_string(players_) + " players, seed " + std::to_string(seed) + ", " +
+    if (players_) players = players_;
+    lines.push_back("Score sheet: " + std::to_string(players) + " players, seed " + std::to_string(seed) + ", " +
                     std::to_string(rounds_.size()) + " rounds");
-    std::vector<int> totals(static_cast<size_t>(players_), 0);
+    std::vector<int> totals(static_cast<size_t>(players), 0);
     auto seats = [](const std::vector<int>& v) {
         std::string s;
         for (size_t i = 0; i < v.size(); ++i)
@@ -203,7 +204,7 @@ void MatchRecorder::End() {
         if (eng::UserFolders::Write(file, last_.ToText(), error)) eng::UserFolders::KeepNewest(folder, kPrefix, kKeep);
         else file.clear();
     }
-    if (onMatchEnd) onMatchEnd(last_, sheet_.Lines(last_.seed), file, error);
+    if (onMatchEnd) onMatchEnd(last_, sheet_.Lines(last_.seed, last_.players), file, error);
 }
 
 // ---- playing back ------------------------------------------------------------------------

@@ -51,8 +51,9 @@ public:
     void SceneLoaded(const std::string& name);
     int players() const { return players_; }
     const std::vector<std::vector<int>>& rounds() const { return rounds_; }
-    // "Score sheet: ...", one line a round, the totals and the winner line.
-    std::vector<std::string> Lines(uint64_t seed) const;
+    // "Score sheet: ...", one line a round, the totals and the winner line. `players` counts
+    // until the first round has ended.
+    std::vector<std::string> Lines(uint64_t seed, int players) const;
 
 private:
     int players_ = 0;
