@@ -31,7 +31,7 @@ ClipPtr RelativeClip(const std::string& name, std::vector<eng::Keyframe> keys, i
 // A clip that carries its object to a fixed pose, with optional offsets on the way.
 ClipPtr ToPoseClip(const std::string& name, float length, const glm::vec3& pos, const glm::vec3& euler,
                    std::vector<eng::Keyframe> keys = {});
-// Every clip a card carries, for a table with `bots` bots.
+// Every clip a card carries on a table of `players` (each bot adds its own draw and discard).
 std::vector<ClipPtr> CardClips(int players);
 
 // ---- objects ----------------------------------------------------------------------------

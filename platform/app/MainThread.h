@@ -39,4 +39,15 @@ public:
     static void RemovePump(const void* key);
 };
 
+// The life of an object as other threads see it: hand a Token() to every call posted for it,
+// and End() it when the object goes (in OnDestroy); the calls still queued are then dropped.
+class Lifetime {
+public:
+    MainThread::Token Token() const { return alive_; }
+    void End() { alive_.reset(); }
+
+private:
+    std::shared_ptr<void> alive_ = std::make_shared<int>(0);
+};
+
 } // namespace eng

@@ -5,21 +5,19 @@
 using eng::Log;
 namespace cloud = eng::cloud;
 
-void OnlineMenu::Awake() { alive_ = std::make_shared<int>(0); }
-
 void OnlineMenu::Start() {
     db = cloud::Database::DefaultInstance();
     if (NameField) NameField->text = PlayerName;
 }
 
-void OnlineMenu::OnDestroy() { alive_.reset(); }
+void OnlineMenu::OnDestroy() { lifetime_.End(); }
 
 void OnlineMenu::GetRooms() { RetrieveFirstDocument(); }
 
 void OnlineMenu::RetrieveFirstDocument() {
     if (!db) db = cloud::Database::DefaultInstance();
     cloud::Query query = db->Collection("QuickGame").OrderBy(cloud::FieldPath::DocumentId()).Limit(1);
-    std::weak_ptr<void> menu = alive_;
+    eng::MainThread::Token menu = lifetime_.Token();
     // Runs on the database's thread: log lines only.
     query.Get(cloud::Source::Default).ContinueWith([menu](const cloud::Task<cloud::QuerySnapshot>& task) {
         auto stillHere = menu.lock(); // the menu was left: nobody waits for this answer

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/MainThread.h"
 #include "platform/cloud/Cloud.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UI.h"
@@ -21,7 +22,6 @@ public:
     std::vector<std::string> RoomID;   // not used yet
     std::vector<std::string> RoomPass; // not used yet
 
-    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
@@ -31,5 +31,5 @@ public:
     void RetrieveFirstDocument();
 
 private:
-    std::shared_ptr<void> alive_;
+    eng::Lifetime lifetime_; // answers for this component run while it lives
 };

@@ -3,10 +3,8 @@
 #include "platform/app/MainThread.h"
 #include "platform/log/Log.h"
 
-void AdmobeScript::Awake() { alive_ = std::make_shared<int>(0); }
-
 void AdmobeScript::Start() {
-    eng::MainThread::Token token = alive_;
+    eng::MainThread::Token token = lifetime_.Token();
     eng::ads::Service::Instance().Initialize([token, this](const eng::ads::InitializationStatus&) {
         eng::MainThread::Post(token, [this] { RequestBanner(); });
     });
@@ -15,7 +13,7 @@ void AdmobeScript::Start() {
 void AdmobeScript::RequestBanner() {
     if (bannerView) bannerView->Destroy();
     bannerView = eng::ads::BannerView::Create(adUnitId, eng::ads::AdSize::Banner(), eng::ads::AdPosition::Bottom);
-    eng::MainThread::Token token = alive_;
+    eng::MainThread::Token token = lifetime_.Token();
     bannerView->onLoadFailed += [token, this](const eng::ads::AdError& error) {
         eng::MainThread::Post(token, [this, error] { OnBannerAdLoadFailed(error); });
     };
@@ -27,7 +25,7 @@ void AdmobeScript::OnBannerAdLoadFailed(const eng::ads::AdError& error) {
 }
 
 void AdmobeScript::OnDestroy() {
-    alive_.reset();
+    lifetime_.End();
     if (bannerView) {
         bannerView->Destroy();
         bannerView.reset();

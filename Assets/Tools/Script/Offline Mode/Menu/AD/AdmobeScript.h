@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/app/MainThread.h"
 #include "platform/ads/Ads.h"
 #include "platform/scene/GameObject.h"
 
@@ -15,7 +16,6 @@ public:
     std::string adUnitId = "ca-app-pub-3940256099942544/6300978111";
     std::shared_ptr<eng::ads::BannerView> bannerView; // the banner currently requested
 
-    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
@@ -24,5 +24,5 @@ public:
     void OnBannerAdLoadFailed(const eng::ads::AdError& error);
 
 private:
-    std::shared_ptr<void> alive_; // answers for this component run while it is set
+    eng::Lifetime lifetime_; // answers for this component run while it lives
 };

@@ -6,10 +6,8 @@
 using eng::Log;
 using eng::MainThread;
 
-void InterstitialAdManager::Awake() { alive_ = std::make_shared<int>(0); }
-
 void InterstitialAdManager::Start() {
-    MainThread::Token token = alive_;
+    MainThread::Token token = lifetime_.Token();
     eng::ads::Service::Instance().Initialize([token, this](const eng::ads::InitializationStatus&) {
         MainThread::Post(token, [this] { LoadInterstitialAd(); });
     });
@@ -21,7 +19,7 @@ void InterstitialAdManager::LoadInterstitialAd() {
         _interstitialAd.reset();
     }
     Log::Info("Loading the interstitial ad.");
-    MainThread::Token token = alive_;
+    MainThread::Token token = lifetime_.Token();
     eng::ads::InterstitialAd::Load(
         _adUnitId, eng::ads::AdRequest(),
         [token, this](std::shared_ptr<eng::ads::InterstitialAd> ad, std::shared_ptr<const eng::ads::AdError> error) {
@@ -56,7 +54,7 @@ void InterstitialAdManager::ShowInterstitialAd() {
 
 void InterstitialAdManager::RegisterEventHandlers(const std::shared_ptr<eng::ads::InterstitialAd>& ad) {
     if (!ad) return;
-    MainThread::Token token = alive_;
+    MainThread::Token token = lifetime_.Token();
     // Each event is carried to the frame thread; none runs once this component is gone.
     auto onFrame = [token](std::function<void()> call) { MainThread::Post(token, std::move(call)); };
 
@@ -89,7 +87,7 @@ void InterstitialAdManager::RegisterEventHandlers(const std::shared_ptr<eng::ads
 }
 
 void InterstitialAdManager::OnDestroy() {
-    alive_.reset();
+    lifetime_.End();
     // An advert on the screen stays until the player closes it; the service holds it till then.
     _interstitialAd.reset();
 }

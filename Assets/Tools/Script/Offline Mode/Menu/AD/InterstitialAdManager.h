@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/app/MainThread.h"
 #include "platform/ads/Ads.h"
 #include "platform/scene/GameObject.h"
 
@@ -17,7 +18,6 @@ public:
     std::string _adUnitId = "ca-app-pub-3940256099942544/1033173712";
     std::shared_ptr<eng::ads::InterstitialAd> _interstitialAd; // loaded and not yet replaced
 
-    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
@@ -29,5 +29,5 @@ public:
 
 private:
     void OnLoaded(std::shared_ptr<eng::ads::InterstitialAd> ad, std::shared_ptr<const eng::ads::AdError> error);
-    std::shared_ptr<void> alive_; // answers for this component run while it is set
+    eng::Lifetime lifetime_; // answers for this component run while it lives
 };
