@@ -70,7 +70,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.autoplay = true;
         } else if (a == "--monkey") {
             out.monkey = true;
-        } else if (a == "--simulate" || a == "--rounds" || a == "--players" || a == "--seed") {
+        } else if (a == "--simulate" || a == "--rounds" || a == "--players" || a == "--seed" || a == "--jobs") {
             if (!value(v)) return false;
             // Plain decimal digits only: "0x10", "2.0" and "1e0" are mistakes, not numbers.
             uint64_t n = 0;
@@ -88,6 +88,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 }
                 out.seed = static_cast<unsigned long long>(n);
                 out.seedGiven = true;
+            } else if (a == "--jobs") {
+                if (!whole || n < 1 || n > 256) {
+                    error = "--jobs wants a whole number from 1 to 256, not '" + Clip(v) + "'";
+                    return false;
+                }
+                out.jobs = static_cast<int>(n);
             } else {
                 if (!whole || n < 1 || n > 1000000) {
                     error = a + " wants a whole number from 1 to 1000000, not '" + Clip(v) + "'";
@@ -129,6 +135,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 " does not apply to --scenario: the file starts its own match (its 'players' line); leave it out";
         return false;
     }
+    if (out.jobs > 1 && !out.monkey) {
+        error = "--jobs shares out the rounds of --monkey: add --headless --monkey --rounds N";
+        return false;
+    }
     if (out.monkey && out.rounds == 0) {
         error = "--monkey needs --rounds N (how many rounds to play)";
         return false;
@@ -159,9 +169,10 @@ const char* UsageText() {
            "  --headless --autoplay --players 2|4 [--seed S] [--rounds R]\n"
            "                        a whole match (R rounds, default 4) played by the auto-player;\n"
            "                        prints the log, then the score sheet\n"
-           "  --headless --monkey --rounds N [--seed S] [--players 2|4]\n"
+           "  --headless --monkey --rounds N [--seed S] [--players 2|4] [--jobs J]\n"
            "                        N rounds of random taps with the table's invariants checked\n"
-           "                        every frame; exits 1 on a violation\n"
+           "                        every frame; exits 1 on a violation; --jobs J shares the rounds\n"
+           "                        out over J processes, each with a seed of its own\n"
            "  --headless --simulate N [--players 2|4] [--seed S]\n"
            "                        N auto-played matches; prints each seat's figures\n"
            "  --scenario FILE       runs a scripted scenario headless (see tests/scenarios/)\n";

@@ -26,6 +26,7 @@ struct Options {
     std::string scenario;                  // --scenario FILE
     int players = 0;                       // --players 2|4 (0: not given)
     int rounds = 0;                        // --rounds R (0: not given)
+    int jobs = 1;                          // --jobs N: the monkey's rounds over N processes
     unsigned long long seed = 1;           // --seed S (the window takes a new seed each launch without it)
     bool seedGiven = false;
     bool tool() const { return autoplay || monkey || simulate > 0 || !scenario.empty(); }

@@ -37,6 +37,14 @@ if(TARGET scrow)
     set_tests_properties(tools.monkey.two_players.seed${_seed} tools.monkey.four_players.seed${_seed}
                          PROPERTIES TIMEOUT 300 LABELS tools)
   endforeach()
+  # The monkey's own cases: --jobs adds up its jobs' counts into one line; in the rounds it
+  # never calls scrow, a two-player deck can run out (seed 80 plays one such round).
+  add_test(NAME tools.monkey.jobs COMMAND scrow --headless --monkey --players 2 --rounds 6 --jobs 3 --seed 2)
+  set_tests_properties(tools.monkey.jobs PROPERTIES LABELS tools
+                       PASS_REGULAR_EXPRESSION "^monkey: seed 2 over 3 jobs, 6 rounds \\(6 two-player, 0 four-player\\), .*, no violation")
+  add_test(NAME tools.monkey.two_player_deck_end COMMAND scrow --headless --monkey --players 2 --rounds 6 --seed 80)
+  set_tests_properties(tools.monkey.two_player_deck_end PROPERTIES LABELS tools
+                       PASS_REGULAR_EXPRESSION " 1 empty-deck ends, no violation")
   add_test(NAME tools.autoplay COMMAND scrow --headless --autoplay --players 4 --seed 3)
   set_tests_properties(tools.autoplay PROPERTIES PASS_REGULAR_EXPRESSION "\nWinners?: " LABELS tools)
 

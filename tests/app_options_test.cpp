@@ -37,6 +37,9 @@ TEST(Options, EveryMisuseIsRefusedInOneLine) {
         {{"--seed"}, "--seed needs a value; see scrow --help"},
         {{"--" + std::string(1000, 'q')}, "unknown option '--" + std::string(78, 'q') + "...'; see scrow --help"},
         {{"--headless", "--monkey"}, "--monkey needs --rounds N (how many rounds to play)"},
+        {{"--headless", "--monkey", "--rounds", "9", "--jobs", "0"}, "--jobs wants a whole number from 1 to 256, not '0'"},
+        {{"--headless", "--autoplay", "--jobs", "4"},
+         "--jobs shares out the rounds of --monkey: add --headless --monkey --rounds N"},
     };
     for (const Case& c : cases) {
         Options o;

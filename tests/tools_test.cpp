@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -165,6 +166,51 @@ TEST(ToolsScenario, LookupAnswersWhenTheKeptLogIsFull) {
     eng::Log::Clear();
 }
 
+// --jobs: the rounds shared out, a seed for each job (the first keeps the given one), and
+// the counts of the jobs added up.
+TEST(ToolsMonkey, JobsShareOutTheRoundsWithASeedEachAndAddUpTheirCounts) {
+    struct Case {
+        int rounds, jobs;
+        std::vector<int> shares;
+    };
+    const Case cases[] = {{10, 3, {4, 3, 3}}, {4, 4, {1, 1, 1, 1}}, {2, 8, {1, 1}}, {5, 1, {5}}};
+    for (const Case& c : cases) {
+        tools::MonkeyOptions o;
+        o.seed = 7;
+        o.rounds = c.rounds;
+        o.players = 2;
+        const auto parts = tools::SplitMonkey(o, c.jobs);
+        std::vector<int> shares;
+        std::vector<uint64_t> seeds;
+        for (const auto& p : parts) {
+            shares.push_back(p.rounds);
+            EXPECT_EQ(std::count(seeds.begin(), seeds.end(), p.seed), 0) << "a seed twice";
+            seeds.push_back(p.seed);
+            EXPECT_EQ(p.players, 2);
+        }
+        EXPECT_EQ(shares, c.shares) << c.rounds << " rounds over " << c.jobs << " jobs";
+        EXPECT_EQ(seeds[0], 7u);
+    }
+    tools::MonkeyOptions o;
+    o.seed = 3;
+    o.rounds = 4;
+    o.players = 2;
+    tools::MonkeyResult total;
+    int taps = 0;
+    for (const auto& part : tools::SplitMonkey(o, 2)) {
+        const tools::MonkeyResult r = tools::RunMonkey(part);
+        ASSERT_TRUE(r.ok) << tools::Describe(r, part.seed);
+        taps += r.taps;
+        tools::AddCounts(total, r);
+    }
+    eng::Random::Seed(1);
+    EXPECT_EQ(total.rounds, 4);
+    EXPECT_EQ(total.rounds2, 4);
+    EXPECT_EQ(total.taps, taps);
+    EXPECT_EQ(tools::Describe(total, 3, 2).rfind("monkey: seed 3 over 2 jobs, 4 rounds (4 two-player, 0 four-player), ", 0), 0u)
+        << tools::Describe(total, 3, 2);
+}
+
 // A table whose human's turn has just opened, with a standard deck dealt by a seed.
 class OpenTable : public ::testing::Test {
 protected:
@@ -209,15 +255,17 @@ TEST(ToolsMatch, TheRulesScoreEveryLowestTotalZero) {
 }
 
 // Plays a whole match with the auto-player; returns the rounds.
-std::vector<tools::RoundResult> AutoMatch(int players, uint64_t seed, std::string& fault) {
+std::vector<tools::RoundResult> AutoMatch(int players, uint64_t seed, std::string& fault, bool keepAll = true) {
     eng::Random::Seed(seed);
     tools::Table table;
     tools::AutoPlayer player(seed);
     tools::MatchRunner match(table, players);
+    match.keepAll = keepAll;
     fault = match.Play(4, [&] { player.BeforeFrame(table); },
                        [&] { return tools::CheckTableFrame(table); });
     EXPECT_EQ(table.SceneName(), "ScoreScene");
     EXPECT_GT(player.taps(), 0);
+    EXPECT_EQ(match.roundsCounted, 4);
     eng::Random::Seed(1);
     return match.results;
 }
@@ -234,6 +282,10 @@ TEST(ToolsAutoPlayer, PlaysWholeMatchesByTapsAndTheSameSeedPlaysTheSameMatch) {
             EXPECT_GT(r.turns[0], 0);
         }
         if (players == 4) continue; // one replay is enough to show the seed decides everything
+        // A long run keeps counts, not a result per round: only the last round is kept.
+        const auto last = AutoMatch(players, 11, fault, false);
+        ASSERT_EQ(last.size(), 1u);
+        EXPECT_EQ(last[0].scores, a.back().scores);
         const auto b = AutoMatch(players, 11, fault);
         ASSERT_EQ(b.size(), a.size());
         for (size_t i = 0; i < a.size(); ++i) {

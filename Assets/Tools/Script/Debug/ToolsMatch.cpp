@@ -122,7 +122,9 @@ std::string MatchRunner::PlayRound(const std::function<void()>& beforeFrame,
                 for (BotController* bot : gm->BC) r.totals.push_back(RevealedTotal(bot->Cards));
                 r.byScrow = !gm->Cards.empty();
                 r.seconds = eng::Time::time() - start;
+                if (!keepAll) results.clear();
                 results.push_back(r);
+                ++roundsCounted;
                 justCounted = &results.back();
             } else {
                 for (int s = 0; s < players; ++s) {

@@ -39,7 +39,9 @@ public:
     std::function<int64_t()> idleFrames;
     std::function<void(int64_t)> framesPassed;
 
-    std::vector<RoundResult> results;
+    std::vector<RoundResult> results; // every round counted, or only the last one (keepAll off)
+    bool keepAll = true;              // off: a long run keeps running totals, not a list
+    int roundsCounted = 0;            // rounds counted by this runner
     int64_t frames = 0;  // every frame, the skipped ones too
     int64_t skipped = 0; // of them, passed over by the fast-forward
     int failedRound = 0; // after a fault: the round (1-based, of this Play) in which it came

@@ -53,11 +53,12 @@ public:
     Monkey(Table& table, uint64_t seed) : table_(table), rng_(seed * 6364136223846793005ull + 1442695040888963407ull) {}
 
     void BeforeFrame() {
-        // Each round the monkey means to call scrow after a few of its turns, or never (then
-        // the deck runs out), so that rounds of every length come up.
+        // Each round the monkey means to call scrow after a few of its turns, or never: then
+        // it keeps off the scrow controls and draws from the deck instead, so that the deck
+        // can run out before a bot calls. So rounds of every length and end come up.
         if (table_.engine.scenesLoaded() != loads_) {
             loads_ = table_.engine.scenesLoaded();
-            scrowAfter_ = rng_.Below(4) == 0 ? 1 << 30 : 1 + rng_.Below(8);
+            scrowAfter_ = rng_.Below(4) == 0 ? kNever : 1 + rng_.Below(8);
             turns_ = 0;
             open_ = false;
         }
@@ -135,7 +136,10 @@ private:
         const int roll = rng_.Below(100);
         bool queued = false;
         const eng::GameObject* target = nullptr;
-        if (roll < 12) {
+        if (scrowAfter_ == kNever && HumanTurnOf(*pc) == HumanTurn::Drawn && pc->WatingCart && roll < 50) {
+            // Low cards stay out of the bots' reach: kept, not passed onto the pile.
+            target = table::IdOf(pc->WatingCart) <= 4 ? Pick(pc->Cards) : pc->PassCard;
+        } else if (roll < 12 || (roll < 22 && scrowAfter_ == kNever)) {
             target = gm->InLand;
         } else if (roll < 22) {
             target = gm->LastCard;
@@ -144,6 +148,8 @@ private:
         } else if (roll < 37) {
             queued = table_.TapBackground();
             if (queued) Note("the felt");
+        } else if (roll < 45 && scrowAfter_ == kNever) {
+            target = gm->InLand;
         } else if (roll < 42) {
             target = table_.Find("ScrowPanel");
         } else if (roll < 45) {
@@ -180,6 +186,7 @@ private:
     eng::Pcg32Source rng_;
     int pause_ = 0;
     int loads_ = -1;
+    static constexpr int kNever = 1 << 30;
     int scrowAfter_ = 0; // the human turn from which the monkey leans to the scrow call
     int turns_ = 0;      // the human's turns so far this round
     bool open_ = false;
@@ -217,6 +224,7 @@ MonkeyResult RunMonkey(const MonkeyOptions& o) {
         const int left = o.rounds - res.rounds;
         const int chunk = o.players ? left : std::min(4, left);
         MatchRunner runner(table, players);
+        runner.keepAll = false; // a million rounds keep a few counts, not a million results
         runner.idleFrames = [&] { return monkey.IdleFrames(); };
         runner.framesPassed = [&](int64_t n) { monkey.FramesPassed(n); };
         std::string fault = runner.Play(
@@ -240,7 +248,7 @@ MonkeyResult RunMonkey(const MonkeyOptions& o) {
             },
             o.maxRoundSeconds);
         const int before = res.rounds;
-        const int played = static_cast<int>(runner.results.size());
+        const int played = runner.roundsCounted;
         res.rounds += played;
         (players == 2 ? res.rounds2 : res.rounds4) += played;
         res.frames += runner.frames;
@@ -262,17 +270,46 @@ MonkeyResult RunMonkey(const MonkeyOptions& o) {
     return res;
 }
 
-std::string Describe(const MonkeyResult& r, uint64_t seed) {
+std::string Describe(const MonkeyResult& r, uint64_t seed, int jobs) {
     if (!r.ok)
         return "monkey: violation with seed " + std::to_string(seed) + ", round " + std::to_string(r.round) +
                ", frame " + std::to_string(r.frame) + ": " + r.violation;
-    char buf[256];
+    const std::string over = jobs > 1 ? " over " + std::to_string(jobs) + " jobs" : "";
+    char buf[320];
     std::snprintf(buf, sizeof buf,
-                  "monkey: seed %llu, %d rounds (%d two-player, %d four-player), %lld frames, %.0f s of game time, "
+                  "monkey: seed %llu%s, %d rounds (%d two-player, %d four-player), %lld frames, %.0f s of game time, "
                   "%d taps, %d basra answers, %d scrow calls, %d empty-deck ends, no violation; skipped %lld quiet frames",
-                  static_cast<unsigned long long>(seed), r.rounds, r.rounds2, r.rounds4,
-                  static_cast<long long>(r.frames), r.gameSeconds, r.taps, r.answers, r.scrowCalls, r.deckEnds, static_cast<long long>(r.skipped));
+                  static_cast<unsigned long long>(seed), over.c_str(), r.rounds, r.rounds2, r.rounds4,
+                  static_cast<long long>(r.frames), r.gameSeconds, r.taps, r.answers, r.scrowCalls, r.deckEnds,
+                  static_cast<long long>(r.skipped));
     return buf;
+}
+
+std::vector<MonkeyOptions> SplitMonkey(const MonkeyOptions& o, int jobs) {
+    std::vector<MonkeyOptions> out;
+    jobs = std::max(1, std::min(jobs, o.rounds));
+    for (int j = 0; j < jobs; ++j) {
+        MonkeyOptions part = o;
+        part.rounds = o.rounds / jobs + (j < o.rounds % jobs ? 1 : 0);
+        // Seeds far apart (a step of the golden ratio), so that jobs of neighbouring seeds
+        // never play the same rounds.
+        part.seed = o.seed + static_cast<uint64_t>(j) * 0x9E3779B97F4A7C15ull;
+        out.push_back(part);
+    }
+    return out;
+}
+
+void AddCounts(MonkeyResult& total, const MonkeyResult& part) {
+    total.rounds += part.rounds;
+    total.rounds2 += part.rounds2;
+    total.rounds4 += part.rounds4;
+    total.frames += part.frames;
+    total.skipped += part.skipped;
+    total.taps += part.taps;
+    total.answers += part.answers;
+    total.scrowCalls += part.scrowCalls;
+    total.deckEnds += part.deckEnds;
+    total.gameSeconds += part.gameSeconds;
 }
 
 } // namespace tools

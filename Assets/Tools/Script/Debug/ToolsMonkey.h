@@ -8,6 +8,7 @@
 //   - the recorded scores are the rules applied to the revealed hands.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/random/Random.h"
 
@@ -42,6 +43,13 @@ MonkeyResult RunMonkey(const MonkeyOptions& options);
 std::string CheckTableFrame(const Table& table);
 
 // One line for the command line: the counts, or the violation with seed, round and frame.
-std::string Describe(const MonkeyResult& r, uint64_t seed);
+// The counts of several jobs (AddCounts) say how many jobs played them.
+std::string Describe(const MonkeyResult& r, uint64_t seed, int jobs = 1);
+
+// --jobs: the rounds shared out over `jobs` runs to play side by side, each with a seed of
+// its own (the first keeps `o.seed`); each run's seed and rounds replay it alone.
+std::vector<MonkeyOptions> SplitMonkey(const MonkeyOptions& o, int jobs);
+// Adds the counts of one job's result to `total`.
+void AddCounts(MonkeyResult& total, const MonkeyResult& part);
 
 } // namespace tools
