@@ -3,6 +3,8 @@
 // the pile and the card the bot would draw; the human moves first, then the bot decides in
 // `GetNewCart`, called by the turn rotation, and carries its move out to the hand-over.
 #include "BotTable.h"
+#include "TablePlumbing.h"
+#include "TableRules.h"
 
 #include <algorithm>
 

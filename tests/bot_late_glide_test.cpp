@@ -3,6 +3,7 @@
 // table to make the glide late, and the hand-over must wait for it, so that neither the round
 // end nor the next player sees a card in two places or in none.
 #include "BotTable.h"
+#include "TableRules.h"
 
 #include "platform/time/Time.h"
 

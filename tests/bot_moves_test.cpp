@@ -2,6 +2,7 @@
 // over, and which sound plays at which moment, for every kind of move, on both tables, onto a
 // pile with a top and onto an empty one (the human made the scrow call instead of discarding).
 #include "BotTable.h"
+#include "TableRules.h"
 
 #include <algorithm>
 #include <map>

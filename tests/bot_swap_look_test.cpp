@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "CardID.h"
+#include "TableRules.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 // onto the pile, or brings the pile top into the hand as a penalty card; No goes back to the
 // open turn. A bet needs a free slot marker after the hand's last card.
 #include "HumanTable.h"
+#include "TablePlumbing.h"
+#include "TableRules.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // The open turn (draw, pick up the pile top, open the basra prompt) and keeping a card.
 #include "CardPlaces.h"
 #include "HumanTable.h"
+#include "TablePlumbing.h"
+#include "TableRules.h"
 #include "platform/time/Time.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // (9, 10), the swap (11), the look at every hand (12) and the throw (13).
 #include "CardID.h"
 #include "HumanTable.h"
+#include "TablePlumbing.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // the real bots and the card-place check after every frame.
 #include "CardID.h"
 #include "HumanTable.h"
+#include "TableRules.h"
 
 namespace {
 

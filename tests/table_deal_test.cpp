@@ -3,6 +3,7 @@
 #include "TableFixture.h"
 
 #include "TableLayout.h"
+#include "TablePlumbing.h"
 #include "platform/animation/Animation.h"
 #include "platform/time/Time.h"
 

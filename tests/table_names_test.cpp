@@ -4,7 +4,7 @@
 
 #include "SceneNames.h"
 #include "TableFixture.h"
-#include "TableRules.h"
+#include "TablePlumbing.h"
 #include "platform/animation/Animation.h"
 
 namespace {

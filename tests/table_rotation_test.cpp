@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "TableRules.h"
+#include "TablePlumbing.h"
 
 namespace {
 

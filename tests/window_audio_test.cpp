@@ -21,6 +21,7 @@
 
 #include "SceneKit.h"
 #include "TableFixture.h"
+#include "TablePlumbing.h"
 #include "platform/audio/MixerAudio.h"
 
 namespace {

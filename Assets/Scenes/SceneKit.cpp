@@ -5,6 +5,7 @@
 #include "CardID.h"
 #include "ResolutionManager.h"
 #include "TableLayout.h"
+#include "TablePlumbing.h"
 #include "TableRules.h"
 #include "TableSetup.h"
 #include "SceneNames.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TableRules.h"
+#include "TablePlumbing.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/Audio.h"
 #include "platform/physics/Physics.h"

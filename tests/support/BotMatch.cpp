@@ -5,6 +5,7 @@
 #include "CardID.h"
 #include "CardPlaces.h"
 #include "HumanTable.h"
+#include "TableRules.h"
 #include "platform/time/Time.h"
 
 const char* BotMatch::Name(Turn t) {

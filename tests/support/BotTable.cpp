@@ -4,6 +4,7 @@
 
 #include "PlayerInfo.h"
 #include "PlayerControl.h"
+#include "TableRules.h"
 #include "platform/animation/Animation.h"
 #include "platform/time/Time.h"
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "CardPlaces.h"
+#include "TablePlumbing.h"
+#include "TableRules.h"
 #include "platform/time/Time.h"
 
 HumanTable::HumanTable(int players, const Stack& stack) : TableFixture(Deck(players, stack)) {

@@ -1,4 +1,5 @@
 #include "TableFixture.h"
+#include "TableRules.h"
 
 #include "platform/animation/Animation.h"
 

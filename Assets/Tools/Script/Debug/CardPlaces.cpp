@@ -7,6 +7,7 @@
 #include "GameMaster.h"
 #include "PlayerControl.h"
 #include "SceneNames.h"
+#include "TableRules.h"
 #include "platform/app/Engine.h"
 #include "platform/scene/Scene.h"
 

@@ -9,6 +9,7 @@
 #include "GameMaster.h"
 #include "PlayerControl.h"
 #include "PlayerInfo.h"
+#include "TablePlumbing.h"
 #include "TableRules.h"
 #include "ToolsMatch.h"
 #include "ToolsTable.h"

@@ -9,6 +9,7 @@
 #include "CardPlaces.h"
 #include "GameMaster.h"
 #include "PlayerControl.h"
+#include "TablePlumbing.h"
 #include "TableRules.h"
 #include "ToolsMatch.h"
 #include "ToolsTable.h"

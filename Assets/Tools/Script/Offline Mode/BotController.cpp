@@ -31,6 +31,8 @@
 #include "GameMaster.h"
 #include "PlayerControl.h"
 #include "SceneNames.h"
+#include "TablePlumbing.h"
+#include "TableRules.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "TableRules.h"
+#include "TablePlumbing.h"
 #include "platform/audio/Audio.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Sequence.h"

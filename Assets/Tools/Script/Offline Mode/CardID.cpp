@@ -1,5 +1,5 @@
 #include "CardID.h"
 
-#include "TableRules.h"
+#include "TablePlumbing.h"
 
 void CardID::Awake() { table::SetHighlight(gameObject, false); }

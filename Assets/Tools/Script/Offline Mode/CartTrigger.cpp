@@ -4,6 +4,7 @@
 #include "GameMaster.h"
 #include "PlayerControl.h"
 #include "SceneNames.h"
+#include "TablePlumbing.h"
 
 void CartTrigger::Start() {
     GM = table::FindGameMaster();

@@ -7,6 +7,8 @@
 #include "InterstitialAdManager.h"
 #include "PlayerControl.h"
 #include "SceneNames.h"
+#include "TablePlumbing.h"
+#include "TableRules.h"
 #include "platform/log/Log.h"
 #include "platform/app/Engine.h"
 #include "platform/screen/Screen.h"

@@ -3,7 +3,7 @@
 // deals the round, hands the turn from player to player and ends the round.
 #include <vector>
 
-#include "TableRules.h"
+#include "TablePlumbing.h"
 #include "platform/audio/Audio.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Sequence.h"

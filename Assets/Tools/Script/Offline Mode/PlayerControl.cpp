@@ -43,6 +43,8 @@
 #include "GameMaster.h"
 #include "PlayerInfo.h"
 #include "SceneNames.h"
+#include "TablePlumbing.h"
+#include "TableRules.h"
 #include "platform/log/Log.h"
 
 namespace {

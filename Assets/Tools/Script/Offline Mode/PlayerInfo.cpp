@@ -6,7 +6,7 @@
 
 #include "GameMaster.h"
 #include "PlayerControl.h"
-#include "TableRules.h"
+#include "TablePlumbing.h"
 #include "SceneNames.h"
 
 void PlayerInfo::Start() {

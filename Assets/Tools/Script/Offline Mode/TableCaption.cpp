@@ -3,6 +3,7 @@
 #include "BotController.h"
 #include "GameMaster.h"
 #include "PlayerControl.h"
+#include "TablePlumbing.h"
 #include "TableRules.h"
 #include "platform/time/Time.h"
 

@@ -4,6 +4,7 @@
 #include "GameInfo.h"
 #include "GameMaster.h"
 #include "PlayerControl.h"
+#include "TablePlumbing.h"
 
 namespace {
 
