@@ -18,7 +18,9 @@ if(GAME_WINDOW AND TARGET platform_window)
     add_test(NAME window.xvfb_smoke
              COMMAND bash ${CMAKE_SOURCE_DIR}/tests/window/xvfb_smoke.sh $<TARGET_FILE:scrow>
                      ${CMAKE_BINARY_DIR}/artifacts/window)
-    set_tests_properties(window.xvfb_smoke PROPERTIES TIMEOUT 300)
+    # Its replays and settings go into the build folder, not the player's home.
+    set_tests_properties(window.xvfb_smoke PROPERTIES TIMEOUT 300 ENVIRONMENT
+        "XDG_STATE_HOME=${CMAKE_BINARY_DIR}/user/state;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/user/config")
   else()
     message(STATUS "window.xvfb_smoke is left out: it needs Xvfb, xdotool and ImageMagick (scripts/deps installs them)")
   endif()

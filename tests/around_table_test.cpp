@@ -1,14 +1,22 @@
 // What a player finds around the table: a new deal every launch, replays of every match, ...
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "CardID.h"
 #include "MatchReplay.h"
+#include "MatchResult.h"
 #include "PlayerControl.h"
 #include "ToolsAutoPlayer.h"
 #include "ToolsMatch.h"
+#include "OnlineMenu.h"
 #include "ToolsTable.h"
+#include "platform/ads/Presenter.h"
+#include "platform/cloud/Cloud.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/UI.h"
 #include "platform/app/MainThread.h"
 #include "platform/app/UserFolders.h"
 #include "platform/log/Log.h"
@@ -202,4 +210,87 @@ TEST(ReplayFiles, ABrokenRecordOrOneFromAnotherVersionIsRefusedWithOneLine) {
     std::filesystem::remove(path);
     EXPECT_FALSE(MatchReplay::Load(path, r, problem));
     EXPECT_EQ(problem, path + ": No such file or directory");
+}
+
+// ---- the match's end ---------------------------------------------------------------------
+
+TEST(MatchEnd, TheWinnerLineNamesTheLowestTotalAndSharesATie) {
+    const std::pair<std::vector<int>, std::string> cases[] = {
+        {{12, 30}, "You win!"},
+        {{40, 12}, "Bot 1 wins"},
+        {{40, 22, 12, 30}, "Bot 2 wins"},
+        {{12, 30, 12, 30}, "You and Bot 2 share the win"},
+        {{12, 12, 30, 12}, "You, Bot 1 and Bot 3 share the win"},
+        {{}, ""},
+    };
+    for (const auto& [totals, line] : cases) EXPECT_EQ(match::WinnerLine(totals), line);
+}
+
+// ---- the online panel and the adverts ----------------------------------------------------
+
+namespace {
+
+// Presses "Find rooms" on the online panel and waits (in real time: the database answers on
+// its own thread) until the panel shows an answer.
+std::string FindRooms(tools::Table& table) {
+    EXPECT_TRUE(table.PressButton("Online"));
+    table.Frame();
+    EXPECT_TRUE(table.PressButton("Find rooms"));
+    table.Frame();
+    eng::GameObject* o = table.Find("RoomsFound");
+    eng::Label* answer = o ? o->GetComponent<eng::Label>() : nullptr;
+    if (!answer) return "(no answer label)";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (answer->text == "Looking for rooms..." && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        table.Frame();
+    }
+    return answer->text;
+}
+
+} // namespace
+
+TEST(OnlinePanel, FindRoomsShowsTheFirstRoomsNameOrWhyThereIsNone) {
+    eng::cloud::Database* db = eng::cloud::Database::DefaultInstance();
+    {
+        tools::Table table;
+        EXPECT_EQ(FindRooms(table), "Scrow room 1");
+    }
+    const std::string missing = (std::filesystem::temp_directory_path() / "scrow-no-such.sqlite").string();
+    db->SetPath(missing);
+    {
+        tools::Table table;
+        const std::string answer = FindRooms(table);
+        EXPECT_EQ(answer.rfind("The lookup failed: ", 0), 0u) << answer;
+        EXPECT_NE(answer.find(missing), std::string::npos) << "the one line names the file: " << answer;
+    }
+    db->SetPath("");
+}
+
+TEST(HouseAdvert, ShowsTheAdvertAndItsCloseControlButNoDebugText) {
+    tools::Table table;
+    eng::ads::ScenePresenter presenter;
+    bool closed = false;
+    presenter.ShowInterstitial({7, "ca-app-pub-3940256099942544/1033173712",
+                                "house advert house-7 for ca-app-pub-3940256099942544/1033173712"},
+                               {nullptr, [&closed] { closed = true; }});
+    table.Frame();
+    std::vector<std::string> shown;
+    eng::Button* close = nullptr;
+    for (eng::UIElement* el : table.engine.persistentScene().ActiveComponents<eng::UIElement>()) {
+        if (auto* l = dynamic_cast<eng::Label*>(el)) shown.push_back(l->text);
+        if (auto* b = dynamic_cast<eng::Button*>(el)) {
+            shown.push_back(b->label);
+            if (b->label == "Close") close = b;
+        }
+    }
+    for (const std::string& text : shown) {
+        EXPECT_EQ(text.find("ca-app-pub"), std::string::npos) << text;
+        EXPECT_EQ(text.find("house-7"), std::string::npos) << text;
+    }
+    ASSERT_NE(close, nullptr);
+    table.input.TapButton(close);
+    table.Frame();
+    table.Frame();
+    EXPECT_TRUE(closed);
 }

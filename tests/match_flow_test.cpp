@@ -173,6 +173,7 @@ struct ScoreCase {
     std::vector<std::string> totals; // after the fourth round
     int lowest;
     std::string next; // the scene the next-round control loads, "" for none
+    std::string title = "Scores"; // after the fourth round: who won
 };
 
 void PrintTo(const ScoreCase& c, std::ostream* os) { *os << c.name; }
@@ -186,8 +187,9 @@ const ScoreCase kScores[] = {
      {{"10", "0", "4", "11"}, {"0", "7", "5", "10"}, {"20", "0", "5", "10"}, {"0", "7", "0", "10"}},
      {"30", "14", "14", "41"},
      14,
-     ""},
-    {"FourthRoundTwoPlayers", 3, {{"0", "9"}, {"4", "0"}, {"0", "3"}, {"0", "22"}}, {"4", "34"}, 4, ""},
+     "",
+     "Bot 1 and Bot 2 share the win"},
+    {"FourthRoundTwoPlayers", 3, {{"0", "9"}, {"4", "0"}, {"0", "3"}, {"0", "22"}}, {"4", "34"}, 4, "", "You win!"},
     {"ThreeEntriesStartNothing", 0, {{"1", "0", "2"}, {}, {}, {}}, {}, 0, ""},
 };
 
@@ -226,6 +228,20 @@ TEST_P(ScoreScreenTest, ShowsEveryPlayedRoundAndLeadsOnToTheNextRoundOnlyBeforeT
         std::find(log.begin(), log.end(), "The lowest value in the array is: " + std::to_string(c.lowest)) != log.end();
     EXPECT_EQ(logged, c.round == 3);
     EXPECT_EQ(score->NextBut->interactable, c.round != 3);
+    ASSERT_NE(score->WinnerText, nullptr);
+    EXPECT_EQ(score->WinnerText->text, c.title);
+
+    // Only the match's seats have a column; two columns sit in the middle of the grid.
+    const size_t seats = c.lists[0].size();
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(score->HeadText[i]->gameObject->activeInHierarchy(), i < seats) << "head " << i;
+        for (int j = 0; j < 5; ++j)
+            EXPECT_EQ(Row(*score, j)[i]->gameObject->activeInHierarchy(), i < seats) << "row " << j << ", column " << i;
+    }
+    if (seats == 2) {
+        const eng::CanvasRect a = score->HeadText[0]->rect, b = score->HeadText[1]->rect;
+        EXPECT_NEAR((a.x + b.x + b.w) * 0.5f, 1280.0f / 2 + 70.0f, 1.0f) << "centred on the grid, not left of it";
+    }
 
     t.PressButton("Next round");
     t.Frame();

@@ -44,7 +44,8 @@ void BuildMenu(eng::Scene& s) {
     onlineMenu->NameField = input;
     kit::AddButton(s, "FindRooms", {490, 320, 300, 70}, "Find rooms", [onlineMenu] { onlineMenu->GetRooms(); },
                    online);
-    kit::AddButton(s, "OnlineBack", {490, 450, 300, 60}, "Back", [menu, mainPanel] { menu->OpenMenu(mainPanel); },
+    onlineMenu->AnswerText = kit::AddLabel(s, "RoomsFound", {190, 396, 900, 48}, "", 28, online);
+    kit::AddButton(s, "OnlineBack", {490, 460, 300, 60}, "Back", [menu, mainPanel] { menu->OpenMenu(mainPanel); },
                    online);
 
     offline->SetActive(false);

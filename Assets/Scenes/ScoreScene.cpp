@@ -1,5 +1,6 @@
 // The score screen: a grid of four round rows and a totals row, one column per player.
 #include "GameScenes.h"
+#include "MatchResult.h"
 #include "SceneKit.h"
 #include "ScoreScript.h"
 
@@ -8,13 +9,14 @@ void BuildScoreScene(eng::Scene& s) {
     kit::AddPanel(s, "Background", {0, 0, 1280, 720});
 
     auto* score = s.CreateObject("Score")->AddComponent<ScoreScript>();
-    kit::AddLabel(s, "Title", {340, 30, 600, 70}, "Scores", 54);
+    // After the fourth round the title says who won.
+    score->WinnerText = kit::AddLabel(s, "Title", {140, 26, 1000, 80}, "Scores", 60);
 
-    const char* players[4] = {"You", "Bot 1", "Bot 2", "Bot 3"};
     const char* rows[5] = {"Round 1", "Round 2", "Round 3", "Round 4", "Total"};
     const float x0 = 330.0f, colW = 190.0f, y0 = 120.0f, rowH = 72.0f;
     for (int c = 0; c < 4; ++c)
-        kit::AddLabel(s, std::string("Head") + std::to_string(c), {x0 + colW * c, y0, colW, 50}, players[c], 30);
+        score->HeadText.push_back(
+            kit::AddLabel(s, std::string("Head") + std::to_string(c), {x0 + colW * c, y0, colW, 50}, match::SeatName(c), 30));
     std::vector<eng::Label*>* lists[5] = {&score->RoundOneText, &score->RoundTowText, &score->RoundThreeText,
                                           &score->RoundFourText, &score->TotalText};
     for (int r = 0; r < 5; ++r) {

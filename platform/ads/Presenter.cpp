@@ -81,8 +81,8 @@ void ScenePresenter::ShowInterstitial(const InterstitialView& view, Interstitial
     GameObject* note = Build(kept, "HouseAdvertNote", root, nullptr);
     auto* small = note->AddComponent<Label>();
     small->rect = {140, 360, 1000, 60};
-    small->fontSize = 24.0f;
-    small->text = view.responseText;
+    small->fontSize = 30.0f;
+    small->text = "Four rounds, the lowest hand wins. Tap to find out more.";
 
     // Made last, so it lies over the body and takes the taps that land on it.
     GameObject* close = Build(kept, CloseName, root, nullptr);

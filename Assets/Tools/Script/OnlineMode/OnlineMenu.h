@@ -1,6 +1,6 @@
 #pragma once
 // The online menu: shows the player's name and, on request, looks up the first room of the
-// cloud collection "QuickGame" and writes what it finds to the log.
+// cloud collection "QuickGame" and writes what it finds to the log and on the panel.
 //
 // The lookup's continuation runs on the database's thread. It writes log lines only and
 // reaches nothing of this component; it holds the component's owner token while it writes,
@@ -19,6 +19,7 @@ public:
     std::string PlayerName;
     eng::InputField* NameField = nullptr;
     eng::cloud::Database* db = nullptr;
+    eng::Label* AnswerText = nullptr;  // what the lookup found: the first room's name, or why not
     std::vector<std::string> RoomID;   // not used yet
     std::vector<std::string> RoomPass; // not used yet
 

@@ -4,6 +4,7 @@
 
 #include "GameInfo.h"
 #include "GameMaster.h"
+#include "MatchResult.h"
 #include "SceneNames.h"
 #include "platform/app/Engine.h"
 #include "platform/log/Log.h"
@@ -31,6 +32,7 @@ void ScoreScript::Start() {
     }
     std::vector<eng::Label*>* rows[4] = {&RoundOneText, &RoundTowText, &RoundThreeText, &RoundFourText};
     const int r = info->Round;
+    FitColumns(info->RoundOneScore.size());
     for (int j = (r > 3 ? 3 : r); j >= 0; --j) {
         const auto& scores = *info->RoundList(j);
         auto& labels = *rows[j];
@@ -56,6 +58,24 @@ void ScoreScript::Start() {
             if (TotalScore[i] == lowest) TotalText[i]->color = eng::Colors::green;
     }
     if (NextBut) NextBut->interactable = false;
+    if (WinnerText && !TotalScore.empty()) {
+        WinnerText->text = match::WinnerLine(TotalScore);
+        WinnerText->color = eng::Color(1.0f, 0.84f, 0.3f, 1.0f);
+    }
+}
+
+void ScoreScript::FitColumns(size_t seats) {
+    if (seats == 0 || seats >= HeadText.size()) return;
+    std::vector<std::vector<eng::Label*>*> columns = {&HeadText, &RoundOneText, &RoundTowText, &RoundThreeText,
+                                                      &RoundFourText, &TotalText};
+    const float width = HeadText.size() > 1 ? HeadText[1]->rect.x - HeadText[0]->rect.x : 0.0f;
+    const float shift = width * static_cast<float>(HeadText.size() - seats) * 0.5f;
+    for (auto* row : columns)
+        for (size_t c = 0; c < row->size(); ++c) {
+            eng::Label* l = (*row)[c];
+            if (c >= seats) l->gameObject->SetActive(false);
+            else l->rect.x += shift;
+        }
 }
 
 // The number of players comes from the record, not from the argument.

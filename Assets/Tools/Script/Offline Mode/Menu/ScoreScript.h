@@ -17,8 +17,15 @@ public:
     std::vector<int> TotalScore;
     eng::Button* NextBut = nullptr;
     GameInfo* info = nullptr;
+    // Beside the grid: the column heads, and the line that says who won after the fourth round.
+    std::vector<eng::Label*> HeadText;
+    eng::Label* WinnerText = nullptr;
 
     void Start() override;
     void NextRoundbutton(int players);
     void MenuButton();
+
+private:
+    // A two-player match shows two columns, in the middle of the grid's place.
+    void FitColumns(size_t seats);
 };
