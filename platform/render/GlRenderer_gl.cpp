@@ -42,22 +42,25 @@ void GlRenderer::Render() { Draw(CollectDrawList()); }
 
 void GlRenderer::Draw(const DrawList& list) {
     Impl& m = *impl_;
-    // The bars: the whole window black.
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, list.screenW, list.screenH);
-    glClearColor(0, 0, 0, 1);
-    glClearDepthf(1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!ok() || !list.camera) {
-        m.textures.EndFrame();
-        return;
-    }
-
     const glm::vec4& vp = list.viewport;
     const GLint vx = static_cast<GLint>(std::lround(vp.x));
     const GLint vy = static_cast<GLint>(std::lround(list.screenH - vp.y - vp.w));
     const GLsizei vw = static_cast<GLsizei>(std::lround(vp.z));
     const GLsizei vh = static_cast<GLsizei>(std::lround(vp.w));
+    const bool drawn = ok() && list.camera;
+    const bool bars = !drawn || vx > 0 || vy > 0 || vw < list.screenW || vh < list.screenH;
+    glDisable(GL_SCISSOR_TEST);
+    glClearDepthf(1.0f);
+    if (bars) {
+        // The bars: the whole window black (one clear of the whole window when there are none).
+        glViewport(0, 0, list.screenW, list.screenH);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (!drawn) {
+        m.textures.EndFrame();
+        return;
+    }
     glViewport(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);

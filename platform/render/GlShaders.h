@@ -27,7 +27,7 @@ struct Program {
     GLuint id = 0;
     bool tried = false;
     // Uniform locations (-1 where a program has none).
-    GLint mvp = -1, model = -1, normalMat = -1, color = -1, color2 = -1, shape = -1, light = -1, spot = -1, tex = -1;
+    GLint mvp = -1, model = -1, normalMat = -1, color = -1, color2 = -1, shape = -1, light = -1, spot = -1, pixel = -1, tex = -1;
 };
 
 // A mesh in one vertex array: position, normal, texture coordinates.

@@ -18,10 +18,13 @@ uniform mat4 uModel;
 uniform mat3 uNormalMat;
 uniform vec3 uLight;
 uniform vec4 uSpot; // the pool of light: centre x and z, radius, how much darker at its rim
+uniform float uPixel; // a pixel's size in world units at a distance of 1
 out vec2 vUV;
 out float vShade;
+out float vPixel;
 void main() {
     gl_Position = uMVP * vec4(aPos, 1.0);
+    vPixel = uPixel * gl_Position.w;
     float diffuse = max(dot(normalize(uNormalMat * aNormal), uLight), 0.0);
     vec2 w = (uModel * vec4(aPos, 1.0)).xz;
     float fall = smoothstep(0.0, 1.0, length(w - uSpot.xy) / uSpot.z);
@@ -41,6 +44,17 @@ void main() {
 }
 )";
 
+// The signed distance from p to a rounded rectangle centred on the origin (< 0 inside), for
+// the programs that smooth their edges (glShaderSource joins the pieces).
+const char* kRoundedBox = R"(#version 300 es
+precision mediump float;
+float RoundedBox(vec2 p, vec2 halfSize, float radius) {
+    float r = min(radius, min(halfSize.x, halfSize.y));
+    vec2 q = abs(p) - (halfSize - vec2(r));
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+)";
+
 const char* kLitFragment = R"(#version 300 es
 precision mediump float;
 in float vShade;
@@ -51,15 +65,21 @@ void main() {
 }
 )";
 
-const char* kFaceFragment = R"(#version 300 es
-precision mediump float;
+// A face with its picture, its edge smoothed over about one pixel (uShape: the face's width,
+// depth and corner radius in its own units). The pixel's size comes from the vertices'
+// distance, not from fwidth(), which on a software renderer costs several times the rest.
+const char* kFaceFragment = R"(
 in vec2 vUV;
 in float vShade;
+in float vPixel;
 uniform vec4 uColor;
+uniform vec4 uShape;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(texture(uTex, vUV).rgb * vShade, uColor.a);
+    float d = RoundedBox(vUV * uShape.xy - uShape.xy * 0.5, uShape.xy * 0.5, uShape.z);
+    float inside = clamp(0.5 - d / vPixel, 0.0, 1.0);
+    fragColor = vec4(texture(uTex, vUV).rgb * vShade, uColor.a * inside);
 }
 )";
 
@@ -71,17 +91,6 @@ uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
     fragColor = uColor * texture(uTex, vUV);
-}
-)";
-
-// The signed distance from p to a rounded rectangle centred on the origin (< 0 inside), for
-// the two shape programs (glShaderSource joins the pieces).
-const char* kRoundedBox = R"(#version 300 es
-precision mediump float;
-float RoundedBox(vec2 p, vec2 halfSize, float radius) {
-    float r = min(radius, min(halfSize.x, halfSize.y));
-    vec2 q = abs(p) - (halfSize - vec2(r));
-    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
 )";
 
@@ -135,7 +144,7 @@ struct Source {
 Source SourceOf(Kind k) {
     switch (k) {
     case Kind::Lit: return {kLitVertex, kLitFragment};
-    case Kind::Face: return {kLitVertex, kFaceFragment};
+    case Kind::Face: return {kLitVertex, kFaceFragment, kRoundedBox};
     case Kind::Tint: return {kPlainVertex, kTintFragment};
     case Kind::Shape: return {kPlainVertex, kShapeFragment, kRoundedBox};
     case Kind::Shadow: return {kPlainVertex, kShadowFragment, kRoundedBox};
@@ -205,6 +214,7 @@ bool Link(Kind k, Program& p, std::string& error) {
     p.shape = glGetUniformLocation(p.id, "uShape");
     p.light = glGetUniformLocation(p.id, "uLight");
     p.spot = glGetUniformLocation(p.id, "uSpot");
+    p.pixel = glGetUniformLocation(p.id, "uPixel");
     p.tex = glGetUniformLocation(p.id, "uTex");
     glUseProgram(p.id);
     if (p.tex >= 0) glUniform1i(p.tex, 0);

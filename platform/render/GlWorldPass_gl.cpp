@@ -1,10 +1,12 @@
-// The world: the opaque boxes front to back with no blending (sides and plain faces first, then
-// the faces with pictures, so the program changes twice), back faces culled and faces turned
-// away from the eye left out; then, blended and not writing depth, the soft shadows on the
-// ground, and the sprites, 3D text and see-through boxes far to near.
+// The world, in three steps:
+//   - the ground (a box far wider than any other), with no blending;
+//   - the soft shadows on it, blended, not writing depth;
+//   - the other boxes far to near, the edges of their pictured faces smoothed and rounded (so
+//     they blend; they are a few small pieces, so the order costs little), back faces culled
+//     and faces turned away from the eye left out;
+//   - not writing depth, the sprites, 3D text and see-through boxes far to near.
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -35,6 +37,8 @@ struct WorldPass {
         if (p && !lightSet[static_cast<size_t>(k)]) {
             glUniform3fv(p->light, 1, glm::value_ptr(kLight));
             glUniform4fv(p->spot, 1, glm::value_ptr(spot));
+            // A pixel at distance 1: the view's height there over the viewport's pixels.
+            glUniform1f(p->pixel, 2.0f / (f.list.projection[1][1] * std::max(f.list.viewport.w, 1.0f)));
             lightSet[static_cast<size_t>(k)] = true;
         }
         return p;
@@ -57,7 +61,7 @@ struct WorldPass {
         return glm::dot(n, f.eye - centre) > 0.0f;
     }
 
-    static bool Pictured(const BoxFace& face) { return face.pattern || !face.text.empty() || !face.note.empty(); }
+    static bool Pictured(const BoxFace& face) { return face.pattern || !face.text.empty() || !face.note.empty() || !face.sign.empty(); }
 
     // The face's picture at about the size it shows: its long side the power of two at or
     // above its long side on the screen (64 to 512 pixels), the other side in proportion.
@@ -88,6 +92,11 @@ struct WorldPass {
 
     void Winding(const DrawnBox& b) { glFrontFace(glm::determinant(glm::mat3(b.model)) < 0.0f ? GL_CW : GL_CCW); }
 
+    // A pictured face's size and corner radius for its smoothed edge (uShape).
+    static void Edge(const Program& p, const DrawnBox& b) {
+        glUniform4f(p.shape, b.extent.x, b.extent.z, 0.07f * std::min(b.extent.x, b.extent.z), 0.0f);
+    }
+
     // Sides, and the faces without a picture.
     void Plain(const DrawnBox& b) {
         const Program* p = UseLit(Kind::Lit);
@@ -95,8 +104,12 @@ struct WorldPass {
         const BoxRanges& r = f.shaders.boxRanges;
         Winding(b);
         Matrices(*p, b.model);
-        glUniform4fv(p->color, 1, glm::value_ptr(b.sides));
-        f.shaders.Draw(f.shaders.box, r.sides, r.sidesCount);
+        // A thin box (a card, a plate) shows only its faces: its sides would be a sliver of
+        // a pixel beside the faces' smoothed edges.
+        if (b.extent.y >= 0.1f * std::min(b.extent.x, b.extent.z)) {
+            glUniform4fv(p->color, 1, glm::value_ptr(b.sides));
+            f.shaders.Draw(f.shaders.box, r.sides, r.sidesCount);
+        }
         for (float sign : {1.0f, -1.0f}) {
             const BoxFace& face = sign > 0 ? b.top : b.bottom;
             if (Pictured(face) || !FacesEye(b, sign)) continue; // pictured faces wait for their program
@@ -105,7 +118,8 @@ struct WorldPass {
         }
     }
 
-    // The faces with a picture (a face whose picture failed is drawn in its colour).
+    // The faces with a picture, their corners rounded (a face whose picture failed is drawn
+    // in its colour).
     void Pictures(const DrawnBox& b) {
         const BoxRanges& r = f.shaders.boxRanges;
         for (float sign : {1.0f, -1.0f}) {
@@ -118,19 +132,31 @@ struct WorldPass {
             Winding(b);
             Matrices(*p, b.model);
             glUniform4fv(p->color, 1, glm::value_ptr(face.color));
+            if (t) Edge(*p, b);
             if (t) f.shaders.Bind(t->id);
             f.shaders.Draw(f.shaders.box, first, count);
         }
     }
 
-    void Opaque() {
-        std::vector<size_t> order(f.list.opaqueBoxes);
-        std::iota(order.begin(), order.end(), size_t{0});
-        // Front to back: a box hidden behind a nearer one costs only its depth test.
+    void Ground() {
+        if (f.list.ground < 0) return;
+        glDisable(GL_BLEND);
+        const DrawnBox& g = f.list.boxes[static_cast<size_t>(f.list.ground)];
+        Plain(g);
+        Pictures(g);
+    }
+
+    void Pieces() {
+        std::vector<size_t> order;
+        for (size_t i = 0; i < f.list.opaqueBoxes; ++i)
+            if (static_cast<int>(i) != f.list.ground) order.push_back(i);
         std::stable_sort(order.begin(), order.end(),
-                         [&](size_t a, size_t b) { return f.list.boxes[a].depth > f.list.boxes[b].depth; });
-        for (size_t i : order) Plain(f.list.boxes[i]);
-        for (size_t i : order) Pictures(f.list.boxes[i]);
+                         [&](size_t a, size_t b) { return f.list.boxes[a].depth < f.list.boxes[b].depth; });
+        glEnable(GL_BLEND);
+        for (size_t i : order) {
+            Plain(f.list.boxes[i]);
+            Pictures(f.list.boxes[i]);
+        }
     }
 
     // A soft dark patch on the ground's top under every other box: as large as the box's
@@ -153,9 +179,9 @@ struct WorldPass {
             if (lx < 1e-3f && lz < 1e-3f) continue;
             if (lx < 1e-3f) ax = glm::normalize(glm::cross(az, glm::vec3(0, 1, 0))), lx = 0.0f;
             if (lz < 1e-3f) az = glm::normalize(glm::cross(glm::vec3(0, 1, 0), ax)), lz = 0.0f;
-            const float blur = 0.05f + 0.10f * std::max(height, 0.0f);
-            const float alpha = 0.45f * std::clamp(1.0f - height / 2.5f, 0.3f, 1.0f) * std::min(b.sides.w, 1.0f);
-            const glm::vec2 shift = -glm::vec2(kLight.x, kLight.z) / kLight.y * (0.02f + 0.35f * std::max(height, 0.0f));
+            const float blur = 0.06f + 0.10f * std::max(height, 0.0f);
+            const float alpha = 0.55f * std::clamp(1.0f - height / 2.5f, 0.3f, 1.0f) * std::min(b.sides.w, 1.0f);
+            const glm::vec2 shift = -glm::vec2(kLight.x, kLight.z) / kLight.y * (0.04f + 0.35f * std::max(height, 0.0f));
             const float w = lx + 2.0f * blur, d = lz + 2.0f * blur;
             glm::mat4 model(1.0f);
             model[0] = glm::vec4(glm::normalize(ax) * w, 0.0f);
@@ -199,14 +225,22 @@ struct WorldPass {
         f.shaders.Draw(f.shaders.flat, 0, 6);
     }
 
+    // Not writing depth, pulled a little toward the eye so that one lying on a face does not
+    // flicker with it.
+    void Overlays(bool on) {
+        glDepthMask(on ? GL_FALSE : GL_TRUE);
+        if (on) {
+            glEnable(GL_BLEND);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1.0f, -4.0f);
+        } else {
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            glEnable(GL_CULL_FACE);
+        }
+    }
+
     void Blended() {
-        glEnable(GL_BLEND);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        // Pulled a little toward the eye, so that one lying on a face does not flicker with it.
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(-1.0f, -4.0f);
-        Shadows();
         for (const DrawList::Blended& it : f.list.blended) {
             switch (it.kind) {
             case DrawList::Blended::Kind::Box: {
@@ -221,9 +255,6 @@ struct WorldPass {
             case DrawList::Blended::Kind::Text: Text(f.list.texts[it.index]); break;
             }
         }
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glDepthMask(GL_TRUE);
-        glFrontFace(GL_CCW);
     }
 };
 
@@ -239,8 +270,15 @@ void DrawWorld(Frame& f) {
     glFrontFace(GL_CCW);
     WorldPass pass{f};
     pass.FindSpot();
-    pass.Opaque();
+    pass.Ground();
+    pass.Overlays(true);
+    pass.Shadows();
+    pass.Overlays(false);
+    pass.Pieces();
+    pass.Overlays(true);
     pass.Blended();
+    pass.Overlays(false);
+    glFrontFace(GL_CCW);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
 }

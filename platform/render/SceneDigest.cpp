@@ -29,6 +29,8 @@ struct Hash {
         Add(f.color);
         Add(f.text);
         Add(f.note);
+        Add(f.sign);
+        Add(f.underline);
         Add(f.textColor);
         Add(f.pattern);
     }
