@@ -7,7 +7,7 @@
 #include "Tools.h"
 #include "ToolsAutoPlayer.h"
 #include "ToolsMatch.h"
-#include "ToolsTable.h"
+#include "ToolsGame.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 
@@ -28,7 +28,7 @@ int RunAutoplay(const Options& options) {
     eng::Log::SetEcho(true);
     eng::Log::SetKeep(5000);
     eng::Random::Seed(options.seed);
-    tools::Table table;
+    tools::Game table;
     tools::AutoPlayer player(options.seed);
     tools::MatchRunner match(table, players);
     player.EnableFastForward(match, table);
@@ -71,7 +71,7 @@ int RunSimulate(const Options& options) {
         tables = {2, 4};
     for (int players : tables) {
         eng::Random::Seed(options.seed);
-        tools::Table table;
+        tools::Game table;
         tools::AutoPlayer player(options.seed);
         tools::MatchRunner match(table, players);
         player.EnableFastForward(match, table);

@@ -9,7 +9,7 @@
 
 #include "ToolsAutoPlayer.h"
 #include "ToolsMatch.h"
-#include "ToolsTable.h"
+#include "ToolsGame.h"
 #include "platform/app/Engine.h"
 #include "platform/app/MainThread.h"
 #include "platform/log/Log.h"
@@ -33,7 +33,7 @@ void BM_TableFrame(benchmark::State& state) {
     Quiet();
     const int players = static_cast<int>(state.range(0));
     eng::Random::Seed(7);
-    tools::Table table;
+    tools::Game table;
     tools::AutoPlayer player(7);
     tools::MatchRunner runner(table, players);
     auto toTable = [&](bool timing) {
@@ -72,7 +72,7 @@ void BM_AutoplayMatch(benchmark::State& state) {
     uint64_t seed = 1;
     for (auto _ : state) {
         eng::Random::Seed(seed);
-        tools::Table table;
+        tools::Game table;
         tools::AutoPlayer player(seed);
         tools::MatchRunner match(table, players);
         if (!match.Play(4, [&] { player.BeforeFrame(table); }).empty()) state.SkipWithError("a match failed");

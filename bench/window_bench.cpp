@@ -15,7 +15,7 @@
 
 #include "PlayerControl.h"
 #include "ToolsAutoPlayer.h"
-#include "ToolsTable.h"
+#include "ToolsGame.h"
 #include "platform/app/MainThread.h"
 #include "platform/app/Window.h"
 #include "platform/log/Log.h"
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     eng::Random::Seed(3);
     std::vector<double> us;
     {
-        tools::Table table;
+        tools::Game table;
         table.engine.SetRenderer(renderer.get());
         tools::AutoPlayer player(3);
         using Clock = std::chrono::steady_clock;

@@ -12,7 +12,7 @@
 #include "ToolsAutoPlayer.h"
 #include "ToolsMatch.h"
 #include "OnlineMenu.h"
-#include "ToolsTable.h"
+#include "ToolsGame.h"
 #include "platform/ads/Presenter.h"
 #include "platform/cloud/Cloud.h"
 #include "platform/scene/Scene.h"
@@ -28,7 +28,7 @@ namespace {
 // The cards of the human's first hand, dealt from `seed` on a four-player table.
 std::vector<int> FirstHand(uint64_t seed) {
     eng::Random::Seed(seed);
-    tools::Table table;
+    tools::Game table;
     EXPECT_TRUE(table.PressButton("Play offline"));
     table.Frame();
     EXPECT_TRUE(table.PressButton("4 players"));
@@ -76,7 +76,7 @@ struct Recorded {
 // menu again, recorded into `folder`.
 Recorded RecordMatch(int players, uint64_t seed, const std::string& folder) {
     Recorded out;
-    tools::Table table;
+    tools::Game table;
     MatchRecorder recorder(&table.input);
     table.engine.SetInput(&recorder.input());
     table.engine.onSceneLoaded = [&](const std::string& name) { recorder.SceneLoaded(name); };
@@ -106,7 +106,7 @@ struct Replayed {
 
 Replayed ReplayMatch(const MatchReplay& replay) {
     Replayed out;
-    tools::Table table;
+    tools::Game table;
     MatchReplayer replayer(table.engine, replay);
     const uint64_t from = eng::Log::Written();
     while (!replayer.done()) table.Frame();
@@ -232,7 +232,7 @@ namespace {
 
 // Presses "Find rooms" on the online panel and waits (in real time: the database answers on
 // its own thread) until the panel shows an answer.
-std::string FindRooms(tools::Table& table) {
+std::string FindRooms(tools::Game& table) {
     EXPECT_TRUE(table.PressButton("Online"));
     table.Frame();
     EXPECT_TRUE(table.PressButton("Find rooms"));
@@ -253,13 +253,13 @@ std::string FindRooms(tools::Table& table) {
 TEST(OnlinePanel, FindRoomsShowsTheFirstRoomsNameOrWhyThereIsNone) {
     eng::cloud::Database* db = eng::cloud::Database::DefaultInstance();
     {
-        tools::Table table;
+        tools::Game table;
         EXPECT_EQ(FindRooms(table), "Scrow room 1");
     }
     const std::string missing = (std::filesystem::temp_directory_path() / "scrow-no-such.sqlite").string();
     db->SetPath(missing);
     {
-        tools::Table table;
+        tools::Game table;
         const std::string answer = FindRooms(table);
         EXPECT_EQ(answer.rfind("The lookup failed: ", 0), 0u) << answer;
         EXPECT_NE(answer.find(missing), std::string::npos) << "the one line names the file: " << answer;
@@ -268,7 +268,7 @@ TEST(OnlinePanel, FindRoomsShowsTheFirstRoomsNameOrWhyThereIsNone) {
 }
 
 TEST(HouseAdvert, ShowsTheAdvertAndItsCloseControlButNoDebugText) {
-    tools::Table table;
+    tools::Game table;
     eng::ads::ScenePresenter presenter;
     bool closed = false;
     presenter.ShowInterstitial({7, "ca-app-pub-3940256099942544/1033173712",

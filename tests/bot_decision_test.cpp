@@ -57,7 +57,7 @@ TEST_P(BotDecision, ChoosesTheMoveFromTheCardsItKnows) {
     BotTable t(2, {kHuman, {c.hand}, {c.pile, c.drawn}});
     BotController* bot = t.Bot(0);
     GameMaster* gm = t.GM();
-    ASSERT_EQ(TableFixture::Ids(bot->Cards), c.hand);
+    ASSERT_EQ(TestGame::Ids(bot->Cards), c.hand);
     bot->CardsKnowing = c.knowing;
 
     // The picks after the human's and the bot's draw (0 for both) steer the bot's own picks.
@@ -98,7 +98,7 @@ TEST_P(BotDecision, ChoosesTheMoveFromTheCardsItKnows) {
     }
 
     ASSERT_TRUE(t.RunUntilHandOvers("Bot1", 1, 10.0)) << "the bot never handed over";
-    EXPECT_EQ(TableFixture::Ids(bot->Cards), c.handAfter);
+    EXPECT_EQ(TestGame::Ids(bot->Cards), c.handAfter);
     EXPECT_EQ(bot->CardsKnowing, c.knowingAfter);
     ASSERT_NE(gm->LastCard, nullptr);
     EXPECT_EQ(table::IdOf(gm->LastCard), c.topAfter);
@@ -108,7 +108,7 @@ TEST_P(BotDecision, ChoosesTheMoveFromTheCardsItKnows) {
     for (size_t i = 0; i < bot->Cards.size(); ++i)
         EXPECT_TRUE(table::Arrived(bot->Cards[i], bot->CartPostion[i]->transform.position())) << "entry " << i;
     // Nothing the human held changed hands but the swap's card.
-    std::vector<int> human = TableFixture::Ids(t.PC()->Cards);
+    std::vector<int> human = TestGame::Ids(t.PC()->Cards);
     if (c.move == Move::Swap) {
         size_t at = 0;
         while (at < c.hand.size() && c.hand[at] == c.handAfter[at]) ++at;

@@ -1,7 +1,7 @@
 // The match around the tables: the record that survives every load, the score screen after
 // each round (rows, green zeros, totals and tied winners after the fourth, its two controls),
 // and the main menu's panels and offline starts.
-#include "TableFixture.h"
+#include "TestGame.h"
 
 #include <algorithm>
 
@@ -16,14 +16,14 @@ std::string TableScene(int players) { return players == 4 ? "GameLevel" : "GameL
 
 bool Green(const eng::Label* l) { return l->color == eng::Colors::green; }
 
-int RecordsAlive(TableFixture& t) {
+int RecordsAlive(TestGame& t) {
     int n = 0;
     for (eng::Scene* s : {&t.engine.persistentScene(), t.engine.activeScene()})
         for (auto& o : s->objects()) n += o->name == "GameInfo" && !o->destroyed();
     return n;
 }
 
-ScoreScript* Score(const TableFixture& t) {
+ScoreScript* Score(const TestGame& t) {
     eng::GameObject* o = t.Find("Score");
     return o ? o->GetComponent<ScoreScript>() : nullptr;
 }
@@ -45,7 +45,7 @@ TEST(MatchRecord, AddScoreWritesTheCurrentRoundsListOnly) {
     const Case cases[] = {{0, 17, 0}, {1, 5, 1}, {2, 0, 2}, {3, 0, 3}, {4, 9, -1}, {-1, 9, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE("Round " + std::to_string(c.round));
-        TableFixture t;
+        TestGame t;
         GameInfo* info = t.Info();
         ASSERT_NE(info, nullptr);
         info->Round = c.round;
@@ -95,7 +95,7 @@ class MatchFlowTest : public ::testing::TestWithParam<MatchCase> {};
 TEST_P(MatchFlowTest, FourRoundsKeepTheirScoresAcrossLoadsAndTheMenuStartsAFreshRecord) {
     const MatchCase& c = GetParam();
     const int players = static_cast<int>(c.totals[0].size());
-    TableFixture t;
+    TestGame t;
     GameInfo* record = t.Info();
     ASSERT_NE(record, nullptr);
 
@@ -107,7 +107,7 @@ TEST_P(MatchFlowTest, FourRoundsKeepTheirScoresAcrossLoadsAndTheMenuStartsAFresh
             deck.insert(deck.end(), hand.begin(), hand.end());
         }
         deck.insert(deck.end(), 10, 6);
-        TableSetup::Deck() = deck; // read when the table is built
+        DeckSetup::Deck() = deck; // read when the table is built
         if (r == 0)
             t.StartTable(players);
         else
@@ -197,7 +197,7 @@ class ScoreScreenTest : public ::testing::TestWithParam<ScoreCase> {};
 
 TEST_P(ScoreScreenTest, ShowsEveryPlayedRoundAndLeadsOnToTheNextRoundOnlyBeforeTheFourth) {
     const ScoreCase& c = GetParam();
-    TableFixture t;
+    TestGame t;
     GameInfo* info = t.Info();
     info->Round = c.round;
     for (int j = 0; j < 4; ++j) *info->RoundList(j) = c.lists[static_cast<size_t>(j)];
@@ -263,13 +263,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScoreScreenTest, ::testing::ValuesIn(kScores),
 
 // ---- the main menu -----------------------------------------------------------------------
 
-MenuScript* Menu(const TableFixture& t) {
+MenuScript* Menu(const TestGame& t) {
     eng::GameObject* o = t.Find("Menu");
     return o ? o->GetComponent<MenuScript>() : nullptr;
 }
 
 TEST(MainMenu, OpenMenuShowsOnlyThePanelAsked) {
-    TableFixture t;
+    TestGame t;
     MenuScript* menu = Menu(t);
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->Menus.size(), 3u);
@@ -301,7 +301,7 @@ TEST(MainMenu, StartOfflineLoadsATableOnlyForTwoOrFourPlayers) {
     const Case cases[] = {{2, "GameLevel-2"}, {4, "GameLevel"}, {3, "Menu"}, {0, "Menu"}, {1, "Menu"}, {-4, "Menu"}};
     for (const Case& c : cases) {
         SCOPED_TRACE("StartOffline(" + std::to_string(c.players) + ")");
-        TableFixture t;
+        TestGame t;
         GameInfo* record = t.Info();
         Menu(t)->StartOffline(c.players);
         t.Frame();

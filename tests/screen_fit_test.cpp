@@ -1,6 +1,6 @@
 // Fitting the camera's picture to the screen: the viewport keeps the 16:9 picture across the
 // full width (or height), centred, unclamped on screens wider than the target.
-#include "TableFixture.h"
+#include "TestGame.h"
 
 #include "ResolutionManager.h"
 #include "platform/scene/Camera.h"
@@ -27,7 +27,7 @@ protected:
 
 TEST_P(ScreenFitTest, TheViewportFollowsTheScreenEveryFrame) {
     const bool fitWidth = GetParam();
-    TableFixture t;
+    TestGame t;
     eng::GameObject* cam = t.Find("Main Camera");
     ASSERT_NE(cam, nullptr);
     auto* rm = cam->GetComponent<ResolutionManager>();

@@ -1,6 +1,6 @@
 // The deal: one card at a time from the pile spot to each deal position, the first two
 // dealt cards shown to the human, and the human's turn 3 seconds after the last card sets off.
-#include "TableFixture.h"
+#include "TestGame.h"
 
 #include "TableLayout.h"
 #include "TablePlumbing.h"
@@ -20,7 +20,7 @@ class DealTest : public ::testing::TestWithParam<int> {};
 TEST_P(DealTest, DealsEveryPositionInOrderAndOpensTheHumansTurnThreeSecondsAfterTheLastCardSetsOff) {
     const int players = GetParam();
     const int positions = 4 * players;
-    TableFixture t(Stacked(52));
+    TestGame t(Stacked(52));
     t.StartTable(players);
     GameMaster* gm = t.GM();
     ASSERT_NE(gm, nullptr);
@@ -57,10 +57,10 @@ TEST_P(DealTest, DealsEveryPositionInOrderAndOpensTheHumansTurnThreeSecondsAfter
 
     // Deck entry k went to deal position k, so every hand holds its cards in slot order.
     const auto deck = Stacked(52);
-    EXPECT_EQ(TableFixture::Ids(t.PC()->Cards), (std::vector<int>{deck[0], deck[1], deck[2], deck[3]}));
+    EXPECT_EQ(TestGame::Ids(t.PC()->Cards), (std::vector<int>{deck[0], deck[1], deck[2], deck[3]}));
     for (int b = 0; b < players - 1; ++b) {
         std::vector<int> want(deck.begin() + 4 * (b + 1), deck.begin() + 4 * (b + 2));
-        EXPECT_EQ(TableFixture::Ids(t.Bot(b)->Cards), want) << "bot " << b;
+        EXPECT_EQ(TestGame::Ids(t.Bot(b)->Cards), want) << "bot " << b;
         for (size_t i = 0; i < 4; ++i)
             EXPECT_TRUE(table::Arrived(t.Bot(b)->Cards[i], t.Bot(b)->CartPostion[i]->transform.position()));
     }
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(BothTables, DealTest, ::testing::Values(2, 4),
                          [](const auto& info) { return std::to_string(info.param) + "Players"; });
 
 TEST(Deal, TheHumansTurnStaysClosedUntilTheWaitEnds) {
-    TableFixture t;
+    TestGame t;
     t.StartTable(2);
     ASSERT_TRUE(t.RunUntil([&] { return t.GM()->numperCard == 7; }, 20.0));
     t.Run(2.9);

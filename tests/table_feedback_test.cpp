@@ -14,13 +14,13 @@
 
 namespace {
 
-TableCaption* CaptionOf(const TableFixture& t) {
+TableCaption* CaptionOf(const TestGame& t) {
     eng::GameObject* o = t.Find("Caption");
     return o ? o->GetComponent<TableCaption>() : nullptr;
 }
 
 // Runs frames until `done` holds (or `seconds` pass), noting every new caption in order.
-std::vector<std::string> CaptionsWhile(TableFixture& t, const std::function<bool()>& done, double seconds = 12.0) {
+std::vector<std::string> CaptionsWhile(TestGame& t, const std::function<bool()>& done, double seconds = 12.0) {
     std::vector<std::string> seen;
     TableCaption* caption = CaptionOf(t);
     const double end = eng::Time::time() + seconds;
@@ -138,7 +138,7 @@ TEST(HumanCaptions, TheBasraAnswerIsToldRightOrWrong) {
     EXPECT_EQ(CaptionOf(t)->shown(), "");
 }
 
-TableHint* HintOf(const TableFixture& t) { return t.Find("Hint")->GetComponent<TableHint>(); }
+TableHint* HintOf(const TestGame& t) { return t.Find("Hint")->GetComponent<TableHint>(); }
 
 TEST(TableHintBlink, ATapThatDoesNothingBlinksTheHintAndATapThatActsDoesNot) {
     HumanTable t(2, HumanTable::SecondTurn(2, {2, 3, 4, 5}, {11}));

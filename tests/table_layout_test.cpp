@@ -11,7 +11,7 @@
 namespace {
 
 using layout::Seat;
-using layout::Table;
+using layout::Plan;
 
 struct Box {
     glm::vec3 lo, hi;
@@ -41,7 +41,7 @@ bool Inside(const glm::vec3& p, const Box& b) {
     return true;
 }
 
-std::vector<const Seat*> Seats(const Table& t) {
+std::vector<const Seat*> Seats(const Plan& t) {
     std::vector<const Seat*> out{&t.human};
     for (auto& b : t.bots) out.push_back(&b);
     return out;
@@ -67,12 +67,12 @@ Crossing Exchange(glm::vec3 a, float aYaw, glm::vec3 aTarget, glm::vec3 b, float
 
 class LayoutTest : public ::testing::TestWithParam<int> {
 protected:
-    const Table& T() const { return layout::ForPlayers(GetParam()); }
+    const Plan& T() const { return layout::ForPlayers(GetParam()); }
 };
 
 TEST_P(LayoutTest, EveryVolumeHoldsItsMarkersAndNoPileSpot) {
-    const Table& t = T();
-    EXPECT_EQ(t.human.slots.size(), size_t(Table::kHumanSlots + Table::kHumanSpares));
+    const Plan& t = T();
+    EXPECT_EQ(t.human.slots.size(), size_t(Plan::kHumanSlots + Plan::kHumanSpares));
     for (const Seat* s : Seats(t)) {
         const Box v = VolumeOf(*s);
         for (auto& m : s->slots) {
@@ -96,7 +96,7 @@ TEST_P(LayoutTest, EveryVolumeHoldsItsMarkersAndNoPileSpot) {
 TEST_P(LayoutTest, AKeepEmptiesTheSlotBeforeTheKeptCardComesIn) {
     // The replaced card glides from its slot to the pile while the kept card comes from the
     // pile spot (a bot taking the pile top) at speed 7; both turn to their target's rotation.
-    const Table& t = T();
+    const Plan& t = T();
     for (const Seat* s : Seats(t))
         for (size_t i = 0; i < s->slots.size(); ++i) {
             const glm::vec3 slot = s->slots[i];
@@ -109,7 +109,7 @@ TEST_P(LayoutTest, TheHumansKeepEmptiesTheSlotBeforeTheHeldCardComesIn) {
     // The human keeps the drawn card from wherever its clip has carried it on the way up from
     // the pile spot, or the picked pile top from wherever it was on its way up; the replaced
     // card goes to the pile at the same speed.
-    const Table& t = T();
+    const Plan& t = T();
     const Box v = VolumeOf(t.human);
     for (const glm::vec3& held : {t.drawnPose, t.pickedPose})
         for (float u : {0.0f, 0.1f, 0.25f, 0.5f, 0.75f, 1.0f}) {
@@ -124,7 +124,7 @@ TEST_P(LayoutTest, TheHumansKeepEmptiesTheSlotBeforeTheHeldCardComesIn) {
 }
 
 TEST_P(LayoutTest, ASwapEmptiesEachSlotBeforeTheOtherCardComesIn) {
-    const Table& t = T();
+    const Plan& t = T();
     auto seats = Seats(t);
     for (const Seat* a : seats)
         for (const Seat* b : seats) {
@@ -141,7 +141,7 @@ TEST_P(LayoutTest, ASwapEmptiesEachSlotBeforeTheOtherCardComesIn) {
 }
 
 TEST_P(LayoutTest, TheLastDealtCardArrivesWithinTheWaitAndBotMovesLandInTime) {
-    const Table& t = T();
+    const Plan& t = T();
     const Seat& last = t.bots.back();
     const float dealDistance = std::sqrt(eng::SqrDistance(glm::vec3(0.0f), last.slots[3]));
     EXPECT_LT(dealDistance / 15.0f, 3.0f);
@@ -159,14 +159,14 @@ INSTANTIATE_TEST_SUITE_P(BothTables, LayoutTest, ::testing::Values(2, 4),
 
 } // namespace
 
-#include "TableFixture.h"
+#include "TestGame.h"
 
 namespace {
 
 // Every marker, the deck, the pile and the controls show on screen, inside the picture.
 TEST(TableView, EverythingThePlayerNeedsIsInsideThePicture) {
     for (int players : {2, 4}) {
-        TableFixture t;
+        TestGame t;
         t.StartTable(players);
         eng::Camera* cam = eng::Camera::main();
         ASSERT_NE(cam, nullptr);

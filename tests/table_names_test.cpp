@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "SceneNames.h"
-#include "TableFixture.h"
+#include "TestGame.h"
 #include "TablePlumbing.h"
 #include "platform/animation/Animation.h"
 
@@ -15,7 +15,7 @@ int Count(const std::vector<std::string>& lines, const std::string& line) {
 
 struct MissingCase {
     const char* what;
-    std::function<void(TableFixture&)> ask;
+    std::function<void(TestGame&)> ask;
     std::string line;
 };
 
@@ -23,7 +23,7 @@ class MissingName : public ::testing::TestWithParam<MissingCase> {};
 
 TEST_P(MissingName, IsReportedOnceByName) {
     const MissingCase& c = GetParam();
-    TableFixture t;
+    TestGame t;
     t.StartTable(2);
     const auto before = t.ErrorLog();
     for (int i = 0; i < 3; ++i) c.ask(t);
@@ -36,16 +36,16 @@ INSTANTIATE_TEST_SUITE_P(
     SceneNames, MissingName,
     ::testing::Values(
         MissingCase{"clip",
-                    [](TableFixture& t) { table::PlayClip(t.Find(names::object::kScrowPanel), "Scrow Anim"); },
+                    [](TestGame& t) { table::PlayClip(t.Find(names::object::kScrowPanel), "Scrow Anim"); },
                     "No clip \"Scrow Anim\" on \"ScrowPanel\": add it to the object's animation in the scene data, "
                     "or fix the name."},
-        MissingCase{"object", [](TableFixture&) { EXPECT_EQ(table::FindNamed("_GM2"), nullptr); },
+        MissingCase{"object", [](TestGame&) { EXPECT_EQ(table::FindNamed("_GM2"), nullptr); },
                     "No object named \"_GM2\" in the scene: add it to the scene data, or fix the name."}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(SceneNames, EveryClipTheTableAsksForIsThere) {
     // The clips the logic plays by name are on every card template and on the scrow panel.
-    TableFixture t;
+    TestGame t;
     t.StartTable(4);
     const eng::Animation* card = t.GM()->Cards.at(0)->GetComponent<eng::Animation>();
     ASSERT_NE(card, nullptr);

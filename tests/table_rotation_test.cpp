@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int64_t kOneSecond = 60; // frames of TableFixture::kFrame
+constexpr int64_t kOneSecond = 60; // frames of TestGame::kFrame
 
 // Every bot holds 9s and draws 6s, so each bot move is a plain keep and nobody calls scrow.
 BotTable::Stack NineHands(int players) {

@@ -2,7 +2,7 @@
 // an empty entry nothing), the lowest totals score 0 and show green, the scores reach the
 // match record in player order, and the score scene loads 4 s after the reveal with exactly
 // one advert call, 3 s in.
-#include "TableFixture.h"
+#include "TestGame.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int64_t kOneSecond = 60; // frames of TableFixture::kFrame
+constexpr int64_t kOneSecond = 60; // frames of TestGame::kFrame
 
 struct RoundEndCase {
     const char* name;
@@ -41,7 +41,7 @@ std::vector<int> DeckOf(const std::vector<std::vector<int>>& hands) {
     return deck;
 }
 
-size_t AdvertCalls(const TableFixture& t) {
+size_t AdvertCalls(const TestGame& t) {
     size_t n = 0;
     for (const auto& l : t.InfoLog()) n += l == "Showing interstitial ad.";
     for (const auto& l : t.ErrorLog()) n += l == "Interstitial ad is not ready yet.";
@@ -53,11 +53,11 @@ class RoundEndTest : public ::testing::TestWithParam<RoundEndCase> {};
 TEST_P(RoundEndTest, CountsEveryHandScoresTheLowestZeroAndLoadsTheScoreSceneFourSecondsLater) {
     const RoundEndCase& c = GetParam();
     const int players = static_cast<int>(c.hands.size());
-    TableFixture t(DeckOf(c.hands));
+    TestGame t(DeckOf(c.hands));
     t.StartTable(players);
     t.DealAndWaitForHuman();
     GameMaster* gm = t.GM();
-    ASSERT_EQ(TableFixture::Ids(t.PC()->Cards), c.hands[0]);
+    ASSERT_EQ(TestGame::Ids(t.PC()->Cards), c.hands[0]);
     for (size_t h : c.humanHoles) t.PC()->Cards[h] = nullptr;
     t.PC()->CanPlay = false; // the last move of a round closes the human's turn
     for (auto* label : gm->ScoreText) ASSERT_FALSE(label->gameObject->activeSelf());
@@ -140,7 +140,7 @@ protected:
 
 TEST_P(RoundEndAdvert, TheScoreSceneFollowsOneSecondAfterTheAdvertCall) {
     const AdvertCase& c = GetParam();
-    TableFixture t;
+    TestGame t;
     t.StartTable(2);
     t.DealAndWaitForHuman();
     t.PC()->CanPlay = false;

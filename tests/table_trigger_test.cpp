@@ -1,7 +1,7 @@
 // A hand's volume keeps its owner's list through the real trigger pass: while the deal runs it
 // appends and removes; in play it fills the first empty entry and empties entries in place;
 // a collider not tagged "Card" is never taken. Cases run on the human's hand and on Bot1's.
-#include "TableFixture.h"
+#include "TestGame.h"
 #include "TableRules.h"
 
 #include <ostream>
@@ -61,7 +61,7 @@ class TriggerTest : public ::testing::TestWithParam<std::tuple<TriggerCase, bool
 TEST_P(TriggerTest, TheHandsVolumeKeepsItsList) {
     const TriggerCase& c = std::get<0>(GetParam());
     const bool human = std::get<1>(GetParam());
-    TableFixture t({1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 9, 9});
+    TestGame t({1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 9, 9});
     t.StartTable(2);
     t.DealAndWaitForHuman();
     GameMaster* gm = t.GM();

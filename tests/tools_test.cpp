@@ -14,12 +14,12 @@
 #include "BotController.h"
 #include "GameMaster.h"
 #include "PlayerControl.h"
-#include "TableSetup.h"
+#include "DeckSetup.h"
 #include "ToolsAutoPlayer.h"
 #include "ToolsMatch.h"
 #include "ToolsMonkey.h"
 #include "ToolsScenario.h"
-#include "ToolsTable.h"
+#include "ToolsGame.h"
 #include "ToolsText.h"
 #include "platform/app/MainThread.h"
 #include "platform/log/Log.h"
@@ -149,7 +149,7 @@ TEST(ToolsScenario, ACommandThatCannotBeCarriedOutStopsTheRunWithExitTwo) {
         EXPECT_EQ(out.back().substr(out.back().find(':')), ": the scenario has run 60 s of game time, the most one may run")
             << text;
     }
-    TableSetup::Deck().clear();
+    DeckSetup::Deck().clear();
     eng::Random::Seed(1);
 }
 
@@ -225,7 +225,7 @@ protected:
         ASSERT_EQ(tools::CheckTableFrame(table), "");
     }
     void TearDown() override { eng::Random::Seed(1); }
-    tools::Table table;
+    tools::Game table;
 };
 
 TEST_F(OpenTable, TheMonkeysChecksCatchACardOffItsMarkerALostCardAndTwoStates) {
@@ -257,7 +257,7 @@ TEST(ToolsMatch, TheRulesScoreEveryLowestTotalZero) {
 // Plays a whole match with the auto-player; returns the rounds.
 std::vector<tools::RoundResult> AutoMatch(int players, uint64_t seed, std::string& fault, bool keepAll = true) {
     eng::Random::Seed(seed);
-    tools::Table table;
+    tools::Game table;
     tools::AutoPlayer player(seed);
     tools::MatchRunner match(table, players);
     match.keepAll = keepAll;
@@ -308,7 +308,7 @@ PlayedMatch PlayMatch(int players, uint64_t seed, bool fastForward) {
     eng::Random::Seed(seed);
     PlayedMatch m;
     {
-        tools::Table table;
+        tools::Game table;
         tools::AutoPlayer player(seed);
         tools::MatchRunner match(table, players);
         if (fastForward) player.EnableFastForward(match, table);

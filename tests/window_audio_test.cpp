@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "SceneKit.h"
-#include "TableFixture.h"
+#include "TestGame.h"
 #include "TablePlumbing.h"
 #include "platform/audio/MixerAudio.h"
 
@@ -97,7 +97,7 @@ private:
 TEST(WindowAudio, TheTablesDrawAndDiscardAreHeardAndNothingPlaysBetween) {
     // Eight dealt cards, then the human draws a 3 (no power: the discard just hands over).
     std::vector<int> deck = {1, 2, 4, 5, 6, 1, 2, 4, 3, 5, 6, 1};
-    TableFixture t(deck);
+    TestGame t(deck);
     t.StartTable(2);
     t.DealAndWaitForHuman();
 

@@ -7,7 +7,7 @@
 #include "TableLayout.h"
 #include "TablePlumbing.h"
 #include "TableRules.h"
-#include "TableSetup.h"
+#include "DeckSetup.h"
 #include "SceneNames.h"
 #include "platform/scene/Camera.h"
 
@@ -121,7 +121,7 @@ ClipPtr RevealClip() {
 } // namespace
 
 std::vector<ClipPtr> CardClips(int players) {
-    const layout::Table& t = layout::ForPlayers(players);
+    const layout::Plan& t = layout::ForPlayers(players);
     const glm::vec3 pileUp{0.0f, 0.0f, 0.0f};
     // The looks and the reveal only show a face: they turn the card's visual (child 0) and
     // leave the card itself in its slot, so the hand, the colliders and the places that a
@@ -228,7 +228,7 @@ eng::GameObject* MakeCardTemplate(eng::Scene& s, int id, const std::vector<ClipP
 
 std::vector<eng::GameObject*> MakeDeck(eng::Scene& s, int players) {
     const auto clips = CardClips(players);
-    std::vector<int> ids = TableSetup::Deck().empty() ? TableSetup::StandardDeck() : TableSetup::Deck();
+    std::vector<int> ids = DeckSetup::Deck().empty() ? DeckSetup::StandardDeck() : DeckSetup::Deck();
     std::vector<eng::GameObject*> deck;
     for (int id : ids) deck.push_back(MakeCardTemplate(s, id, clips));
     return deck;

@@ -59,8 +59,8 @@ Seat Side(const std::string& name, const std::string& label, float side) {
     return s;
 }
 
-Table Make(int players) {
-    Table t;
+Plan Make(int players) {
+    Plan t;
     t.players = players;
     t.human = Human();
     if (players == 2) {
@@ -77,9 +77,9 @@ Table Make(int players) {
 
 } // namespace
 
-const Table& ForPlayers(int players) {
-    static const Table two = Make(2);
-    static const Table four = Make(4);
+const Plan& ForPlayers(int players) {
+    static const Plan two = Make(2);
+    static const Plan four = Make(4);
     return players == 4 ? four : two;
 }
 

@@ -33,7 +33,7 @@ struct Seat {
     glm::vec3 FaceDown() const { return {0.0f, yaw, 180.0f}; }
 };
 
-struct Table {
+struct Plan {
     int players = 2;
     std::string scene;          // "GameLevel-2" or "GameLevel"
     Seat human;
@@ -56,6 +56,6 @@ struct Table {
     static constexpr int kHumanSpares = 4;
 };
 
-const Table& ForPlayers(int players);
+const Plan& ForPlayers(int players);
 
 } // namespace layout

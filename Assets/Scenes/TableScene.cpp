@@ -67,7 +67,7 @@ eng::TextMesh* ScoreLabel(eng::Scene& s, const std::string& name, const glm::vec
 }
 
 void BuildTable(eng::Scene& s, int players) {
-    const layout::Table& L = layout::ForPlayers(players);
+    const layout::Plan& L = layout::ForPlayers(players);
     const kit::Sounds& snd = kit::GameSounds();
 
     kit::AddCamera(s, L.camera, L.cameraEuler, L.cameraFov);
@@ -156,7 +156,7 @@ void BuildTable(eng::Scene& s, int players) {
     gm->numbers.push_back(0);
 
     // Deal order: the human's four slots, then each bot's, bot by bot.
-    for (int i = 0; i < layout::Table::kHumanSlots; ++i) gm->FirstCartPostion.push_back(pc->CartPostion[i]);
+    for (int i = 0; i < layout::Plan::kHumanSlots; ++i) gm->FirstCartPostion.push_back(pc->CartPostion[i]);
 
     // The bots.
     for (size_t b = 0; b < L.bots.size(); ++b) {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "TableFixture.h"
+#include "TestGame.h"
 #include "platform/random/Random.h"
 
-class BotMatch : public TableFixture {
+class BotMatch : public TestGame {
 public:
     // What a bot decided, read off the table right after its decision.
     enum class Turn { KeepOrDiscard, Swap, Look, Throw, Scrow, RoundEnd };

@@ -9,7 +9,7 @@
 #include "platform/time/Time.h"
 
 BotTable::BotTable(int players, const Stack& stack, std::vector<int> randoms)
-    : TableFixture(Deck(players, stack), std::move(randoms)) {
+    : TestGame(Deck(players, stack), std::move(randoms)) {
     StartTable(players);
     DealAndWaitForHuman();
 }
@@ -74,7 +74,7 @@ std::vector<int64_t> BotTable::SoundFrames(const std::string& source, const std:
 
 ::testing::AssertionResult AtMoment(double actual, double expected) {
     // A handler that a sequence switches on acts in the next frame, hence two frames' slack.
-    const double frame = TableFixture::kFrame;
+    const double frame = TestGame::kFrame;
     if (actual >= expected - 1e-6 && actual < expected + 2 * frame + 1e-6) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "at " << actual << " s, expected in the frame at or after " << expected
                                          << " s";

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "TableFixture.h"
+#include "TestGame.h"
 
-class BotTable : public TableFixture {
+class BotTable : public TestGame {
 public:
     // Starts a table of `players` from the menu with the stacked deck and runs the deal to
     // the human's first turn. Every random pick is 0 unless `randoms` says otherwise.

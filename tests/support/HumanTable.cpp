@@ -7,14 +7,14 @@
 #include "TableRules.h"
 #include "platform/time/Time.h"
 
-HumanTable::HumanTable(int players, const Stack& stack) : TableFixture(Deck(players, stack)) {
+HumanTable::HumanTable(int players, const Stack& stack) : TestGame(Deck(players, stack)) {
     StartTable(players);
     DealAndWaitForHuman();
     Check();
 }
 
 HumanTable::HumanTable(int players, std::vector<int> deck, std::vector<int> randoms)
-    : TableFixture(std::move(deck), std::move(randoms)) {
+    : TestGame(std::move(deck), std::move(randoms)) {
     StartTable(players);
     DealAndWaitForHuman();
     Check();
@@ -53,7 +53,7 @@ void HumanTable::TapObject(const eng::GameObject* o) {
 }
 
 void HumanTable::TapBackground() {
-    ASSERT_TRUE(Table::TapBackground()) << "no spot of bare felt to tap";
+    ASSERT_TRUE(tools::Game::TapBackground()) << "no spot of bare felt to tap";
     Step();
 }
 

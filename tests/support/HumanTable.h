@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "TableFixture.h"
+#include "TestGame.h"
 
-class HumanTable : public TableFixture {
+class HumanTable : public TestGame {
 public:
     // Starts a table of `players` from the menu and runs the deal to the human's first turn.
     HumanTable(int players, const Stack& stack);

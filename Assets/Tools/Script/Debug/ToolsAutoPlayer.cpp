@@ -12,7 +12,7 @@
 #include "TablePlumbing.h"
 #include "TableRules.h"
 #include "ToolsMatch.h"
-#include "ToolsTable.h"
+#include "ToolsGame.h"
 #include "SceneNames.h"
 
 namespace tools {
@@ -46,7 +46,7 @@ int AutoPlayer::ValueOf(const eng::GameObject* c) const {
     return it == seen_.end() ? -1 : table::CardValue(it->second);
 }
 
-void AutoPlayer::NewRound(Table& table) {
+void AutoPlayer::NewRound(Game& table) {
     loads_ = table.engine.scenesLoaded();
     seen_.clear();
     pause_ = 0;
@@ -58,7 +58,7 @@ void AutoPlayer::NewRound(Table& table) {
 }
 
 // What a person at the table has seen so far this round.
-void AutoPlayer::Remember(Table& table) {
+void AutoPlayer::Remember(Game& table) {
     GameMaster* gm = table.GM();
     PlayerControl* pc = table.PC();
     // The first two dealt cards are turned up for the human during the deal.
@@ -71,27 +71,27 @@ void AutoPlayer::Remember(Table& table) {
         seen_.emplace(pc->BasraCardRemove, table::IdOf(pc->BasraCardRemove));
 }
 
-bool AutoPlayer::Tap(Table& table, const eng::GameObject* o) {
+bool AutoPlayer::Tap(Game& table, const eng::GameObject* o) {
     if (!table.TapObject(o)) return false;
     ++taps_;
     pause_ = 6 + rng_.Below(10);
     return true;
 }
 
-eng::GameObject* AutoPlayer::HighestKnown(Table& table) const {
+eng::GameObject* AutoPlayer::HighestKnown(Game& table) const {
     eng::GameObject* best = nullptr;
     for (eng::GameObject* c : Own(*table.PC()))
         if (Known(c) && (!best || ValueOf(c) > ValueOf(best))) best = c;
     return best;
 }
 
-eng::GameObject* AutoPlayer::FirstUnknownOwn(Table& table) const {
+eng::GameObject* AutoPlayer::FirstUnknownOwn(Game& table) const {
     for (eng::GameObject* c : Own(*table.PC()))
         if (!Known(c)) return c;
     return nullptr;
 }
 
-eng::GameObject* AutoPlayer::RandomBotCard(Table& table, bool preferUnknown) {
+eng::GameObject* AutoPlayer::RandomBotCard(Game& table, bool preferUnknown) {
     std::vector<eng::GameObject*> all, unknown;
     for (BotController* bot : table.GM()->BC)
         for (eng::GameObject* c : bot->Cards)
@@ -104,7 +104,7 @@ eng::GameObject* AutoPlayer::RandomBotCard(Table& table, bool preferUnknown) {
     return from[static_cast<size_t>(rng_.Below(static_cast<int>(from.size())))];
 }
 
-void AutoPlayer::BeforeFrame(Table& table) {
+void AutoPlayer::BeforeFrame(Game& table) {
     if (!table.InTable() || !table.PC() || !table.GM()) return;
     if (table.engine.scenesLoaded() != loads_) NewRound(table);
     Remember(table);
@@ -123,24 +123,24 @@ void AutoPlayer::BeforeFrame(Table& table) {
     Act(table, state);
 }
 
-int64_t AutoPlayer::IdleFrames(const Table& table) const {
+int64_t AutoPlayer::IdleFrames(const Game& table) const {
     if (!table.InTable() || !table.PC() || !table.GM() || table.engine.scenesLoaded() != loads_) return 0;
     if (!table.input.Empty()) return 0;
     if (HumanTurnOf(*table.PC()) == HumanTurn::Waiting) return std::numeric_limits<int64_t>::max();
     return pause_;
 }
 
-void AutoPlayer::FramesPassed(const Table& table, int64_t n) {
+void AutoPlayer::FramesPassed(const Game& table, int64_t n) {
     // As BeforeFrame would have done on each: nothing while waiting, else count the pause down.
     if (HumanTurnOf(*table.PC()) != HumanTurn::Waiting) pause_ -= static_cast<int>(std::min<int64_t>(n, pause_));
 }
 
-void AutoPlayer::EnableFastForward(MatchRunner& runner, const Table& table) {
+void AutoPlayer::EnableFastForward(MatchRunner& runner, const Game& table) {
     runner.idleFrames = [this, &table] { return IdleFrames(table); };
     runner.framesPassed = [this, &table](int64_t n) { FramesPassed(table, n); };
 }
 
-void AutoPlayer::Act(Table& table, HumanTurn state) {
+void AutoPlayer::Act(Game& table, HumanTurn state) {
     PlayerControl* pc = table.PC();
     GameMaster* gm = table.GM();
     if (state == HumanTurn::Open) {
@@ -215,7 +215,7 @@ void AutoPlayer::Act(Table& table, HumanTurn state) {
     // Keeping, Keeping from pile, Penalty and the throw's glide run by themselves.
 }
 
-void AutoPlayer::ActOpen(Table& table) {
+void AutoPlayer::ActOpen(Game& table) {
     PlayerControl* pc = table.PC();
     GameMaster* gm = table.GM();
     const auto hand = Own(*pc);
@@ -234,7 +234,7 @@ void AutoPlayer::ActOpen(Table& table) {
     }
     if (wantScrow_) {
         eng::GameObject* button = table.Find(names::object::kScrowButton);
-        if (Table::HitsItself(button)) {
+        if (Game::HitsItself(button)) {
             Tap(table, button);
             return;
         }
@@ -281,7 +281,7 @@ void AutoPlayer::ActOpen(Table& table) {
     Tap(table, gm->InLand);
 }
 
-void AutoPlayer::ActDrawn(Table& table) {
+void AutoPlayer::ActDrawn(Game& table) {
     PlayerControl* pc = table.PC();
     const int id = table::IdOf(pc->WatingCart);
     const int v = table::CardValue(id);

@@ -20,7 +20,7 @@ class GameObject;
 namespace tools {
 
 class MatchRunner;
-class Table;
+class Game;
 
 class AutoPlayer {
 public:
@@ -28,30 +28,30 @@ public:
 
     // Call before every frame: queues the next tap or button press when the human's turn
     // waits for one (at most one per frame, after a short pause as a person would take).
-    void BeforeFrame(Table& table);
+    void BeforeFrame(Game& table);
 
     // Fast-forward (MatchRunner::idleFrames): how many coming frames it would spend doing
     // nothing but counting (waiting for its turn, or pausing), and the news that n went by.
-    int64_t IdleFrames(const Table& table) const;
-    void FramesPassed(const Table& table, int64_t n);
+    int64_t IdleFrames(const Game& table) const;
+    void FramesPassed(const Game& table, int64_t n);
     // Hooks the two above into the runner, so it fast-forwards over this player's idle frames.
-    void EnableFastForward(MatchRunner& runner, const Table& table);
+    void EnableFastForward(MatchRunner& runner, const Game& table);
 
     int taps() const { return taps_; }
 
 private:
-    void NewRound(Table& table);
-    void Remember(Table& table);
+    void NewRound(Game& table);
+    void Remember(Game& table);
     bool Known(const eng::GameObject* c) const { return seen_.count(c) != 0; }
     int ValueOf(const eng::GameObject* c) const; // a known card's value
-    void Act(Table& table, HumanTurn state);
-    void ActOpen(Table& table);
-    void ActDrawn(Table& table);
-    bool Tap(Table& table, const eng::GameObject* o);
+    void Act(Game& table, HumanTurn state);
+    void ActOpen(Game& table);
+    void ActDrawn(Game& table);
+    bool Tap(Game& table, const eng::GameObject* o);
     // The own card with the highest known value (null if none is known).
-    eng::GameObject* HighestKnown(Table& table) const;
-    eng::GameObject* FirstUnknownOwn(Table& table) const;
-    eng::GameObject* RandomBotCard(Table& table, bool preferUnknown);
+    eng::GameObject* HighestKnown(Game& table) const;
+    eng::GameObject* FirstUnknownOwn(Game& table) const;
+    eng::GameObject* RandomBotCard(Game& table, bool preferUnknown);
 
     eng::Pcg32Source rng_;
     std::unordered_map<const eng::GameObject*, int> seen_; // card -> ID, this round

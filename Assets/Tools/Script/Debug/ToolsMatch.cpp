@@ -77,11 +77,11 @@ void MatchRunner::PassQuietFrames(double start, double maxRoundSeconds) {
     if (!idleFrames || !framesPassed || !table_.engine.lastFrameQuiet()) return;
     const int64_t idle = idleFrames();
     if (idle <= 0) return;
-    const int64_t ahead = table_.engine.QuietFramesAhead(idle, Table::kFrame);
+    const int64_t ahead = table_.engine.QuietFramesAhead(idle, Game::kFrame);
     int64_t n = 0;
     // The round loop checks its bound before every frame, so a skipped frame must pass it too.
     while (n < ahead && eng::Time::time() - start <= maxRoundSeconds) {
-        table_.engine.SkipFrames(1, Table::kFrame);
+        table_.engine.SkipFrames(1, Game::kFrame);
         ++n;
     }
     if (n == 0) return;
@@ -104,7 +104,7 @@ std::string MatchRunner::PlayRound(const std::function<void()>& beforeFrame,
         if (eng::Time::time() - start > maxRoundSeconds) {
             PlayerControl* pc = table_.PC();
             return "the round did not end within " + std::to_string(static_cast<int>(maxRoundSeconds)) +
-                   " s of game time (the human's turn: " + (pc ? Table::HumanState(*pc) : std::string("?")) + ")";
+                   " s of game time (the human's turn: " + (pc ? Game::HumanState(*pc) : std::string("?")) + ")";
         }
         if (beforeFrame) beforeFrame();
         table_.Frame();

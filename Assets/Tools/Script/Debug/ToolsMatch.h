@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ToolsTable.h"
+#include "ToolsGame.h"
 
 namespace tools {
 
@@ -23,7 +23,7 @@ struct RoundResult {
 
 class MatchRunner {
 public:
-    MatchRunner(Table& table, int players) : table_(table), players_(players) {}
+    MatchRunner(Game& table, int players) : table_(table), players_(players) {}
 
     // Plays `rounds` rounds, starting from the menu or a score screen. Returns "" or one line
     // saying what went wrong (in round `failedRound`). `beforeFrame` runs before every frame on a table, `afterFrame`
@@ -58,7 +58,7 @@ private:
     // as the round's bound of game time (from `start`) allows another frame.
     void PassQuietFrames(double start, double maxRoundSeconds);
 
-    Table& table_;
+    Game& table_;
     int players_;
 };
 

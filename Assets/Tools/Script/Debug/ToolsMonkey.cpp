@@ -12,7 +12,7 @@
 #include "TablePlumbing.h"
 #include "TableRules.h"
 #include "ToolsMatch.h"
-#include "ToolsTable.h"
+#include "ToolsGame.h"
 #include "platform/animation/Animation.h"
 #include "platform/scene/Camera.h"
 #include "platform/screen/Screen.h"
@@ -51,7 +51,7 @@ std::string HandFault(const std::string& who, const std::vector<eng::GameObject*
 
 class Monkey {
 public:
-    Monkey(Table& table, uint64_t seed) : table_(table), rng_(seed * 6364136223846793005ull + 1442695040888963407ull) {}
+    Monkey(Game& table, uint64_t seed) : table_(table), rng_(seed * 6364136223846793005ull + 1442695040888963407ull) {}
 
     void BeforeFrame() {
         // Each round the monkey means to call scrow after a few of its turns, or never: then
@@ -121,7 +121,7 @@ private:
         if (pc->CanPlay && turns_ >= scrowAfter_ && rng_.Below(2) == 0) {
             eng::GameObject* button = table_.Find("ScrowButton");
             eng::GameObject* panel = table_.Find("ScrowPanel");
-            const eng::GameObject* target = Table::HitsItself(button) ? button : panel;
+            const eng::GameObject* target = Game::HitsItself(button) ? button : panel;
             if (table_.TapObject(target)) {
                 Note(Name(target));
                 return;
@@ -183,7 +183,7 @@ private:
         }
     }
 
-    Table& table_;
+    Game& table_;
     eng::Pcg32Source rng_;
     int pause_ = 0;
     int loads_ = -1;
@@ -195,11 +195,11 @@ private:
 
 } // namespace
 
-std::string CheckTableFrame(const Table& table) {
+std::string CheckTableFrame(const Game& table) {
     GameMaster* gm = table.GM();
     PlayerControl* pc = table.PC();
     if (!gm || !pc) return "";
-    const std::string state = Table::HumanState(*pc);
+    const std::string state = Game::HumanState(*pc);
     if (state.rfind("Invalid", 0) == 0) return "one turn state: " + state;
     const std::string places = CheckCardPlaces(*gm);
     if (!places.empty()) return "card places: " + places;
@@ -215,7 +215,7 @@ std::string CheckTableFrame(const Table& table) {
 MonkeyResult RunMonkey(const MonkeyOptions& o) {
     MonkeyResult res;
     eng::Random::Seed(o.seed);
-    Table table;
+    Game table;
     Monkey monkey(table, o.seed);
     const double start = eng::Time::time();
     int match = 0;
@@ -259,7 +259,7 @@ MonkeyResult RunMonkey(const MonkeyOptions& o) {
             res.round = before + runner.failedRound;
             res.violation = fault;
             if (PlayerControl* pc = table.PC())
-                res.violation += " (the human's turn: " + Table::HumanState(*pc) + "; last taps: " + monkey.Recent() + ")";
+                res.violation += " (the human's turn: " + Game::HumanState(*pc) + "; last taps: " + monkey.Recent() + ")";
             res.frame = table.engine.frame();
             break;
         }

@@ -14,7 +14,7 @@
 
 namespace tools {
 
-class Table;
+class Game;
 
 struct MonkeyResult {
     bool ok = true;
@@ -40,7 +40,7 @@ struct MonkeyOptions {
 MonkeyResult RunMonkey(const MonkeyOptions& options);
 
 // The invariants of one frame of a table, without the round bound: "" or "invariant: detail".
-std::string CheckTableFrame(const Table& table);
+std::string CheckTableFrame(const Game& table);
 
 // One line for the command line: the counts, or the violation with seed, round and frame.
 // The counts of several jobs (AddCounts) say how many jobs played them.

@@ -15,8 +15,8 @@
 #include "BotController.h"
 #include "GameMaster.h"
 #include "PlayerControl.h"
-#include "TableSetup.h"
-#include "ToolsTable.h"
+#include "DeckSetup.h"
+#include "ToolsGame.h"
 #include "ToolsText.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
@@ -125,10 +125,10 @@ std::string CheckCommand(const std::vector<std::string>& w, bool afterPlayers) {
 class Runner {
 public:
     Runner(uint64_t seed, const std::function<void(const std::string&)>& emit, double maxSeconds)
-        : seed_(seed), emit_(emit), maxFrames_(static_cast<int64_t>(maxSeconds / Table::kFrame)), maxSeconds_(maxSeconds) {}
+        : seed_(seed), emit_(emit), maxFrames_(static_cast<int64_t>(maxSeconds / Game::kFrame)), maxSeconds_(maxSeconds) {}
 
     int Run(const std::vector<ScenarioCommand>& cmds) {
-        TableSetup::Deck().clear();
+        DeckSetup::Deck().clear();
         eng::Random::Seed(seed_);
         for (const ScenarioCommand& cmd : cmds) {
             line_ = cmd.line;
@@ -141,7 +141,7 @@ public:
         return 0;
     }
 
-    ~Runner() { TableSetup::Deck().clear(); }
+    ~Runner() { DeckSetup::Deck().clear(); }
 
 private:
     // Says what stopped the run; once the game time is used up, that is the reason.
@@ -167,8 +167,8 @@ private:
         return true;
     }
 
-    Table& table() {
-        if (!table_) table_ = std::make_unique<Table>();
+    Game& table() {
+        if (!table_) table_ = std::make_unique<Game>();
         return *table_;
     }
 
@@ -205,7 +205,7 @@ private:
         if (c == "deck") {
             std::vector<int> ids;
             for (size_t i = 1; i < w.size(); ++i) ids.push_back(std::atoi(w[i].c_str()));
-            TableSetup::Deck() = ids;
+            DeckSetup::Deck() = ids;
             return true;
         }
         if (c == "random") {
@@ -220,11 +220,11 @@ private:
             }
             return true;
         }
-        Table& t = table();
+        Game& t = table();
         if (c == "players") {
             const int players = std::atoi(w[1].c_str());
             if (t.SceneName() != "Menu") return Fail("'players' needs the menu, but the scene is " + t.SceneName());
-            const size_t deck = TableSetup::Deck().size();
+            const size_t deck = DeckSetup::Deck().size();
             if (deck && deck <= static_cast<size_t>(4 * players))
                 return Fail("the deck holds " + std::to_string(deck) + " cards; a " + w[1] +
                             "-player deal needs at least " + std::to_string(4 * players + 1));
@@ -236,7 +236,7 @@ private:
             return true;
         }
         if (c == "step") {
-            const long long frames = std::llround(std::strtod(w[1].c_str(), nullptr) / Table::kFrame);
+            const long long frames = std::llround(std::strtod(w[1].c_str(), nullptr) / Game::kFrame);
             for (long long i = 0; i < frames && Frame(); ++i) {
             }
             return true;
@@ -245,7 +245,7 @@ private:
             if (w[1] == "human") {
                 if (!RunUntil([&] { return t.PC() && t.PC()->CanPlay; }, 600.0))
                     return Fail("the human's turn did not open within 600 s of game time (the scene is " +
-                                t.SceneName() + (t.PC() ? ", the human's turn " + Table::HumanState(*t.PC()) : "") + ")");
+                                t.SceneName() + (t.PC() ? ", the human's turn " + Game::HumanState(*t.PC()) : "") + ")");
                 return true;
             }
             if (t.SceneName() == w[2]) return true;
@@ -341,7 +341,7 @@ private:
 
     uint64_t seed_;
     std::function<void(const std::string&)> emit_;
-    std::unique_ptr<Table> table_;
+    std::unique_ptr<Game> table_;
     int line_ = 0;
     int64_t frames_ = 0; // run so far
     bool outOfTime_ = false; // a frame was refused: the run has used up its game time

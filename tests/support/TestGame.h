@@ -16,8 +16,8 @@
 #include "PlayerControl.h"
 #include "PlayerInfo.h"
 #include "SceneNames.h"
-#include "TableSetup.h"
-#include "ToolsTable.h"
+#include "DeckSetup.h"
+#include "ToolsGame.h"
 #include "platform/audio/Audio.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
@@ -34,7 +34,7 @@ struct TestServices {
     eng::ScriptedSource* random = nullptr;
 };
 
-class TableFixture : public TestServices, public tools::Table {
+class TestGame : public TestServices, public tools::Game {
 public:
     // The deal, hand by hand in deal order, then the cards drawn after it in draw order (the
     // human's and the bots' draws mixed, as the turns take them); the rest is `filler`.
@@ -50,7 +50,7 @@ public:
     // `deck` stacks the deck (empty: the standard 52); `randoms` scripts the random source
     // (every value taken modulo its range, then 0: with no values every draw takes the
     // deck's first template, so deck entry k goes to deal position k).
-    explicit TableFixture(std::vector<int> deck = {}, std::vector<int> randoms = {});
+    explicit TestGame(std::vector<int> deck = {}, std::vector<int> randoms = {});
 
     // From the menu, start a match for 2 or 4 players and run until the table is loaded.
     void StartTable(int players);

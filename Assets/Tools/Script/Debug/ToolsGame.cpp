@@ -1,4 +1,4 @@
-#include "ToolsTable.h"
+#include "ToolsGame.h"
 
 #include "BotController.h"
 #include "CardID.h"
@@ -15,35 +15,35 @@
 
 namespace tools {
 
-Table::Table() {
+Game::Game() {
     engine.SetRenderer(&renderer);
     engine.SetInput(&input);
     RegisterGameScenes(engine);
     engine.LoadSceneNow(names::scene::kMenu);
 }
 
-Table::~Table() = default;
+Game::~Game() = default;
 
-std::string Table::SceneName() const {
+std::string Game::SceneName() const {
     auto* scene = const_cast<eng::Engine&>(engine).activeScene();
     return scene ? scene->name() : std::string();
 }
 
-bool Table::InTable() const {
+bool Game::InTable() const {
     return names::scene::IsTable(SceneName());
 }
 
-int Table::Players() const {
+int Game::Players() const {
     GameMaster* gm = GM();
     return gm ? 1 + static_cast<int>(gm->BC.size()) : 0;
 }
 
-eng::GameObject* Table::Find(const std::string& name) const {
+eng::GameObject* Game::Find(const std::string& name) const {
     auto* scene = const_cast<eng::Engine&>(engine).activeScene();
     return scene ? scene->Find(name) : nullptr;
 }
 
-eng::Button* Table::FindButton(const std::string& label) const {
+eng::Button* Game::FindButton(const std::string& label) const {
     auto* scene = const_cast<eng::Engine&>(engine).activeScene();
     if (!scene) return nullptr;
     for (eng::Button* b : scene->ActiveComponents<eng::Button>())
@@ -51,38 +51,38 @@ eng::Button* Table::FindButton(const std::string& label) const {
     return nullptr;
 }
 
-GameMaster* Table::GM() const {
+GameMaster* Game::GM() const {
     if (!InTable()) return nullptr;
     eng::GameObject* o = Find(names::object::kGameMaster);
     return o ? o->GetComponent<GameMaster>() : nullptr;
 }
 
-PlayerControl* Table::PC() const {
+PlayerControl* Game::PC() const {
     if (!InTable()) return nullptr;
     eng::GameObject* o = Find(names::object::kHuman);
     return o ? o->GetComponent<PlayerControl>() : nullptr;
 }
 
-GameInfo* Table::Info() const {
+GameInfo* Game::Info() const {
     eng::GameObject* o = eng::GameObject::Find(names::object::kGameInfo);
     return o ? o->GetComponent<GameInfo>() : nullptr;
 }
 
-bool Table::TapObject(const eng::GameObject* object) {
+bool Game::TapObject(const eng::GameObject* object) {
     if (!object || object->destroyed() || !object->activeInHierarchy()) return false;
     if (!eng::ScriptedInput::PointFor(object)) return false;
     input.TapObject(object);
     return true;
 }
 
-bool Table::PressButton(const std::string& label) {
+bool Game::PressButton(const std::string& label) {
     eng::Button* b = FindButton(label);
     if (!b || !b->interactable) return false;
     input.TapButton(b);
     return true;
 }
 
-bool Table::HitsItself(const eng::GameObject* object) {
+bool Game::HitsItself(const eng::GameObject* object) {
     eng::Camera* cam = eng::Camera::main();
     auto p = eng::ScriptedInput::PointFor(object);
     if (!cam || !p) return false;
@@ -91,7 +91,7 @@ bool Table::HitsItself(const eng::GameObject* object) {
     return eng::Physics::Raycast(cam->ScreenPointToRay(*p), hit) && hit.gameObject == object;
 }
 
-bool Table::TapBackground() {
+bool Game::TapBackground() {
     eng::Camera* cam = eng::Camera::main();
     if (!cam) return false;
     // Bare felt left of the deck first, then a coarse walk over the felt.
@@ -112,7 +112,7 @@ bool Table::TapBackground() {
     return false;
 }
 
-std::string Table::HumanState(const PlayerControl& pc) { return DescribeHumanTurn(pc); }
+std::string Game::HumanState(const PlayerControl& pc) { return DescribeHumanTurn(pc); }
 
 int HandTotal(const std::vector<eng::GameObject*>& cards) {
     int total = 0;
@@ -156,7 +156,7 @@ std::string Strings(const std::vector<std::string>* list) {
 
 } // namespace
 
-std::string Table::Dump() const {
+std::string Game::Dump() const {
     std::string s = "{\"scene\":" + Quote(SceneName());
     GameInfo* info = Info();
     s += ",\"round\":" + (info ? std::to_string(info->Round) : std::string("null"));

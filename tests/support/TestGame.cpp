@@ -1,11 +1,11 @@
-#include "TableFixture.h"
+#include "TestGame.h"
 #include "TableRules.h"
 
 #include "platform/animation/Animation.h"
 
 TestServices::TestServices(std::vector<int> deck, std::vector<int> randoms) {
     eng::Log::Clear();
-    TableSetup::Deck() = std::move(deck);
+    DeckSetup::Deck() = std::move(deck);
     auto src = std::make_unique<eng::ScriptedSource>(std::move(randoms));
     random = src.get();
     eng::Random::SetSource(std::move(src));
@@ -14,11 +14,11 @@ TestServices::TestServices(std::vector<int> deck, std::vector<int> randoms) {
 
 TestServices::~TestServices() {
     eng::Audio::SetBackend(nullptr);
-    TableSetup::Deck().clear();
+    DeckSetup::Deck().clear();
     eng::Random::Seed(1);
 }
 
-std::vector<int> TableFixture::Deck(int players, const Stack& stack) {
+std::vector<int> TestGame::Deck(int players, const Stack& stack) {
     std::vector<int> deck = stack.human;
     for (int b = 0; b < players - 1; ++b) {
         const std::vector<int> hand =
@@ -30,57 +30,57 @@ std::vector<int> TableFixture::Deck(int players, const Stack& stack) {
     return deck;
 }
 
-TableFixture::TableFixture(std::vector<int> deck, std::vector<int> randoms)
+TestGame::TestGame(std::vector<int> deck, std::vector<int> randoms)
     : TestServices(std::move(deck), std::move(randoms)) {}
 
-void TableFixture::StartTable(int players) {
+void TestGame::StartTable(int players) {
     PressButton("Play offline");
     PressButton(players == 4 ? "4 players" : "2 players");
     const char* want = players == 4 ? names::scene::kFourPlayers : names::scene::kTwoPlayers;
     ASSERT_EQ(SceneName(), want) << "the menu did not start the table";
 }
 
-void TableFixture::DealAndWaitForHuman() {
+void TestGame::DealAndWaitForHuman() {
     ASSERT_TRUE(RunUntil([this] { return PC() && PC()->CanPlay; }, 30.0)) << "the human's first turn never opened";
 }
 
-void TableFixture::Tap(const eng::GameObject* object) {
+void TestGame::Tap(const eng::GameObject* object) {
     ASSERT_NE(object, nullptr);
     input.TapObject(object);
     Frame();
 }
 
-void TableFixture::Tap(const std::string& objectName) { Tap(Find(objectName)); }
+void TestGame::Tap(const std::string& objectName) { Tap(Find(objectName)); }
 
-void TableFixture::TapNothing() {
+void TestGame::TapNothing() {
     input.TapNothing();
     Frame();
 }
 
-void TableFixture::PressButton(const std::string& label) {
+void TestGame::PressButton(const std::string& label) {
     eng::Button* b = FindButton(label);
     ASSERT_NE(b, nullptr) << "no active button \"" << label << "\"";
     input.TapButton(b);
     Frame();
 }
 
-BotController* TableFixture::Bot(size_t i) const {
+BotController* TestGame::Bot(size_t i) const {
     GameMaster* gm = GM();
     return gm && i < gm->BC.size() ? gm->BC[i] : nullptr;
 }
 
-std::vector<int> TableFixture::Ids(const std::vector<eng::GameObject*>& cards) {
+std::vector<int> TestGame::Ids(const std::vector<eng::GameObject*>& cards) {
     std::vector<int> out;
     for (auto* c : cards) out.push_back(table::IdOf(c));
     return out;
 }
 
-std::vector<std::string> TableFixture::ClipsOn(const eng::GameObject* card) {
+std::vector<std::string> TestGame::ClipsOn(const eng::GameObject* card) {
     const auto* a = card ? card->GetComponent<eng::Animation>() : nullptr;
     return a ? a->history() : std::vector<std::string>{};
 }
 
-std::vector<eng::PlayRecord> TableFixture::SoundsOf(const std::string& source) const {
+std::vector<eng::PlayRecord> TestGame::SoundsOf(const std::string& source) const {
     std::vector<eng::PlayRecord> out;
     for (auto& p : audio.plays)
         if (p.source == source) out.push_back(p);

@@ -22,16 +22,16 @@ class GameObject;
 
 namespace tools {
 
-class Table {
+class Game {
 public:
     static constexpr double kFrame = 1.0 / 60.0;
 
     // Registers the game's scenes and loads the menu. The random source and the log's echo
     // are left as they are: each tool sets its own.
-    Table();
-    ~Table();
-    Table(const Table&) = delete;
-    Table& operator=(const Table&) = delete;
+    Game();
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
 
     void Frame() { engine.Frame(kFrame); }
 
