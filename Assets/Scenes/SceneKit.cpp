@@ -112,9 +112,13 @@ eng::Keyframe K(float t, glm::vec3 p = glm::vec3(0.0f), glm::vec3 e = glm::vec3(
 std::vector<eng::Keyframe> Arc(float length, float height) {
     return {K(0.0f), K(length * 0.5f, {0.0f, height, 0.0f}), K(length)};
 }
+// The reveal: a little smaller at the end, so that the faces of a row at the side, turned to
+// the human, do not lie over each other.
 ClipPtr RevealClip() {
-    auto c = std::make_shared<eng::AnimationClip>(*RelativeClip(
-        names::clip::kReveal, {K(0.0f), K(0.3f, {0, -0.35f, 0}, {0, 0, -90}), K(0.6f, {0, 0, 0}, {0, 0, -180})}, 0));
+    eng::Keyframe end = K(0.6f, {0, 0, 0}, {0, 0, -180});
+    end.scale = glm::vec3(-0.22f, 0.0f, -0.22f);
+    auto c = std::make_shared<eng::AnimationClip>(
+        *RelativeClip(names::clip::kReveal, {K(0.0f), K(0.3f, {0, -0.35f, 0}, {0, 0, -90}), end}, 0));
     c->endWorldEuler = glm::vec3(0.0f);
     return c;
 }
@@ -132,9 +136,11 @@ std::vector<ClipPtr> CardClips(int players) {
     std::vector<ClipPtr> clips = {
         // A look: the card lifts, shows its face, and lies down again as it was. The face
         // stays up long enough to read: at the deal, for most of the wait before the turn.
+        // It moves a little toward the middle of the table (local -Z at every seat), off the
+        // row, so that the lifted card covers no neighbour.
         RelativeClip(names::clip::kLook,
-                     {K(0.0f), K(0.25f, {0, up * t.kLookLift, 0}, {0, 0, -180}),
-                      K(2.45f, {0, up * t.kLookLift, 0}, {0, 0, -180}), K(2.7f)},
+                     {K(0.0f), K(0.25f, {0, up * t.kLookLift, -t.kLookShift}, {0, 0, -180}),
+                      K(2.45f, {0, up * t.kLookLift, -t.kLookShift}, {0, 0, -180}), K(2.7f)},
                      kBody),
         // The reveal: every hand card turns face up and stays so, its face turned to the
         // human whichever seat it lies at.

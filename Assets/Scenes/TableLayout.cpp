@@ -24,6 +24,7 @@ Seat Human() {
     s.volumeSize = {7.4f, kVolumeHeight, 1.4f};
     s.sign = {-4.15f, 0.03f, 3.0f};
     s.score = {0.0f, 0.05f, 2.0f};
+    s.scrowSign = {-2.6f, 0.1f, 3.9f};
     return s;
 }
 
@@ -39,6 +40,7 @@ Seat North(const std::string& name, const std::string& label) {
     s.hold = {0.0f, 0.9f, -2.6f};
     s.sign = {2.45f, 0.03f, -5.0f};
     s.score = {0.0f, 0.05f, -3.95f};
+    s.scrowSign = {-2.9f, 0.1f, -5.0f};
     return s;
 }
 
@@ -56,6 +58,7 @@ Seat Side(const std::string& name, const std::string& label, float side) {
     s.hold = {side * 3.2f, 0.9f, -0.5f};
     s.sign = {side * 6.0f, 0.03f, -3.3f};
     s.score = {side * 4.85f, 0.05f, -0.85f};
+    s.scrowSign = {side * 6.0f, 0.1f, 1.8f};
     return s;
 }
 

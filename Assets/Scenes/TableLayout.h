@@ -30,6 +30,7 @@ struct Seat {
     glm::vec3 hold{0.0f};       // where a bot holds the card it drew
     glm::vec3 sign{0.0f};       // turn sign
     glm::vec3 score{0.0f};      // round total label
+    glm::vec3 scrowSign{0.0f};  // the sign of a scrow call: beside the hand, clear of it
     glm::vec3 FaceDown() const { return {0.0f, yaw, 180.0f}; }
 };
 
@@ -42,7 +43,7 @@ struct Plan {
     glm::vec3 deck{-1.55f, 0.1f, 0.0f};
     glm::vec3 scrowPanel{4.7f, 0.05f, 3.7f};
     glm::vec3 scrowPanelOpen{4.7f, 0.05f, 2.9f};
-    glm::vec3 cardInfo{0.0f, 0.04f, 1.75f};
+    glm::vec3 cardInfo{-3.65f, 0.04f, 1.6f}; // the powers' prompt, clear of a card lifted in a look
     glm::vec3 camera{0.0f, 11.8f, 7.2f};
     glm::vec3 cameraEuler{-57.0f, 0.0f, 0.0f};
     float cameraFov = 47.0f;
@@ -52,6 +53,7 @@ struct Plan {
     glm::vec3 pickedPose{0.0f, 0.9f, 0.8f};
     glm::vec3 pickedEuler{40.0f, 0.0f, 0.0f};
     static constexpr float kLookLift = 0.25f; // how high a card's face rises when looked at
+    static constexpr float kLookShift = 1.25f; // and how far toward the middle: clear of its row
     static constexpr int kHumanSlots = 4;
     static constexpr int kHumanSpares = 4;
 };

@@ -104,7 +104,7 @@ void BuildTable(eng::Scene& s, int players) {
     pc->soundEffect = {snd.cardOffDeck, snd.cardOnPile};
     GameObject* seatLabel = Make(s, "Seat", {0.0f, 0.05f, 0.0f}, {}, pcObj); // child 0
     kit::AddText(seatLabel, L.human.label, 0.35f, {0.85f, 0.95f, 0.85f, 1.0f});
-    AddScrowSign(s, pcObj, L.human.seat + glm::vec3(-2.6f, 0.1f, -0.6f)); // child 1
+    AddScrowSign(s, pcObj, L.human.scrowSign); // child 1
     for (size_t i = 0; i < L.human.slots.size(); ++i)
         pc->CartPostion.push_back(Make(s, "PlayerSlot" + std::to_string(i), L.human.slots[i], L.human.FaceDown()));
 
@@ -113,11 +113,15 @@ void BuildTable(eng::Scene& s, int players) {
     GameObject* pass = Make(s, "PassCard", L.pile);
     pass->tag = names::tag::kPass;
     kit::AddBox(pass, {1.0f, 0.1f, 1.3f}, false, {0.0f, 0.35f, 0.0f});
-    GameObject* passPlate = Make(s, "PassPlate", {0.0f, 0.35f, 0.0f}, {}, pass);
-    auto* plate = kit::AddMesh(passPlate, {1.0f, 0.04f, 1.3f}, {0.9f, 0.75f, 0.2f, 0.55f});
-    plate->top.text = "PASS";
-    plate->top.note = "discard it";
-    plate->top.textColor = {0.15f, 0.1f, 0.0f, 1.0f};
+    // It shows as a ring round the pile, which leaves the pile's top card in sight, and its
+    // name just in front of the pile.
+    const eng::Color passColor{0.95f, 0.78f, 0.25f, 1.0f};
+    GameObject* passRing = Make(s, "PassRing", {0.0f, 0.04f, 0.0f}, {}, pass);
+    auto* passSprite = passRing->AddComponent<eng::SpriteRenderer>();
+    passSprite->color = passColor;
+    passSprite->size = {layout::kCardWidth + 0.34f, layout::kCardDepth + 0.34f};
+    GameObject* passLabel = Make(s, "PassLabel", {0.0f, 0.04f, 0.95f}, {}, pass);
+    kit::AddText(passLabel, "PASS", 0.3f, passColor);
     pass->SetActive(false);
     pc->PassCard = pass;
 
@@ -127,12 +131,13 @@ void BuildTable(eng::Scene& s, int players) {
     info->SetActive(false);
 
     // The basra prompt.
-    // It sits in the top corner, clear of every card, so it never hides what it asks about.
-    eng::Panel* basraPanel = kit::AddPanel(s, "BasraMassege", {840, 50, 420, 190});
+    // It sits beside the human's hand, clear of every card and label; a ring marks the card
+    // it asks about (the hint's mark, below).
+    eng::Panel* basraPanel = kit::AddPanel(s, "BasraMassege", {790, 436, 340, 124});
     GameObject* basra = basraPanel->gameObject;
-    kit::AddLabel(s, "BasraText", {850, 58, 400, 90}, "Basra?\nIs your card the same as the pile top?", 24, basra);
-    kit::AddButton(s, "BasraYes", {860, 160, 180, 60}, "Yes", [pc] { pc->basra(true); }, basra);
-    kit::AddButton(s, "BasraNo", {1060, 160, 180, 60}, "No", [pc] { pc->basra(false); }, basra);
+    kit::AddLabel(s, "BasraText", {798, 440, 324, 52}, "Basra? Is the marked card\nthe same as the pile top?", 20, basra);
+    kit::AddButton(s, "BasraYes", {806, 498, 150, 52}, "Yes", [pc] { pc->basra(true); }, basra);
+    kit::AddButton(s, "BasraNo", {964, 498, 150, 52}, "No", [pc] { pc->basra(false); }, basra);
     basra->SetActive(false);
     pc->BasraMassege = basra;
 
@@ -169,7 +174,7 @@ void BuildTable(eng::Scene& s, int players) {
         bot->botAnimation = {"Bot Draw " + n, "Bot Discard " + n};
         GameObject* nameLabel = Make(s, "Seat", {0.0f, 0.05f, 0.0f}, {}, botObj); // child 0
         kit::AddText(nameLabel, seat.label, 0.35f, {0.85f, 0.95f, 0.85f, 1.0f});
-        AddScrowSign(s, botObj, seat.seat * 0.82f + glm::vec3(0.0f, 0.1f, 0.0f)); // child 1
+        AddScrowSign(s, botObj, seat.scrowSign); // child 1
         for (size_t i = 0; i < seat.slots.size(); ++i) {
             GameObject* m = Make(s, seat.name + "Slot" + std::to_string(i), seat.slots[i], seat.FaceDown());
             bot->CartPostion.push_back(m);
