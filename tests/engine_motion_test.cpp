@@ -85,8 +85,6 @@ TEST(ArrivalTest, PointsATenThousandthApartNeverCountAsTheSame) {
 
 // ---- a glide through the frame loop ------------------------------------------------------
 
-class Glide : public enginetest::EngineFixture {};
-
 // A mover that glides its object to `target` at `speed`, then turns it to `turn`, and notes
 // the frame in which the arrival test first holds.
 struct GlideState {
@@ -107,27 +105,30 @@ Probe* AddMover(eng::GameObject* o, GlideState* g) {
     return p;
 }
 
-TEST_F(Glide, ALongFrameLandsOnTheTargetAndArrivesInThatFrame) {
+class Glide : public enginetest::EngineFixture {
+protected:
+    // A box at (-1, 0, 1) gliding to (4, 0, -2.5) at speed 15.
     GlideState g{{4.0f, 0.0f, -2.5f}, 15.0f, {0, 90, 0}};
-    eng::GameObject* box = nullptr;
-    Load("level", [&](eng::Scene& s) {
-        box = s.CreateObject("box");
-        box->transform.localPosition = {-1.0f, 0.0f, 1.0f};
-        AddMover(box, &g);
-    });
+    eng::GameObject* LoadBox() {
+        eng::GameObject* box = nullptr;
+        Load("level", [&](eng::Scene& s) {
+            box = s.CreateObject("box");
+            box->transform.localPosition = {-1.0f, 0.0f, 1.0f};
+            AddMover(box, &g);
+        });
+        return box;
+    }
+};
+
+TEST_F(Glide, ALongFrameLandsOnTheTargetAndArrivesInThatFrame) {
+    eng::GameObject* box = LoadBox();
     engine.Frame(1.0);
     EXPECT_EQ(box->transform.localPosition, g.target);
     EXPECT_EQ(g.arrivedFrame, 1);
 }
 
 TEST_F(Glide, AtSixtyFramesASecondTheBoxArrivesWithoutOvershooting) {
-    GlideState g{{4.0f, 0.0f, -2.5f}, 15.0f, {0, 90, 0}};
-    eng::GameObject* box = nullptr;
-    Load("level", [&](eng::Scene& s) {
-        box = s.CreateObject("box");
-        box->transform.localPosition = {-1.0f, 0.0f, 1.0f};
-        AddMover(box, &g);
-    });
+    eng::GameObject* box = LoadBox();
     const float total = std::sqrt(eng::SqrDistance(box->transform.localPosition, g.target));
     float last = total;
     for (int i = 0; i < 120 && g.arrivedFrame < 0; ++i) {

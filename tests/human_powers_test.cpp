@@ -353,11 +353,7 @@ TEST(HumanThrow, TheCardGlidesLitOntoThePileAndTheHandLosesItsEntryAndMarker) {
 }
 
 TEST(HumanThrow, ThrowingTheLastCardMakesTheScrowCallAndTheRoundEndsAfterTheBotsMove) {
-    HumanTable::Stack s;
-    s.human = {5, 5, 5, 5};
-    s.bots = {{9, 9, 9, 9}};
-    s.then = {13, 6, 13, 6, 13, 6, 13};
-    HumanTable t(2, s);
+    HumanTable t(2, HumanTable::FourThrows());
     PlayerControl* pc = t.PC();
     for (int turn = 0; turn < 4; ++turn) {
         SCOPED_TRACE(turn);

@@ -98,11 +98,7 @@ TEST(HumanScrow, TheCallingTapClosesThePanelTwiceOverAndAfterTheCallThePanelStay
 
 // A throw that empties the hand makes the call without a tap, and leaves the panel alone.
 TEST(HumanScrow, TheCallMadeByTheLastThrowLeavesAnOpenPanelOpen) {
-    HumanTable::Stack s;
-    s.human = {5, 5, 5, 5};
-    s.bots = {{9, 9, 9, 9}};
-    s.then = {13, 6, 13, 6, 13, 6, 13};
-    HumanTable t(2, s);
+    HumanTable t(2, HumanTable::FourThrows());
     for (int turn = 0; turn < 4; ++turn) {
         t.TapDeck();
         t.TapPass();

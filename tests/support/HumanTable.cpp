@@ -33,6 +33,14 @@ HumanTable::Stack HumanTable::SecondTurn(int players, std::vector<int> hand, std
     return s;
 }
 
+HumanTable::Stack HumanTable::FourThrows() {
+    Stack s;
+    s.human = {5, 5, 5, 5};
+    s.bots = {{9, 9, 9, 9}};
+    s.then = {13, 6, 13, 6, 13, 6, 13};
+    return s;
+}
+
 void HumanTable::PlayToSecondTurn() {
     ASSERT_EQ(State(), "Open");
     TapDeck();

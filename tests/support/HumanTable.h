@@ -20,6 +20,9 @@ public:
     // and discards it. So the second turn opens with a 6 on the pile, the 5 (and the other
     // bots' 6s) under it. The human's later draws are `draws`, then sixes.
     static Stack SecondTurn(int players, std::vector<int> hand, std::vector<int> draws);
+    // Two players: the human holds four 5s and draws a 13 on each of four turns (the bot draws
+    // sixes), so four throws empty the hand.
+    static Stack FourThrows();
     // Plays that first turn by taps and runs until the human's second turn opens.
     void PlayToSecondTurn();
 
