@@ -13,13 +13,13 @@ namespace {
 const std::vector<std::pair<std::string, std::string>> kAllowed = {{"ScrowButton", "ScrowPanel"}};
 
 // The cards of every hand: where two of them meet, a face may be hidden.
-std::vector<const eng::GameObject*> HandCards(const TableFixture& t) {
+std::vector<const eng::GameObject*> HandCards(const TestGame& t) {
     std::vector<const eng::GameObject*> all(t.PC()->Cards.begin(), t.PC()->Cards.end());
     for (const BotController* bot : t.GM()->BC) all.insert(all.end(), bot->Cards.begin(), bot->Cards.end());
     return all;
 }
 
-::testing::AssertionResult Clear(const TableFixture& t, const char* moment) {
+::testing::AssertionResult Clear(const TestGame& t, const char* moment) {
     const auto faults = shapes::Faults(shapes::OnScreen(), HandCards(t), kAllowed);
     if (faults.empty()) return ::testing::AssertionSuccess();
     auto r = ::testing::AssertionFailure();
@@ -111,7 +111,7 @@ TEST_P(TableOverlap, NoLabelCoversACardOrALabelAtAnyMomentOfATurn) {
 }
 
 TEST_P(TableOverlap, TheDealsLookCoversNothing) {
-    TableFixture t;
+    TestGame t;
     t.StartTable(GetParam());
     ASSERT_TRUE(t.RunUntil([&] { return t.GM() && !t.GM()->StartFirstCards; }, 10.0)) << "the deal's look never began";
     t.Run(1.0); // the two faces are up
