@@ -194,6 +194,32 @@ TEST_F(AdvertTest, RoundEndWithoutAnAdvertSaysNotReady) {
     }
 }
 
+// Headless (lockstep), a slow advert comes a fixed number of frames after its request: a
+// round that ends before then finds it not ready, and once it is there it shows.
+TEST_F(AdvertTest, InLockstepASlowAdvertComesSlowFramesLater) {
+    eng::MainThread::SetLockstep(true);
+    ads.SetBehaviour(Behaviour::Slow);
+    engine->LoadSceneNow("Table");
+    // The manager starts, the service is ready in the next frame, and the load is asked for.
+    for (int f = 0; f < 10 && eng::Log::InfoLines().empty(); ++f) engine->Frame(1.0 / 60.0);
+    ASSERT_EQ(eng::Log::InfoLines(), std::vector<std::string>{"Loading the interstitial ad."});
+    const int64_t asked = engine->frame();
+    int64_t loadedAt = -1;
+    for (int f = 0; f < 3 * eng::ads::SlowFrames && loadedAt < 0; ++f) {
+        if (f == eng::ads::SlowFrames / 2) {
+            Manager()->ShowInterstitialAd(); // the round ends now: too early
+            EXPECT_FALSE(ads.snapshot().interstitialShowing);
+            EXPECT_EQ(eng::Log::ErrorLines(), std::vector<std::string>{"Interstitial ad is not ready yet."});
+        }
+        engine->Frame(1.0 / 60.0);
+        if (Manager()->_interstitialAd) loadedAt = engine->frame();
+    }
+    EXPECT_EQ(loadedAt - asked, eng::ads::SlowFrames + 2); // handed to the service, then its answer
+    Manager()->ShowInterstitialAd();
+    EXPECT_TRUE(Has(eng::Log::InfoLines(), "Showing interstitial ad.")) << ::testing::PrintToString(AllLines());
+    eng::MainThread::SetLockstep(false);
+}
+
 // A stored advert that the service no longer calls showable (it has been shown already).
 TEST_F(AdvertTest, StoredAdvertThatCannotBeShownIsNotShown) {
     engine->LoadSceneNow("Table");

@@ -72,6 +72,17 @@ struct Service::Impl {
         journal.push_back(std::move(line));
         if (journal.size() > 500) journal.pop_front();
     }
+    // A load's answer: after its delay; in lockstep at once, except that a slow answer comes
+    // SlowFrames frames later, so that headless runs meet an advert that is not ready yet.
+    void AnswerLoad(Behaviour b, std::function<void()> job) {
+        if (b == Behaviour::Slow && MainThread::Lockstep()) {
+            MainThread::PostLater(SlowFrames, [job = std::move(job)]() mutable {
+                Service::Instance().After(std::chrono::milliseconds(0), std::move(job));
+            });
+            return;
+        }
+        worker.After(LoadDelay(b), std::move(job));
+    }
     int NewId() {
         std::lock_guard<std::mutex> lock(mutex);
         return nextId++;
@@ -208,7 +219,7 @@ void BannerView::LoadAd(const AdRequest&) {
     const Behaviour b = s.CurrentBehaviour();
     s.Note("banner " + std::to_string(id_) + " load");
     std::weak_ptr<BannerView> weak = weak_from_this();
-    s.worker.After(LoadDelay(b), [weak, b, id = id_] {
+    s.AnswerLoad(b, [weak, b, id = id_] {
         Service::Impl& s = *Service::Instance().impl_;
         auto self = weak.lock();
         if (!self || self->destroyed()) return; // taken off the screen before the answer
@@ -254,7 +265,7 @@ void InterstitialAd::Load(const std::string& adUnitId, const AdRequest&, LoadCal
     const Behaviour b = s.CurrentBehaviour();
     const int id = s.NewId();
     s.Note("interstitial " + std::to_string(id) + " load for " + adUnitId);
-    s.worker.After(LoadDelay(b), [b, id, adUnitId, done = std::move(done)] {
+    s.AnswerLoad(b, [b, id, adUnitId, done = std::move(done)] {
         Service::Impl& s = *Service::Instance().impl_;
         if (b == Behaviour::NoFill) {
             s.Note("interstitial " + std::to_string(id) + " failed: no fill");

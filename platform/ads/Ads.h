@@ -13,7 +13,8 @@
 //       fill      every load succeeds, adverts open when shown (the default);
 //       nofill    every banner and interstitial load fails with a "no fill" error;
 //       failopen  loads succeed, but an interstitial fails to open when shown;
-//       slow      like fill, but loads answer only after SlowDelay (a slow network);
+//       slow      like fill, but loads answer only after SlowDelay (a slow network;
+//                 headless, in lockstep, SlowFrames frames later);
 //   - what the player sees is drawn by a Presenter (Presenter.h): headless, an interstitial
 //     closes itself after a short time; in the window, ScenePresenter shows a house advert
 //     strip at the bottom and a full-screen house advert that the player closes.
@@ -45,6 +46,9 @@ const char* BehaviourName(Behaviour b);
 // Real-time delays of the stand-in's answers.
 inline constexpr std::chrono::milliseconds AnswerDelay{50};
 inline constexpr std::chrono::milliseconds SlowDelay{2000};
+// In lockstep (headless) a slow answer comes this many frames after the request's frame
+// (SlowDelay in frames of 1/60 s); every other answer comes in the next frame.
+inline constexpr int SlowFrames = 120;
 inline constexpr std::chrono::milliseconds HeadlessCloseDelay{500};
 
 // ---- values passed to and from the service --------------------------------------------

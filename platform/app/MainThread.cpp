@@ -1,6 +1,7 @@
 #include "MainThread.h"
 
 #include <atomic>
+#include <iterator>
 
 namespace eng {
 namespace {
@@ -8,6 +9,7 @@ struct Item {
     bool guarded;
     MainThread::Token owner;
     std::function<void()> call;
+    int frames = 0; // frames still to wait
 };
 std::mutex g_mutex;
 std::vector<Item> g_items;
@@ -68,6 +70,14 @@ void MainThread::Post(Token owner, std::function<void()> call) {
     Wake();
 }
 
+void MainThread::PostLater(int frames, std::function<void()> call) {
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        g_items.push_back({false, {}, std::move(call), frames > 0 ? frames : 0});
+    }
+    Wake();
+}
+
 void MainThread::Settle() {
     if (!g_lockstep) return;
     std::lock_guard<std::mutex> lock(g_settleMutex);
@@ -83,10 +93,21 @@ int MainThread::RunPending() {
         items.swap(g_items);
     }
     int ran = 0;
+    std::vector<Item> later;
     for (auto& it : items) {
+        if (it.frames > 0) {
+            --it.frames;
+            later.push_back(std::move(it));
+            continue;
+        }
         if (it.guarded && it.owner.expired()) continue;
         it.call();
         ++ran;
+    }
+    if (!later.empty()) {
+        // Back in front of what was posted meanwhile, in the order they were given.
+        std::lock_guard<std::mutex> lock(g_mutex);
+        g_items.insert(g_items.begin(), std::make_move_iterator(later.begin()), std::make_move_iterator(later.end()));
     }
     return ran;
 }

@@ -15,6 +15,10 @@ public:
     using Token = std::weak_ptr<void>;
     static void Post(std::function<void()> call);
     static void Post(Token owner, std::function<void()> call);
+    // Runs `call` at the start of the frame `frames` frames after the next one (0: the next
+    // one, as Post). Lockstep uses it to give an answer that comes late a fixed number of
+    // frames later, the same on every machine.
+    static void PostLater(int frames, std::function<void()> call);
     // Runs everything posted so far (frame thread only). Returns how many ran.
     static int RunPending();
     // In lockstep mode, waits until every worker has answered (RunPending does this first).
