@@ -7,7 +7,12 @@
 
 #include <GLES3/gl3.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -234,23 +239,51 @@ TEST(WindowRender, InterfaceFillsTheViewportAndGreysButtonsThatTakeNoTap) {
     EXPECT_GT(p.Count(250, mid - 30, 390, mid + 30, Light), 300);
 }
 
-TEST(WindowRender, WithoutTheFontItSaysSoOnceAndDrawsEverythingElse) {
-    setenv("GAME_FONT_DIR", "/nonexistent-font-dir", 1);
-    Picture p([](eng::Scene& s) {
-        AddTopCamera(s);
-        AddCard(s, "TopFace", {0.0f, 0.0f, 0.0f}, false);
-    });
-    unsetenv("GAME_FONT_DIR");
-    if (!p.skipReason.empty()) GTEST_SKIP() << p.skipReason;
-    EXPECT_FALSE(p.renderer->hasFont());
-    EXPECT_NE(p.renderer->fontError().find("DejaVuSans.ttf not found"), std::string::npos) << p.renderer->fontError();
-    EXPECT_NE(p.renderer->fontError().find("fonts-dejavu-core"), std::string::npos);
-    p.Draw();
-    // The card is there, light, without its value.
-    const glm::vec2 c = p.Show({0.0f, 0.02f, 0.0f});
-    const int x = static_cast<int>(c.x), y = static_cast<int>(c.y);
-    EXPECT_GT(p.Count(x - 20, y - 30, x + 20, y + 30, Light), 2000);
-    EXPECT_EQ(p.Count(x - 20, y - 30, x + 20, y + 30, Dark), 0);
+// A missing font and a damaged one (random bytes, a copy cut short) each give one line that
+// names the file and what to do; everything else is still drawn.
+TEST(WindowRender, WithoutAGoodFontItSaysSoOnceAndDrawsEverythingElse) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("scrow-fonts-" + std::to_string(::getpid()));
+    const std::string good = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    auto folder = [&](const std::string& name, const std::string& bytes) {
+        fs::create_directories(root / name);
+        std::ofstream(root / name / "DejaVuSans.ttf", std::ios::binary) << bytes;
+        return (root / name).string();
+    };
+    std::string noise(300000, '\0');
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+    std::string cut;
+    if (std::ifstream in{good, std::ios::binary}) cut.assign(std::istreambuf_iterator<char>(in), {});
+    cut.resize(cut.size() / 2);
+    struct Case {
+        std::string dir;
+        std::string says; // a part of the line
+    };
+    const Case cases[] = {
+        {"/nonexistent-font-dir", "Font DejaVuSans.ttf not found (looked in /nonexistent-font-dir); install fonts-dejavu-core"},
+        {folder("noise", noise), "/noise/DejaVuSans.ttf cannot be used ("},
+        {folder("cut", cut), "/cut/DejaVuSans.ttf cannot be used ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dir);
+        setenv("GAME_FONT_DIR", c.dir.c_str(), 1);
+        Picture p([](eng::Scene& s) {
+            AddTopCamera(s);
+            AddCard(s, "TopFace", {0.0f, 0.0f, 0.0f}, false);
+        });
+        unsetenv("GAME_FONT_DIR");
+        if (!p.skipReason.empty()) GTEST_SKIP() << p.skipReason;
+        EXPECT_FALSE(p.renderer->hasFont());
+        EXPECT_NE(p.renderer->fontError().find(c.says), std::string::npos) << p.renderer->fontError();
+        EXPECT_NE(p.renderer->fontError().find("fonts-dejavu-core"), std::string::npos);
+        p.Draw();
+        // The card is there, light, without its value.
+        const glm::vec2 at = p.Show({0.0f, 0.02f, 0.0f});
+        const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+        EXPECT_GT(p.Count(x - 20, y - 30, x + 20, y + 30, Light), 2000);
+        EXPECT_EQ(p.Count(x - 20, y - 30, x + 20, y + 30, Dark), 0);
+    }
+    fs::remove_all(root);
 }
 
 } // namespace

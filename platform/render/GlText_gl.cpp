@@ -33,6 +33,18 @@ std::vector<std::string> FontDirs() {
     return dirs;
 }
 
+// "" when the font file opens and draws the letters the game uses, else what is wrong.
+std::string Unusable(const std::string& path) {
+    TTF_Font* f = TTF_OpenFont(path.c_str(), 32);
+    if (!f) return TTF_GetError();
+    std::string what;
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, "Scrow 0123456789 Next round, You, Bot", SDL_Color{255, 255, 255, 255});
+    if (!s) what = std::string("it draws no text: ") + TTF_GetError();
+    SDL_FreeSurface(s);
+    TTF_CloseFont(f);
+    return what;
+}
+
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 SDL_Color ToSdl(const Color& c) { return SDL_Color{Byte(c.x), Byte(c.y), Byte(c.z), Byte(c.w)}; }
@@ -148,6 +160,16 @@ bool Fonts::Load(std::string& error) {
     for (const std::string& dir : FontDirs()) {
         const std::string reg = dir + "/DejaVuSans.ttf", bold = dir + "/DejaVuSans-Bold.ttf";
         if (FileExists(reg)) {
+            // A file that is there but damaged (random bytes, cut short) is found out now,
+            // in one line, rather than by every text vanishing.
+            for (const std::string& file : {reg, FileExists(bold) ? bold : reg}) {
+                const std::string damage = Unusable(file);
+                if (damage.empty()) continue;
+                error = "Font " + file + " cannot be used (" + damage +
+                        "); reinstall fonts-dejavu-core (scripts/deps) or set GAME_FONT_DIR to a folder with good "
+                        "copies. Text is not drawn.";
+                return false;
+            }
             regular_ = reg;
             bold_ = FileExists(bold) ? bold : reg;
             return true;
