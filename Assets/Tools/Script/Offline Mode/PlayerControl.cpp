@@ -129,45 +129,49 @@ void PlayerControl::GetNewCart() {
     // The own cards are the basra candidates as long as there is a pile top.
     if (GM->LastCard) table::SetHighlights(Cards, true);
 
-    // Deck tap: draw.
-    if (GameObject* hit = table::TappedObject(); Tagged(hit, names::tag::kDeck) && !GM->Cards.empty()) {
-        table::PlaySound(AS, soundEffect, 0);
-        GameObject* card = table::DrawFromDeck(*GM);
-        GM->InLand->GetChild(0)->SetActive(false);
-        if (GM->LastCard) table::SetHighlight(GM->LastCard, false);
-        table::PlayClip(card, names::clip::kShowDrawn);
-        table::SetHighlight(card, true);
-        WatingCart = card;
-        if (GameObject* glow = hit->GetChild(0)) glow->SetActive(false);
-        PassOrNot = true;
-        PassCard->SetActive(true);
+    if (GameObject* hit = table::TappedObject(); Tagged(hit, names::tag::kDeck) && !GM->Cards.empty()) DrawCard(hit);
+    if (GameObject* hit = table::TappedObject();
+        Tagged(hit, names::tag::kCard) && hit == GM->LastCard && table::TakeableFromPile(table::IdOf(hit)))
+        PickUpPileTop(hit);
+    if (GameObject* hit = table::TappedObject(); Tagged(hit, names::tag::kCard)) OfferBasra(hit);
+}
+
+// Deck tap: the drawn card turns up for the human, to keep or to discard.
+void PlayerControl::DrawCard(GameObject* deck) {
+    table::PlaySound(AS, soundEffect, 0);
+    GameObject* card = table::DrawFromDeck(*GM);
+    GM->InLand->GetChild(0)->SetActive(false);
+    if (GM->LastCard) table::SetHighlight(GM->LastCard, false);
+    table::PlayClip(card, names::clip::kShowDrawn);
+    table::SetHighlight(card, true);
+    WatingCart = card;
+    if (GameObject* glow = deck->GetChild(0)) glow->SetActive(false);
+    PassOrNot = true;
+    PassCard->SetActive(true);
+    CanPlay = false;
+}
+
+// Pile-top tap (on a card that may be taken): the top is lifted, to keep or to put back.
+void PlayerControl::PickUpPileTop(GameObject* top) {
+    table::PlayClip(top, names::clip::kPickUp);
+    table::PlaySound(AS, soundEffect, 1);
+    table::SetHighlight(GM->LastCard, false);
+    GM->InLand->GetChild(0)->SetActive(false);
+    WatingCart = top;
+    TakeInGround = true;
+    CanPlay = false;
+}
+
+// Own-card tap: the basra prompt opens (only with a pile top to match).
+void PlayerControl::OfferBasra(GameObject* own) {
+    for (size_t i = 0; i < Cards.size(); ++i) {
+        if (Cards[i] != own || !GM->LastCard) continue;
         CanPlay = false;
-    }
-
-    // Pile-top tap: pick it up (unless it is one of the cards that cannot be taken).
-    if (GameObject* hit = table::TappedObject(); Tagged(hit, names::tag::kCard) && hit == GM->LastCard) {
-        if (table::TakeableFromPile(table::IdOf(hit))) {
-            table::PlayClip(hit, names::clip::kPickUp);
-            table::PlaySound(AS, soundEffect, 1);
-            table::SetHighlight(GM->LastCard, false);
-            GM->InLand->GetChild(0)->SetActive(false);
-            WatingCart = hit;
-            TakeInGround = true;
-            CanPlay = false;
-        }
-    }
-
-    // Own-card tap: open the basra prompt (only with a pile top to match).
-    if (GameObject* hit = table::TappedObject(); Tagged(hit, names::tag::kCard)) {
-        for (size_t i = 0; i < Cards.size(); ++i) {
-            if (Cards[i] != hit || !GM->LastCard) continue;
-            CanPlay = false;
-            BasraMassege->SetActive(true);
-            BasraPosInMyCard = static_cast<int>(i);
-            BasraCardRemove = hit;
-            BasraSame = table::IdOf(hit) == table::IdOf(GM->LastCard);
-            if (BasraSame) break;
-        }
+        BasraMassege->SetActive(true);
+        BasraPosInMyCard = static_cast<int>(i);
+        BasraCardRemove = own;
+        BasraSame = table::IdOf(own) == table::IdOf(GM->LastCard);
+        if (BasraSame) break;
     }
 }
 
@@ -559,24 +563,34 @@ void PlayerControl::basra(bool yesOrNo) {
     table::SetHighlights(Cards, false);
     table::SetHighlight(GM->LastCard, false);
     GM->InLand->GetChild(0)->SetActive(false);
-    if (BasraSame) {
-        eng::Log::Info("Basra Same");
-        removedCard = BasraCardRemove;
-        Cards.erase(Cards.begin() + BasraPosInMyCard);
-        CartPostion.erase(CartPostion.begin() + BasraPosInMyCard);
+    if (BasraSame)
+        RightBasra();
+    else
+        WrongBasra();
+}
+
+// The card matches the pile top: it is thrown onto the pile (the glide is Removing's).
+void PlayerControl::RightBasra() {
+    eng::Log::Info("Basra Same");
+    removedCard = BasraCardRemove;
+    Cards.erase(Cards.begin() + BasraPosInMyCard);
+    CartPostion.erase(CartPostion.begin() + BasraPosInMyCard);
+}
+
+// The card does not match: it turns up for a moment, and the pile top comes into the hand as
+// a penalty (the glide is GetNotBasra's) while the card under it becomes the top again.
+void PlayerControl::WrongBasra() {
+    eng::Log::Info("Noo Basra");
+    GetLastCardBasra = GM->LastCard;
+    if (!GM->RemovedCard.empty()) {
+        GameObject* under = GM->RemovedCard.back();
+        under->SetActive(true);
+        GM->LastCard = under;
+        GM->RemovedCard.pop_back();
     } else {
-        eng::Log::Info("Noo Basra");
-        GetLastCardBasra = GM->LastCard;
-        if (!GM->RemovedCard.empty()) {
-            GameObject* under = GM->RemovedCard.back();
-            under->SetActive(true);
-            GM->LastCard = under;
-            GM->RemovedCard.pop_back();
-        } else {
-            GM->LastCard = nullptr; // the pile had only its top: it is empty now
-        }
-        table::PlayClip(BasraCardRemove, names::clip::kLook);
+        GM->LastCard = nullptr; // the pile had only its top: it is empty now
     }
+    table::PlayClip(BasraCardRemove, names::clip::kLook);
 }
 
 void PlayerControl::RefuseBasra() {

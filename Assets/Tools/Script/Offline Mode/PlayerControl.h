@@ -69,6 +69,13 @@ private:
     void Looking();
     void Removing();
 
+    // The open turn's three taps, and the basra's two answers.
+    void DrawCard(eng::GameObject* deck);
+    void PickUpPileTop(eng::GameObject* top);
+    void OfferBasra(eng::GameObject* own);
+    void RightBasra();
+    void WrongBasra();
+
     // Shared steps of the handlers.
     void HandOver();                        // the move is complete: the turn goes on, "here"
     void ShowPrompt(const char* text);
