@@ -124,7 +124,7 @@ bool Engine::AnyObjectMoved() {
 }
 
 int64_t Engine::QuietFramesAhead(int64_t limit, double dt) const {
-    if (!quiet_ || limit <= 0) return 0;
+    if (!report_.quiet || limit <= 0) return 0;
     MainThread::Settle();
     if (MainThread::PendingCount() != 0) return 0;
     return Time::FramesBefore(NextWakeMicros(), dt, limit);
@@ -141,13 +141,14 @@ void Engine::Frame(double dt) {
     // 0. time, and work handed over from other threads
     Time::Advance(dt);
     ++frame_;
-    bool busy = MainThread::RunPending() != 0;
+    FrameReport r;
+    r.posted = MainThread::RunPending() != 0;
 
     // 1. input
     PointerState ps = input_ ? input_->Poll() : PointerState{};
     bool taken = UI::Pointer(ps);
     Input::Set(ps, taken);
-    busy = busy || ps.downThisFrame;
+    r.tapped = ps.downThisFrame;
 
     Scene* scenes[2] = {&persistent_, active_.get()};
     for (Scene* s : scenes)
@@ -165,7 +166,7 @@ void Engine::Frame(double dt) {
             if (!c->started_ && c->enabled && Scene::OnActiveObject(c)) {
                 c->started_ = true;
                 c->Start();
-                busy = true;
+                r.started = true;
             }
         }
         unstarted.erase(std::remove_if(unstarted.begin(), unstarted.end(), [](Component* c) { return c->started_; }),
@@ -184,7 +185,7 @@ void Engine::Frame(double dt) {
     }
 
     // 4. timed sequences
-    busy = ResumeSequences() != 0 || busy;
+    r.resumed = ResumeSequences() != 0;
 
     // 5. clips
     const float fdt = Time::deltaTime();
@@ -193,11 +194,11 @@ void Engine::Frame(double dt) {
             for (Animation* a : s->ComponentsOf<Animation>())
                 if (Scene::OnActiveObject(a) && a->isPlaying()) {
                     a->Advance(fdt);
-                    busy = true;
+                    r.clips = true;
                 }
 
     // 6. triggers
-    if (active_ && triggers_.Pass(*active_) != 0) busy = true;
+    r.contacts = active_ && triggers_.Pass(*active_) != 0;
 
     // 7. render
     if (renderer_) renderer_->Render();
@@ -205,26 +206,28 @@ void Engine::Frame(double dt) {
     // 8. destroyed objects, then a pending load
     persistent_.DropMoved();
     if (active_) active_->DropMoved();
-    if (persistent_.Sweep()) busy = true;
-    if (active_ && active_->Sweep()) busy = true;
+    r.changed = persistent_.Sweep();
+    if (active_ && active_->Sweep()) r.changed = true;
     if (!pending_.empty()) {
         std::string name;
         name.swap(pending_);
         DoLoad(name);
-        busy = true;
+        r.changed = true;
     }
 
     // Quiet? Moves are seen by comparing every transform with the last look, taken only while
     // the rest says quiet: a frame right after a busy one is never called quiet.
     // Changes since the end of the last frame count, those made between frames too.
     const uint64_t changes = persistent_.componentChanges() + (active_ ? active_->componentChanges() : 0);
-    busy = busy || active_.get() != seenScene_ || sequencesAdded_ != seenSequences_ || changes != seenChanges_;
+    if (active_.get() != seenScene_ || sequencesAdded_ != seenSequences_ || changes != seenChanges_) r.changed = true;
     seenScene_ = active_.get();
     seenSequences_ = sequencesAdded_;
     seenChanges_ = changes;
+    const bool busy = r.Reacted() || r.clips;
     const bool looked = lookFresh_;
     lookFresh_ = !busy;
-    quiet_ = !busy && !AnyObjectMoved() && looked;
+    r.quiet = !busy && !AnyObjectMoved() && looked;
+    report_ = r;
 }
 
 void Engine::Run(double seconds, double dt) {

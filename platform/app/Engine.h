@@ -81,7 +81,20 @@ public:
 
     // Quiet frames (see the top of this file).
     static constexpr int64_t kNoWake = std::numeric_limits<int64_t>::max();
-    bool lastFrameQuiet() const { return quiet_; }
+    struct FrameReport {
+        bool posted = false;   // calls posted by other threads ran
+        bool tapped = false;   // the pointer went down
+        bool started = false;  // a component started
+        bool resumed = false;  // a sequence resumed
+        bool contacts = false; // a trigger reported a contact beginning or ending
+        bool changed = false;  // components or sequences came or went, or a scene was loaded
+        bool clips = false;    // a clip played
+        bool quiet = false;
+        // Whether anything but the passing of time gave the scripts something to react to.
+        bool Reacted() const { return posted || tapped || started || resumed || contacts || changed; }
+    };
+    const FrameReport& lastFrame() const { return report_; }
+    bool lastFrameQuiet() const { return report_.quiet; }
     // Game time, in microseconds, at which the earliest waiting sequence wakes; kNoWake if none waits.
     int64_t NextWakeMicros() const;
     // After a quiet frame: how many of the next frames of dt (at most `limit`) would be quiet
@@ -119,7 +132,7 @@ private:
     Renderer* renderer_ = nullptr;
     int64_t frame_ = 0;
     int loads_ = 0;
-    bool quiet_ = false;
+    FrameReport report_;
     bool lookFresh_ = false; // the transforms were looked at in the last frame
     size_t sequencesAdded_ = 0;
     // What the last frame ended with: a frame that finds something else is busy.

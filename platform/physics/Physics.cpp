@@ -109,6 +109,7 @@ size_t TriggerSystem::Pass(Scene& scene) {
                 if (t.hi[i] <= s.lo[i] || s.hi[i] <= t.lo[i]) overlap = false;
             if (overlap) now_.emplace_back(t.collider, s.collider);
         }
+    if (now_ == inside_) return 0; // the same contacts, found in the same order: nothing to report
     nowSorted_ = now_;
     SortPairs(nowSorted_);
     left_.clear();

@@ -105,6 +105,8 @@ void Scene::DropMoved() {
 }
 
 bool Scene::Sweep() {
+    if (!destroyedAny_) return false;
+    destroyedAny_ = false;
     bool any = false;
     for (auto& o : objects_) any = any || o->destroyed_;
     if (!any) return false;
@@ -201,6 +203,7 @@ GameObject* Instantiate(const GameObject* original, const glm::vec3& position, c
 void Destroy(GameObject* object) {
     if (!object) return;
     object->destroyed_ = true;
+    if (object->scene_) object->scene_->destroyedAny_ = true;
     for (auto* ch : object->children()) Destroy(ch);
 }
 

@@ -62,6 +62,7 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend void Destroy(GameObject* object);
     void Registered(Component* c);
     GameObject* Make(const std::string& name, GameObject* parent, bool asTemplate);
     // Drops the components that MoveTo sent to another scene from this scene's lists. They
@@ -90,6 +91,7 @@ private:
     std::vector<Component*> order_;
     std::vector<Component*> unstarted_; // registered and not started yet, in creation order
     bool moved_ = false;                // MoveTo left entries for DropMoved
+    bool destroyedAny_ = false;         // Destroy marked an object here since the last Sweep
     uint64_t changes_ = 0;
     mutable std::vector<std::unique_ptr<KindList>> kinds_; // by KindOf<T>()
 };

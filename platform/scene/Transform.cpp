@@ -1,7 +1,6 @@
 #include "Transform.h"
 
 #include <cmath>
-#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "GameObject.h"
@@ -39,8 +38,7 @@ glm::vec3 EulerFromRotation(const glm::mat3& m) {
 namespace {
 uint64_t g_stamps = 0; // frame thread only, like every transform
 
-// Bit for bit: -0 and 0 give different matrices (and angles read back from them).
-bool Same(const glm::vec3& a, const glm::vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool Same(const glm::vec3& a, const glm::vec3& b) { return Transform::SameBits(a, b); }
 } // namespace
 
 void Transform::UpdateLocal() const {
@@ -124,14 +122,6 @@ void Transform::SetEulerAngles(const glm::vec3& worldDegrees) {
     localEulerAngles = EulerFromRotation(local);
 }
 
-bool Transform::MovedSinceLastLook() {
-    if (Same(lookPosition_, localPosition) && Same(lookEuler_, localEulerAngles) && Same(lookScale_, localScale))
-        return false;
-    lookPosition_ = localPosition;
-    lookEuler_ = localEulerAngles;
-    lookScale_ = localScale;
-    return true;
-}
 
 glm::vec3 Transform::Forward() const { return WorldRotation() * glm::vec3(0, 0, -1); }
 glm::vec3 Transform::Up() const { return WorldRotation() * glm::vec3(0, 1, 0); }

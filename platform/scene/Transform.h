@@ -5,6 +5,7 @@
 // The matrices are remembered until the transform or a parent changes: each transform keeps
 // the local values its matrices were made from, and the stamp of the parent's matrices it was
 // combined with, so a read checks a few numbers instead of making sines again.
+#include <bit>
 #include <cstdint>
 #include <glm/glm.hpp>
 
@@ -37,7 +38,21 @@ public:
 
     // Whether the local values differ from those of the last call (the engine's look for
     // quiet frames); takes the new values as the last look.
-    bool MovedSinceLastLook();
+    bool MovedSinceLastLook() {
+        if (SameBits(lookPosition_, localPosition) && SameBits(lookEuler_, localEulerAngles) &&
+            SameBits(lookScale_, localScale))
+            return false;
+        lookPosition_ = localPosition;
+        lookEuler_ = localEulerAngles;
+        lookScale_ = localScale;
+        return true;
+    }
+    // Bit for bit: -0 and 0 give different matrices (and angles read back from them).
+    static bool SameBits(const glm::vec3& a, const glm::vec3& b) {
+        return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+               std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+               std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+    }
 
 private:
     // Makes the local matrices again if the local values changed.

@@ -29,9 +29,28 @@ std::string Game::SceneName() const {
     return scene ? scene->name() : std::string();
 }
 
-bool Game::InTable() const {
-    return names::scene::IsTable(SceneName());
+Game::Kept& Game::Fresh() const {
+    if (kept_.loads != engine.scenesLoaded()) {
+        kept_ = Kept{};
+        kept_.loads = engine.scenesLoaded();
+        kept_.inTable = names::scene::IsTable(SceneName());
+    }
+    return kept_;
 }
+
+namespace {
+// The component kept in `slot` while its object is live and active, else the one found now.
+template <class T, class Lookup>
+T* KeptOrFound(T*& slot, Lookup find) {
+    if (!slot || slot->gameObject->destroyed() || !slot->gameObject->activeInHierarchy()) {
+        eng::GameObject* o = find();
+        slot = o ? o->template GetComponent<T>() : nullptr;
+    }
+    return slot;
+}
+} // namespace
+
+bool Game::InTable() const { return Fresh().inTable; }
 
 int Game::Players() const {
     GameMaster* gm = GM();
@@ -53,19 +72,17 @@ eng::Button* Game::FindButton(const std::string& label) const {
 
 GameMaster* Game::GM() const {
     if (!InTable()) return nullptr;
-    eng::GameObject* o = Find(names::object::kGameMaster);
-    return o ? o->GetComponent<GameMaster>() : nullptr;
+    return KeptOrFound(kept_.gm, [this] { return Find(names::object::kGameMaster); });
 }
 
 PlayerControl* Game::PC() const {
     if (!InTable()) return nullptr;
-    eng::GameObject* o = Find(names::object::kHuman);
-    return o ? o->GetComponent<PlayerControl>() : nullptr;
+    return KeptOrFound(kept_.pc, [this] { return Find(names::object::kHuman); });
 }
 
 GameInfo* Game::Info() const {
-    eng::GameObject* o = eng::GameObject::Find(names::object::kGameInfo);
-    return o ? o->GetComponent<GameInfo>() : nullptr;
+    Fresh();
+    return KeptOrFound(kept_.info, [] { return eng::GameObject::Find(names::object::kGameInfo); });
 }
 
 bool Game::TapObject(const eng::GameObject* object) {

@@ -64,6 +64,19 @@ public:
     eng::Engine engine;
     eng::NullRenderer renderer;
     eng::ScriptedInput input;
+
+private:
+    // The tools read these every frame: each is looked up once per scene load and kept while
+    // its object stays live and active (else looked up again, as the first time).
+    struct Kept {
+        int loads = -1;
+        bool inTable = false;
+        GameMaster* gm = nullptr;
+        PlayerControl* pc = nullptr;
+        GameInfo* info = nullptr;
+    };
+    Kept& Fresh() const;
+    mutable Kept kept_;
 };
 
 // Hand totals as the round end counts them (IDs 11 to 13 count 10; empty entries nothing).

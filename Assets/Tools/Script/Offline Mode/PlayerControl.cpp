@@ -611,8 +611,8 @@ void PlayerControl::GetNotBasra() {
 
 // ---- the turn's state, for readers -----------------------------------------------------
 
-std::vector<HumanTurn> HumanTurnsSet(const PlayerControl& pc) {
-    std::vector<HumanTurn> on;
+HumanTurns HumanTurnsSet(const PlayerControl& pc) {
+    HumanTurns on;
     if (pc.BasraMassege && pc.BasraMassege->activeSelf()) on.push_back(HumanTurn::Prompt);
     if (pc.CanPlay) on.push_back(HumanTurn::Open);
     if (pc.PassOrNot) on.push_back(HumanTurn::Drawn);
@@ -629,7 +629,7 @@ std::vector<HumanTurn> HumanTurnsSet(const PlayerControl& pc) {
 }
 
 HumanTurn HumanTurnOf(const PlayerControl& pc) {
-    const std::vector<HumanTurn> on = HumanTurnsSet(pc);
+    const HumanTurns on = HumanTurnsSet(pc);
     if (on.empty()) return HumanTurn::Waiting;
     return on.size() == 1 ? on[0] : HumanTurn::Invalid;
 }
@@ -655,7 +655,7 @@ const char* NameOf(HumanTurn turn) {
 }
 
 std::string DescribeHumanTurn(const PlayerControl& pc) {
-    const std::vector<HumanTurn> on = HumanTurnsSet(pc);
+    const HumanTurns on = HumanTurnsSet(pc);
     if (on.empty()) return NameOf(HumanTurn::Waiting);
     if (on.size() == 1) return NameOf(on[0]);
     std::string all = NameOf(HumanTurn::Invalid) + std::string(":");

@@ -1,6 +1,7 @@
 #pragma once
 // The human's hand and turn, on the object "PC". The turn is a set of mode flags; every
 // frame seven handlers run in a fixed order and each acts only while its flag is set.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -120,8 +121,19 @@ enum class HumanTurn {
     Invalid,         // more than one of the above
 };
 
-// The states whose flags are set now, in the order of the enum.
-std::vector<HumanTurn> HumanTurnsSet(const PlayerControl& pc);
+// The states whose flags are set now, in the order of the enum; held without the heap, as the
+// turn is read every frame.
+struct HumanTurns {
+    std::array<HumanTurn, 12> items{};
+    size_t count = 0;
+    void push_back(HumanTurn t) { items[count++] = t; }
+    bool empty() const { return count == 0; }
+    size_t size() const { return count; }
+    HumanTurn operator[](size_t i) const { return items[i]; }
+    const HumanTurn* begin() const { return items.data(); }
+    const HumanTurn* end() const { return items.data() + count; }
+};
+HumanTurns HumanTurnsSet(const PlayerControl& pc);
 // The one state of the turn: Waiting when no flag is set, Invalid when more than one is.
 HumanTurn HumanTurnOf(const PlayerControl& pc);
 // "Waiting", "Prompt open", "Open", "Drawn", "Picked", "Keeping", "Keeping from pile",

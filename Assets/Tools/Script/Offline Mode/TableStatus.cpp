@@ -32,6 +32,19 @@ std::string TableStatus::StatusFor(const GameMaster& gm, const GameInfo* info) {
     return line;
 }
 
+TableStatus::Shown TableStatus::Now() const {
+    Shown s;
+    s.round = info ? info->Round : -1;
+    s.deck = GM->Cards.size();
+    if (info)
+        for (size_t k = 0; k < s.totals.size(); ++k) s.totals[k] = info->TotalOf(k);
+    return s;
+}
+
 void TableStatus::Update() {
-    if (Text && GM) Text->text = StatusFor(*GM, info);
+    if (!Text || !GM) return;
+    const Shown now = Now();
+    if (shown_ == now) return;
+    shown_ = now;
+    Text->text = StatusFor(*GM, info);
 }

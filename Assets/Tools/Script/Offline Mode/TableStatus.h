@@ -1,6 +1,8 @@
 #pragma once
 // A small line at the top of the table screen: which round of the match this is, how many
 // cards are left in the deck, and every player's running total. It only reads.
+#include <array>
+#include <optional>
 #include <string>
 
 #include "platform/scene/GameObject.h"
@@ -19,4 +21,15 @@ public:
     void Update() override;
     // "Round 2 of 4 · 31 cards in the deck\nTotals: You 12 · Bot 1 30".
     static std::string StatusFor(const GameMaster& gm, const GameInfo* info);
+
+private:
+    // What the line shows; it is written again only when this changes.
+    struct Shown {
+        int round = -1;
+        size_t deck = 0;
+        std::array<int, 4> totals{};
+        bool operator==(const Shown&) const = default;
+    };
+    Shown Now() const;
+    std::optional<Shown> shown_;
 };
