@@ -1,12 +1,21 @@
 #include "Launch.h"
 
+#include "GameSettings.h"
 #include "MenuScript.h"
+#include "platform/app/UserFolders.h"
 #include "platform/scene/Scene.h"
 #include "platform/app/Engine.h"
 #include "platform/random/Random.h"
 
 uint64_t LaunchSeed(const Options& options) {
     return options.seedGiven ? options.seed : eng::Random::FreshSeed();
+}
+
+void LoadPlayerSettings() {
+    const std::string folder = eng::UserFolders::Config("scrow");
+    if (!folder.empty()) GameSettings::UseFile(folder + "/settings.txt");
+    GameSettings::Load();
+    GameSettings::Apply();
 }
 
 void StartRequestedMatch(const Options& options) {

@@ -7,5 +7,7 @@
 
 // The seed the launch deals from: --seed S, or (without it) a new one every launch.
 uint64_t LaunchSeed(const Options& options);
+// The player's settings from the config folder (the window only), applied.
+void LoadPlayerSettings();
 // --players 2|4: goes from the menu into that match as the menu's buttons do.
 void StartRequestedMatch(const Options& options);

@@ -117,6 +117,7 @@ int RunWindow(const Options& options) {
                          options.scene.c_str());
             code = 2;
         } else {
+            LoadPlayerSettings();
             // A new deal every launch, unless --seed asks for a known one; every match is recorded.
             const uint64_t seed = LaunchSeed(options);
             eng::Random::Seed(seed);

@@ -6,7 +6,12 @@
 #include <thread>
 
 #include "CardID.h"
+#include "GameInfo.h"
+#include "GameMaster.h"
+#include "GameSettings.h"
 #include "MatchReplay.h"
+#include "PauseMenu.h"
+#include "PlayerInfo.h"
 #include "MatchResult.h"
 #include "PlayerControl.h"
 #include "ToolsAutoPlayer.h"
@@ -19,7 +24,9 @@
 #include "platform/ui/UI.h"
 #include "platform/app/MainThread.h"
 #include "platform/app/UserFolders.h"
+#include "platform/audio/Audio.h"
 #include "platform/log/Log.h"
+#include "platform/time/Time.h"
 #include "platform/random/Random.h"
 #include "platform/screen/Screen.h"
 
@@ -293,4 +300,208 @@ TEST(HouseAdvert, ShowsTheAdvertAndItsCloseControlButNoDebugText) {
     table.Frame();
     table.Frame();
     EXPECT_TRUE(closed);
+}
+
+// ---- pause and back ----------------------------------------------------------------------
+
+namespace {
+
+// A four-player table in the middle of its deal, from the menu's buttons.
+void StartDealing(tools::Table& table) {
+    ASSERT_TRUE(table.PressButton("Play offline"));
+    table.Frame();
+    ASSERT_TRUE(table.PressButton("4 players"));
+    table.Frame();
+    for (int f = 0; f < 20; ++f) table.Frame();
+}
+
+bool Shown(tools::Table& table, const std::string& name) { return table.Find(name) != nullptr; }
+
+// Where every card of the table is, to see that nothing moves.
+std::vector<glm::vec3> CardPlaces(const eng::Scene& scene) {
+    std::vector<glm::vec3> at;
+    for (const auto& o : scene.objects())
+        if (o->tag == "Card" && !o->destroyed() && o->activeInHierarchy()) at.push_back(o->transform.position());
+    return at;
+}
+
+} // namespace
+
+TEST(Pause, TheBackKeyOrLosingTheFocusStopsGameTimeAndNoTapReachesTheTable) {
+    for (bool byFocus : {false, true}) {
+        SCOPED_TRACE(byFocus ? "the window lost the focus" : "the back key");
+        eng::Random::Seed(3);
+        tools::Table table;
+        StartDealing(table);
+        if (byFocus) table.input.Suspend();
+        else table.input.Back();
+        table.Frame();
+        ASSERT_TRUE(Shown(table, "PausePanel"));
+        const double time = eng::Time::time();
+        const auto places = CardPlaces(*table.engine.activeScene());
+        const uint64_t lines = eng::Log::Written();
+        // Ten seconds: the deal (3 s) would have ended and the human's turn opened. A tap on
+        // the scrow panel (clear of the pause panel's buttons) would have opened it.
+        ASSERT_TRUE(table.TapObject(table.Find("ScrowPanel")));
+        for (int f = 0; f < 600; ++f) table.Frame();
+        EXPECT_EQ(eng::Time::time(), time) << "game time stands still";
+        EXPECT_EQ(CardPlaces(*table.engine.activeScene()), places) << "no glide nor clip moved a card";
+        EXPECT_FALSE(table.PC()->CanPlay) << "no wait ended";
+        EXPECT_EQ(eng::Log::Written(), lines) << "nothing happened at the table";
+        EXPECT_TRUE(eng::Audio::paused());
+
+        eng::Button* resume = table.FindButton("Resume");
+        ASSERT_NE(resume, nullptr);
+        const int clicks = resume->clicks;
+        ASSERT_TRUE(table.PressButton("Resume"));
+        table.Frame();
+        EXPECT_EQ(resume->clicks, clicks + 1);
+        EXPECT_FALSE(Shown(table, "PausePanel"));
+        EXPECT_FALSE(eng::Audio::paused());
+        for (int f = 0; f < 60 * 30 && !table.PC()->CanPlay; ++f) table.Frame();
+        EXPECT_TRUE(table.PC()->CanPlay) << "the deal went on where it stood";
+        EXPECT_GT(eng::Time::time(), time);
+
+        // On the human's turn: the scrow panel opens to a tap, but not through the pause panel.
+        PlayerInfo* scrow = nullptr;
+        for (PlayerInfo* p : table.engine.activeScene()->ActiveComponents<PlayerInfo>()) scrow = p;
+        ASSERT_NE(scrow, nullptr);
+        table.input.Back();
+        table.Frame();
+        ASSERT_TRUE(table.TapObject(table.Find("ScrowPanel")));
+        table.Frame();
+        EXPECT_FALSE(scrow->open);
+        table.input.Back(); // the back key closes the pause panel too
+        table.Frame();
+        EXPECT_FALSE(Shown(table, "PausePanel"));
+        ASSERT_TRUE(table.TapObject(table.Find("ScrowPanel")));
+        table.Frame();
+        table.Frame();
+        EXPECT_TRUE(scrow->open);
+    }
+    eng::Random::Seed(1);
+}
+
+TEST(Pause, BackClosesWhatIsOpenFirstAndTheMainMenuAsksBeforeLeaving) {
+    tools::Table table;
+    StartDealing(table);
+    table.input.Back();
+    table.Frame();
+    ASSERT_TRUE(table.PressButton("How to play"));
+    table.Frame();
+    EXPECT_TRUE(Shown(table, "RulesPanel"));
+    table.input.Back();
+    table.Frame();
+    EXPECT_FALSE(Shown(table, "RulesPanel"));
+    EXPECT_TRUE(Shown(table, "PausePanel")) << "one back, one panel";
+
+    GameInfo* before = table.Info();
+    ASSERT_TRUE(table.PressButton("Main menu"));
+    table.Frame();
+    EXPECT_TRUE(Shown(table, "LeavePanel"));
+    ASSERT_TRUE(table.PressButton("Stay"));
+    table.Frame();
+    EXPECT_TRUE(table.InTable()) << "staying stays";
+    ASSERT_TRUE(table.PressButton("Main menu"));
+    table.Frame();
+    ASSERT_TRUE(table.PressButton("Leave"));
+    table.Frame();
+    table.Frame();
+    EXPECT_EQ(table.SceneName(), "Menu");
+    EXPECT_EQ(eng::Time::scale(), 1.0) << "the menu runs in normal time";
+    ASSERT_NE(table.Info(), nullptr);
+    EXPECT_NE(table.Info(), before) << "the left match's record went with it";
+    EXPECT_TRUE(table.Info()->RoundOneScore.empty());
+}
+
+TEST(MenuBack, ClosesAnOverlayThenASubPanelThenAsksBeforeQuitting) {
+    tools::Table table;
+    table.Frame();
+    ASSERT_TRUE(table.PressButton("How to play"));
+    table.Frame();
+    table.input.Back();
+    table.Frame();
+    EXPECT_FALSE(Shown(table, "RulesPanel"));
+    ASSERT_TRUE(table.PressButton("Online"));
+    table.Frame();
+    table.input.Back();
+    table.Frame();
+    EXPECT_TRUE(Shown(table, "MainPanel"));
+    EXPECT_FALSE(Shown(table, "OnlinePanel"));
+    table.input.Back();
+    table.Frame();
+    EXPECT_TRUE(Shown(table, "QuitPanel"));
+    table.input.Back();
+    table.Frame();
+    EXPECT_FALSE(Shown(table, "QuitPanel"));
+    EXPECT_FALSE(eng::Application::quitRequested());
+}
+
+// ---- sound settings ----------------------------------------------------------------------
+
+class SoundSettings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        file = (std::filesystem::temp_directory_path() / ("scrow-settings-" + std::to_string(::getpid())) / "settings.txt")
+                   .string();
+        std::filesystem::remove_all(std::filesystem::path(file).parent_path());
+        GameSettings::UseFile(file);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(std::filesystem::path(file).parent_path());
+        GameSettings::UseFile("");
+        GameSettings::sound() = {};
+        eng::Audio::SetSoundOn(true);
+        eng::Audio::SetVolume(1.0f);
+    }
+    static std::string Read(const std::string& path) {
+        std::string text, error;
+        eng::UserFolders::Read(path, text, error);
+        return text;
+    }
+    std::string file;
+};
+
+TEST_F(SoundSettings, ThePanelsChangesAreKeptAcrossLaunches) {
+    EXPECT_TRUE(GameSettings::Load()) << "no file yet: the defaults";
+    {
+        tools::Table table;
+        table.Frame();
+        ASSERT_TRUE(table.PressButton("Sound"));
+        table.Frame();
+        ASSERT_TRUE(table.PressButton("Sound: on"));
+        table.Frame();
+        // A tap a quarter of the way along the slider sets the volume there.
+        eng::Slider* slider = table.Find("VolumeSlider")->GetComponent<eng::Slider>();
+        table.input.TapAt(eng::Canvas::CanvasToScreen({slider->rect.x + slider->rect.w * 0.25f, slider->rect.Center().y}));
+        table.Frame();
+        ASSERT_TRUE(table.PressButton("Sound: on")) << "moving the slider turns the sound back on";
+        table.Frame();
+        EXPECT_EQ(eng::Audio::Gain(), 0.0f) << "off plays nothing";
+    }
+    EXPECT_EQ(Read(file), "sound off\nvolume 25\n");
+    GameSettings::sound() = {}; // the next launch
+    EXPECT_TRUE(GameSettings::Load());
+    GameSettings::Apply();
+    EXPECT_FALSE(eng::Audio::soundOn());
+    EXPECT_FLOAT_EQ(eng::Audio::volume(), 0.25f);
+}
+
+TEST_F(SoundSettings, ABrokenFileIsReplacedByTheDefaultsWithOneLogLine) {
+    const char* broken[] = {"volume loud\n", "sound maybe\n", "volume 300\n", "sound on on\n", "\x01\x02binary"};
+    for (const char* text : broken) {
+        SCOPED_TRACE(text);
+        std::string error;
+        ASSERT_TRUE(eng::UserFolders::Make(std::filesystem::path(file).parent_path().string(), error));
+        ASSERT_TRUE(eng::UserFolders::Write(file, text, error));
+        GameSettings::sound().volume = 5;
+        const uint64_t from = eng::Log::Written();
+        EXPECT_FALSE(GameSettings::Load());
+        const auto lines = eng::Log::LinesSince(from);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(lines[0].error);
+        EXPECT_NE(lines[0].text.find(file), std::string::npos) << lines[0].text;
+        EXPECT_EQ(GameSettings::sound().volume, 80);
+        EXPECT_EQ(Read(file), "sound on\nvolume 80\n") << "the defaults were written over it";
+    }
 }

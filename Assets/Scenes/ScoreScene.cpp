@@ -1,6 +1,7 @@
 // The score screen: a grid of four round rows and a totals row, one column per player.
 #include "GameScenes.h"
 #include "MatchResult.h"
+#include "Overlays.h"
 #include "SceneKit.h"
 #include "ScoreScript.h"
 
@@ -29,4 +30,5 @@ void BuildScoreScene(eng::Scene& s) {
     score->NextBut = kit::AddButton(s, "NextRound", {360, 600, 260, 70}, "Next round",
                                     [score] { score->NextRoundbutton(0); });
     kit::AddButton(s, "MenuButton", {660, 600, 260, 70}, "Menu", [score] { score->MenuButton(); });
+    kit::AddPauseMenu(s);
 }

@@ -13,6 +13,7 @@
 #include "TableStatus.h"
 #include "TableLayout.h"
 #include "InterstitialAdManager.h"
+#include "Overlays.h"
 #include "SceneNames.h"
 
 namespace {
@@ -221,6 +222,9 @@ void BuildTable(eng::Scene& s, int players) {
     status->Text = kit::AddLabel(s, "StatusText", {8, 54, 320, 46}, "", 16);
     status->Text->color = {0.75f, 0.82f, 0.78f, 1.0f};
     status->GM = gm;
+
+    // Last, so that it lies over everything: the pause panel (Esc, the back key).
+    kit::AddPauseMenu(s);
 }
 
 } // namespace

@@ -24,6 +24,8 @@ public:
     virtual void Play(const AudioClip& clip, const AudioSource& source) = 0;
     // The interface's own soft click, as a button is pressed (the backend's own sound).
     virtual void Click() {}
+    // Holds every sound where it is (the game is paused), or lets them go on.
+    virtual void Pause(bool) {}
 };
 
 struct PlayRecord {
@@ -44,6 +46,16 @@ public:
     static AudioBackend* Backend();
     // A button was pressed: the soft click, if there is a backend.
     static void Click();
+    // The player's settings: sound on or off, and the volume from 0 to 1 that every play is
+    // scaled by. Off (or volume 0) plays nothing.
+    static void SetSoundOn(bool on);
+    static void SetVolume(float volume);
+    static bool soundOn();
+    static float volume();
+    static float Gain(); // what a play is scaled by: the volume, or 0 when off
+    // While paused, what is playing holds and nothing new starts.
+    static void SetPaused(bool paused);
+    static bool paused();
 };
 
 class AudioSource : public ComponentOf<AudioSource> {

@@ -125,7 +125,13 @@ void MixerAudio::Play(const AudioClip& clip, const AudioSource& source) {
     if (!chunk) return;
     const int ch = Mix_PlayChannel(-1, chunk, 0);
     if (ch >= 0)
-        Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(source.volume, 0.0f, 1.0f) * kHeadroom * MIX_MAX_VOLUME)));
+        Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(source.volume, 0.0f, 1.0f) * Audio::Gain() * kHeadroom *
+                                                    MIX_MAX_VOLUME)));
+}
+
+void MixerAudio::Pause(bool paused) {
+    if (paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
 }
 
 void MixerAudio::Click() {

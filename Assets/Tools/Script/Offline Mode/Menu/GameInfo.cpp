@@ -35,3 +35,12 @@ int GameInfo::TotalOf(size_t k) const {
     }
     return total;
 }
+
+void GameInfo::EndMatch() {
+    Round = 0;
+    RoundOneScore.clear();
+    RoundTowScore.clear();
+    RoundThreeScore.clear();
+    RoundFoureScore.clear();
+    eng::Destroy(gameObject);
+}

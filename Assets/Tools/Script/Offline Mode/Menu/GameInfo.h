@@ -19,6 +19,9 @@ public:
     void AddScore(int Score);
     // Adds `players` empty entries to every round list; the game itself never calls it.
     void StartGame(int players);
+    // Ends the match: Round back to 0, the four lists emptied in order, and the record's
+    // object destroyed (the menu makes the next match's record).
+    void EndMatch();
     // The list of round r (0..3), or null.
     std::vector<std::string>* RoundList(int r);
     // Player k's match total so far: entry k of every round's list (the lists are in seat

@@ -92,13 +92,6 @@ void ScoreScript::NextRoundbutton(int /*players*/) {
 }
 
 void ScoreScript::MenuButton() {
-    if (info) {
-        info->Round = 0;
-        info->RoundOneScore.clear();
-        info->RoundTowScore.clear();
-        info->RoundThreeScore.clear();
-        info->RoundFoureScore.clear();
-        eng::Destroy(info->gameObject);
-    }
+    if (info) info->EndMatch();
     eng::SceneManager::LoadScene(names::scene::kMenu);
 }

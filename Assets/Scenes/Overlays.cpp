@@ -1,0 +1,136 @@
+#include "Overlays.h"
+
+#include <sstream>
+
+#include "MenuBack.h"
+#include "MenuScript.h"
+#include "PauseMenu.h"
+#include "SceneKit.h"
+#include "SoundPanel.h"
+#include "TableRules.h"
+
+namespace kit {
+namespace {
+
+const eng::CanvasRect kFull{0, 0, 1280, 720};
+const eng::Color kHeading{1.0f, 0.84f, 0.3f, 1.0f};
+
+eng::GameObject* Backdrop(eng::Scene& s, const std::string& name, float alpha) {
+    eng::Panel* p = AddPanel(s, name, kFull);
+    p->color = {0.06f, 0.08f, 0.11f, alpha};
+    p->gameObject->SetActive(false);
+    return p->gameObject;
+}
+
+void AddClose(eng::Scene& s, eng::GameObject* panel, eng::CanvasRect r, const std::string& label = "Close") {
+    AddButton(s, panel->name + "Close", r, label, [panel] { panel->SetActive(false); }, panel);
+}
+
+} // namespace
+
+eng::GameObject* AddRulesPanel(eng::Scene& s) {
+    eng::GameObject* panel = Backdrop(s, "RulesPanel", 0.97f);
+    AddLabel(s, "RulesTitle", {340, 14, 600, 56}, "How to play", 44, panel)->color = kHeading;
+    struct Line {
+        std::string text;
+        bool heading;
+    };
+    std::vector<Line> lines = {
+        {"The goal", true},
+        {"End each round holding the lowest total. A card counts its rank; 11, 12 and 13 count 10.", false},
+        {"A match is four rounds, and the lowest match total wins. You know two of your four cards.", false},
+        {"A turn", true},
+        {"Tap the deck to draw, or the pile to take its top card. Then tap one of your cards to keep", false},
+        {"the new one in its place (yours goes onto the pile), or tap the pile to discard what you drew.", false},
+        {"A card taken from the pile goes back with a tap on the felt.", false},
+        {"Powers of a discarded card", true},
+    };
+    std::istringstream legend(table::PowerLegend());
+    for (std::string l; std::getline(legend, l);) lines.push_back({l, false});
+    const std::vector<Line> rest = {
+        {"The basra and the scrow call", true},
+        {"Basra: at the start of your turn, tap a card you think equals the pile's top, then Yes. Right: it is", false},
+        {"thrown away. Wrong: it stays, and the pile's top card joins your hand as a penalty.", false},
+        {"Scrow: on your turn, tap the scrow panel, then its button. Every bot plays once more; the round ends.", false},
+        {"Scoring", true},
+        {"After each round everyone holding the lowest total scores 0; everyone else scores their total.", false},
+    };
+    lines.insert(lines.end(), rest.begin(), rest.end());
+    float y = 76.0f;
+    int n = 0;
+    for (const Line& l : lines) {
+        if (l.heading && n > 0) y += 6.0f;
+        eng::Label* label = AddLabel(s, "RulesLine" + std::to_string(n++), {40, y, 1200, l.heading ? 32.0f : 28.0f},
+                                     l.text, l.heading ? 26.0f : 22.0f, panel);
+        if (l.heading) label->color = kHeading;
+        y += l.heading ? 34.0f : 28.0f;
+    }
+    AddClose(s, panel, {1080, 16, 170, 56});
+    return panel;
+}
+
+eng::GameObject* AddSoundPanel(eng::Scene& s) {
+    eng::GameObject* panel = Backdrop(s, "SoundPanel", 0.9f);
+    eng::Panel* box = AddPanel(s, "SoundBox", {340, 160, 600, 400}, panel);
+    box->color = {0.13f, 0.16f, 0.21f, 1.0f};
+    AddLabel(s, "SoundTitle", {340, 180, 600, 60}, "Sound", 44, panel)->color = kHeading;
+    auto* sound = panel->AddComponent<SoundPanel>();
+    sound->Toggle = AddButton(s, "SoundSwitch", {490, 260, 300, 64}, "Sound: on", [sound] { sound->SwitchSound(); }, panel);
+    sound->Value = AddLabel(s, "VolumeValue", {440, 340, 400, 40}, "Volume", 28, panel);
+    eng::Panel* track = AddPanel(s, "VolumeTrack", {420, 392, 440, 28}, panel);
+    track->color = {0.25f, 0.28f, 0.33f, 1.0f};
+    track->raycastTarget = false;
+    sound->Track = track;
+    sound->Fill = AddPanel(s, "VolumeFill", {420, 392, 440, 28}, panel);
+    sound->Fill->raycastTarget = false;
+    // The slider itself draws nothing: it lies over the track and takes the taps there.
+    auto* slider = s.CreateObject("VolumeSlider", panel)->AddComponent<eng::Slider>();
+    slider->rect = {420, 380, 440, 52}; // as wide as the track: its ends are 0 and 100%
+    slider->onChange = [sound](float v) { sound->SetVolume(v); };
+    sound->Volume = slider;
+    AddClose(s, panel, {540, 470, 200, 60});
+    return panel;
+}
+
+eng::GameObject* AddAskPanel(eng::Scene& s, const std::string& name, const std::string& question,
+                             const std::string& yesLabel, std::function<void()> yes, const std::string& noLabel) {
+    eng::GameObject* panel = Backdrop(s, name, 0.85f);
+    eng::Panel* box = AddPanel(s, name + "Box", {290, 220, 700, 260}, panel);
+    box->color = {0.13f, 0.16f, 0.21f, 1.0f};
+    AddLabel(s, name + "Question", {310, 250, 660, 80}, question, 32, panel);
+    AddButton(s, name + "Yes", {350, 370, 260, 70}, yesLabel, std::move(yes), panel)->color = {0.55f, 0.2f, 0.18f, 1.0f};
+    AddClose(s, panel, {670, 370, 260, 70}, noLabel);
+    return panel;
+}
+
+void AddPauseMenu(eng::Scene& s) {
+    eng::GameObject* root = s.CreateObject("Pause");
+    auto* pause = root->AddComponent<PauseMenu>();
+    eng::GameObject* panel = Backdrop(s, "PausePanel", 0.82f);
+    AddLabel(s, "PauseTitle", {340, 110, 600, 80}, "Paused", 60, panel)->color = kHeading;
+    AddButton(s, "Resume", {490, 230, 300, 70}, "Resume", [pause] { pause->Resume(); }, panel);
+    AddButton(s, "PauseRules", {490, 320, 300, 70}, "How to play", [pause] { pause->Open(pause->Rules); }, panel);
+    AddButton(s, "PauseSound", {490, 410, 300, 70}, "Sound", [pause] { pause->Open(pause->Sound); }, panel);
+    AddButton(s, "PauseMenu", {490, 500, 300, 70}, "Main menu", [pause] { pause->Open(pause->Ask); }, panel);
+    pause->Panel = panel;
+    // Made after the pause panel's controls, so they lie over them and take their taps.
+    pause->Rules = AddRulesPanel(s);
+    pause->Sound = AddSoundPanel(s);
+    pause->Ask = AddAskPanel(s, "LeavePanel", "Leave this match? Its scores are lost.", "Leave",
+                             [pause] { pause->LeaveMatch(); }, "Stay");
+}
+
+MenuOverlays AddMenuOverlays(eng::Scene& s, MenuScript* menu, eng::GameObject* mainPanel) {
+    MenuOverlays out;
+    out.rules = AddRulesPanel(s);
+    out.sound = AddSoundPanel(s);
+    eng::GameObject* ask = AddAskPanel(s, "QuitPanel", "Quit the game?", "Quit", [menu] { menu->Exit(); }, "Stay");
+    auto* back = s.CreateObject("MenuBack")->AddComponent<MenuBack>();
+    back->Menu = menu;
+    back->Main = mainPanel;
+    back->Overlays = {out.rules, out.sound, ask};
+    back->AskQuit = ask;
+    return out;
+}
+
+} // namespace kit

@@ -1,0 +1,29 @@
+#pragma once
+// The panels over the game that any scene may hold: the rules, the sound settings, a
+// yes-or-no question, and the pause panel that gathers them over a table or the score screen.
+// Each is made hidden; what opens it shows it.
+#include <functional>
+#include <string>
+
+#include "platform/scene/Scene.h"
+
+class MenuScript;
+
+namespace kit {
+
+eng::GameObject* AddRulesPanel(eng::Scene& s);
+eng::GameObject* AddSoundPanel(eng::Scene& s);
+// A question with two answers; `no` (which also closes it) may be empty.
+eng::GameObject* AddAskPanel(eng::Scene& s, const std::string& name, const std::string& question,
+                             const std::string& yesLabel, std::function<void()> yes, const std::string& noLabel);
+// The pause panel and its overlays, with the component that opens them (PauseMenu).
+void AddPauseMenu(eng::Scene& s);
+// The menu's overlays (rules, sound, "Quit?") and the back key's handling there (MenuBack).
+// Returns the rules and sound panels, for the menu's buttons.
+struct MenuOverlays {
+    eng::GameObject* rules = nullptr;
+    eng::GameObject* sound = nullptr;
+};
+MenuOverlays AddMenuOverlays(eng::Scene& s, MenuScript* menu, eng::GameObject* mainPanel);
+
+} // namespace kit
