@@ -307,7 +307,7 @@ TEST(HouseAdvert, ShowsTheAdvertAndItsCloseControlButNoDebugText) {
 namespace {
 
 // A four-player table in the middle of its deal, from the menu's buttons.
-void StartDealing(tools::Table& table) {
+void StartDealing(tools::Game& table) {
     ASSERT_TRUE(table.PressButton("Play offline"));
     table.Frame();
     ASSERT_TRUE(table.PressButton("4 players"));
@@ -315,7 +315,7 @@ void StartDealing(tools::Table& table) {
     for (int f = 0; f < 20; ++f) table.Frame();
 }
 
-bool Shown(tools::Table& table, const std::string& name) { return table.Find(name) != nullptr; }
+bool Shown(tools::Game& table, const std::string& name) { return table.Find(name) != nullptr; }
 
 // Where every card of the table is, to see that nothing moves.
 std::vector<glm::vec3> CardPlaces(const eng::Scene& scene) {
@@ -331,7 +331,7 @@ TEST(Pause, TheBackKeyOrLosingTheFocusStopsGameTimeAndNoTapReachesTheTable) {
     for (bool byFocus : {false, true}) {
         SCOPED_TRACE(byFocus ? "the window lost the focus" : "the back key");
         eng::Random::Seed(3);
-        tools::Table table;
+        tools::Game table;
         StartDealing(table);
         if (byFocus) table.input.Suspend();
         else table.input.Back();
@@ -383,7 +383,7 @@ TEST(Pause, TheBackKeyOrLosingTheFocusStopsGameTimeAndNoTapReachesTheTable) {
 }
 
 TEST(Pause, BackClosesWhatIsOpenFirstAndTheMainMenuAsksBeforeLeaving) {
-    tools::Table table;
+    tools::Game table;
     StartDealing(table);
     table.input.Back();
     table.Frame();
@@ -415,7 +415,7 @@ TEST(Pause, BackClosesWhatIsOpenFirstAndTheMainMenuAsksBeforeLeaving) {
 }
 
 TEST(MenuBack, ClosesAnOverlayThenASubPanelThenAsksBeforeQuitting) {
-    tools::Table table;
+    tools::Game table;
     table.Frame();
     ASSERT_TRUE(table.PressButton("How to play"));
     table.Frame();
@@ -465,7 +465,7 @@ protected:
 TEST_F(SoundSettings, ThePanelsChangesAreKeptAcrossLaunches) {
     EXPECT_TRUE(GameSettings::Load()) << "no file yet: the defaults";
     {
-        tools::Table table;
+        tools::Game table;
         table.Frame();
         ASSERT_TRUE(table.PressButton("Sound"));
         table.Frame();
