@@ -7,6 +7,7 @@
 #include "GameInfo.h"
 #include "GameMaster.h"
 #include "PlayerControl.h"
+#include "SceneNames.h"
 #include "TableRules.h"
 #include "platform/animation/Animation.h"
 #include "platform/time/Time.h"
@@ -33,7 +34,7 @@ int RevealedTotal(const std::vector<eng::GameObject*>& cards) {
         const auto* anim = c->GetComponent<eng::Animation>();
         if (!anim) continue;
         const auto& h = anim->history();
-        if (std::find(h.begin(), h.end(), "FlipEndGame") != h.end()) total += table::CardValue(table::IdOf(c));
+        if (std::find(h.begin(), h.end(), names::clip::kReveal) != h.end()) total += table::CardValue(table::IdOf(c));
     }
     return total;
 }
@@ -52,7 +53,7 @@ std::string MatchRunner::ToTable() {
     // A person sees a scene before using its controls: its components start in its first frame.
     table_.Frame();
     ++frames;
-    if (table_.SceneName() == "ScoreScene") {
+    if (table_.SceneName() == names::scene::kScore) {
         GameInfo* info = table_.Info();
         if (info && info->Round < 3) {
             if (!Press("Next round")) return "the score screen has no \"Next round\" control";
@@ -60,7 +61,7 @@ std::string MatchRunner::ToTable() {
             return "the score screen has no \"Menu\" control";
         }
     }
-    if (table_.SceneName() == "Menu") {
+    if (table_.SceneName() == names::scene::kMenu) {
         table_.Frame();
         ++frames;
         if (!Press("Play offline")) return "the menu has no \"Play offline\" control";
@@ -157,7 +158,7 @@ std::string MatchRunner::Play(int rounds, const std::function<void()>& beforeFra
     }
     failedRound = 0;
     // The score screen fills itself in its first frame.
-    if (table_.SceneName() == "ScoreScene") {
+    if (table_.SceneName() == names::scene::kScore) {
         table_.Frame();
         ++frames;
     }

@@ -9,6 +9,7 @@
 #include "CardPlaces.h"
 #include "GameMaster.h"
 #include "PlayerControl.h"
+#include "SceneNames.h"
 #include "TablePlumbing.h"
 #include "TableRules.h"
 #include "ToolsMatch.h"
@@ -101,7 +102,7 @@ private:
     }
     std::string Name(const eng::GameObject* o) const {
         if (!o) return "?";
-        return o->CompareTag("Card") ? o->name + " (" + std::to_string(table::IdOf(o)) + ")" : o->name;
+        return o->CompareTag(names::tag::kCard) ? o->name + " (" + std::to_string(table::IdOf(o)) + ")" : o->name;
     }
     std::vector<std::string> recent_;
 
@@ -119,8 +120,8 @@ private:
         if (!pc || !gm) return;
         ++taps;
         if (pc->CanPlay && turns_ >= scrowAfter_ && rng_.Below(2) == 0) {
-            eng::GameObject* button = table_.Find("ScrowButton");
-            eng::GameObject* panel = table_.Find("ScrowPanel");
+            eng::GameObject* button = table_.Find(names::object::kScrowButton);
+            eng::GameObject* panel = table_.Find(names::object::kScrowPanel);
             const eng::GameObject* target = Game::HitsItself(button) ? button : panel;
             if (table_.TapObject(target)) {
                 Note(Name(target));
@@ -152,9 +153,9 @@ private:
         } else if (roll < 45 && scrowAfter_ == kNever) {
             target = gm->InLand;
         } else if (roll < 42) {
-            target = table_.Find("ScrowPanel");
+            target = table_.Find(names::object::kScrowPanel);
         } else if (roll < 45) {
-            target = table_.Find("ScrowButton");
+            target = table_.Find(names::object::kScrowButton);
         } else if (roll < 67) {
             target = Pick(pc->Cards);
         } else if (roll < 85) {

@@ -16,6 +16,7 @@
 #include "GameMaster.h"
 #include "PlayerControl.h"
 #include "DeckSetup.h"
+#include "SceneNames.h"
 #include "ToolsGame.h"
 #include "ToolsText.h"
 #include "platform/log/Log.h"
@@ -35,7 +36,7 @@ std::string Q(const std::string& s) {
     return out;
 }
 
-const char* kScenes[] = {"Menu", "GameLevel", "GameLevel-2", "ScoreScene"};
+const char* kScenes[] = {names::scene::kMenu, names::scene::kFourPlayers, names::scene::kTwoPlayers, names::scene::kScore};
 
 // "" when the command's words are well formed, else what is wrong.
 std::string CheckCommand(const std::vector<std::string>& w, bool afterPlayers) {
@@ -223,7 +224,7 @@ private:
         Game& t = table();
         if (c == "players") {
             const int players = std::atoi(w[1].c_str());
-            if (t.SceneName() != "Menu") return Fail("'players' needs the menu, but the scene is " + t.SceneName());
+            if (t.SceneName() != names::scene::kMenu) return Fail("'players' needs the menu, but the scene is " + t.SceneName());
             const size_t deck = DeckSetup::Deck().size();
             if (deck && deck <= static_cast<size_t>(4 * players))
                 return Fail("the deck holds " + std::to_string(deck) + " cards; a " + w[1] +
@@ -270,8 +271,8 @@ private:
             if (what == "pile") return TapThen(t.TapObject(gm->LastCard), "there is no pile top to tap");
             if (what == "pass") return TapThen(t.TapObject(pc->PassCard), "the pass control is hidden");
             if (what == "background") return TapThen(t.TapBackground(), "no bare table is in sight to tap");
-            if (what == "panel") return TapThen(t.TapObject(t.Find("ScrowPanel")), "the scrow panel is hidden");
-            if (what == "scrow") return TapThen(t.TapObject(t.Find("ScrowButton")), "the scrow button is hidden");
+            if (what == "panel") return TapThen(t.TapObject(t.Find(names::object::kScrowPanel)), "the scrow panel is hidden");
+            if (what == "scrow") return TapThen(t.TapObject(t.Find(names::object::kScrowButton)), "the scrow button is hidden");
             // The indices were checked when the file was read; named by their value, not by
             // how the file wrote them ("007").
             if (what == "hand") {
@@ -300,12 +301,12 @@ private:
             return Press(w[1] == "yes" ? "Yes" : "No", "the basra prompt has no such answer");
         }
         if (c == "next" || c == "menu") {
-            if (t.SceneName() != "ScoreScene")
+            if (t.SceneName() != names::scene::kScore)
                 return Fail("'" + c + "' needs the score screen, but the scene is " + t.SceneName());
             return Press(c == "next" ? "Next round" : "Menu", "the score screen shows no such control");
         }
         if (c == "lookup") {
-            if (t.SceneName() != "Menu") return Fail("'lookup' needs the menu, but the scene is " + t.SceneName());
+            if (t.SceneName() != names::scene::kMenu) return Fail("'lookup' needs the menu, but the scene is " + t.SceneName());
             if (!t.FindButton("Find rooms") && !Press("Online", "the menu shows no \"Online\" control")) return false;
             // Counted by lines written, not by the kept log's size: a full log no longer grows.
             const uint64_t before = eng::Log::Written();

@@ -4,6 +4,7 @@
 #include "GameInfo.h"
 #include "GameMaster.h"
 #include "PlayerControl.h"
+#include "SceneNames.h"
 #include "TablePlumbing.h"
 
 namespace {
@@ -13,7 +14,7 @@ constexpr int kRounds = 4;
 } // namespace
 
 void TableStatus::Start() {
-    if (eng::GameObject* o = eng::GameObject::Find("GameInfo")) info = o->GetComponent<GameInfo>();
+    if (eng::GameObject* o = eng::GameObject::Find(names::object::kGameInfo)) info = o->GetComponent<GameInfo>();
 }
 
 std::string TableStatus::StatusFor(const GameMaster& gm, const GameInfo* info) {
