@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -20,6 +21,8 @@
 #include <vector>
 
 #include "SceneKit.h"
+#include "ToolsAutoPlayer.h"
+#include "ToolsMatch.h"
 #include "TestGame.h"
 #include "TablePlumbing.h"
 #include "platform/audio/MixerAudio.h"
@@ -174,6 +177,50 @@ TEST(WindowAudio, TheBusiestMomentOfARoundStaysBelowFullScale) {
     const double dBFS = 20.0 * std::log10(h.peak / 32767.0);
     EXPECT_LT(dBFS, -1.0) << "peak " << h.peak << " of 32767";
     EXPECT_GT(dBFS, -9.0) << "the busy moment is heard";
+}
+
+TEST(WindowAudio, TheBusiestStretchOfAFourPlayerRoundStaysBelowFullScale) {
+    // A four-player round played by the auto-player, its sounds noted by frame...
+    std::vector<eng::PlayRecord> plays;
+    std::map<std::string, SoundClip> clips;
+    {
+        TestGame t;
+        eng::Random::Seed(12);
+        tools::AutoPlayer player(12);
+        tools::MatchRunner match(t, 4);
+        ASSERT_EQ(match.Play(1, [&] { player.BeforeFrame(t); }), "");
+        plays = t.audio.plays;
+        const kit::Sounds& snd = kit::GameSounds();
+        for (const SoundClip& c : {snd.cardOffDeck, snd.cardOnPile, snd.roundEnd}) clips[c->name] = c;
+        eng::Random::Seed(1);
+    }
+    ASSERT_GT(plays.size(), 30u);
+    // ...then its busiest two seconds played again on the mixer, in time: the second before
+    // and after the moment when the most plays start together (within a tenth of a second).
+    auto startingWithin = [&plays](size_t i, int64_t frames) {
+        size_t j = i;
+        while (j < plays.size() && plays[j].frame < plays[i].frame + frames) ++j;
+        return j - i;
+    };
+    size_t peakAt = 0;
+    for (size_t i = 0; i < plays.size(); ++i)
+        if (startingWithin(i, 6) > startingWithin(peakAt, 6)) peakAt = i;
+    size_t best = peakAt;
+    while (best > 0 && plays[best - 1].frame >= plays[peakAt].frame - 60) --best;
+    const size_t bestCount = startingWithin(best, 120);
+    DiskRecording rec("round");
+    REQUIRE_MIXER(rec);
+    eng::AudioSource source;
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t k = best; k < best + bestCount; ++k) {
+        std::this_thread::sleep_until(start + std::chrono::microseconds((plays[k].frame - plays[best].frame) * 16667));
+        ASSERT_EQ(clips.count(plays[k].clip), 1u) << plays[k].clip;
+        rec.mixer->Play(*clips[plays[k].clip], source);
+    }
+    const Heard h = rec.Finish();
+    const double dBFS = 20.0 * std::log10(std::max(h.peak, 1) / 32767.0);
+    EXPECT_LT(dBFS, -1.0) << bestCount << " plays in two seconds, peak " << h.peak << " of 32767";
+    EXPECT_GT(dBFS, -12.0) << "the round is heard";
 }
 
 TEST(WindowAudio, AButtonPressClicksSoftly) {

@@ -29,7 +29,7 @@ public:
     void Click() override;
     void Pause(bool paused) override;
 
-    static constexpr float kHeadroom = 0.5f;  // a play's share of full scale (-6 dB)
+    static constexpr float kHeadroom = 0.4f;  // a play's share of full scale (-8 dB)
     static constexpr float kCeiling = 0.84f;  // the limiter's ceiling, of full scale
 
     int channelsPlaying() const;

@@ -279,8 +279,9 @@ SDL_Surface* RenderFace(Fonts& fonts, const BoxFace& face, int wPx, int hPx) {
         }
     }
     if (!face.note.empty()) {
-        // Small on a narrow face; on a wide face (a panel) the width allows a larger line.
-        const int npx = std::max(6, static_cast<int>(std::max(h * 0.085f, std::min(h * 0.2f, w * 0.07f))));
+        // Small on a narrow face; a wide face (a plate) lets the line grow with its width,
+        // so that it reads from across the table.
+        const int npx = std::max(6, static_cast<int>(std::max(h * 0.085f, std::min(h * 0.3f, w * 0.12f))));
         if (TTF_Font* f = fonts.Get(npx, false)) {
             if (SDL_Surface* n = TTF_RenderUTF8_Blended_Wrapped(f, face.note.c_str(), ink, static_cast<Uint32>(w * 0.84f))) {
                 const int y = face.text.empty() ? (h - n->h) / 2 : std::min(bigBottom + h / 40, h - n->h - h / 20);
