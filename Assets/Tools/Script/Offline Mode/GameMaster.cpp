@@ -18,7 +18,7 @@
 void GameMaster::Start() {
     eng::Screen::SetSleepTimeout(eng::Screen::NeverSleep);
     AS = gameObject->GetComponent<eng::AudioSource>();
-    if (eng::GameObject* o = eng::GameObject::Find(names::object::kGameInfo)) info = o->GetComponent<GameInfo>();
+    info = GameInfo::Find();
     if (eng::GameObject* o = table::FindNamed(names::object::kHuman)) PC = o->GetComponent<PlayerControl>();
     StartFirstCards = true;
     StartCard = table::DrawFromDeck(*this);

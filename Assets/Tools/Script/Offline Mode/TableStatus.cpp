@@ -4,7 +4,6 @@
 #include "GameInfo.h"
 #include "GameMaster.h"
 #include "PlayerControl.h"
-#include "SceneNames.h"
 #include "TablePlumbing.h"
 
 namespace {
@@ -14,7 +13,7 @@ constexpr int kRounds = 4;
 } // namespace
 
 void TableStatus::Start() {
-    if (eng::GameObject* o = eng::GameObject::Find(names::object::kGameInfo)) info = o->GetComponent<GameInfo>();
+    info = GameInfo::Find();
 }
 
 std::string TableStatus::StatusFor(const GameMaster& gm, const GameInfo* info) {

@@ -3,6 +3,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "SceneNames.h"
+
+GameInfo* GameInfo::Find() {
+    eng::GameObject* o = eng::GameObject::Find(names::object::kGameInfo);
+    return o ? o->GetComponent<GameInfo>() : nullptr;
+}
+
 void GameInfo::Awake() { eng::DontDestroyOnLoad(gameObject); }
 
 std::vector<std::string>* GameInfo::RoundList(int r) {

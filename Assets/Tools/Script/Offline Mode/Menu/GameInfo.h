@@ -15,6 +15,10 @@ public:
     std::vector<std::string> RoundThreeScore;
     std::vector<std::string> RoundFoureScore;
 
+    // The match record of the running game, or null (a table or the score screen opened on its
+    // own has none).
+    static GameInfo* Find();
+
     void Awake() override;
     void AddScore(int Score);
     // Adds `players` empty entries to every round list; the game itself never calls it.

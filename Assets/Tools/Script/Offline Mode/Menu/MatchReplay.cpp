@@ -125,8 +125,7 @@ bool MatchReplay::Load(const std::string& path, MatchReplay& out, std::string& p
 
 void MatchSheet::SceneLoaded(const std::string& name) {
     if (name != names::scene::kScore) return;
-    eng::GameObject* o = eng::GameObject::Find(names::object::kGameInfo);
-    GameInfo* info = o ? o->GetComponent<GameInfo>() : nullptr;
+    GameInfo* info = GameInfo::Find();
     if (!info) return;
     const std::vector<std::string>* list = info->RoundList(info->Round);
     if (!list) return;

@@ -6,7 +6,7 @@
 #include "platform/screen/Screen.h"
 
 void MenuScript::Start() {
-    if (eng::GameObject* o = eng::GameObject::Find(names::object::kGameInfo)) info = o->GetComponent<GameInfo>();
+    info = GameInfo::Find();
 }
 
 void MenuScript::OpenMenu(eng::GameObject* thisMenu) {

@@ -60,7 +60,6 @@ bool PauseMenu::CloseTopOverlay() {
 
 void PauseMenu::LeaveMatch() {
     Resume();
-    if (eng::GameObject* o = eng::GameObject::Find(names::object::kGameInfo))
-        if (auto* info = o->GetComponent<GameInfo>()) info->EndMatch();
+    if (GameInfo* info = GameInfo::Find()) info->EndMatch();
     eng::SceneManager::LoadScene(names::scene::kMenu);
 }

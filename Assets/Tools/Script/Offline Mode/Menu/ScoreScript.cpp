@@ -24,8 +24,7 @@ int ParseScore(const std::string& s) {
 } // namespace
 
 void ScoreScript::Start() {
-    eng::GameObject* o = eng::GameObject::Find(names::object::kGameInfo);
-    info = o ? o->GetComponent<GameInfo>() : nullptr;
+    info = GameInfo::Find();
     if (!info) {
         eng::Log::Error("The score screen found no match record (object \"GameInfo\"); start a match from the menu.");
         return;
