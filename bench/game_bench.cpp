@@ -65,7 +65,8 @@ void BM_TableFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TableFrame)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 
-// A whole match, menu to final score screen, as --autoplay plays it (one core).
+// A whole match, menu to final score screen, as --autoplay plays it (one core), skipping the
+// quiet frames as it does.
 void BM_AutoplayMatch(benchmark::State& state) {
     Quiet();
     const int players = static_cast<int>(state.range(0));
@@ -75,6 +76,7 @@ void BM_AutoplayMatch(benchmark::State& state) {
         tools::Game table;
         tools::AutoPlayer player(seed);
         tools::MatchRunner match(table, players);
+        player.EnableFastForward(match, table);
         if (!match.Play(4, [&] { player.BeforeFrame(table); }).empty()) state.SkipWithError("a match failed");
         ++seed;
     }

@@ -180,7 +180,7 @@ void Engine::Frame(double dt) {
         const size_t count = order.size();
         for (size_t i = 0; i < count; ++i) {
             Component* c = order[i];
-            if (c->started_ && c->enabled && Scene::OnActiveObject(c)) c->Update();
+            if (!c->emptyUpdate_ && c->started_ && c->enabled && Scene::OnActiveObject(c)) c->Update();
         }
     }
 

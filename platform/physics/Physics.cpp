@@ -14,6 +14,13 @@ glm::vec3 BoxCollider::WorldCenter() const {
 }
 
 void BoxCollider::WorldBounds(glm::vec3& lo, glm::vec3& hi) const {
+    const uint64_t stamp = transform().WorldStamp();
+    if (bounds_.worldStamp == stamp && Transform::SameBits(bounds_.center, center) &&
+        Transform::SameBits(bounds_.size, size)) {
+        lo = bounds_.lo;
+        hi = bounds_.hi;
+        return;
+    }
     glm::mat4 m = transform().LocalToWorld();
     glm::vec3 c = glm::vec3(m * glm::vec4(center, 1.0f));
     glm::vec3 h = size * 0.5f;
@@ -24,6 +31,7 @@ void BoxCollider::WorldBounds(glm::vec3& lo, glm::vec3& hi) const {
     }
     lo = c - ext;
     hi = c + ext;
+    bounds_ = {stamp, center, size, lo, hi};
 }
 
 float Physics::RayBox(const Ray& ray, const BoxCollider& box) {

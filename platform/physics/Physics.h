@@ -22,8 +22,16 @@ public:
     bool isTrigger = false;
 
     glm::vec3 WorldCenter() const;
-    // Axis-aligned bounds of the box in world space.
+    // Axis-aligned bounds of the box in world space (remembered until the box or its
+    // object's world matrix changes).
     void WorldBounds(glm::vec3& lo, glm::vec3& hi) const;
+
+private:
+    struct Bounds {
+        uint64_t worldStamp = 0; // 0: never made
+        glm::vec3 center{0.0f}, size{0.0f}, lo{0.0f}, hi{0.0f};
+    };
+    mutable Bounds bounds_;
 };
 
 struct RaycastHit {

@@ -90,7 +90,9 @@ public:
 
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // The default does nothing and marks the component as one whose Update need not be called
+    // again (most components are data: colliders, renderers, card faces).
+    virtual void Update() { emptyUpdate_ = true; }
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(class BoxCollider*) {}
     virtual void OnTriggerExit(class BoxCollider*) {}
@@ -113,6 +115,7 @@ private:
     friend class GameObject;
     friend class Scene;
     bool started_ = false;
+    bool emptyUpdate_ = false;
 };
 
 // Base for concrete components: gives them a copy-based Clone(). Base may be another

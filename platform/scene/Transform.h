@@ -31,6 +31,12 @@ public:
 
     glm::mat4 LocalMatrix() const;
     glm::mat4 LocalToWorld() const;
+    // Changes whenever LocalToWorld does (a new number, over all transforms), so what is made
+    // from the world matrix can be remembered with it.
+    uint64_t WorldStamp() const {
+        World();
+        return parent ? worldStamp_ : localStamp_;
+    }
     glm::mat3 WorldRotation() const;
     // Direction vectors in world space.
     glm::vec3 Forward() const; // local -Z
