@@ -163,6 +163,8 @@ struct Canvas2D {
         it.fontSize = f.fontSize;
         it.keepEnd = !empty;
         it.caret = f.focused && caretOn;
+        if (!empty && f.Cursor() < f.text.size()) it.caretAt = f.Cursor();
+        it.selected = !empty && f.focused && f.allSelected;
         if (f.focused) {
             // The caret blinks twice a second.
             const int64_t half = 500000;

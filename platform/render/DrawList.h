@@ -62,7 +62,9 @@ struct CanvasItem {
     float fontSize = 0;
     bool bold = false;
     bool keepEnd = false; // Field: a text longer than the field slides left
-    bool caret = false;   // Field: the caret shows after the text
+    bool caret = false;   // Field: the caret shows, after the text or at caretAt
+    size_t caretAt = std::string::npos; // Field: the caret's byte offset in text when not at its end
+    bool selected = false;              // Field: all the text is selected
 };
 
 struct DrawList {

@@ -91,12 +91,25 @@ struct CanvasPass {
         const float textW = t ? t->w / f.canvasScale : 0.0f;
         float x = r.x + pad;
         if (it.keepEnd && textW > r.w - 2 * pad) x = r.x + r.w - pad - textW;
+        if (t && it.selected) {
+            CanvasItem mark;
+            mark.rect = {x - 2.0f, r.y + r.h * 0.15f, textW + 4.0f, r.h * 0.7f};
+            mark.color = Color(0.62f, 0.78f, 1.0f, 1.0f);
+            Rect(mark);
+        }
         if (t) {
             const float h = t->h / f.canvasScale;
             Words(*t, it.color, x, r.y + r.h * 0.5f - h * 0.5f, textW, h);
         }
-        if (it.caret) {
-            const float cx = it.keepEnd ? x + textW + 1.0f : r.x + pad;
+        if (it.caret && !it.selected) {
+            float cx = it.keepEnd ? x + textW + 1.0f : r.x + pad;
+            if (it.keepEnd && it.caretAt < it.text.size()) {
+                // Inside the text: after the width of what comes before it.
+                CanvasItem before = it;
+                before.text = it.text.substr(0, it.caretAt);
+                const Texture* b = before.text.empty() ? nullptr : Picture(before);
+                cx = x + (b ? b->w / f.canvasScale : 0.0f) + 1.0f;
+            }
             CanvasItem caret;
             caret.rect = {cx, r.y + r.h * 0.2f, 2.0f, r.h * 0.6f};
             caret.color = Color(0.1f, 0.1f, 0.12f, 1.0f);

@@ -91,6 +91,8 @@ uint64_t Digest(const DrawList& l) {
         d.Add(c.bold);
         d.Add(c.keepEnd);
         d.Add(c.caret);
+        d.Add(static_cast<int64_t>(c.caretAt == std::string::npos ? -1 : static_cast<int64_t>(c.caretAt)));
+        d.Add(c.selected);
     }
     return d.h;
 }
