@@ -1,5 +1,6 @@
 #include "ToolsScenario.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -168,6 +169,20 @@ private:
         return true;
     }
 
+    // After a quiet frame, with no tap queued: passes over the quiet frames ahead (see
+    // Engine.h), at most `most`, each counted as a frame of the run, while `inTime` holds
+    // before each as it would before a frame. Returns how many.
+    template <class InTime>
+    long long PassQuietFrames(long long most, InTime inTime) {
+        Game& t = table();
+        if (most <= 0 || !t.input.Empty()) return 0;
+        const long long ahead = t.engine.QuietFramesAhead(std::min<int64_t>(most, maxFrames_ - frames_), Game::kFrame);
+        long long n = 0;
+        for (; n < ahead && inTime(); ++n) t.engine.SkipFrames(1, Game::kFrame);
+        frames_ += n;
+        return n;
+    }
+
     Game& table() {
         if (!table_) table_ = std::make_unique<Game>();
         return *table_;
@@ -176,8 +191,11 @@ private:
     // Runs frames until pred holds, at most `seconds` of game time.
     bool RunUntil(const std::function<bool()>& pred, double seconds) {
         const double end = eng::Time::time() + seconds;
+        auto inTime = [end] { return eng::Time::time() < end - 1e-9; };
         while (!pred()) {
-            if (eng::Time::time() >= end - 1e-9 || !Frame()) return false;
+            if (!inTime() || !Frame()) return false;
+            // What pred reads does not change over quiet frames.
+            PassQuietFrames(maxFrames_, inTime);
         }
         return true;
     }
@@ -238,8 +256,7 @@ private:
         }
         if (c == "step") {
             const long long frames = std::llround(std::strtod(w[1].c_str(), nullptr) / Game::kFrame);
-            for (long long i = 0; i < frames && Frame(); ++i) {
-            }
+            for (long long i = 0; i < frames && Frame(); ++i) i += PassQuietFrames(frames - i - 1, [] { return true; });
             return true;
         }
         if (c == "until") {
