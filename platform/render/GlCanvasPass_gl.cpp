@@ -21,26 +21,21 @@ struct CanvasPass {
 
     void Rect(const CanvasItem& it) {
         const CanvasRect& r = it.rect;
-        if (it.blur > 0) {
-            // A soft shadow: the quad grows by the blur on every side.
-            const Program* p = f.shaders.Use(Kind::Shadow);
-            if (!p) return;
-            const float b = it.blur;
-            glUniformMatrix4fv(p->mvp, 1, GL_FALSE, glm::value_ptr(Place(r.x - b, r.y - b, r.w + 2 * b, r.h + 2 * b)));
-            glUniform4fv(p->color, 1, glm::value_ptr(it.color));
-            glUniform4f(p->shape, r.w + 2 * b, r.h + 2 * b, it.radius, b);
-        } else if (it.radius <= 0 && it.rimWidth <= 0) {
+        if (it.radius <= 0 && it.rimWidth <= 0 && it.blur <= 0) {
             const Program* p = f.shaders.Use(Kind::Flat);
             if (!p) return;
             glUniformMatrix4fv(p->mvp, 1, GL_FALSE, glm::value_ptr(Place(r.x, r.y, r.w, r.h)));
             glUniform4fv(p->color, 1, glm::value_ptr(it.color));
         } else {
+            // A soft shadow's quad grows by its blur on every side.
             const Program* p = f.shaders.Use(Kind::Shape);
             if (!p) return;
-            glUniformMatrix4fv(p->mvp, 1, GL_FALSE, glm::value_ptr(Place(r.x, r.y, r.w, r.h)));
+            const float b = std::max(it.blur, 0.0f);
+            glUniformMatrix4fv(p->mvp, 1, GL_FALSE, glm::value_ptr(Place(r.x - b, r.y - b, r.w + 2 * b, r.h + 2 * b)));
             glUniform4fv(p->color, 1, glm::value_ptr(it.color));
             glUniform4fv(p->color2, 1, glm::value_ptr(it.rim));
-            glUniform4f(p->shape, r.w, r.h, it.radius, it.rimWidth);
+            glUniform4f(p->shape, r.w + 2 * b, r.h + 2 * b, it.radius, b > 0 ? 0.0f : it.rimWidth);
+            glUniform1f(p->soft, b);
         }
         f.shaders.Draw(f.shaders.canvasQuad, 0, 6);
     }

@@ -4,10 +4,13 @@
 // One small program per kind of drawable, none branching on a uniform (a software renderer
 // such as llvmpipe would run every branch for every pixel):
 //   Lit    a box's sides or a flat-coloured face: colour times the light, worked out per vertex;
-//   Face   a face with its picture, lit per vertex the same way;
+//   Face   a face with its picture, lit per vertex the same way, its edge smoothed;
+//   Fringe a lit strip a pixel wide fading out around a large face (the ground's), smoothing
+//          its edge without a per-pixel distance;
 //   Tint   a picture times a colour, unlit: text in the world and on the canvas;
-//   Shape  a rounded rectangle with a rim and smooth (antialiased) edges: frames, buttons, panels;
-//   Shadow a soft-edged dark rounded rectangle: the shadows on the ground and under buttons;
+//   Shape  a rounded rectangle with a rim and smooth (antialiased) edges, or soft ones: frames,
+//          buttons, panels and their shadows;
+//   Shadow a soft-edged dark rounded rectangle on the ground, under every piece;
 //   Flat   one colour, nothing else.
 // Each program is compiled the first time it is used, so the menu's first frame builds only
 // the menu's few.
@@ -21,13 +24,13 @@
 
 namespace eng::gl {
 
-enum class Kind { Lit, Face, Tint, Shape, Shadow, Flat, Count };
+enum class Kind { Lit, Face, Fringe, Tint, Shape, Shadow, Flat, Count };
 
 struct Program {
     GLuint id = 0;
     bool tried = false;
     // Uniform locations (-1 where a program has none).
-    GLint mvp = -1, model = -1, normalMat = -1, color = -1, color2 = -1, shape = -1, light = -1, spot = -1, pixel = -1, tex = -1;
+    GLint mvp = -1, viewProj = -1, model = -1, normalMat = -1, color = -1, color2 = -1, shape = -1, light = -1, spot = -1, pixel = -1, soft = -1, tex = -1;
 };
 
 // A mesh in one vertex array: position, normal, texture coordinates.
@@ -63,6 +66,8 @@ public:
     void Unbound() { texture_ = 0; }
 
     Mesh box, flat, canvasQuad;
+    Mesh fringe; // around the unit box's top face; `fringeCount` indices
+    int fringeCount = 0;
     BoxRanges boxRanges;
 
 private:

@@ -6,30 +6,63 @@
 namespace eng::gl {
 namespace {
 
-// The world's boxes, lit per vertex: their faces are flat, so the light is the same over a
-// face but for the pool of light on the table (uSpot), which the top face's grid of vertices
-// carries across it.
-const char* kLitVertex = R"(#version 300 es
+// What the world's lit programs share: the vertex layout and the light. The boxes are lit per
+// vertex: their faces are flat, so the light is the same over a face but for the pool of light
+// on the table (uSpot), which the top face's grid of vertices carries across it.
+const char* kLighting = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
-uniform mat4 uMVP;
 uniform mat4 uModel;
 uniform mat3 uNormalMat;
 uniform vec3 uLight;
 uniform vec4 uSpot; // the pool of light: centre x and z, radius, how much darker at its rim
 uniform float uPixel; // a pixel's size in world units at a distance of 1
+float Shade(vec3 normal, vec2 worldXZ) {
+    float diffuse = max(dot(normalize(uNormalMat * normal), uLight), 0.0);
+    float fall = smoothstep(0.0, 1.0, length(worldXZ - uSpot.xy) / uSpot.z);
+    return (0.58 + 0.42 * diffuse) * (1.06 - uSpot.w * fall);
+}
+)";
+
+const char* kLitVertex = R"(
+uniform mat4 uMVP;
 out vec2 vUV;
 out float vShade;
 out float vPixel;
 void main() {
     gl_Position = uMVP * vec4(aPos, 1.0);
     vPixel = uPixel * gl_Position.w;
-    float diffuse = max(dot(normalize(uNormalMat * aNormal), uLight), 0.0);
-    vec2 w = (uModel * vec4(aPos, 1.0)).xz;
-    float fall = smoothstep(0.0, 1.0, length(w - uSpot.xy) / uSpot.z);
-    vShade = (0.58 + 0.42 * diffuse) * (1.06 - uSpot.w * fall);
+    vShade = Shade(aNormal, (uModel * vec4(aPos, 1.0)).xz);
     vUV = aUV;
+}
+)";
+
+// The fringe: the top face's edge (aUV.x = 1) and, a pixel and a half further out, the same
+// points pushed outward along aNormal (aUV.x = 0), lit as the top face is.
+const char* kFringeVertex = R"(
+uniform mat4 uViewProj;
+out float vShade;
+out float vAlpha;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vec3 out3 = mat3(uModel) * aNormal;
+    float len = length(out3);
+    w.xyz += out3 / max(len, 1e-6) * step(1e-6, len) * uPixel * (uViewProj * w).w * 1.5;
+    gl_Position = uViewProj * w;
+    vShade = Shade(vec3(0.0, 1.0, 0.0), w.xz);
+    vAlpha = aUV.x;
+}
+)";
+
+const char* kFringeFragment = R"(#version 300 es
+precision mediump float;
+in float vShade;
+in float vAlpha;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(uColor.rgb * vShade, uColor.a * vAlpha);
 }
 )";
 
@@ -95,16 +128,18 @@ void main() {
 )";
 
 // uShape: width, height, corner radius, rim width, in the quad's own units. The edge is
-// smoothed over one pixel (the distance's screen-space change), so no multisampling is needed.
+// smoothed over one pixel (the distance's screen-space change), so no multisampling is needed;
+// the interface's soft shadows are drawn with it too, so the menu needs one program fewer.
 const char* kShapeFragment = R"(
 in vec2 vUV;
 uniform vec4 uColor;
 uniform vec4 uColor2;
 uniform vec4 uShape;
+uniform float uSoft; // a soft shadow's blur: the shape is the quad less it on every side
 out vec4 fragColor;
 void main() {
-    float d = RoundedBox(vUV * uShape.xy - uShape.xy * 0.5, uShape.xy * 0.5, uShape.z);
-    float aa = max(fwidth(d), 1e-5);
+    float d = RoundedBox(vUV * uShape.xy - uShape.xy * 0.5, uShape.xy * 0.5 - vec2(uSoft), uShape.z);
+    float aa = max(fwidth(d), max(2.0 * uSoft, 1e-5));
     float inside = clamp(0.5 - d / aa, 0.0, 1.0);
     float rim = clamp(0.5 + (d + uShape.w) / aa, 0.0, 1.0) * step(1e-4, uShape.w);
     vec4 c = mix(uColor, uColor2, rim);
@@ -138,16 +173,18 @@ void main() {
 struct Source {
     const char* vertex;
     const char* fragment;
-    const char* prelude = nullptr; // put before the fragment shader
+    const char* prelude = nullptr;       // put before the fragment shader
+    const char* vertexPrelude = nullptr; // put before the vertex shader
 };
 
 Source SourceOf(Kind k) {
     switch (k) {
-    case Kind::Lit: return {kLitVertex, kLitFragment};
-    case Kind::Face: return {kLitVertex, kFaceFragment, kRoundedBox};
+    case Kind::Lit: return {kLitVertex, kLitFragment, nullptr, kLighting};
+    case Kind::Face: return {kLitVertex, kFaceFragment, kRoundedBox, kLighting};
     case Kind::Tint: return {kPlainVertex, kTintFragment};
     case Kind::Shape: return {kPlainVertex, kShapeFragment, kRoundedBox};
     case Kind::Shadow: return {kPlainVertex, kShadowFragment, kRoundedBox};
+    case Kind::Fringe: return {kFringeVertex, kFringeFragment, nullptr, kLighting};
     default: return {kPlainVertex, kFlatFragment};
     }
 }
@@ -159,6 +196,7 @@ const char* NameOf(Kind k) {
     case Kind::Tint: return "tint";
     case Kind::Shape: return "shape";
     case Kind::Shadow: return "shadow";
+    case Kind::Fringe: return "fringe";
     default: return "flat";
     }
 }
@@ -183,7 +221,7 @@ GLuint Compile(GLenum kind, const char* src, std::string& error, const char* pre
 
 bool Link(Kind k, Program& p, std::string& error) {
     const Source src = SourceOf(k);
-    GLuint vs = Compile(GL_VERTEX_SHADER, src.vertex, error);
+    GLuint vs = Compile(GL_VERTEX_SHADER, src.vertex, error, src.vertexPrelude);
     if (!vs) return false;
     GLuint fs = Compile(GL_FRAGMENT_SHADER, src.fragment, error, src.prelude);
     if (!fs) {
@@ -208,6 +246,7 @@ bool Link(Kind k, Program& p, std::string& error) {
     }
     p.mvp = glGetUniformLocation(p.id, "uMVP");
     p.model = glGetUniformLocation(p.id, "uModel");
+    p.viewProj = glGetUniformLocation(p.id, "uViewProj");
     p.normalMat = glGetUniformLocation(p.id, "uNormalMat");
     p.color = glGetUniformLocation(p.id, "uColor");
     p.color2 = glGetUniformLocation(p.id, "uColor2");
@@ -215,6 +254,7 @@ bool Link(Kind k, Program& p, std::string& error) {
     p.light = glGetUniformLocation(p.id, "uLight");
     p.spot = glGetUniformLocation(p.id, "uSpot");
     p.pixel = glGetUniformLocation(p.id, "uPixel");
+    p.soft = glGetUniformLocation(p.id, "uSoft");
     p.tex = glGetUniformLocation(p.id, "uTex");
     glUseProgram(p.id);
     if (p.tex >= 0) glUniform1i(p.tex, 0);
@@ -281,7 +321,7 @@ struct Builder {
 Mesh MakeBox(BoxRanges& r) {
     Builder b;
     const float h = 0.5f;
-    b.Quad({{-h, h, -h}, {h, h, -h}, {h, h, h}, {-h, h, h}}, {0, 1, 0}, 8);
+    b.Quad({{-h, h, -h}, {h, h, -h}, {h, h, h}, {-h, h, h}}, {0, 1, 0}, 16);
     r.top = 0;
     r.topCount = static_cast<int>(b.idx.size());
     b.Quad({{h, -h, -h}, {-h, -h, -h}, {-h, -h, h}, {h, -h, h}}, {0, -1, 0});
@@ -310,6 +350,28 @@ Mesh MakeCanvasQuad() {
     return b.Upload();
 }
 
+// Around the unit box's top face: for each edge a strip from the edge out, its outer corners
+// pushed out along the edge too, so that the strips meet at the corners.
+Mesh MakeFringe(int& count) {
+    Builder b;
+    const float h = 0.5f;
+    const glm::vec3 c[4] = {{-h, h, -h}, {h, h, -h}, {h, h, h}, {-h, h, h}};
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec3 a = c[i], e = c[(i + 1) % 4];
+        const glm::vec3 along = glm::normalize(e - a);
+        const glm::vec3 out = glm::normalize(glm::cross(along, glm::vec3(0, 1, 0)));
+        const auto base = static_cast<uint16_t>(b.v.size());
+        const glm::vec3 outA = out - along, outE = out + along;
+        b.v.push_back({a.x, a.y, a.z, 0, 0, 0, 1, 0});
+        b.v.push_back({e.x, e.y, e.z, 0, 0, 0, 1, 0});
+        b.v.push_back({e.x, e.y, e.z, outE.x, outE.y, outE.z, 0, 0});
+        b.v.push_back({a.x, a.y, a.z, outA.x, outA.y, outA.z, 0, 0});
+        for (uint16_t k : {0, 1, 2, 0, 2, 3}) b.idx.push_back(static_cast<uint16_t>(base + k));
+    }
+    count = static_cast<int>(b.idx.size());
+    return b.Upload();
+}
+
 void Free(Mesh& m) {
     if (m.ibo) glDeleteBuffers(1, &m.ibo);
     if (m.vbo) glDeleteBuffers(1, &m.vbo);
@@ -323,6 +385,7 @@ Shaders::~Shaders() {
     Free(box);
     Free(flat);
     Free(canvasQuad);
+    Free(fringe);
     for (Program& p : programs_)
         if (p.id) glDeleteProgram(p.id);
 }
@@ -331,6 +394,7 @@ bool Shaders::Build() {
     box = MakeBox(boxRanges);
     flat = MakeFlatQuad();
     canvasQuad = MakeCanvasQuad();
+    fringe = MakeFringe(fringeCount);
     return Use(Kind::Flat) != nullptr;
 }
 

@@ -144,6 +144,20 @@ struct WorldPass {
         const DrawnBox& g = f.list.boxes[static_cast<size_t>(f.list.ground)];
         Plain(g);
         Pictures(g);
+        // Its top's edge smoothed: a fringe fading out over a pixel, blended, not writing depth
+        // (culling off: the strips' winding is not kept).
+        if (!FacesEye(g, 1.0f) || Pictured(g.top)) return;
+        const Program* p = UseLit(Kind::Fringe);
+        if (!p) return;
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+        Matrices(*p, g.model);
+        glUniform4fv(p->color, 1, glm::value_ptr(g.top.color));
+        f.shaders.Draw(f.shaders.fringe, 0, f.shaders.fringeCount);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
     }
 
     void Pieces() {
@@ -205,6 +219,7 @@ struct WorldPass {
         glUniform4f(p->color, s.color.x, s.color.y, s.color.z, 0.0f);
         glUniform4fv(p->color2, 1, glm::value_ptr(s.color));
         glUniform4f(p->shape, w, h, rim * 0.8f, rim);
+        glUniform1f(p->soft, 0.0f);
         f.shaders.Draw(f.shaders.flat, 0, 6);
     }
 
