@@ -147,9 +147,9 @@ int RunWindow(const Options& options) {
                 int waitMs = hidden ? 50 : 0;
                 if (!hidden && !first && engine.QuietFramesAhead(1, kFrame) > 0) {
                     // Nothing moves: sleep until the next wait ends or the picture would change
-                    // (the caret's blink), or an event (a tap, a posted call) comes in. At most
+                    // (the caret's blink, a caption's end), or an event (a tap, a posted call) comes in. At most
                     // a second, so a missed wake costs little.
-                    const int64_t due = std::min(engine.NextWakeMicros(), drawer.changesAt());
+                    const int64_t due = std::min({engine.NextWakeMicros(), drawer.changesAt(), engine.PictureWakeMicros()});
                     // Game time runs at Time::scale() against the clock (not at all while paused).
                     const double scale = eng::Time::scale();
                     const int64_t ahead = due == eng::Engine::kNoWake || scale <= 0.0

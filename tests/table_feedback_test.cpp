@@ -9,6 +9,7 @@
 #include "TableCaption.h"
 #include "TableHint.h"
 #include "TableStatus.h"
+#include "platform/app/Engine.h"
 #include "platform/scene/VectorMath.h"
 #include "platform/time/Time.h"
 
@@ -78,6 +79,10 @@ TEST_P(BotCaptions, EveryMoveIsToldAsItHappensAndTheCaptionGoesAfterwards) {
     // The caption stays up about two seconds after the move, then goes (unless the next
     // bot has moved by then).
     if (players == 2) {
+        // A window asleep through quiet frames is woken for the caption's end.
+        const int64_t wake = eng::Engine::Current()->PictureWakeMicros();
+        EXPECT_GT(wake, eng::Time::nowMicros());
+        EXPECT_LE(wake, eng::Time::nowMicros() + eng::Time::ToMicros(2.0));
         t.Run(2.2);
         EXPECT_EQ(CaptionOf(t)->shown(), "");
     }

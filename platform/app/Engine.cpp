@@ -108,6 +108,14 @@ size_t Engine::ResumeSequences() {
     return resumed;
 }
 
+void Engine::WakePictureAt(int64_t micros) {
+    const int64_t now = Time::nowMicros();
+    if (micros <= now) return;
+    if (pictureWake_ <= now || micros < pictureWake_) pictureWake_ = micros;
+}
+
+int64_t Engine::PictureWakeMicros() const { return pictureWake_ > Time::nowMicros() ? pictureWake_ : kNoWake; }
+
 int64_t Engine::NextWakeMicros() const {
     int64_t wake = kNoWake;
     for (const Running& r : sequences_)

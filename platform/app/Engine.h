@@ -97,6 +97,12 @@ public:
     bool lastFrameQuiet() const { return report_.quiet; }
     // Game time, in microseconds, at which the earliest waiting sequence wakes; kNoWake if none waits.
     int64_t NextWakeMicros() const;
+    // A component whose picture changes at a time of its own while the game stays quiet (a
+    // caption that goes, a blink) asks for a frame then; a window that sleeps through quiet
+    // frames wakes for it. It is not a wait: the frames before it are still quiet.
+    void WakePictureAt(int64_t micros);
+    // The earliest such time still ahead, or kNoWake.
+    int64_t PictureWakeMicros() const;
     // After a quiet frame: how many of the next frames of dt (at most `limit`) would be quiet
     // too, that is, end before the next wake. 0 after a busy frame or while a posted call
     // waits. The caller vouches for its own input: it queues no tap for these frames.
@@ -134,6 +140,7 @@ private:
     int loads_ = 0;
     FrameReport report_;
     bool lookFresh_ = false; // the transforms were looked at in the last frame
+    int64_t pictureWake_ = kNoWake;
     size_t sequencesAdded_ = 0;
     // What the last frame ended with: a frame that finds something else is busy.
     const Scene* seenScene_ = nullptr;

@@ -5,6 +5,7 @@
 #include "PlayerControl.h"
 #include "TablePlumbing.h"
 #include "TableRules.h"
+#include "platform/app/Engine.h"
 #include "platform/time/Time.h"
 
 namespace {
@@ -80,5 +81,6 @@ void TableCaption::Update() {
     // Measured on the game clock, not by counting frames: frames in which nothing happens
     // may be skipped.
     if (!shown_.empty() && eng::Time::time() >= until_) shown_.clear();
+    if (!shown_.empty()) eng::Engine::Current()->WakePictureAt(eng::Time::ToMicros(until_));
     if (Text) Text->text = shown_;
 }

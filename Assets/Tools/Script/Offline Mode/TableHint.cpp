@@ -5,6 +5,7 @@
 #include "PlayerControl.h"
 #include "PlayerInfo.h"
 #include "platform/input/Input.h"
+#include "platform/app/Engine.h"
 #include "platform/time/Time.h"
 
 const char* TableHint::HintFor(const GameMaster& gm, const PlayerControl& pc) {
@@ -75,6 +76,9 @@ void TableHint::Update() {
     }
     // Two flashes over the blink's time, on the game clock (quiet frames may be skipped).
     const double left = blinkUntil_ - t;
-    const bool lit = left > 0.0 && static_cast<int>(left / blinkFor * 4.0) % 2 == 1;
-    Text->color = lit ? blinkColor : color;
+    const int step = left > 0.0 ? static_cast<int>(left / blinkFor * 4.0) : -1;
+    Text->color = step % 2 == 1 ? blinkColor : color;
+    // A window that sleeps through quiet frames wakes for the next flash.
+    if (step >= 0)
+        eng::Engine::Current()->WakePictureAt(eng::Time::ToMicros(blinkUntil_ - step * blinkFor / 4.0));
 }
