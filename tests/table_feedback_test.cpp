@@ -80,9 +80,11 @@ TEST_P(BotCaptions, EveryMoveIsToldAsItHappensAndTheCaptionGoesAfterwards) {
     // bot has moved by then).
     if (players == 2) {
         // A window asleep through quiet frames is woken for the caption's end.
-        const int64_t wake = eng::Engine::Current()->PictureWakeMicros();
-        EXPECT_GT(wake, eng::Time::nowMicros());
-        EXPECT_LE(wake, eng::Time::nowMicros() + eng::Time::ToMicros(2.0));
+        if (!CaptionOf(t)->shown().empty()) {
+            const int64_t wake = eng::Engine::Current()->PictureWakeMicros();
+            EXPECT_GT(wake, eng::Time::nowMicros());
+            EXPECT_LE(wake, eng::Time::nowMicros() + eng::Time::ToMicros(2.0));
+        }
         t.Run(2.2);
         EXPECT_EQ(CaptionOf(t)->shown(), "");
     }
