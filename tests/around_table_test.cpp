@@ -201,6 +201,10 @@ TEST(ReplayFiles, ABrokenRecordOrOneFromAnotherVersionIsRefusedWithOneLine) {
         {swap("12 tap", "12 swipe"), "line 8: 'swipe' is not an input (tap, down, up, back or suspend)"},
         {swap("40 back", "4 back"), "line 9: frame 4 is out of order"},
         {swap("40 back", "901 back"), "line 9: frame 901 is out of order"},
+        // What a line quotes is cut short (found by scripts/fuzz).
+        {swap("screen 1280 720", "screen 1280 720 " + std::string(300, '9')),
+         "line 5: wants 'screen W H', not 'screen 1280 720 " + std::string(64, '9') + "...'"},
+        {swap("12 tap", std::string(300, 'x') + " tap"), "line 8: '" + std::string(80, 'x') + "...' is not a frame number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -217,6 +221,12 @@ TEST(ReplayFiles, ABrokenRecordOrOneFromAnotherVersionIsRefusedWithOneLine) {
     std::filesystem::remove(path);
     EXPECT_FALSE(MatchReplay::Load(path, r, problem));
     EXPECT_EQ(problem, path + ": No such file or directory");
+    // Not files: a folder, and a device that never ends.
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    EXPECT_FALSE(MatchReplay::Load(folder, r, problem));
+    EXPECT_EQ(problem, folder + ": is a folder, not a file");
+    EXPECT_FALSE(MatchReplay::Load("/dev/zero", r, problem));
+    EXPECT_EQ(problem, "/dev/zero: larger than 16 MB, which no file of the game is");
 }
 
 // ---- the match's end ---------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <string>
@@ -193,6 +194,20 @@ TEST_F(CloudTest, FailedLookupSaysWhichFileAndWhy) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string damaged = Damage(MakeDb("damaged.sqlite", {{"QuickGame", "A", {{"0", "'room A'"}}}}),
                                        "sqlite_autoindex_documents_1");
+    // A schema whose text is broken: SQLite's reason quotes it, line breaks and all; the line
+    // takes the start of it (found by scripts/fuzz).
+    const std::string schema = (dir / "schema.sqlite").string();
+    {
+        sqlite3* h = nullptr;
+        sqlite3_open(schema.c_str(), &h);
+        sqlite3_exec(h, "CREATE TABLE documents (collection TEXT,\n id TEXT,\n PRIMARY KEY (collection, id));", nullptr,
+                     nullptr, nullptr);
+        sqlite3_close(h);
+        std::fstream f(schema, std::ios::in | std::ios::out | std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(f)), {});
+        f.seekp(static_cast<std::streamoff>(bytes.find("(collection TEXT,")));
+        f << "[";
+    }
     const std::string bare = (dir / "bare.sqlite").string();
     {
         sqlite3* h = nullptr;
@@ -220,6 +235,9 @@ TEST_F(CloudTest, FailedLookupSaysWhichFileAndWhy) {
              "\" cannot be read: no such table: documents (rebuild it from platform/cloud/seed.sql)"},
         {"offline", "", true,
          fail + "the cloud database cannot be reached: the device is offline (try again when online)"},
+        {"a broken schema", schema, false,
+         fail + "the cloud database \"" + schema + "\" cannot be read: malformed database schema (documents) - " +
+             "unrecognized token: \"[collection TEXT,? ... (rebuild it from platform/cloud/seed.sql)"},
         // Not files: a pipe would hold the lookup (and the program's exit) for ever.
         {"a folder", folder, false,
          fail + "the cloud database \"" + folder +

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -42,18 +41,32 @@ bool UserFolders::Make(const std::string& folder, std::string& error) {
 }
 
 bool UserFolders::Read(const std::string& path, std::string& text, std::string& error) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        error = path + ": is a folder, not a file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": " + std::strerror(errno);
         return false;
     }
-    std::ostringstream all;
-    all << in.rdbuf();
+    // Read in pieces up to the bound, so that a device or a pipe that never ends (/dev/zero)
+    // is refused instead of taking every byte of memory.
+    std::string all;
+    char piece[65536];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+        all.append(piece, static_cast<size_t>(in.gcount()));
+        if (all.size() > kMaxRead) {
+            error = path + ": larger than " + std::to_string(kMaxRead >> 20) + " MB, which no file of the game is";
+            return false;
+        }
+    }
     if (in.bad()) {
         error = path + ": could not be read";
         return false;
     }
-    text = all.str();
+    text = std::move(all);
     return true;
 }
 

@@ -4,6 +4,8 @@
 //   state (replays, logs):  $XDG_STATE_HOME/<game>,  else ~/.local/state/<game>
 //   config (settings):      $XDG_CONFIG_HOME/<game>, else ~/.config/<game>
 // and small helpers to read and write whole files there.
+#include <cstddef>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,9 @@ public:
 
     // Makes the folder and those above it; false with the reason in `error`.
     static bool Make(const std::string& folder, std::string& error);
-    // The whole file; false with the reason when it cannot be read.
+    // The whole file; false with the reason when it cannot be read, is a folder, or goes on
+    // past kMaxRead (a device or a pipe that never ends).
+    static constexpr size_t kMaxRead = 16u << 20;
     static bool Read(const std::string& path, std::string& text, std::string& error);
     // Writes through a temporary file renamed over the old one, so a crash never leaves half a file.
     static bool Write(const std::string& path, const std::string& text, std::string& error);

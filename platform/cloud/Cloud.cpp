@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/ads/ServiceWorker.h"
+#include "platform/log/Log.h"
 
 namespace eng::cloud {
 
@@ -117,6 +118,13 @@ FieldValue ValueOf(sqlite3_stmt* s, int col) {
     }
 }
 
+// SQLite's reason quotes the file (a schema's text, with its line breaks): cut short, on
+// one line.
+Error Unreadable(const std::string& file, sqlite3* db) {
+    return {Error::Code::DataLoss,
+            file + " cannot be read: " + Clip(sqlite3_errmsg(db)) + " (rebuild it from platform/cloud/seed.sql)"};
+}
+
 // Reads the documents of one collection, in identifier order, at most `limit` of them
 // (-1: all). Fills `error` and returns false when the file cannot give them.
 bool ReadCollection(const std::string& path, const std::string& collection, int64_t limit,
@@ -135,7 +143,7 @@ bool ReadCollection(const std::string& path, const std::string& collection, int6
     int rc = sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READONLY, nullptr);
     if (rc != SQLITE_OK) {
         error = {Error::Code::NotFound, "cannot open " + file + ": " +
-                                            (c.db ? sqlite3_errmsg(c.db) : sqlite3_errstr(rc)) +
+                                            Clip(c.db ? sqlite3_errmsg(c.db) : sqlite3_errstr(rc)) +
                                             " (build the project to make it, or set SCROW_CLOUD_DB to a database file)"};
         return false;
     }
@@ -147,8 +155,7 @@ bool ReadCollection(const std::string& path, const std::string& collection, int6
         rc = sqlite3_prepare_v2(c.db, "PRAGMA quick_check(1)", -1, &check.stmt, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_step(check.stmt);
         if (rc != SQLITE_ROW) {
-            error = {Error::Code::DataLoss, file + " cannot be read: " + sqlite3_errmsg(c.db) +
-                                                " (rebuild it from platform/cloud/seed.sql)"};
+            error = Unreadable(file, c.db);
             return false;
         }
         const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
@@ -159,7 +166,7 @@ bool ReadCollection(const std::string& path, const std::string& collection, int6
             while (std::getline(lines, what) && what.rfind("***", 0) == 0) {
             }
             error = {Error::Code::DataLoss,
-                     file + " is damaged: " + what + " (rebuild it from platform/cloud/seed.sql)"};
+                     file + " is damaged: " + Clip(what) + " (rebuild it from platform/cloud/seed.sql)"};
             return false;
         }
     }
@@ -172,8 +179,7 @@ bool ReadCollection(const std::string& path, const std::string& collection, int6
     Statement st;
     rc = sqlite3_prepare_v2(c.db, kSql, -1, &st.stmt, nullptr);
     if (rc != SQLITE_OK) {
-        error = {Error::Code::DataLoss, file + " cannot be read: " + sqlite3_errmsg(c.db) +
-                                            " (rebuild it from platform/cloud/seed.sql)"};
+        error = Unreadable(file, c.db);
         return false;
     }
     sqlite3_bind_text(st.stmt, 1, collection.c_str(), static_cast<int>(collection.size()), SQLITE_TRANSIENT);
@@ -196,8 +202,7 @@ bool ReadCollection(const std::string& path, const std::string& collection, int6
         }
     }
     if (rc != SQLITE_DONE) {
-        error = {Error::Code::DataLoss, file + " cannot be read: " + sqlite3_errmsg(c.db) +
-                                            " (rebuild it from platform/cloud/seed.sql)"};
+        error = Unreadable(file, c.db);
         out.clear();
         return false;
     }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/app/Engine.h"
+#include "platform/log/Log.h"
 
 namespace eng {
 namespace {
@@ -46,13 +47,13 @@ bool InputEvent::Parse(const std::string& line, InputEvent& out, std::string& pr
     std::istringstream in(line);
     std::string frame, kind;
     if (!(in >> frame >> kind)) {
-        problem = "an input line wants a frame number and a kind, not '" + line + "'";
+        problem = "an input line wants a frame number and a kind, not '" + Clip(line) + "'";
         return false;
     }
     char* end = nullptr;
     const long long f = std::strtoll(frame.c_str(), &end, 10);
     if (!end || *end || f < 0 || frame[0] == '-' || frame[0] == '+') {
-        problem = "'" + frame + "' is not a frame number";
+        problem = "'" + Clip(frame) + "' is not a frame number";
         return false;
     }
     InputEvent e;
@@ -64,27 +65,27 @@ bool InputEvent::Parse(const std::string& line, InputEvent& out, std::string& pr
             known = true;
         }
     if (!known) {
-        problem = "'" + kind + "' is not an input (tap, down, up, back or suspend)";
+        problem = "'" + Clip(kind) + "' is not an input (tap, down, up, back or suspend)";
         return false;
     }
     if (HasPoint(e.kind)) {
         std::string xs, ys;
         if (!(in >> xs >> ys)) {
-            problem = "a " + kind + " wants a point X Y";
+            problem = "a " + Clip(kind) + " wants a point X Y";
             return false;
         }
         char* ex = nullptr;
         char* ey = nullptr;
         const float x = std::strtof(xs.c_str(), &ex), y = std::strtof(ys.c_str(), &ey);
         if (*ex || *ey || !(x > -1e6f && x < 1e6f) || !(y > -1e6f && y < 1e6f)) {
-            problem = "'" + xs + " " + ys + "' is not a point";
+            problem = "'" + Clip(xs) + " " + Clip(ys) + "' is not a point";
             return false;
         }
         e.at = {x, y};
     }
     std::string extra;
     if (in >> extra) {
-        problem = "'" + extra + "' after the input";
+        problem = "'" + Clip(extra) + "' after the input";
         return false;
     }
     out = e;

@@ -87,4 +87,20 @@ void Log::SetKeep(size_t maxLines) {
     g_keep = maxLines;
 }
 
+std::string Clip(const std::string& s) {
+    std::string out;
+    size_t i = 0;
+    for (; i < s.size() && out.size() < kClipLength; ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        out += c < 0x20 || c == 0x7f ? '?' : static_cast<char>(c);
+    }
+    if (i == s.size()) return out;
+    // Back to the start of a UTF-8 sequence, so the cut never splits a character (the bytes
+    // of `out` are those of `s`, one for one).
+    size_t cut = i;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+    out.resize(cut);
+    return out + "...";
+}
+
 } // namespace eng

@@ -2,6 +2,7 @@
 // Information and error logs: single lines, safe to write from any thread.
 // Every line is kept in memory (tests read it back) and, when echo is on,
 // written to standard output as "I <text>" or "E <text>" in the order written.
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -13,6 +14,12 @@ struct LogLine {
     bool error = false;
     std::string text;
 };
+
+// What a one-line message quotes of its input: at most kClipLength characters of `s`
+// (ending in "..." when cut), control bytes shown as '?', never cutting a UTF-8 sequence in
+// two. So a message stays one short line whatever it was given.
+inline constexpr size_t kClipLength = 80;
+std::string Clip(const std::string& s);
 
 class Log {
 public:

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/log/Log.h"
+
 namespace tools {
 
 // Digits only ("0", "42"), at most `max`.
@@ -13,9 +15,7 @@ bool WholeNumber(const std::string& s, uint64_t max, uint64_t& v);
 // Digits with at most one decimal point ("2", "0.5", ".5"), at most `max`.
 bool DecimalNumber(const std::string& s, double max, double& v);
 
-// At most kClipLength characters of `s` (ending in "..." when cut), control bytes shown as
-// '?', never cutting a UTF-8 sequence in two.
-inline constexpr size_t kClipLength = 80;
-std::string Clip(const std::string& s);
+// Quotes are cut short by the log's Clip (platform/log/Log.h).
+using eng::Clip;
 
 } // namespace tools

@@ -10,6 +10,7 @@
 #include "SceneNames.h"
 #include "platform/ads/Ads.h"
 #include "platform/app/UserFolders.h"
+#include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "platform/screen/Screen.h"
 
@@ -76,7 +77,7 @@ bool MatchReplay::Parse(const std::string& text, MatchReplay& out, std::string& 
         const bool two = std::string(key) == "screen";
         if (two) words >> b;
         if (k != key || a.empty() || (two && b.empty()) || (words >> extra))
-            return fail(std::string("wants '") + key + (two ? " W H" : " VALUE") + "', not '" + line + "'");
+            return fail(std::string("wants '") + key + (two ? " W H" : " VALUE") + "', not '" + eng::Clip(line) + "'");
         long long v = 0, w = 0;
         if (k == "version") r.version = a;
         else if (k == "seed" && ReadNumber(a, 0, 999999999999999999LL, v)) r.seed = static_cast<uint64_t>(v);
@@ -84,7 +85,7 @@ bool MatchReplay::Parse(const std::string& text, MatchReplay& out, std::string& 
         else if (k == "screen" && ReadNumber(a, 1, 16384, v) && ReadNumber(b, 1, 16384, w)) r.screen = {v, w};
         else if (k == "adverts" && ReadNumber(a, 1, 1000000000, v)) r.advertId = static_cast<int>(v);
         else if (k == "frames" && ReadNumber(a, 0, 100000000, v)) r.frames = v;
-        else return fail("'" + line + "' is out of range");
+        else return fail("'" + eng::Clip(line) + "' is out of range");
     }
     int64_t last = 0;
     while (std::getline(in, line)) {
@@ -113,7 +114,7 @@ bool MatchReplay::Load(const std::string& path, MatchReplay& out, std::string& p
         return false;
     }
     if (r.version != BuildVersion()) {
-        problem = path + ": recorded by version " + r.version + " of the game, this is " + BuildVersion() +
+        problem = path + ": recorded by version " + eng::Clip(r.version) + " of the game, this is " + BuildVersion() +
                   "; play it with that version";
         return false;
     }
