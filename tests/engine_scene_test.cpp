@@ -141,6 +141,47 @@ TEST_F(SceneObjects, AKeptObjectSurvivesASceneLoadWhileTheOthersGo) {
     EXPECT_FALSE(keeper->destroyed());
 }
 
+// The per-kind lists follow every way components come and go: attached (also to a copied
+// object), destroyed at the end of a frame, moved to the kept scene, unloaded.
+std::vector<std::string> NamesOf(const std::vector<eng::BoxCollider*>& list) {
+    std::vector<std::string> names;
+    for (const eng::BoxCollider* c : list) names.push_back(c->gameObject->name);
+    return names;
+}
+
+TEST_F(SceneObjects, TheListOfAKindFollowsComponentsComingAndGoing) {
+    using Names = std::vector<std::string>;
+    eng::GameObject* tmpl = nullptr;
+    eng::Scene& s = Load("first", [&](eng::Scene& s) {
+        enginetest::MakeBox(s, "a", {0, 0, 0});
+        s.CreateObject("plain")->AddComponent<Probe>("plain", nullptr);
+        enginetest::MakeBox(s, "b", {1, 0, 0});
+        tmpl = s.CreateTemplate("card");
+        tmpl->AddComponent<eng::BoxCollider>();
+    });
+    EXPECT_EQ(NamesOf(s.ComponentsOf<eng::BoxCollider>()), (Names{"a", "b"})) << "templates are not live";
+    EXPECT_EQ(s.ComponentsOf<Probe>().size(), 1u);
+
+    s.Find("plain")->AddComponent<eng::BoxCollider>();
+    eng::Instantiate(tmpl, {0, 0, 0}, {0, 0, 0});
+    EXPECT_EQ(NamesOf(s.ComponentsOf<eng::BoxCollider>()), (Names{"a", "b", "plain", "card"}));
+
+    eng::Destroy(s.Find("b"));
+    EXPECT_EQ(s.ComponentsOf<eng::BoxCollider>().size(), 4u) << "until the end of the frame";
+    engine.Frame(kFrame);
+    EXPECT_EQ(NamesOf(s.ComponentsOf<eng::BoxCollider>()), (Names{"a", "plain", "card"}));
+
+    eng::DontDestroyOnLoad(s.Find("a"));
+    engine.Frame(kFrame);
+    EXPECT_EQ(NamesOf(s.ComponentsOf<eng::BoxCollider>()), (Names{"plain", "card"}));
+    EXPECT_EQ(NamesOf(engine.persistentScene().ComponentsOf<eng::BoxCollider>()), (Names{"a"}));
+
+    engine.RegisterScene("second", [](eng::Scene& s) { enginetest::MakeBox(s, "c", {0, 0, 0}); });
+    engine.LoadSceneNow("second");
+    EXPECT_EQ(NamesOf(engine.activeScene()->ComponentsOf<eng::BoxCollider>()), (Names{"c"}));
+    EXPECT_EQ(NamesOf(engine.persistentScene().ComponentsOf<eng::BoxCollider>()), (Names{"a"}));
+}
+
 TEST_F(SceneObjects, ALoadRequestWaitsForTheEndOfTheFrameAndTheLastOneWins) {
     Load("first", [&](eng::Scene& s) {
         auto* a = s.CreateObject("asker")->AddComponent<Probe>("asker", nullptr);

@@ -88,6 +88,8 @@ GameObject* Scene::Find(const std::string& name) const {
 void Scene::Registered(Component* c) {
     order_.push_back(c);
     unstarted_.push_back(c);
+    for (auto& list : kinds_)
+        if (list && list->made) list->Add(c);
     ++changes_;
 }
 
@@ -121,6 +123,8 @@ bool Scene::Sweep() {
     auto gone = [](Component* c) { return c->gameObject->destroyed_; };
     order_.erase(std::remove_if(order_.begin(), order_.end(), gone), order_.end());
     unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), gone), unstarted_.end());
+    for (auto& list : kinds_)
+        if (list && list->made) list->DropDestroyed();
     for (auto& o : objects_)
         if (o->destroyed_ && o->parent_ && !o->parent_->destroyed_) o->SetParent(nullptr);
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
@@ -138,6 +142,8 @@ void Scene::Clear() {
     }
     order_.clear();
     unstarted_.clear();
+    for (auto& list : kinds_)
+        if (list) list->Clear();
     ++changes_;
     objects_.clear();
     templates_.clear();
@@ -162,6 +168,9 @@ void Scene::MoveTo(GameObject* root, Scene& other) {
             if (!c->started_) other.unstarted_.push_back(c);
         }
     moved_ = true;
+    for (Scene* s : {this, &other})
+        for (auto& list : s->kinds_)
+            if (list) list->made = false;
     ++changes_;
     ++other.changes_;
 }

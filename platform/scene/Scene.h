@@ -32,7 +32,8 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     const std::vector<Component*>& componentsInOrder() const { return order_; }
 
-    // Every live component of kind T, on active objects or not, in creation order.
+    // Every live component of kind T, on active objects or not, in creation order. The list
+    // changes as components come and go: do not hold on to it across a script's call.
     template <class T>
     const std::vector<T*>& ComponentsOf() const;
     // Whether the component's object is live and active (its own `enabled` aside).
@@ -70,13 +71,25 @@ private:
     // this where no walk runs and before any object can be freed).
     void DropMoved();
 
+    // One kind's list, kept up where components are registered and swept; made again from
+    // the whole order only after a move between scenes.
     struct KindList {
         virtual ~KindList() = default;
-        uint64_t madeAt = ~uint64_t{0};
+        virtual void Add(Component* c) = 0;
+        virtual void DropDestroyed() = 0;
+        virtual void Clear() = 0;
+        bool made = false;
     };
     template <class T>
     struct KindListOf : KindList {
         std::vector<T*> items;
+        void Add(Component* c) override {
+            if (auto* t = dynamic_cast<T*>(c)) items.push_back(t);
+        }
+        void DropDestroyed() override {
+            std::erase_if(items, [](T* t) { return t->gameObject->destroyed(); });
+        }
+        void Clear() override { items.clear(); }
     };
     static size_t NewKind();
     template <class T>
@@ -102,12 +115,11 @@ const std::vector<T*>& Scene::ComponentsOf() const {
     if (kinds_.size() <= kind) kinds_.resize(kind + 1);
     if (!kinds_[kind]) kinds_[kind] = std::make_unique<KindListOf<T>>();
     auto& list = static_cast<KindListOf<T>&>(*kinds_[kind]);
-    if (list.madeAt != changes_) {
+    if (!list.made) {
         list.items.clear();
         for (Component* c : order_)
-            if (c->gameObject->scene() == this)
-                if (auto* t = dynamic_cast<T*>(c)) list.items.push_back(t);
-        list.madeAt = changes_;
+            if (c->gameObject->scene() == this) list.Add(c);
+        list.made = true;
     }
     return list.items;
 }
