@@ -498,8 +498,10 @@ TEST_F(SoundSettings, ThePanelsChangesAreKeptAcrossLaunches) {
 }
 
 TEST_F(SoundSettings, ABrokenFileIsReplacedByTheDefaultsWithOneLogLine) {
-    const char* broken[] = {"volume loud\n", "sound maybe\n", "volume 300\n", "sound on on\n", "\x01\x02binary"};
-    for (const char* text : broken) {
+    // The last one: a line that long is quoted cut short (found by scripts/fuzz).
+    const std::string broken[] = {"volume loud\n", "sound maybe\n", "volume 300\n", "sound on on\n", "\x01\x02binary",
+                                  "sound " + std::string(10000, 'n') + "\n"};
+    for (const std::string& text : broken) {
         SCOPED_TRACE(text);
         std::string error;
         ASSERT_TRUE(eng::UserFolders::Make(std::filesystem::path(file).parent_path().string(), error));
@@ -511,6 +513,7 @@ TEST_F(SoundSettings, ABrokenFileIsReplacedByTheDefaultsWithOneLogLine) {
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_TRUE(lines[0].error);
         EXPECT_NE(lines[0].text.find(file), std::string::npos) << lines[0].text;
+        EXPECT_LT(lines[0].text.size(), file.size() + 200) << lines[0].text;
         EXPECT_EQ(GameSettings::sound().volume, 80);
         EXPECT_EQ(Read(file), "sound on\nvolume 80\n") << "the defaults were written over it";
     }

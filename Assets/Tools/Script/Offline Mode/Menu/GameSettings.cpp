@@ -42,7 +42,7 @@ bool GameSettings::Parse(const std::string& text, Sound& out, std::string& probl
         words >> value;
         const std::string at = "line " + std::to_string(number) + ": ";
         if (words >> extra) {
-            problem = at + "'" + line + "' has more than a name and a value";
+            problem = at + "'" + eng::Clip(line) + "' has more than a name and a value";
             return false;
         }
         if (key == "sound" && (value == "on" || value == "off") && !sawSound) {
@@ -53,7 +53,7 @@ bool GameSettings::Parse(const std::string& text, Sound& out, std::string& probl
             s.volume = std::stoi(value);
             sawVolume = true;
         } else {
-            problem = at + "'" + line + "' is not a setting (sound on|off, volume 0-100)";
+            problem = at + "'" + eng::Clip(line) + "' is not a setting (sound on|off, volume 0-100)";
             return false;
         }
     }
