@@ -115,7 +115,7 @@ TEST_F(QuietFrames, AnythingThatHappensMakesTheFrameBusy) {
             box->AddComponent<Probe>("box", nullptr);
             enginetest::MakeBox(s, "volume", {10, 0, 0}, glm::vec3(1.0f), true);
         });
-        Frames(3);
+        Frames(4); // the start, then two clean looks at everything
         ASSERT_TRUE(engine.lastFrameQuiet());
         ASSERT_GT(engine.QuietFramesAhead(10), 0);
         c.act(s, input);

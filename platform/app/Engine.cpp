@@ -124,11 +124,16 @@ int64_t Engine::NextWakeMicros() const {
 }
 
 bool Engine::AnyObjectMoved() {
-    bool moved = false;
-    for (Scene* s : {&persistent_, active_.get()})
-        if (s)
-            for (const auto& o : s->objects()) moved = o->transform.MovedSinceLastLook() || moved;
-    return moved;
+    // Newest objects first (the cards in play were made last), and no further than the first
+    // move: the looks not taken stay old, so the next frame cannot be quiet before it has
+    // looked at everything again.
+    for (Scene* s : {active_.get(), &persistent_}) {
+        if (!s) continue;
+        const auto& objects = s->objects();
+        for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+            if ((*it)->transform.MovedSinceLastLook()) return true;
+    }
+    return false;
 }
 
 int64_t Engine::QuietFramesAhead(int64_t limit, double dt) const {
@@ -233,8 +238,8 @@ void Engine::Frame(double dt) {
     seenChanges_ = changes;
     const bool busy = r.Reacted() || r.clips;
     const bool looked = lookFresh_;
-    lookFresh_ = !busy;
-    r.quiet = !busy && !AnyObjectMoved() && looked;
+    lookFresh_ = !busy && !AnyObjectMoved(); // a full look that found nothing moved
+    r.quiet = lookFresh_ && looked;
     report_ = r;
 }
 

@@ -120,7 +120,8 @@ private:
     void DoLoad(const std::string& name);
     // Returns how many sequences it resumed.
     size_t ResumeSequences();
-    // Whether any live object's transform differs from the last look (and takes a new look).
+    // Whether a live object's transform differs from its last look, newest objects first; stops
+    // at the first that does (the looks it passed are new, the rest stay old).
     bool AnyObjectMoved();
 
     struct Running {
@@ -139,7 +140,7 @@ private:
     int64_t frame_ = 0;
     int loads_ = 0;
     FrameReport report_;
-    bool lookFresh_ = false; // the transforms were looked at in the last frame
+    bool lookFresh_ = false; // the last frame looked at every transform and found none moved
     int64_t pictureWake_ = kNoWake;
     size_t sequencesAdded_ = 0;
     // What the last frame ended with: a frame that finds something else is busy.
