@@ -405,7 +405,8 @@ TEST(Pause, BackClosesWhatIsOpenFirstAndTheMainMenuAsksBeforeLeaving) {
     EXPECT_FALSE(Shown(table, "RulesPanel"));
     EXPECT_TRUE(Shown(table, "PausePanel")) << "one back, one panel";
 
-    GameInfo* before = table.Info();
+    // Marked, as a new record may take the freed one's address.
+    table.Info()->gameObject->tag = "left match";
     ASSERT_TRUE(table.PressButton("Main menu"));
     table.Frame();
     EXPECT_TRUE(Shown(table, "LeavePanel"));
@@ -420,7 +421,7 @@ TEST(Pause, BackClosesWhatIsOpenFirstAndTheMainMenuAsksBeforeLeaving) {
     EXPECT_EQ(table.SceneName(), "Menu");
     EXPECT_EQ(eng::Time::scale(), 1.0) << "the menu runs in normal time";
     ASSERT_NE(table.Info(), nullptr);
-    EXPECT_NE(table.Info(), before) << "the left match's record went with it";
+    EXPECT_NE(table.Info()->gameObject->tag, "left match") << "the left match's record went with it";
     EXPECT_TRUE(table.Info()->RoundOneScore.empty());
 }
 

@@ -79,16 +79,12 @@ bool Animation::Play(const std::string& name) {
     const bool cutsIntoOffsets = track->playing && !track->playing->endPose && now == track->written;
     if (!cutsIntoOffsets) track->from = now;
     track->playing = clip;
+    playing_ = true;
     track->time = 0.0f;
     track->written = now;
     return true;
 }
 
-bool Animation::isPlaying() const {
-    for (auto& t : tracks_)
-        if (t.playing) return true;
-    return false;
-}
 
 std::string Animation::playingClip() const {
     std::string name;
@@ -114,6 +110,7 @@ void Animation::Advance(float dt) {
             t.playing.reset();
         }
     }
+    playing_ = std::any_of(tracks_.begin(), tracks_.end(), [](const Track& t) { return bool(t.playing); });
 }
 
 } // namespace eng

@@ -61,7 +61,7 @@ public:
     void AddClip(std::shared_ptr<const AnimationClip> clip, bool makeDefault = false);
     bool Play();                           // the default clip
     bool Play(const std::string& name);    // false if there is no such clip
-    bool isPlaying() const;
+    bool isPlaying() const { return playing_; }
     // The clip playing on the object itself, else on a child (empty when none plays).
     std::string playingClip() const;
     // Every clip started on this object, in order (tests and tools read it).
@@ -84,6 +84,7 @@ private:
     static void Apply(Transform& t, const Pose& p);
 
     std::vector<Track> tracks_;
+    bool playing_ = false; // some track plays (read by the frame loop for every object)
     std::vector<std::string> history_;
 };
 

@@ -186,15 +186,22 @@ void Engine::Frame(double dt) {
                         unstarted.end());
     }
 
-    // 3. Update
+    // 3. Update (those found to have the default, empty Update leave the list)
     for (Scene* s : scenes) {
         if (!s) continue;
-        const std::vector<Component*>& order = s->order_;
-        const size_t count = order.size();
+        std::vector<Component*>& updaters = s->updaters_;
+        const size_t count = updaters.size();
+        bool foundEmpty = false;
         for (size_t i = 0; i < count; ++i) {
-            Component* c = order[i];
-            if (!c->emptyUpdate_ && c->started_ && c->enabled && Scene::OnActiveObject(c)) c->Update();
+            Component* c = updaters[i];
+            if (c->started_ && c->enabled && Scene::OnActiveObject(c)) {
+                c->Update();
+                foundEmpty = foundEmpty || c->emptyUpdate_;
+            }
         }
+        if (foundEmpty)
+            updaters.erase(std::remove_if(updaters.begin(), updaters.end(), [](Component* c) { return c->emptyUpdate_; }),
+                           updaters.end());
     }
 
     // 4. timed sequences
@@ -205,7 +212,7 @@ void Engine::Frame(double dt) {
     for (Scene* s : scenes)
         if (s)
             for (Animation* a : s->ComponentsOf<Animation>())
-                if (Scene::OnActiveObject(a) && a->isPlaying()) {
+                if (a->isPlaying() && Scene::OnActiveObject(a)) {
                     a->Advance(fdt);
                     r.clips = true;
                 }

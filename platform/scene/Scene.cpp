@@ -88,6 +88,7 @@ GameObject* Scene::Find(const std::string& name) const {
 void Scene::Registered(Component* c) {
     order_.push_back(c);
     unstarted_.push_back(c);
+    updaters_.push_back(c);
     for (auto& list : kinds_)
         if (list && list->made) list->Add(c);
     ++changes_;
@@ -104,6 +105,7 @@ void Scene::DropMoved() {
     auto gone = [this](Component* c) { return c->gameObject->scene_ != this; };
     order_.erase(std::remove_if(order_.begin(), order_.end(), gone), order_.end());
     unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), gone), unstarted_.end());
+    updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), gone), updaters_.end());
 }
 
 bool Scene::Sweep() {
@@ -123,6 +125,7 @@ bool Scene::Sweep() {
     auto gone = [](Component* c) { return c->gameObject->destroyed_; };
     order_.erase(std::remove_if(order_.begin(), order_.end(), gone), order_.end());
     unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), gone), unstarted_.end());
+    updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), gone), updaters_.end());
     for (auto& list : kinds_)
         if (list && list->made) list->DropDestroyed();
     for (auto& o : objects_)
@@ -142,6 +145,7 @@ void Scene::Clear() {
     }
     order_.clear();
     unstarted_.clear();
+    updaters_.clear();
     for (auto& list : kinds_)
         if (list) list->Clear();
     ++changes_;
@@ -166,6 +170,7 @@ void Scene::MoveTo(GameObject* root, Scene& other) {
         if (c->gameObject->scene_ == &other && std::find(tree.begin(), tree.end(), c->gameObject) != tree.end()) {
             other.order_.push_back(c);
             if (!c->started_) other.unstarted_.push_back(c);
+            if (!c->emptyUpdate_) other.updaters_.push_back(c);
         }
     moved_ = true;
     for (Scene* s : {this, &other})

@@ -103,6 +103,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<Component*> order_;
     std::vector<Component*> unstarted_; // registered and not started yet, in creation order
+    std::vector<Component*> updaters_;  // all but those found to have the default Update, in order
     bool moved_ = false;                // MoveTo left entries for DropMoved
     bool destroyedAny_ = false;         // Destroy marked an object here since the last Sweep
     uint64_t changes_ = 0;
