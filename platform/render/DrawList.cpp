@@ -80,7 +80,7 @@ struct World {
                 next = std::max(next, area);
             }
         }
-        if (widest < 4.0f * next) out.ground = -1;
+        if (out.boxes.size() < 2 || widest < 4.0f * next) out.ground = -1;
         for (DrawnBox& b : seeThrough) {
             blended.push_back({b.depth, {DrawList::Blended::Kind::Box, static_cast<uint32_t>(out.boxes.size())}});
             out.boxes.push_back(std::move(b));

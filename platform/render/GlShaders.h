@@ -3,7 +3,8 @@
 //
 // One small program per kind of drawable, none branching on a uniform (a software renderer
 // such as llvmpipe would run every branch for every pixel):
-//   Lit    a box's sides or a flat-coloured face: colour times the light, worked out per vertex;
+//   Lit    a box's sides or a flat-coloured face: colour times the light (the pool of light on
+//          the ground per pixel, the rest per vertex);
 //   Face   a face with its picture, lit per vertex the same way, its edge smoothed;
 //   Fringe a lit strip a pixel wide fading out around a large face (the ground's), smoothing
 //          its edge without a per-pixel distance;

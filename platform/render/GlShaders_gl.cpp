@@ -8,7 +8,7 @@ namespace {
 
 // What the world's lit programs share: the vertex layout and the light. The boxes are lit per
 // vertex: their faces are flat, so the light is the same over a face but for the pool of light
-// on the table (uSpot), which the top face's grid of vertices carries across it.
+// on the table (uSpot), which over a small face (a card) changes little.
 const char* kLighting = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -35,6 +35,20 @@ void main() {
     vPixel = uPixel * gl_Position.w;
     vShade = Shade(aNormal, (uModel * vec4(aPos, 1.0)).xz);
     vUV = aUV;
+}
+)";
+
+// The plain boxes (the ground above all) take the pool of light per pixel: a grid of vertices
+// to carry it would cut the ground into triangles smaller than the renderer's tiles, which a
+// software renderer fills far more slowly than whole ones.
+const char* kPlainLitVertex = R"(
+uniform mat4 uMVP;
+out float vDiffuse;
+out vec2 vWorld;
+void main() {
+    gl_Position = uMVP * vec4(aPos, 1.0);
+    vDiffuse = max(dot(normalize(uNormalMat * aNormal), uLight), 0.0);
+    vWorld = (uModel * vec4(aPos, 1.0)).xz;
 }
 )";
 
@@ -90,11 +104,14 @@ float RoundedBox(vec2 p, vec2 halfSize, float radius) {
 
 const char* kLitFragment = R"(#version 300 es
 precision mediump float;
-in float vShade;
+in highp float vDiffuse;
+in highp vec2 vWorld;
 uniform vec4 uColor;
+uniform highp vec4 uSpot;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(uColor.rgb * vShade, uColor.a);
+    float fall = smoothstep(0.0, 1.0, length(vWorld - uSpot.xy) / uSpot.z);
+    fragColor = vec4(uColor.rgb * (0.58 + 0.42 * vDiffuse) * (1.06 - uSpot.w * fall), uColor.a);
 }
 )";
 
@@ -179,7 +196,7 @@ struct Source {
 
 Source SourceOf(Kind k) {
     switch (k) {
-    case Kind::Lit: return {kLitVertex, kLitFragment, nullptr, kLighting};
+    case Kind::Lit: return {kPlainLitVertex, kLitFragment, nullptr, kLighting};
     case Kind::Face: return {kLitVertex, kFaceFragment, kRoundedBox, kLighting};
     case Kind::Tint: return {kPlainVertex, kTintFragment};
     case Kind::Shape: return {kPlainVertex, kShapeFragment, kRoundedBox};
@@ -213,6 +230,7 @@ GLuint Compile(GLenum kind, const char* src, std::string& error, const char* pre
         char log[1024] = {};
         glGetShaderInfoLog(s, sizeof log, nullptr, log);
         error = std::string("shader did not compile: ") + log;
+        while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
         glDeleteShader(s);
         return 0;
     }
@@ -240,6 +258,7 @@ bool Link(Kind k, Program& p, std::string& error) {
         char log[1024] = {};
         glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
         error = std::string("the ") + NameOf(k) + " shader program did not link: " + log;
+        while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
         glDeleteProgram(p.id);
         p.id = 0;
         return false;
@@ -316,12 +335,11 @@ struct Builder {
 
 // A unit box. The top face's picture reads with its top edge toward local -Z and left toward
 // -X; the bottom face's picture is laid so that it reads the same way once the box has turned
-// 180 degrees about its Z axis (turned over). The top face is a grid, so that the light's
-// pool shows across a large box (the table).
+// 180 degrees about its Z axis (turned over).
 Mesh MakeBox(BoxRanges& r) {
     Builder b;
     const float h = 0.5f;
-    b.Quad({{-h, h, -h}, {h, h, -h}, {h, h, h}, {-h, h, h}}, {0, 1, 0}, 16);
+    b.Quad({{-h, h, -h}, {h, h, -h}, {h, h, h}, {-h, h, h}}, {0, 1, 0});
     r.top = 0;
     r.topCount = static_cast<int>(b.idx.size());
     b.Quad({{h, -h, -h}, {-h, -h, -h}, {-h, -h, h}, {h, -h, h}}, {0, -1, 0});
