@@ -146,7 +146,8 @@ public:
     ~Runner() { DeckSetup::Deck().clear(); }
 
 private:
-    // Says what stopped the run; once the game time is used up, that is the reason.
+    // Says what stopped the run; once the game time is used up, that is the reason (Fail("")
+    // when nothing else stopped it).
     bool Fail(const std::string& what) {
         std::string why = what;
         if (outOfTime_) {
