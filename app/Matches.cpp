@@ -88,6 +88,9 @@ WindowMatches::~WindowMatches() {
 }
 
 void WindowMatches::Listen() {
+    // A match that a replay left under way is not a new one: only a table loaded from the
+    // menu starts a record.
+    recorder_.Resync();
     engine_.SetInput(&recorder_.input());
     engine_.onSceneLoaded = [this](const std::string& name) { recorder_.SceneLoaded(name); };
 }

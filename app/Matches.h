@@ -24,6 +24,7 @@ public:
     // Plays a record back from the next frame; the player takes over when it ends.
     void Replay(const MatchReplay& replay);
     void AfterFrame();
+    bool replaying() const { return replayer_ != nullptr; }
     // The window closes: a match under way is written as far as it went.
     void Finish();
 

@@ -145,7 +145,8 @@ int RunWindow(const Options& options) {
                 // Minimised: nothing is drawn, but the game keeps its time, ticking slowly.
                 const bool hidden = window->minimized();
                 int waitMs = hidden ? 50 : 0;
-                if (!hidden && !first && engine.QuietFramesAhead(1, kFrame) > 0) {
+                // (A replay plays on without sleeping: its taps come by frame, not as events.)
+                if (!hidden && !first && !matches.replaying() && engine.QuietFramesAhead(1, kFrame) > 0) {
                     // Nothing moves: sleep until the next wait ends or the picture would change
                     // (the caret's blink, a caption's end), or an event (a tap, a posted call) comes in. At most
                     // a second, so a missed wake costs little.

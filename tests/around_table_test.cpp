@@ -111,12 +111,23 @@ struct Replayed {
     std::vector<std::string> log, sheet;
 };
 
-Replayed ReplayMatch(const MatchReplay& replay) {
+// Frame by frame, or skipping the quiet frames as the window does when nothing moves (the
+// record's inputs must still come at their frames).
+Replayed ReplayMatch(const MatchReplay& replay, bool skipQuietFrames = false) {
     Replayed out;
     tools::Game table;
     MatchReplayer replayer(table.engine, replay);
     const uint64_t from = eng::Log::Written();
-    while (!replayer.done()) table.Frame();
+    const int64_t end = table.engine.frame() + replay.frames;
+    int64_t skipped = 0;
+    while (!replayer.done()) {
+        table.Frame();
+        if (!skipQuietFrames) continue;
+        const int64_t n = table.engine.QuietFramesAhead(end - table.engine.frame());
+        table.engine.SkipFrames(n, tools::Game::kFrame);
+        skipped += n;
+    }
+    if (skipQuietFrames) EXPECT_GT(skipped, replay.frames / 4) << "most of a match is waiting";
     out.log = Texts(eng::Log::LinesSince(from));
     out.sheet = replayer.sheet.Lines(replay.seed, replay.players);
     return out;
@@ -155,9 +166,12 @@ TEST_F(Replays, ARecordedMatchPlaysBackToTheSameLogAndScoreSheetOnBothTables) {
         EXPECT_EQ(loaded.ToText(), rec.replay.ToText()) << "the file holds the whole record";
 
         eng::Random::Seed(999); // whatever the random source was doing before
-        const Replayed again = ReplayMatch(loaded);
-        EXPECT_EQ(again.log, rec.log);
-        EXPECT_EQ(again.sheet, rec.sheet);
+        for (bool skip : {false, true}) {
+            SCOPED_TRACE(skip ? "skipping quiet frames" : "frame by frame");
+            const Replayed again = ReplayMatch(loaded, skip);
+            EXPECT_EQ(again.log, rec.log);
+            EXPECT_EQ(again.sheet, rec.sheet);
+        }
     }
 }
 

@@ -138,6 +138,8 @@ bool Engine::AnyObjectMoved() {
 
 int64_t Engine::QuietFramesAhead(int64_t limit, double dt) const {
     if (!report_.quiet || limit <= 0) return 0;
+    if (input_) limit = std::min(limit, input_->QuietFramesAhead(frame_)); // a recording knows its next input
+    if (limit <= 0) return 0;
     MainThread::Settle();
     if (MainThread::PendingCount() != 0) return 0;
     return Time::FramesBefore(NextWakeMicros(), dt, limit);

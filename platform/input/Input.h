@@ -3,6 +3,8 @@
 // where; the back key (Esc, a phone's back button); and whether the app lost the player's
 // attention (the window lost its focus, or the app went to the background). Positions are
 // window pixels with the origin at the top-left corner.
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 namespace eng {
@@ -22,6 +24,9 @@ public:
     virtual ~InputSource() = default;
     // Called once at the start of every frame.
     virtual PointerState Poll() = 0;
+    // After frame `frame`: how many of the next frames surely bring no input. A recording
+    // knows; a person does not, so by default there is no limit.
+    virtual int64_t QuietFramesAhead(int64_t /*frame*/) const { return INT64_MAX; }
 };
 
 class Input {

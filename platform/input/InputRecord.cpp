@@ -123,6 +123,12 @@ PointerState RecordingInput::Poll() {
 ReplayInput::ReplayInput(std::vector<InputEvent> events, int64_t originFrame, glm::vec2 scale)
     : events_(std::move(events)), origin_(originFrame), scale_(scale) {}
 
+int64_t ReplayInput::QuietFramesAhead(int64_t frame) const {
+    if (next_ >= events_.size()) return INT64_MAX;
+    const int64_t due = origin_ + events_[next_].frame; // the engine frame that brings it
+    return due - frame - 1 > 0 ? due - frame - 1 : 0;
+}
+
 PointerState ReplayInput::Poll() {
     PointerState s;
     const int64_t frame = CurrentFrame() - origin_;

@@ -56,6 +56,7 @@ class ReplayInput : public InputSource {
 public:
     ReplayInput(std::vector<InputEvent> events, int64_t originFrame, glm::vec2 scale = glm::vec2(1.0f));
     PointerState Poll() override;
+    int64_t QuietFramesAhead(int64_t frame) const override;
     bool finished() const { return next_ >= events_.size(); }
 
 private:

@@ -183,6 +183,8 @@ void MatchRecorder::SceneLoaded(const std::string& name) {
     if (onMatchStart) onMatchStart(current_.seed, current_.players);
 }
 
+void MatchRecorder::Resync() { previous_ = eng::SceneManager::ActiveSceneName(); }
+
 void MatchRecorder::Finish() {
     if (input_.recording()) End();
 }

@@ -79,6 +79,8 @@ public:
     void SetNotForTheGame(std::function<bool(const glm::vec2&)> test) { input_.notForTheGame = std::move(test); }
 
     void SceneLoaded(const std::string& name);
+    // Takes the loaded scene as where the game stands (after a replay has had the engine).
+    void Resync();
     // The game closes: a match under way is kept as far as it went.
     void Finish();
     bool recording() const { return input_.recording(); }
