@@ -93,6 +93,7 @@ bool ServiceWorker::WaitIdle(std::chrono::milliseconds timeout) {
         }
     }
     std::unique_lock<std::mutex> lock(s_->mutex);
+    if (s_->jobs.empty() && !s_->running) return true; // the usual case, without reading the clock
     return s_->idle.wait_for(lock, timeout, [this] { return s_->jobs.empty() && !s_->running; });
 }
 

@@ -57,18 +57,22 @@ void AutoPlayer::NewRound(Game& table) {
     keepInto_ = nullptr;
 }
 
+void AutoPlayer::See(const eng::GameObject* c) {
+    if (!Known(c)) seen_.emplace(c, table::IdOf(c));
+}
+
 // What a person at the table has seen so far this round.
 void AutoPlayer::Remember(Game& table) {
     GameMaster* gm = table.GM();
     PlayerControl* pc = table.PC();
     // The first two dealt cards are turned up for the human during the deal.
     if (gm->CloneCard.size() >= 2 && gm->numperCard + 1 >= static_cast<int>(gm->FirstCartPostion.size()))
-        for (int i = 0; i < 2; ++i) seen_.emplace(gm->CloneCard[i], table::IdOf(gm->CloneCard[i]));
-    if (gm->LastCard) seen_.emplace(gm->LastCard, table::IdOf(gm->LastCard));
-    if ((pc->PassOrNot || pc->TakeInGround) && pc->WatingCart) seen_.emplace(pc->WatingCart, table::IdOf(pc->WatingCart));
+        for (int i = 0; i < 2; ++i) See(gm->CloneCard[i]);
+    if (gm->LastCard) See(gm->LastCard);
+    if ((pc->PassOrNot || pc->TakeInGround) && pc->WatingCart) See(pc->WatingCart);
     // A wrong basra turns the tapped card up.
     if (pc->GetLastCardBasra && pc->BasraCardRemove)
-        seen_.emplace(pc->BasraCardRemove, table::IdOf(pc->BasraCardRemove));
+        See(pc->BasraCardRemove);
 }
 
 bool AutoPlayer::Tap(Game& table, const eng::GameObject* o) {
@@ -163,11 +167,11 @@ void AutoPlayer::Act(Game& table, HumanTurn state) {
     } else if (state == HumanTurn::LookOwn) {
         eng::GameObject* c = FirstUnknownOwn(table);
         if (!c && !Own(*pc).empty()) c = Own(*pc)[0];
-        if (c) seen_.emplace(c, table::IdOf(c));
+        if (c) See(c);
         Tap(table, c);
     } else if (state == HumanTurn::LookOther) {
         eng::GameObject* c = RandomBotCard(table, true);
-        if (c) seen_.emplace(c, table::IdOf(c));
+        if (c) See(c);
         Tap(table, c);
     } else if (state == HumanTurn::Swap) {
         if (pc->ScondCard) {
@@ -203,7 +207,7 @@ void AutoPlayer::Act(Game& table, HumanTurn state) {
             const auto& from = unknown.empty() ? open : unknown;
             if (!from.empty()) pick = from[static_cast<size_t>(rng_.Below(static_cast<int>(from.size())))];
         }
-        if (pick) seen_.emplace(pick, table::IdOf(pick));
+        if (pick) See(pick);
         Tap(table, pick);
     } else if (state == HumanTurn::Throw) {
         if (pc->remove) {

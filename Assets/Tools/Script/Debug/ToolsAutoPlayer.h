@@ -43,6 +43,7 @@ private:
     void NewRound(Game& table);
     void Remember(Game& table);
     bool Known(const eng::GameObject* c) const { return seen_.count(c) != 0; }
+    void See(const eng::GameObject* c); // remembers the card's ID, the first time
     int ValueOf(const eng::GameObject* c) const; // a known card's value
     void Act(Game& table, HumanTurn state);
     void ActOpen(Game& table);
