@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -205,6 +206,45 @@ TEST(WindowRender, BarsViewportFacesAndHighlightsLandWhereTheCameraShowsThem) {
     Rgb r = p.At(static_cast<int>(red.x), static_cast<int>(red.y));
     EXPECT_TRUE(w.r > 200 && w.g > 200 && w.b > 200) << w.r << "," << w.g << "," << w.b;
     EXPECT_TRUE(r.r > 200 && r.g < 60 && r.b < 60) << r.r << "," << r.g << "," << r.b;
+}
+
+// Depth on a table: a piece casts a soft shadow on the ground (the box far wider than the
+// rest), shifted away from the light (which comes from the right and from the viewer's side,
+// so the shadow falls up and to the left in this top view), and its pictured face has rounded
+// corners, so the ground shows at the very corner of its bounding box.
+TEST(WindowRender, PiecesCastShadowsOnTheGroundAndHaveRoundedCorners) {
+    Picture p([](eng::Scene& s) {
+        AddTopCamera(s);
+        eng::GameObject* ground = s.CreateObject("Ground");
+        ground->transform.localPosition = {0.0f, -0.1f, 0.0f};
+        auto* m = ground->AddComponent<eng::MeshRenderer>();
+        m->size = {12.0f, 0.2f, 8.0f};
+        m->color = m->top.color = m->bottom.color = {0.15f, 0.55f, 0.25f, 1.0f};
+        AddCard(s, "Lifted", {0.0f, 0.8f, 0.0f}, false);
+        AddCard(s, "Lying", {3.0f, 0.02f, 0.0f}, false);
+    });
+    if (!p.skipReason.empty()) GTEST_SKIP() << p.skipReason;
+    p.Draw();
+    auto grey = [&](const glm::vec3& world) {
+        const glm::vec2 at = p.Show(world);
+        const Rgb c = p.At(static_cast<int>(at.x), static_cast<int>(at.y));
+        return (c.r + c.g + c.b) / 3;
+    };
+    // The lifted card (under the camera) shows 10 / 9.18 times its size on the ground: the
+    // ground just beside it to the left is darker than just beside it to the right, and just
+    // above it darker than just below (lit alike but for the shadow).
+    const float halfW = 0.8f * 10.0f / 9.18f + 0.06f, halfD = 1.1f * 10.0f / 9.18f + 0.06f;
+    EXPECT_LT(grey({-halfW, 0.0f, 0.0f}), grey({halfW, 0.0f, 0.0f}) - 5) << "the shadow, away from the light";
+    EXPECT_LT(grey({0.0f, 0.0f, -halfD}), grey({0.0f, 0.0f, halfD}) - 5) << "the shadow, away from the light";
+
+    // The lying card's top-left corner: the green ground, not the card (its face or its darker
+    // edge), shows in the corner pixel; a little further in along the edges it is the card.
+    const glm::vec2 corner = p.Show({3.0f - 0.8f, 0.04f, -1.1f});
+    const int cx = static_cast<int>(std::ceil(corner.x)), cy = static_cast<int>(std::ceil(corner.y));
+    const Rgb c = p.At(cx, cy);
+    EXPECT_GT(c.g, c.r + 40) << "a rounded corner: " << c.r << "," << c.g << "," << c.b;
+    EXPECT_TRUE(Light(p.At(cx + 12, cy + 3))) << "the card's face along its top edge";
+    EXPECT_TRUE(Light(p.At(cx + 3, cy + 12))) << "the card's face along its left edge";
 }
 
 TEST(WindowRender, InterfaceFillsTheViewportAndGreysButtonsThatTakeNoTap) {
