@@ -47,6 +47,14 @@ if(TARGET scrow)
   add_test(NAME tools.monkey.two_player_deck_end COMMAND scrow --headless --monkey --players 2 --rounds 6 --seed 80)
   set_tests_properties(tools.monkey.two_player_deck_end PROPERTIES LABELS tools
                        PASS_REGULAR_EXPRESSION " 1 empty-deck ends, no violation")
+  # Replays that cannot be played are refused with one line naming the file and the problem.
+  add_test(NAME tools.replay.other_version
+           COMMAND scrow --headless --replay ${CMAKE_SOURCE_DIR}/tests/replays/old-version.txt)
+  set_tests_properties(tools.replay.other_version PROPERTIES LABELS tools PASS_REGULAR_EXPRESSION
+                       "^scrow: [^\n]*old-version.txt: recorded by version 0.9.0 of the game, this is [0-9.]+; play it with that version\n$")
+  add_test(NAME tools.replay.broken COMMAND scrow --headless --replay ${CMAKE_SOURCE_DIR}/tests/replays/broken.txt)
+  set_tests_properties(tools.replay.broken PROPERTIES LABELS tools PASS_REGULAR_EXPRESSION
+                       "^scrow: [^\n]*broken.txt: line 8: 'swipe' is not an input \\(tap, down, up, back or suspend\\)\n$")
   add_test(NAME tools.autoplay COMMAND scrow --headless --autoplay --players 4 --seed 3)
   set_tests_properties(tools.autoplay PROPERTIES PASS_REGULAR_EXPRESSION "\nWinners?: " LABELS tools)
 

@@ -29,7 +29,7 @@ void AddClose(eng::Scene& s, eng::GameObject* panel, eng::CanvasRect r, const st
 } // namespace
 
 eng::GameObject* AddRulesPanel(eng::Scene& s) {
-    eng::GameObject* panel = Backdrop(s, "RulesPanel", 0.97f);
+    eng::GameObject* panel = Backdrop(s, "RulesPanel", 1.0f); // opaque: nothing under it shows through the text
     AddLabel(s, "RulesTitle", {340, 14, 600, 56}, "How to play", 44, panel)->color = kHeading;
     struct Line {
         std::string text;
@@ -56,14 +56,16 @@ eng::GameObject* AddRulesPanel(eng::Scene& s) {
         {"After each round everyone holding the lowest total scores 0; everyone else scores their total.", false},
     };
     lines.insert(lines.end(), rest.begin(), rest.end());
-    float y = 76.0f;
+    // It all fits above the banner strip at the bottom (from y 640), at a size still read
+    // easily on a phone held sideways.
+    float y = 72.0f;
     int n = 0;
     for (const Line& l : lines) {
         if (l.heading && n > 0) y += 6.0f;
-        eng::Label* label = AddLabel(s, "RulesLine" + std::to_string(n++), {40, y, 1200, l.heading ? 32.0f : 28.0f},
-                                     l.text, l.heading ? 26.0f : 22.0f, panel);
+        eng::Label* label = AddLabel(s, "RulesLine" + std::to_string(n++), {40, y, 1200, l.heading ? 30.0f : 26.0f},
+                                     l.text, l.heading ? 25.0f : 21.0f, panel);
         if (l.heading) label->color = kHeading;
-        y += l.heading ? 34.0f : 28.0f;
+        y += l.heading ? 30.0f : 26.0f;
     }
     AddClose(s, panel, {1080, 16, 170, 56});
     return panel;
