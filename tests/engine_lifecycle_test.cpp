@@ -110,6 +110,47 @@ TEST_F(Lifecycle, DestroyTakesTheObjectAndItsChildrenAtTheEndOfTheFrame) {
     EXPECT_EQ(ev, Events{"bystander Update"});
 }
 
+// A component waiting on an inactive object starts in the first frame after anything makes
+// its object active: switching the object or a parent on, or moving it out from under an
+// inactive parent; being enabled on an active object.
+TEST_F(Lifecycle, AWaitingComponentStartsOnceItsObjectBecomesActiveWhateverMadeItSo) {
+    struct Case {
+        const char* what;
+        std::function<void(eng::GameObject& off, eng::GameObject& inner, Probe& probe)> wake;
+    };
+    const Case cases[] = {
+        {"the parent switched on", [](eng::GameObject& off, eng::GameObject&, Probe&) { off.SetActive(true); }},
+        {"moved from under it", [](eng::GameObject&, eng::GameObject& inner, Probe&) { inner.SetParent(nullptr); }},
+        {"enabled after the move",
+         [](eng::GameObject&, eng::GameObject& inner, Probe& probe) {
+             probe.enabled = false;
+             inner.SetParent(nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::GameObject *off = nullptr, *inner = nullptr;
+        Probe* probe = nullptr;
+        Load(std::string("level ") + c.what, [&](eng::Scene& s) {
+            off = s.CreateObject("off");
+            off->SetActive(false);
+            inner = s.CreateObject("inner", off);
+            probe = inner->AddComponent<Probe>("inner", &ev);
+        });
+        Frames(3);
+        ev.clear();
+        c.wake(*off, *inner, *probe);
+        engine.Frame(kFrame);
+        if (!probe->enabled) {
+            EXPECT_TRUE(ev.empty());
+            probe->enabled = true;
+            engine.Frame(kFrame);
+        }
+        EXPECT_EQ(ev, (Events{"inner Start", "inner Update"}));
+        ev.clear();
+    }
+}
+
 // Components made while the frame walks its lists wait for the next frame; an object kept
 // across loads from inside an Update is still updated once in that frame, and once a frame after.
 TEST_F(Lifecycle, WhatAFrameAddsOrKeepsWhileItWalksRunsOnceFromTheNextFrame) {

@@ -176,14 +176,22 @@ void Engine::Frame(double dt) {
         if (!s || s->unstarted_.empty()) continue;
         std::vector<Component*>& unstarted = s->unstarted_;
         const size_t count = unstarted.size();
+        bool startedHere = false;
         for (size_t i = 0; i < count; ++i) {
             Component* c = unstarted[i];
-            if (!c->started_ && c->enabled && Scene::OnActiveObject(c)) {
-                c->started_ = true;
-                c->Start();
-                r.started = true;
+            if (c->started_ || !c->enabled) continue;
+            // Still on an object found inactive, if nothing was switched on or moved since.
+            if (c->inactiveAt_ == GameObject::activityChanges()) continue;
+            if (!Scene::OnActiveObject(c)) {
+                c->inactiveAt_ = GameObject::activityChanges();
+                continue;
             }
+            c->started_ = true;
+            c->Start();
+            startedHere = true;
         }
+        if (!startedHere) continue;
+        r.started = true;
         unstarted.erase(std::remove_if(unstarted.begin(), unstarted.end(), [](Component* c) { return c->started_; }),
                         unstarted.end());
     }

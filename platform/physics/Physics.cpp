@@ -99,6 +99,15 @@ bool TriggerSystem::HasPair(const std::vector<Pair>& sorted, const Pair& p) {
     return std::binary_search(sorted.begin(), sorted.end(), p, std::less<Pair>());
 }
 
+bool TriggerSystem::SameBoxes(const std::vector<Box>& a, const std::vector<Box>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].collider != b[i].collider || !Transform::SameBits(a[i].lo, b[i].lo) ||
+            !Transform::SameBits(a[i].hi, b[i].hi))
+            return false;
+    return true;
+}
+
 size_t TriggerSystem::Pass(Scene& scene) {
     triggers_.clear();
     solids_.clear();
@@ -108,9 +117,14 @@ size_t TriggerSystem::Pass(Scene& scene) {
         c->WorldBounds(box.lo, box.hi);
         (c->isTrigger ? triggers_ : solids_).push_back(box);
     }
+    // The same boxes in the same places as last time: the same contacts, nothing to report.
+    if (contactsKept_ && SameBoxes(triggers_, lastTriggers_) && SameBoxes(solids_, lastSolids_)) return 0;
+    lastTriggers_.swap(triggers_);
+    lastSolids_.swap(solids_);
+    contactsKept_ = true;
     now_.clear();
-    for (const Box& t : triggers_)
-        for (const Box& s : solids_) {
+    for (const Box& t : lastTriggers_)
+        for (const Box& s : lastSolids_) {
             if (s.collider->gameObject == t.collider->gameObject) continue;
             bool overlap = true;
             for (int i = 0; i < 3 && overlap; ++i)
@@ -143,6 +157,7 @@ size_t TriggerSystem::Pass(Scene& scene) {
 void TriggerSystem::Forget(Component* c) {
     auto* bc = dynamic_cast<BoxCollider*>(c);
     if (!bc) return;
+    contactsKept_ = false;
     auto gone = [bc](const Pair& p) { return p.first == bc || p.second == bc; };
     inside_.erase(std::remove_if(inside_.begin(), inside_.end(), gone), inside_.end());
     insideSorted_.erase(std::remove_if(insideSorted_.begin(), insideSorted_.end(), gone), insideSorted_.end());

@@ -61,6 +61,7 @@ public:
     void Reset() {
         inside_.clear();
         insideSorted_.clear();
+        contactsKept_ = false;
     }
 
 private:
@@ -70,6 +71,7 @@ private:
         glm::vec3 lo, hi; // world bounds, made once per pass
     };
     static void SortPairs(std::vector<Pair>& pairs);
+    static bool SameBoxes(const std::vector<Box>& a, const std::vector<Box>& b);
     static bool HasPair(const std::vector<Pair>& sorted, const Pair& p);
 
     std::vector<Pair> inside_;       // the contacts of the last pass, in the order they were found
@@ -77,6 +79,9 @@ private:
     // Scratch lists of one pass, kept so that a pass allocates nothing once they have grown.
     std::vector<Box> triggers_, solids_;
     std::vector<Pair> now_, nowSorted_, left_, entered_;
+    // The boxes the last pass worked from; while they and its contacts stand, nothing changed.
+    std::vector<Box> lastTriggers_, lastSolids_;
+    bool contactsKept_ = false;
 };
 
 } // namespace eng

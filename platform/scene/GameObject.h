@@ -4,6 +4,7 @@
 // The scene owns every object; an object owns its components. Components and scripts hold
 // plain non-owning pointers to each other. An object is active when it and every parent is
 // active; inactive objects neither start, update, collide nor render.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -30,7 +31,14 @@ public:
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
-    void SetActive(bool on) { activeSelf_ = on; }
+    void SetActive(bool on) {
+        activeSelf_ = on;
+        ++activityChanges_;
+    }
+    // Counts the calls that can change whether an object is active in the hierarchy
+    // (SetActive, SetParent), so that an object found inactive need not be looked at again
+    // until the count moves.
+    static uint64_t activityChanges() { return activityChanges_; }
     bool CompareTag(const std::string& t) const { return tag == t; }
 
     // Children, by index in the order they were attached.
@@ -66,6 +74,7 @@ private:
     friend class Engine;
     Component* Attach(std::unique_ptr<Component> c);
 
+    static inline uint64_t activityChanges_ = 0; // frame thread only
     bool activeSelf_ = true;
     bool destroyed_ = false;
     bool isTemplate_ = false;
@@ -116,6 +125,7 @@ private:
     friend class Scene;
     bool started_ = false;
     bool emptyUpdate_ = false;
+    uint64_t inactiveAt_ = ~uint64_t{0}; // activityChanges() when not started for an inactive object
 };
 
 // Base for concrete components: gives them a copy-based Clone(). Base may be another

@@ -26,6 +26,7 @@ GameObject* GameObject::GetChild(int i) const {
 }
 
 void GameObject::SetParent(GameObject* p) {
+    ++activityChanges_;
     if (parent_) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
@@ -38,6 +39,7 @@ void GameObject::SetParent(GameObject* p) {
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
     c->gameObject = this;
     c->started_ = false; // a copy of a started component has not started here
+    c->inactiveAt_ = ~uint64_t{0};
     Component* raw = c.get();
     components_.push_back(std::move(c));
     if (!isTemplate_ && scene_) {
