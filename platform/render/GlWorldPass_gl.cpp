@@ -1,10 +1,11 @@
 // The world, in three steps:
 //   - the ground (a box far wider than any other), with no blending;
-//   - the soft shadows on it, blended, not writing depth;
 //   - the other boxes far to near, the edges of their pictured faces smoothed and rounded (so
 //     they blend; they are a few small pieces, so the order costs little), back faces culled
 //     and faces turned away from the eye left out;
-//   - not writing depth, the sprites, 3D text and see-through boxes far to near.
+//   - not writing depth: the soft shadows on the ground (after the pieces, so that the part
+//     under a piece fails the depth test before it is shaded), then the sprites, 3D text and
+//     see-through boxes far to near.
 #include <algorithm>
 #include <cmath>
 
@@ -286,11 +287,9 @@ void DrawWorld(Frame& f) {
     WorldPass pass{f};
     pass.FindSpot();
     pass.Ground();
-    pass.Overlays(true);
-    pass.Shadows();
-    pass.Overlays(false);
     pass.Pieces();
     pass.Overlays(true);
+    pass.Shadows();
     pass.Blended();
     pass.Overlays(false);
     glFrontFace(GL_CCW);
