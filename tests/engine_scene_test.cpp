@@ -1,5 +1,7 @@
 // Scene objects: copies of templates, objects kept across loads, and load requests.
 #include "EngineFixture.h"
+#include "platform/animation/Animation.h"
+#include "platform/ui/UI.h"
 
 #include <cstring>
 #include <functional>
@@ -180,6 +182,27 @@ TEST_F(SceneObjects, TheListOfAKindFollowsComponentsComingAndGoing) {
     engine.LoadSceneNow("second");
     EXPECT_EQ(NamesOf(engine.activeScene()->ComponentsOf<eng::BoxCollider>()), (Names{"c"}));
     EXPECT_EQ(NamesOf(engine.persistentScene().ComponentsOf<eng::BoxCollider>()), (Names{"a"}));
+}
+
+// GetComponent remembers its answers: one that found nothing is forgotten when a component is
+// attached, and asking for more kinds than it remembers still answers right.
+TEST_F(SceneObjects, GetComponentAnswersRightAfterAttachingAndForManyKinds) {
+    eng::GameObject* o = nullptr;
+    Load("level", [&](eng::Scene& s) { o = s.CreateObject("o"); });
+    EXPECT_EQ(o->GetComponent<eng::BoxCollider>(), nullptr);
+    auto* box = o->AddComponent<eng::BoxCollider>();
+    EXPECT_EQ(o->GetComponent<eng::BoxCollider>(), box) << "the remembered 'none' was forgotten";
+    auto* probe = o->AddComponent<Probe>("p", nullptr);
+    auto* cam = o->AddComponent<eng::Camera>();
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(o->GetComponent<eng::Animation>(), nullptr);
+        EXPECT_EQ(o->GetComponent<eng::BoxCollider>(), box);
+        EXPECT_EQ(o->GetComponent<eng::TextMesh>(), nullptr);
+        EXPECT_EQ(o->GetComponent<Probe>(), probe);
+        EXPECT_EQ(o->GetComponent<eng::SpriteRenderer>(), nullptr);
+        EXPECT_EQ(o->GetComponent<eng::Camera>(), cam);
+        EXPECT_EQ(o->GetComponent<eng::Component>(), box) << "the first of a base kind";
+    }
 }
 
 TEST_F(SceneObjects, ALoadRequestWaitsForTheEndOfTheFrameAndTheLastOneWins) {

@@ -5,6 +5,7 @@
 // plain non-owning pointers to each other. An object is active when it and every parent is
 // active; inactive objects neither start, update, collide nor render.
 #include <cstdint>
+#include <array>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -17,6 +18,14 @@ namespace eng {
 
 class Component;
 class Scene;
+
+// A number for each kind of component asked for by type (per-kind lists, remembered look-ups).
+size_t NewComponentKind();
+template <class T>
+size_t ComponentKind() {
+    static const size_t kind = NewComponentKind();
+    return kind;
+}
 
 class GameObject {
 public:
@@ -82,6 +91,15 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // GetComponent's last answers by kind (found or not), so a steady frame casts nothing;
+    // forgotten when a component is attached.
+    struct Found {
+        size_t kind;
+        void* component;
+    };
+    mutable std::array<Found, 4> found_{};
+    mutable size_t foundCount_ = 0;
+    mutable size_t foundNext_ = 0; // the entry to replace when all are taken
 };
 
 // A behaviour or a piece of data attached to an object. Lifecycle, as run by the frame
@@ -154,9 +172,15 @@ T* GameObject::AddComponent(Args&&... args) {
 
 template <class T>
 T* GameObject::GetComponent() const {
+    const size_t kind = ComponentKind<T>();
+    for (size_t i = 0; i < foundCount_; ++i)
+        if (found_[i].kind == kind) return static_cast<T*>(found_[i].component);
+    T* found = nullptr;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+        if ((found = dynamic_cast<T*>(c.get()))) break;
+    Found& slot = foundCount_ < found_.size() ? found_[foundCount_++] : found_[foundNext_++ % found_.size()];
+    slot = {kind, static_cast<void*>(found)};
+    return found;
 }
 
 template <class T>

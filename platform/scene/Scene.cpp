@@ -42,6 +42,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
     c->inactiveAt_ = ~uint64_t{0};
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    foundCount_ = 0; // an earlier "none" may be wrong now
     if (!isTemplate_ && scene_) {
         scene_->Registered(raw);
         raw->Awake();
@@ -96,7 +97,7 @@ void Scene::Registered(Component* c) {
     ++changes_;
 }
 
-size_t Scene::NewKind() {
+size_t NewComponentKind() {
     static size_t kinds = 0;
     return kinds++;
 }

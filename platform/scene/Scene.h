@@ -91,12 +91,6 @@ private:
         }
         void Clear() override { items.clear(); }
     };
-    static size_t NewKind();
-    template <class T>
-    static size_t KindOf() {
-        static const size_t kind = NewKind();
-        return kind;
-    }
 
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -107,12 +101,12 @@ private:
     bool moved_ = false;                // MoveTo left entries for DropMoved
     bool destroyedAny_ = false;         // Destroy marked an object here since the last Sweep
     uint64_t changes_ = 0;
-    mutable std::vector<std::unique_ptr<KindList>> kinds_; // by KindOf<T>()
+    mutable std::vector<std::unique_ptr<KindList>> kinds_; // by ComponentKind<T>()
 };
 
 template <class T>
 const std::vector<T*>& Scene::ComponentsOf() const {
-    const size_t kind = KindOf<T>();
+    const size_t kind = ComponentKind<T>();
     if (kinds_.size() <= kind) kinds_.resize(kind + 1);
     if (!kinds_[kind]) kinds_[kind] = std::make_unique<KindListOf<T>>();
     auto& list = static_cast<KindListOf<T>&>(*kinds_[kind]);
