@@ -36,6 +36,7 @@ struct CanvasPass {
             glUniform4fv(p->color2, 1, glm::value_ptr(it.rim));
             glUniform4f(p->shape, r.w + 2 * b, r.h + 2 * b, it.radius, b > 0 ? 0.0f : it.rimWidth);
             glUniform1f(p->soft, b);
+            glUniform1f(p->pixel, 1.0f / std::max(f.canvasScale, 1e-3f)); // a window pixel in canvas pixels
         }
         f.shaders.Draw(f.shaders.canvasQuad, 0, 6);
     }

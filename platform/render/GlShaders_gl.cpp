@@ -91,6 +91,22 @@ void main() {
 }
 )";
 
+// The shape program's: a pixel's size in the quad's units from the distance (w), as the lit
+// faces do, so the edge needs no fwidth().
+const char* kShapeVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUV;
+uniform mat4 uMVP;
+uniform float uPixel; // a pixel's size in the quad's units at w = 1
+out vec2 vUV;
+out float vPixel;
+void main() {
+    gl_Position = uMVP * vec4(aPos, 1.0);
+    vPixel = uPixel * gl_Position.w;
+    vUV = aUV;
+}
+)";
+
 // The signed distance from p to a rounded rectangle centred on the origin (< 0 inside), for
 // the programs that smooth their edges (glShaderSource joins the pieces).
 const char* kRoundedBox = R"(#version 300 es
@@ -145,10 +161,11 @@ void main() {
 )";
 
 // uShape: width, height, corner radius, rim width, in the quad's own units. The edge is
-// smoothed over one pixel (the distance's screen-space change), so no multisampling is needed;
+// smoothed over one pixel, so no multisampling is needed;
 // the interface's soft shadows are drawn with it too, so the menu needs one program fewer.
 const char* kShapeFragment = R"(
 in vec2 vUV;
+in float vPixel;
 uniform vec4 uColor;
 uniform vec4 uColor2;
 uniform vec4 uShape;
@@ -156,7 +173,7 @@ uniform float uSoft; // a soft shadow's blur: the shape is the quad less it on e
 out vec4 fragColor;
 void main() {
     float d = RoundedBox(vUV * uShape.xy - uShape.xy * 0.5, uShape.xy * 0.5 - vec2(uSoft), uShape.z);
-    float aa = max(fwidth(d), max(2.0 * uSoft, 1e-5));
+    float aa = max(vPixel, max(2.0 * uSoft, 1e-5));
     float inside = clamp(0.5 - d / aa, 0.0, 1.0);
     float rim = clamp(0.5 + (d + uShape.w) / aa, 0.0, 1.0) * step(1e-4, uShape.w);
     vec4 c = mix(uColor, uColor2, rim);
@@ -199,7 +216,7 @@ Source SourceOf(Kind k) {
     case Kind::Lit: return {kPlainLitVertex, kLitFragment, nullptr, kLighting};
     case Kind::Face: return {kLitVertex, kFaceFragment, kRoundedBox, kLighting};
     case Kind::Tint: return {kPlainVertex, kTintFragment};
-    case Kind::Shape: return {kPlainVertex, kShapeFragment, kRoundedBox};
+    case Kind::Shape: return {kShapeVertex, kShapeFragment, kRoundedBox};
     case Kind::Shadow: return {kPlainVertex, kShadowFragment, kRoundedBox};
     case Kind::Fringe: return {kFringeVertex, kFringeFragment, nullptr, kLighting};
     default: return {kPlainVertex, kFlatFragment};

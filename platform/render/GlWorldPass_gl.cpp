@@ -33,13 +33,15 @@ struct WorldPass {
         spot = {c.x, c.z, 0.62f * std::max(g.extent.x, g.extent.z), 0.30f};
     }
 
+    // A pixel's size in world units at distance 1: the view's height there over the viewport's.
+    float PixelAtOne() const { return 2.0f / (f.list.projection[1][1] * std::max(f.list.viewport.w, 1.0f)); }
+
     const Program* UseLit(Kind k) {
         const Program* p = f.shaders.Use(k);
         if (p && !lightSet[static_cast<size_t>(k)]) {
             glUniform3fv(p->light, 1, glm::value_ptr(kLight));
             glUniform4fv(p->spot, 1, glm::value_ptr(spot));
-            // A pixel at distance 1: the view's height there over the viewport's pixels.
-            glUniform1f(p->pixel, 2.0f / (f.list.projection[1][1] * std::max(f.list.viewport.w, 1.0f)));
+            glUniform1f(p->pixel, PixelAtOne());
             lightSet[static_cast<size_t>(k)] = true;
         }
         return p;
@@ -221,6 +223,7 @@ struct WorldPass {
         glUniform4fv(p->color2, 1, glm::value_ptr(s.color));
         glUniform4f(p->shape, w, h, rim * 0.8f, rim);
         glUniform1f(p->soft, 0.0f);
+        glUniform1f(p->pixel, PixelAtOne());
         f.shaders.Draw(f.shaders.flat, 0, 6);
     }
 
