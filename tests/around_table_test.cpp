@@ -1,6 +1,7 @@
 // What a player finds around the table: a new deal every launch, replays of every match, ...
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -100,7 +101,17 @@ Recorded RecordMatch(int players, uint64_t seed, const std::string& folder) {
     };
     tools::AutoPlayer player(seed);
     tools::MatchRunner match(table, players);
-    EXPECT_EQ(match.Play(4, [&] { player.BeforeFrame(table); }), "");
+    // Once a round, the back key pauses the table for a while and Resume goes on: the pause
+    // is in the record too.
+    int frame = 0;
+    EXPECT_EQ(match.Play(4,
+                         [&] {
+                             const int at = frame++ % 2000;
+                             if (at == 700) table.input.Back();
+                             else if (at == 760) table.PressButton("Resume");
+                             else if (at < 700 || at > 761) player.BeforeFrame(table);
+                         }),
+              "");
     EXPECT_TRUE(table.PressButton("Menu"));
     table.Frame();
     table.engine.onSceneLoaded = nullptr;
@@ -157,6 +168,9 @@ TEST_F(Replays, ARecordedMatchPlaysBackToTheSameLogAndScoreSheetOnBothTables) {
         const Recorded rec = RecordMatch(players, 4242 + players, folder);
         ASSERT_FALSE(rec.file.empty()) << "the record was written to the state folder";
         ASSERT_GT(rec.replay.events.size(), 20u);
+        const auto backs = std::count_if(rec.replay.events.begin(), rec.replay.events.end(),
+                                         [](const eng::InputEvent& e) { return e.kind == eng::InputEvent::Kind::Back; });
+        EXPECT_GE(backs, 4) << "the pauses were recorded";
         ASSERT_GT(rec.log.size(), 50u);
         ASSERT_EQ(rec.sheet.size(), 7u) << "header, four rounds, totals, winner";
 
