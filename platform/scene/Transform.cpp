@@ -56,34 +56,25 @@ void Transform::UpdateLocal() const {
     localStamp_ = ++g_stamps;
 }
 
+template <class M>
+const M& Transform::Combine(Combined<M>& c, const M& own, const M& parentMatrix, uint64_t parentStamp) const {
+    if (c.parent != parent || c.ofParent != parentStamp || c.ofLocal != localStamp_)
+        c = {parentMatrix * own, ++g_stamps, localStamp_, parentStamp, parent};
+    return c.matrix;
+}
+
 const glm::mat4& Transform::World() const {
     UpdateLocal();
     if (!parent) return local_;
     const glm::mat4& p = parent->World();
-    const uint64_t parentStamp = parent->parent ? parent->worldStamp_ : parent->localStamp_;
-    if (worldParent_ != parent || worldOfParent_ != parentStamp || worldOfLocal_ != localStamp_) {
-        world_ = p * local_;
-        worldParent_ = parent;
-        worldOfParent_ = parentStamp;
-        worldOfLocal_ = localStamp_;
-        worldStamp_ = ++g_stamps;
-    }
-    return world_;
+    return Combine(world_, local_, p, parent->parent ? parent->world_.stamp : parent->localStamp_);
 }
 
 const glm::mat3& Transform::WorldRot() const {
     UpdateLocal();
     if (!parent) return rotation_;
     const glm::mat3& p = parent->WorldRot();
-    const uint64_t parentStamp = parent->parent ? parent->worldRotStamp_ : parent->localStamp_;
-    if (worldRotParent_ != parent || worldRotOfParent_ != parentStamp || worldRotOfLocal_ != localStamp_) {
-        worldRot_ = p * rotation_;
-        worldRotParent_ = parent;
-        worldRotOfParent_ = parentStamp;
-        worldRotOfLocal_ = localStamp_;
-        worldRotStamp_ = ++g_stamps;
-    }
-    return worldRot_;
+    return Combine(worldRot_, rotation_, p, parent->parent ? parent->worldRot_.stamp : parent->localStamp_);
 }
 
 glm::mat4 Transform::LocalMatrix() const {

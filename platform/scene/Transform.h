@@ -35,7 +35,7 @@ public:
     // from the world matrix can be remembered with it.
     uint64_t WorldStamp() const {
         World();
-        return parent ? worldStamp_ : localStamp_;
+        return parent ? world_.stamp : localStamp_;
     }
     glm::mat3 WorldRotation() const;
     // Direction vectors in world space.
@@ -75,12 +75,17 @@ private:
     mutable uint64_t localStamp_ = 0;
     mutable glm::mat3 rotation_{1.0f};
     mutable glm::mat4 local_{1.0f};
-    mutable glm::mat4 world_{1.0f};
-    mutable uint64_t worldStamp_ = 0, worldOfLocal_ = 0, worldOfParent_ = 0;
-    mutable const Transform* worldParent_ = nullptr;
-    mutable glm::mat3 worldRot_{1.0f};
-    mutable uint64_t worldRotStamp_ = 0, worldRotOfLocal_ = 0, worldRotOfParent_ = 0;
-    mutable const Transform* worldRotParent_ = nullptr;
+    // A parent's matrix times this transform's own, with what it was made from.
+    template <class M>
+    struct Combined {
+        M matrix{1.0f};
+        uint64_t stamp = 0, ofLocal = 0, ofParent = 0;
+        const Transform* parent = nullptr;
+    };
+    template <class M>
+    const M& Combine(Combined<M>& c, const M& own, const M& parentMatrix, uint64_t parentStamp) const;
+    mutable Combined<glm::mat4> world_;
+    mutable Combined<glm::mat3> worldRot_;
 
     glm::vec3 lookPosition_{0.0f};
     glm::vec3 lookEuler_{0.0f};
