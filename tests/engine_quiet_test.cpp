@@ -27,13 +27,15 @@ void Sleeper(eng::Scene& s, double seconds, Stamp* woke) {
     p->start = [=](Probe& self) { self.StartCoroutine(WakeAfter(seconds, woke)); };
 }
 
-// Runs a fresh engine until the sleeper wakes, every frame or skipping the quiet ones.
+// Runs a fresh engine until the sleeper wakes, every frame or skipping the quiet ones, with
+// game time running at `scale`.
 struct Woken {
     Stamp at;
     int64_t skipped = 0;
 };
-Woken RunSleeper(double seconds, bool skip) {
+Woken RunSleeper(double seconds, bool skip, double scale = 1.0) {
     eng::Engine engine;
+    eng::Time::SetScale(scale);
     Woken w;
     engine.RegisterScene("level", [&](eng::Scene& s) { Sleeper(s, seconds, &w.at); });
     engine.LoadSceneNow("level");
@@ -44,6 +46,7 @@ Woken RunSleeper(double seconds, bool skip) {
         engine.SkipFrames(n);
         w.skipped += n;
     }
+    eng::Time::SetScale(1.0);
     return w;
 }
 
@@ -54,6 +57,14 @@ TEST(QuietFrameSkip, SkippingUpToTheWakeWakesInTheSameFrameAtTheSameTimeAsEveryF
         const Woken skipping = RunSleeper(wait, true);
         EXPECT_EQ(every.skipped, 0);
         EXPECT_GT(skipping.skipped, wait * 60 - 4);
+        EXPECT_EQ(skipping.at.frame, every.at.frame);
+        EXPECT_EQ(skipping.at.micros, every.at.micros);
+    }
+    // Game time running faster or slower than the frames: the skip counts with the same clock.
+    for (double scale : {0.5, 2.0, 3.0}) {
+        SCOPED_TRACE(scale);
+        const Woken every = RunSleeper(1.0, false, scale), skipping = RunSleeper(1.0, true, scale);
+        EXPECT_GT(skipping.skipped, 0);
         EXPECT_EQ(skipping.at.frame, every.at.frame);
         EXPECT_EQ(skipping.at.micros, every.at.micros);
     }

@@ -23,8 +23,12 @@ int64_t Time::ToMicros(double seconds) { return static_cast<int64_t>(std::llroun
 void Time::SetScale(double scale) { g_scale = scale > 0.0 ? scale : 0.0; }
 double Time::scale() { return g_scale; }
 
+namespace {
+double Scaled(double frameSeconds) { return g_scale == 1.0 ? frameSeconds : frameSeconds * g_scale; }
+} // namespace
+
 void Time::Advance(double frameSeconds) {
-    const double seconds = g_scale == 1.0 ? frameSeconds : frameSeconds * g_scale;
+    const double seconds = Scaled(frameSeconds);
     g_delta = static_cast<float>(seconds);
     // Rounding the running total (not each frame) keeps the clock from drifting: thirty
     // frames of 1/30 s are exactly one second, not 30 x 33333 microseconds.
@@ -33,8 +37,9 @@ void Time::Advance(double frameSeconds) {
     ++g_frames;
 }
 
-int64_t Time::FramesBefore(int64_t micros, double seconds, int64_t limit) {
+int64_t Time::FramesBefore(int64_t micros, double frameSeconds, int64_t limit) {
     // The same running sum as Advance, so the answer is exactly what the frames would give.
+    const double seconds = Scaled(frameSeconds);
     double sum = g_seconds;
     int64_t n = 0;
     while (n < limit) {

@@ -20,8 +20,9 @@ public:
     static void Advance(double seconds);
     static void Reset();
     static int64_t ToMicros(double seconds);
-    // How many more frames of `seconds` (at most `limit`) leave the clock before `micros`.
-    static int64_t FramesBefore(int64_t micros, double seconds, int64_t limit);
+    // How many more frames of `frameSeconds` (at most `limit`, at the present scale) leave the
+    // clock before `micros`.
+    static int64_t FramesBefore(int64_t micros, double frameSeconds, int64_t limit);
 };
 
 } // namespace eng

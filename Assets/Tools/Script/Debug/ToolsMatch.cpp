@@ -78,7 +78,9 @@ void MatchRunner::PassQuietFrames(double start, double maxRoundSeconds) {
     if (!idleFrames || !framesPassed || !table_.engine.lastFrameQuiet()) return;
     const int64_t idle = idleFrames();
     if (idle <= 0) return;
-    const int64_t ahead = table_.engine.QuietFramesAhead(idle, Game::kFrame);
+    // No further than the round's bound: with nothing waiting, every frame ahead is quiet.
+    const int64_t bound = static_cast<int64_t>(maxRoundSeconds / Game::kFrame) + 2;
+    const int64_t ahead = table_.engine.QuietFramesAhead(std::min(idle, bound), Game::kFrame);
     int64_t n = 0;
     // The round loop checks its bound before every frame, so a skipped frame must pass it too.
     while (n < ahead && eng::Time::time() - start <= maxRoundSeconds) {
