@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <regex>
 #include <string>
 #include <vector>
@@ -349,6 +350,43 @@ TEST(ToolsMatch, FastForwardOverQuietFramesPlaysTheSameMatchesAsEveryFrame) {
                 EXPECT_EQ(fast.rounds[i].seconds, slow.rounds[i].seconds) << "round " << i;
             }
         }
+}
+
+// A round in which the human never taps ends at its bound of game time; skipping the quiet
+// frames (the human's open turn waits on nothing) stops at the same frame with the same line.
+TEST(ToolsMatch, FastForwardStopsAtTheRoundsBoundWhereEveryFrameDoes) {
+    struct Stuck {
+        std::string fault;
+        int64_t frames = 0, skipped = 0, engineFrame = 0, micros = 0;
+    };
+    auto play = [](bool fastForward) {
+        eng::MainThread::SetLockstep(true);
+        eng::Random::Seed(8);
+        Stuck r;
+        {
+            tools::Game table;
+            tools::MatchRunner match(table, 2);
+            if (fastForward) {
+                match.idleFrames = [] { return std::numeric_limits<int64_t>::max(); };
+                match.framesPassed = [](int64_t) {};
+            }
+            r.fault = match.Play(1, [] {}, {}, 40.0);
+            r.frames = match.frames;
+            r.skipped = match.skipped;
+            r.engineFrame = table.engine.frame();
+            r.micros = eng::Time::nowMicros();
+        }
+        eng::MainThread::SetLockstep(false);
+        eng::Random::Seed(1);
+        return r;
+    };
+    const Stuck slow = play(false), fast = play(true);
+    EXPECT_EQ(slow.fault.rfind("the round did not end within 40 s of game time", 0), 0u) << slow.fault;
+    EXPECT_EQ(fast.fault, slow.fault);
+    EXPECT_GT(fast.skipped, 1000);
+    EXPECT_EQ(fast.frames, slow.frames);
+    EXPECT_EQ(fast.engineFrame, slow.engineFrame);
+    EXPECT_EQ(fast.micros, slow.micros);
 }
 
 } // namespace
