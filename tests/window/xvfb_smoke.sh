@@ -99,42 +99,9 @@ window_of() { convert "$out/$1" -crop "$crop" +repage "$out/$2"; }
 window_of menu.png menu-window.png
 window_of table.png table-window.png
 window_of drawn.png drawn-window.png
-total=$((WIDTH * HEIGHT))
-
-# Pixels that differ by more than the fuzz between two pictures.
-changed() { compare -metric AE -fuzz 12% "$out/$1" "$out/$2" null: 2>&1 | awk '{ print int($1) }' || true; }
-# Near-white pixels (all of red, green and blue above 80%): a card's face.
-light_mask() {
-  convert "$out/$1" -channel RGB -threshold 80% +channel -separate -evaluate-sequence min "$out/$2"
-}
-
-menu_table=$(changed menu-window.png table-window.png)
-table_drawn=$(changed table-window.png drawn-window.png)
-echo "xvfb_smoke: window ${WIDTH}x${HEIGHT} at ${X},${Y}; changed pixels: menu->table $menu_table, table->drawn $table_drawn of $total"
-[ "$menu_table" -gt $((total * 30 / 100)) ] || fail "the table looks too much like the menu ($menu_table of $total pixels changed)"
-[ "$table_drawn" -gt $((total / 400)) ] || fail "nothing showed the drawn card ($table_drawn pixels changed)"
-[ "$table_drawn" -lt $((total * 30 / 100)) ] || fail "drawing a card changed most of the picture ($table_drawn pixels)"
-
-# The face-up card: near-white pixels that were not there before, grouped near the pile
-# (lifted above the table's middle, clear of the human's hand row and of the bars).
-# Opening the mask with a 7-pixel square drops thin text strokes (prompts, labels).
-light_mask table-window.png table-light.png
-light_mask drawn-window.png drawn-light.png
-# (With -compose minus, the second picture minus the first: light now, not light before.)
-convert "$out/table-light.png" "$out/drawn-light.png" -compose minus -composite \
-  -morphology Open Square:3 "$out/new-light.png"
-new_light=$(convert "$out/new-light.png" -format '%[fx:int(mean*w*h+0.5)]' info:)
-box=$(convert "$out/new-light.png" -trim -format '%w %h %X %Y' info:)
-read -r bw bh bxo byo <<<"${box//+/}"
-cx=$((bxo + bw / 2))
-cy=$((byo + bh / 2))
-echo "xvfb_smoke: new light pixels $new_light, around ($cx, $cy) in a ${bw}x${bh} box"
-[ "$new_light" -gt $((total / 1000)) ] || fail "no face-up card appeared ($new_light new light pixels)"
-[ "$cx" -gt $((WIDTH * 30 / 100)) ] && [ "$cx" -lt $((WIDTH * 80 / 100)) ] ||
-  fail "the face-up card is not near the pile (x $cx of $WIDTH)"
-[ "$cy" -gt $((HEIGHT * 25 / 100)) ] && [ "$cy" -lt $((HEIGHT * 62 / 100)) ] ||
-  fail "the face-up card is not lifted near the pile (y $cy of $HEIGHT)"
-[ "$bw" -lt $((WIDTH / 4)) ] && [ "$bh" -lt $((HEIGHT / 3)) ] || fail "the new light area is not one card (${bw}x${bh})"
+echo "xvfb_smoke: window ${WIDTH}x${HEIGHT} at ${X},${Y}"
+bash "$(dirname "${BASH_SOURCE[0]}")/check_pictures.sh" "$out" menu-window.png table-window.png drawn-window.png ||
+  fail "the pictures are not what a player should see (above)"
 
 kill -0 "$game" 2>/dev/null || fail "the game ended during the test"
 echo "xvfb_smoke: passed; screenshots in $out"

@@ -1,0 +1,307 @@
+// The page in headless Chromium, on a phone-sized touch screen (844 x 390 CSS pixels at a
+// device pixel ratio of 3, touch emulation on), driven only by touch events over the
+// DevTools protocol: the menu shows, "Play offline" then "4 players" deal a four-player
+// table, a tap on the deck lifts the drawn card face up. Screenshots are kept and judged by
+// tests/window/check_pictures.sh. Any console error, uncaught exception or failed load fails
+// the test. The game says where its controls are (--print-ui, --print-object), in CSS pixels.
+//
+//   node web/test/browser_test.mjs BUILD_DIR ARTIFACT_DIR [--match] [--bench]
+// --match: then plays the whole match to its score sheet by touch: the deck, its own cards,
+//          the scrow call, "No" to a basra, "Close" on an advert, "Next round".
+// --bench: prints the start-up and frame-time figures (see bench/README.md) and also measures
+//          the bare SDL2 + WebGL 2 clear-and-swap page built beside the game (bare_webgl).
+import { spawn, execFileSync } from "node:child_process";
+import { mkdirSync, rmSync, writeFileSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { Browser, chromiumPath } from "./cdp.mjs";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const [buildDir, outDir] = process.argv.slice(2, 4).map((p) => p && resolve(p));
+const wantMatch = process.argv.includes("--match");
+const wantBench = process.argv.includes("--bench");
+if (!buildDir || !outDir) {
+  console.error("browser_test: usage: node web/test/browser_test.mjs BUILD_DIR ARTIFACT_DIR [--match] [--bench]");
+  process.exit(2);
+}
+const viewport = { width: 844, height: 390, deviceScaleFactor: 3, mobile: true };
+// Screenshots at about the desktop window's size (1280 wide), so the picture checks judge
+// the same sizes of cards and text as in the Xvfb test.
+const shotScale = 1280 / (viewport.width * viewport.deviceScaleFactor);
+
+let server, browser;
+const fail = (why) => {
+  throw new Error(why);
+};
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function startServer() {
+  server = spawn(process.execPath, [join(here, "..", "serve.mjs"), buildDir, "--port", "0"], { stdio: ["ignore", "pipe", "inherit"] });
+  return new Promise((ok, no) => {
+    let text = "";
+    server.stdout.on("data", (d) => {
+      text += d;
+      const m = /serving (http:\/\/\S+)/.exec(text);
+      if (m) ok(m[1]);
+    });
+    server.on("exit", (code) => no(new Error(`the page server ended (exit ${code})`)));
+  });
+}
+
+// One page of the game: its console lines, what it printed about buttons and objects, and
+// every error it showed.
+class GamePage {
+  constructor(page) {
+    this.page = page;
+    this.lines = [];
+    this.errors = [];
+    this.warnings = [];
+    this.waiters = [];
+    this.scene = "";
+    this.buttons = new Map(); // label -> {x, y}
+    this.objects = new Map(); // path -> {x, y} while shown
+    page.on((method, p) => {
+      if (method === "Runtime.consoleAPICalled") {
+        const text = p.args.map((a) => (a.value !== undefined ? String(a.value) : a.description || "")).join(" ");
+        if (p.type === "error" || p.type === "assert") this.errors.push(`console.${p.type}: ${text}`);
+        else if (p.type === "warning") this.warnings.push(text);
+        for (const line of text.split("\n")) this.line(line, p.timestamp);
+      } else if (method === "Runtime.exceptionThrown") {
+        const d = p.exceptionDetails;
+        this.errors.push(`uncaught: ${(d.exception && d.exception.description) || d.text}`);
+        this.line("", p.timestamp);
+      } else if (method === "Log.entryAdded") {
+        if (p.entry.level === "error") this.errors.push(`${p.entry.source}: ${p.entry.text} ${p.entry.url || ""}`);
+        else if (p.entry.level === "warning") this.warnings.push(p.entry.text);
+      }
+    });
+  }
+
+  line(text, timestamp) {
+    this.lines.push({ text, timestamp });
+    let m;
+    if ((m = /^ui-scene (.*)$/.exec(text))) {
+      this.scene = m[1];
+      this.buttons.clear();
+    } else if ((m = /^ui-button (-?\d+) (-?\d+) (.+)$/.exec(text))) {
+      // On a screen wider than 16:9 the picture spans the width and loses a strip at the top
+      // and the bottom: a control there is tapped on the part that shows.
+      this.buttons.set(m[3], { x: +m[1], y: Math.min(Math.max(+m[2], 3), viewport.height - 3) });
+    } else if ((m = /^object (\S+) shown (\d+) (\d+)$/.exec(text))) {
+      this.objects.set(m[1], { x: +m[2], y: +m[3] });
+    } else if ((m = /^object (\S+) hidden$/.exec(text))) {
+      this.objects.delete(m[1]);
+    }
+    this.waiters = this.waiters.filter((w) => !w());
+  }
+
+  // Waits until `ready()` holds (checked at every line the game prints), at most `seconds`.
+  // An error on the page ends the wait at once.
+  until(ready, what, seconds = 60) {
+    const broken = () => this.errors.length && new Error(`the page showed errors:\n  ${this.errors.join("\n  ")}`);
+    if (broken()) return Promise.reject(broken());
+    if (ready()) return Promise.resolve();
+    return new Promise((ok, no) => {
+      const timer = setTimeout(() => no(new Error(`no ${what} after ${seconds} s; the game's last lines:\n  ${this.tail()}`)), seconds * 1000);
+      this.waiters.push(() => {
+        const e = broken();
+        if (!e && !ready()) return false;
+        clearTimeout(timer);
+        if (e) no(e);
+        else ok();
+        return true;
+      });
+    });
+  }
+  tail() {
+    return this.lines.filter((l) => l.text.trim()).slice(-12).map((l) => l.text).join("\n  ");
+  }
+  button(label, seconds) {
+    return this.until(() => this.buttons.has(label), `"${label}" control`, seconds).then(() => this.buttons.get(label));
+  }
+  shown(path, seconds) {
+    return this.until(() => this.objects.has(path), `${path} on screen`, seconds).then(() => this.objects.get(path));
+  }
+  printed(pattern, what, seconds) {
+    const from = this.lines.length;
+    return this.until(() => this.lines.slice(from).some((l) => pattern.test(l.text)), what, seconds);
+  }
+
+  // A finger put down and lifted at a CSS pixel of the page.
+  async tap({ x, y }) {
+    const point = { x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 };
+    await this.page.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point] });
+    await sleep(80);
+    await this.page.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  }
+
+  async screenshot(name) {
+    const { data } = await this.page.send("Page.captureScreenshot", {
+      format: "png",
+      clip: { x: 0, y: 0, width: viewport.width, height: viewport.height, scale: shotScale },
+    });
+    writeFileSync(join(outDir, name), Buffer.from(data, "base64"));
+  }
+
+  evaluate(expression) {
+    return this.page
+      .send("Runtime.evaluate", { expression, awaitPromise: true, returnByValue: true })
+      .then((r) => (r.exceptionDetails ? fail(`page script failed: ${r.exceptionDetails.text}`) : r.result.value));
+  }
+}
+
+async function openPage(url) {
+  const page = new GamePage(await browser.page());
+  for (const m of ["Runtime.enable", "Log.enable", "Page.enable"]) await page.page.send(m);
+  await page.page.send("Emulation.setDeviceMetricsOverride", { ...viewport, screenOrientation: { type: "landscapePrimary", angle: 90 } });
+  await page.page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+  await page.page.send("Page.navigate", { url });
+  return page;
+}
+
+// Frame figures in the page: the time each animation-frame callback of the game's main loop
+// takes (Emscripten's pre/post main-loop hooks), and the time between callbacks.
+const kFrameProbe = `(async () => {
+  const spent = [], gaps = [];
+  let t0 = 0, last = 0;
+  Module.preMainLoop = () => { t0 = performance.now(); if (last) gaps.push(t0 - last); last = t0; };
+  Module.postMainLoop = () => { spent.push(performance.now() - t0); };
+  await new Promise((r) => setTimeout(r, SECONDS * 1000));
+  Module.preMainLoop = Module.postMainLoop = undefined;
+  const q = (a, f) => { const s = [...a].sort((x, y) => x - y); return s.length ? s[Math.min(s.length - 1, Math.floor(f * s.length))] : NaN; };
+  return { frames: spent.length, min: q(spent, 0), median: q(spent, 0.5), p95: q(spent, 0.95), gap: q(gaps, 0.5) };
+})()`;
+const frameProbe = (seconds) => kFrameProbe.replace("SECONDS", String(seconds));
+const ms = (v) => v.toFixed(2);
+
+async function bareBench(base) {
+  const page = await openPage(`${base}?app=bare_webgl`);
+  await page.printed(/^first-frame$/, "bare page's first frame", 60);
+  const f = await page.evaluate(frameProbe(3));
+  console.log(`browser_test: bench bare SDL2+WebGL2 clear-and-swap: ${f.frames} frames, callback min ${ms(f.min)} median ${ms(f.median)} p95 ${ms(f.p95)} ms, frame gap median ${ms(f.gap)} ms`);
+  if (page.errors.length) fail(`the bare page showed errors:\n  ${page.errors.join("\n  ")}`);
+}
+
+async function playMatch(page) {
+  // The human's turn opens with the deck lit. On each of its first turns of a round the
+  // human draws and keeps the card in place of one of its own (one slot after the other; a
+  // kept card never brings a power to play out); on its fourth it makes the scrow call (the
+  // panel, then its button), which ends the round after the bots' last turns.
+  const start = Date.now();
+  const elapsed = () => Math.round((Date.now() - start) / 1000);
+  let rounds = 0, turns = 0, called = false, lit = false, seen = "", nextTapped = 0;
+  // The fourth score sheet ends the match.
+  while (!(page.scene === "ScoreScene" && rounds === 4)) {
+    if (page.errors.length) fail(`the page showed errors:\n  ${page.errors.join("\n  ")}`);
+    if (Date.now() - start > 1800 * 1000) fail("the match did not end in 30 minutes");
+    if (page.scene !== seen) {
+      console.log(`browser_test: match: ${(seen = page.scene)} after ${elapsed()} s`);
+      if (seen === "ScoreScene") rounds += 1;
+      turns = 0;
+      called = false;
+    }
+    if (process.env.WEB_TEST_TRACE && Date.now() - (page.traced || 0) > 20000) {
+      page.traced = Date.now();
+      console.log(`trace: buttons ${JSON.stringify([...page.buttons.keys()])} objects ${JSON.stringify([...page.objects.keys()])}\n  ${page.tail()}`);
+      await page.screenshot("trace.png");
+    }
+    const b = page.buttons, o = page.objects;
+    const myTurn = o.has("tag:GetCard/0");
+    if (myTurn && !lit) turns += 1;
+    lit = myTurn;
+    if (b.has("Close")) {
+      await page.tap(b.get("Close")); // the interstitial advert between rounds
+    } else if (page.scene === "ScoreScene" && rounds < 4 && b.has("Next round") && Date.now() - nextTapped > 5000) {
+      await sleep(500);
+      await page.tap(b.get("Next round")); // an advert may come first, then the next deal
+      nextTapped = Date.now();
+    } else if (b.has("No")) {
+      await page.tap(b.get("No"));
+    } else if (o.has("tag:Pass") && o.has(`PlayerSlot${turns % 4}`)) {
+      await page.tap(o.get(`PlayerSlot${turns % 4}`));
+      await page.until(() => !page.objects.has("tag:Pass"), "the kept card", 30);
+    } else if (myTurn && turns >= 4 && !called && o.has("ScrowPanel")) {
+      await page.tap(o.get("ScrowPanel"));
+      await page.tap(await page.shown("ScrowButton", 20));
+      called = true;
+      console.log(`browser_test: match: the scrow call on the human's turn ${turns}, after ${elapsed()} s`);
+    } else if (myTurn && o.has("tag:GetCard")) {
+      await page.tap(o.get("tag:GetCard"));
+    }
+    await sleep(300);
+  }
+  await sleep(1500);
+  if (page.buttons.has("Close")) {
+    await page.tap(page.buttons.get("Close"));
+    await sleep(1000);
+  }
+  await page.screenshot("scores.png");
+  console.log(`browser_test: a whole match played by touch in ${elapsed()} s (${rounds} rounds)`);
+}
+
+async function main() {
+  rmSync(outDir, { recursive: true, force: true });
+  mkdirSync(outDir, { recursive: true });
+  const exe = chromiumPath();
+  if (!exe) fail("no chromium on PATH (scripts/test-web installs Debian's; or set CHROMIUM)");
+  const base = await startServer();
+  // A phone's rule for sound: nothing plays before the page is touched.
+  browser = await Browser.launch({ executable: exe, extraArgs: ["--autoplay-policy=document-user-activation-required"] });
+
+  const args = ["--seed", "7", "--print-ui", "--print-object", "tag:GetCard", "--print-object", "tag:GetCard/0", "--print-object", "tag:Pass",
+    "--print-object", "ScrowPanel", "--print-object", "ScrowButton",
+    ...[0, 1, 2, 3].flatMap((i) => ["--print-object", `PlayerSlot${i}`])];
+  const page = await openPage(`${base}?${args.map((a) => "arg=" + encodeURIComponent(a)).join("&")}`);
+
+  const play = await page.button("Play offline", 120);
+  const firstMenu = page.lines.find((l) => /^ui-button \d+ \d+ Play offline$/.test(l.text));
+  const origin = await page.evaluate("performance.timeOrigin");
+  const startup = firstMenu.timestamp - origin;
+  const size = await page.evaluate("[Module.canvas.width, Module.canvas.height]");
+  console.log(`browser_test: menu after ${Math.round(startup)} ms; canvas ${size[0]}x${size[1]} for ${viewport.width}x${viewport.height} at ${viewport.deviceScaleFactor}x`);
+  if (size[0] !== viewport.width * viewport.deviceScaleFactor || size[1] !== viewport.height * viewport.deviceScaleFactor)
+    fail(`the canvas is ${size[0]}x${size[1]}, not the window at its pixel ratio`);
+  await sleep(500);
+  await page.screenshot("menu.png");
+  const audioState = () => page.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'not open'");
+  const soundAtMenu = await audioState();
+
+  await page.tap(play);
+  await page.tap(await page.button("4 players"));
+  await page.until(() => page.scene === "GameLevel", "four-player table");
+  const deal = wantBench ? page.evaluate(frameProbe(3)) : null;
+  await page.shown("tag:GetCard/0", 120); // the deck lights up when the deal is over
+  if (deal) {
+    const f = await deal;
+    console.log(`browser_test: bench game, the deal: ${f.frames} frames, callback min ${ms(f.min)} median ${ms(f.median)} p95 ${ms(f.p95)} ms, frame gap median ${ms(f.gap)} ms`);
+  }
+  await sleep(500);
+  await page.screenshot("table.png");
+
+  await page.tap(await page.shown("tag:GetCard"));
+  await page.shown("tag:Pass", 60); // shows while the human holds the drawn card
+  await sleep(1500);
+  await page.screenshot("drawn.png");
+  const soundAfter = await audioState();
+  console.log(`browser_test: sound at the menu, before any tap: ${soundAtMenu}; after the taps: ${soundAfter}`);
+  if (soundAfter !== "running") fail(`the sound does not play after the taps (${soundAfter})`);
+
+  execFileSync("bash", [join(here, "..", "..", "tests", "window", "check_pictures.sh"), outDir, "menu.png", "table.png", "drawn.png"], { stdio: "inherit" });
+
+  if (wantMatch) await playMatch(page);
+  if (wantBench) await bareBench(base);
+  writeFileSync(join(outDir, "console.log"), page.lines.map((l) => l.text).join("\n") + "\n");
+  if (page.warnings.length) console.log(`browser_test: the page warned (not an error): ${[...new Set(page.warnings)].join(" | ")}`);
+  if (page.errors.length) fail(`the page showed errors:\n  ${page.errors.join("\n  ")}`);
+  console.log(`browser_test: passed; screenshots in ${outDir}`);
+}
+
+main()
+  .catch((e) => {
+    console.error(`browser_test: ${e.message}`);
+    process.exitCode = 1;
+  })
+  .finally(async () => {
+    if (browser) await browser.close();
+    if (server) server.kill();
+  });
