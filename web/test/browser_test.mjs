@@ -7,7 +7,8 @@
 //
 //   node web/test/browser_test.mjs BUILD_DIR ARTIFACT_DIR [--match] [--bench]
 // --match: then plays the whole match to its score sheet by touch: the deck, its own cards,
-//          the scrow call, "No" to a basra, "Close" on an advert, "Next round".
+//          the scrow call, "No" to a basra, "Close" on an advert, "Next round"
+//          (WEB_TEST_TRACE=1: what the test sees, and trace.png, every 20 s meanwhile).
 // --bench: prints the start-up and frame-time figures (see bench/README.md) and also measures
 //          the bare SDL2 + WebGL 2 clear-and-swap page built beside the game (bare_webgl).
 import { spawn, execFileSync } from "node:child_process";
@@ -177,6 +178,8 @@ const ms = (v) => v.toFixed(2);
 async function bareBench(base) {
   const page = await openPage(`${base}?app=bare_webgl`);
   await page.printed(/^first-frame$/, "bare page's first frame", 60);
+  const first = page.lines.find((l) => l.text === "first-frame").timestamp - (await page.evaluate("performance.timeOrigin"));
+  console.log(`browser_test: bench bare SDL2+WebGL2 page: first frame after ${Math.round(first)} ms`);
   const f = await page.evaluate(frameProbe(3));
   console.log(`browser_test: bench bare SDL2+WebGL2 clear-and-swap: ${f.frames} frames, callback min ${ms(f.min)} median ${ms(f.median)} p95 ${ms(f.p95)} ms, frame gap median ${ms(f.gap)} ms`);
   if (page.errors.length) fail(`the bare page showed errors:\n  ${page.errors.join("\n  ")}`);

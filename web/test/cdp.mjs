@@ -102,6 +102,11 @@ export class Browser {
       if (!this.exited) this.proc.kill("SIGKILL");
       await new Promise((r) => (this.exited ? r() : this.proc.on("exit", r)));
     }
-    rmSync(this.profile, { recursive: true, force: true });
+    // Chromium's helper processes may still be writing their last files for a moment.
+    try {
+      rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    } catch (e) {
+      console.error(`cdp: could not remove the browser profile ${this.profile} (${e.code})`);
+    }
   }
 }
