@@ -5,7 +5,7 @@
 // The matrices are remembered until the transform or a parent changes: each transform keeps
 // the local values its matrices were made from, and the stamp of the parent's matrices it was
 // combined with, so a read checks a few numbers instead of making sines again.
-#include <bit>
+#include <cstring>
 #include <cstdint>
 #include <glm/glm.hpp>
 
@@ -55,9 +55,9 @@ public:
     }
     // Bit for bit: -0 and 0 give different matrices (and angles read back from them).
     static bool SameBits(const glm::vec3& a, const glm::vec3& b) {
-        return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
-               std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
-               std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+        // (memcmp, not std::bit_cast: the web build's libc++ has no <bit> cast yet.)
+        static_assert(sizeof(glm::vec3) == 3 * sizeof(float));
+        return std::memcmp(&a, &b, sizeof(glm::vec3)) == 0;
     }
 
 private:
