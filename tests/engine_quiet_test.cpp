@@ -104,6 +104,8 @@ TEST_F(QuietFrames, AnythingThatHappensMakesTheFrameBusy) {
     Stamp later;
     const Disturbance cases[] = {
         {"a tap", [](eng::Scene&, eng::ScriptedInput& in) { in.TapAt({10.0f, 10.0f}); }},
+        {"a press let go", [](eng::Scene&, eng::ScriptedInput& in) { in.ReleaseAt({10.0f, 10.0f}); }},
+        {"the back key", [](eng::Scene&, eng::ScriptedInput& in) { in.Back(); }},
         {"an object moved", [](eng::Scene& s, eng::ScriptedInput&) { s.Find("box")->transform.localPosition.x += 0.1f; }},
         {"an object turned", [](eng::Scene& s, eng::ScriptedInput&) { s.Find("box")->transform.localEulerAngles.y = 30.0f; }},
         {"a child scaled",

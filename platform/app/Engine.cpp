@@ -163,7 +163,7 @@ void Engine::Frame(double dt) {
     PointerState ps = input_ ? input_->Poll() : PointerState{};
     bool taken = UI::Pointer(ps);
     Input::Set(ps, taken);
-    r.tapped = ps.downThisFrame;
+    r.tapped = ps.Any();
 
     Scene* scenes[2] = {&persistent_, active_.get()};
     for (Scene* s : scenes)

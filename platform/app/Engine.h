@@ -83,7 +83,7 @@ public:
     static constexpr int64_t kNoWake = std::numeric_limits<int64_t>::max();
     struct FrameReport {
         bool posted = false;   // calls posted by other threads ran
-        bool tapped = false;   // the pointer went down
+        bool tapped = false;   // input came: the pointer went down or up, the back key, a suspend
         bool started = false;  // a component started
         bool resumed = false;  // a sequence resumed
         bool contacts = false; // a trigger reported a contact beginning or ending
