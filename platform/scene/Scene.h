@@ -1,8 +1,8 @@
 #pragma once
 // A scene: the objects of one level, owned here, plus templates (objects that are not live,
 // kept only to be copied with Instantiate). Components are kept in creation order, which is
-// the order in which the frame loop starts and updates them, and in one list per kind, made
-// again only when the scene's components change, so a steady frame looks nothing up.
+// the order in which the frame loop starts and updates them, and in one list per kind, kept
+// up as components come and go, so a steady frame looks nothing up.
 #include <cstdint>
 #include <functional>
 #include <memory>
