@@ -1,7 +1,8 @@
 // The page in headless Chromium, on a phone-sized touch screen (844 x 390 CSS pixels at a
 // device pixel ratio of 3, touch emulation on), driven only by touch events over the
-// DevTools protocol: the menu shows, "Play offline" then "4 players" deal a four-player
-// table, a tap on the deck lifts the drawn card face up. Screenshots are kept and judged by
+// DevTools protocol: the menu shows, the online panel finds the cloud stand-in's rooms,
+// "Play offline" then "4 players" deal a four-player table, a tap on the deck lifts the
+// drawn card face up. Screenshots are kept and judged by
 // tests/window/check_pictures.sh. Any console error, uncaught exception or failed load fails
 // the test. The game says where its controls are (--print-ui, --print-object), in CSS pixels.
 //
@@ -256,7 +257,7 @@ async function main() {
     ...[0, 1, 2, 3].flatMap((i) => ["--print-object", `PlayerSlot${i}`])];
   const page = await openPage(`${base}?${args.map((a) => "arg=" + encodeURIComponent(a)).join("&")}`);
 
-  const play = await page.button("Play offline", 120);
+  await page.button("Play offline", 120);
   const firstMenu = page.lines.find((l) => /^ui-button \d+ \d+ Play offline$/.test(l.text));
   const origin = await page.evaluate("performance.timeOrigin");
   const startup = firstMenu.timestamp - origin;
@@ -269,7 +270,16 @@ async function main() {
   const audioState = () => page.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'not open'");
   const soundAtMenu = await audioState();
 
-  await page.tap(play);
+  // The online panel's lookup: the cloud stand-in reads the database packed with the page,
+  // on the frame thread, and its answer comes back through the main-thread queue.
+  await page.tap(await page.button("Online"));
+  await page.tap(await page.button("Find rooms"));
+  await page.printed(/Retrieved data from the first document/, "answer from the cloud stand-in", 30);
+  await sleep(500);
+  await page.screenshot("online.png");
+  await page.tap(await page.button("Back"));
+
+  await page.tap(await page.button("Play offline"));
   await page.tap(await page.button("4 players"));
   await page.until(() => page.scene === "GameLevel", "four-player table");
   const deal = wantBench ? page.evaluate(frameProbe(3)) : null;
