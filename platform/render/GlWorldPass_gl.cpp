@@ -1,5 +1,6 @@
 // The world, in three steps:
-//   - the ground (a box far wider than any other), with no blending;
+//   - the ground (a box far wider than any other), with no blending, its top first and without
+//     the depth test (see Ground);
 //   - the other boxes far to near, the edges of their pictured faces smoothed and rounded (so
 //     they blend; they are a few small pieces, so the order costs little), back faces culled
 //     and faces turned away from the eye left out;
@@ -100,8 +101,8 @@ struct WorldPass {
         glUniform4f(p.shape, b.extent.x, b.extent.z, 0.07f * std::min(b.extent.x, b.extent.z), 0.0f);
     }
 
-    // Sides, and the faces without a picture.
-    void Plain(const DrawnBox& b) {
+    // Sides, and the faces without a picture (but the top when `top` is false).
+    void Plain(const DrawnBox& b, bool top = true) {
         const Program* p = UseLit(Kind::Lit);
         if (!p) return;
         const BoxRanges& r = f.shaders.boxRanges;
@@ -115,7 +116,7 @@ struct WorldPass {
         }
         for (float sign : {1.0f, -1.0f}) {
             const BoxFace& face = sign > 0 ? b.top : b.bottom;
-            if (Pictured(face) || !FacesEye(b, sign)) continue; // pictured faces wait for their program
+            if (Pictured(face) || !FacesEye(b, sign) || (sign > 0 && !top)) continue; // pictured faces wait for their program
             glUniform4fv(p->color, 1, glm::value_ptr(face.color));
             f.shaders.Draw(f.shaders.box, sign > 0 ? r.top : r.bottom, sign > 0 ? r.topCount : r.bottomCount);
         }
@@ -141,11 +142,29 @@ struct WorldPass {
         }
     }
 
+    // The ground's plain top, seen from above: drawn first, so it needs no depth test, and it
+    // writes no depth, which spares the renderer the depth work on the largest face of the
+    // frame. Nothing is meant to lie under the ground; a piece that dips below its top while
+    // it turns shows whole instead of cut by it.
+    bool Top(const DrawnBox& g) {
+        if (Pictured(g.top) || !FacesEye(g, 1.0f)) return false;
+        const Program* p = UseLit(Kind::Lit);
+        if (!p) return false;
+        Winding(g);
+        Matrices(*p, g.model);
+        glUniform4fv(p->color, 1, glm::value_ptr(g.top.color));
+        glDisable(GL_DEPTH_TEST);
+        f.shaders.Draw(f.shaders.box, f.shaders.boxRanges.top, f.shaders.boxRanges.topCount);
+        glEnable(GL_DEPTH_TEST);
+        return true;
+    }
+
     void Ground() {
         if (f.list.ground < 0) return;
         glDisable(GL_BLEND);
         const DrawnBox& g = f.list.boxes[static_cast<size_t>(f.list.ground)];
-        Plain(g);
+        const bool top = Top(g);
+        Plain(g, !top);
         Pictures(g);
         // Its top's edge smoothed: a fringe fading out over a pixel, blended, not writing depth
         // (culling off: the strips' winding is not kept).
