@@ -4,7 +4,9 @@
 // One small program per kind of drawable, none branching on a uniform (a software renderer
 // such as llvmpipe would run every branch for every pixel):
 //   Lit    a box's sides or a flat-coloured face: colour times the light (the pool of light on
-//          the ground per pixel, the rest per vertex);
+//          a face per pixel, the rest per vertex);
+//   Ground the ground's top: its colour times the light worked out per vertex, on a mesh of
+//          rings around the pool of light (see GroundTop);
 //   Face   a face with its picture, lit per vertex the same way, its edge smoothed;
 //   Fringe a lit strip a pixel wide fading out around a large face (the ground's), smoothing
 //          its edge without a per-pixel distance;
@@ -25,7 +27,7 @@
 
 namespace eng::gl {
 
-enum class Kind { Lit, Face, Fringe, Tint, Shape, Shadow, Flat, Count };
+enum class Kind { Lit, Ground, Face, Fringe, Tint, Shape, Shadow, Flat, Count };
 
 struct Program {
     GLuint id = 0;
@@ -65,6 +67,11 @@ public:
     void Reset();
     // A texture was made (and unit 0 left with none bound).
     void Unbound() { texture_ = 0; }
+    // The unit box's top face cut into rings around its centre, for the pool of light of
+    // `radius` (world units) on a box whose top is `extent` wide and deep: the light carried
+    // by the vertices changes only along the rings' spokes, so it shows no creases. Made again
+    // only when the sizes change; `count` indices.
+    const Mesh& GroundTop(glm::vec2 extent, float radius, int& count);
 
     Mesh box, flat, canvasQuad;
     Mesh fringe; // around the unit box's top face; `fringeCount` indices
@@ -75,6 +82,9 @@ private:
     std::array<Program, static_cast<size_t>(Kind::Count)> programs_{};
     std::string error_;
     GLuint current_ = 0, texture_ = 0, vao_ = 0;
+    Mesh groundTop_;
+    int groundTopCount_ = 0;
+    glm::vec3 groundTopSize_{0.0f};
     bool reset_ = true;
 };
 

@@ -52,6 +52,26 @@ void main() {
 }
 )";
 
+// The ground's top: the whole light per vertex, on the rings of GroundTop.
+const char* kGroundVertex = R"(
+uniform mat4 uMVP;
+out float vShade;
+void main() {
+    gl_Position = uMVP * vec4(aPos, 1.0);
+    vShade = Shade(aNormal, (uModel * vec4(aPos, 1.0)).xz);
+}
+)";
+
+const char* kGroundFragment = R"(#version 300 es
+precision mediump float;
+in float vShade;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(uColor.rgb * vShade, uColor.a);
+}
+)";
+
 // The fringe: the top face's edge (aUV.x = 1) and, a pixel and a half further out, the same
 // points pushed outward along aNormal (aUV.x = 0), lit as the top face is.
 const char* kFringeVertex = R"(
@@ -214,6 +234,7 @@ struct Source {
 Source SourceOf(Kind k) {
     switch (k) {
     case Kind::Lit: return {kPlainLitVertex, kLitFragment, nullptr, kLighting};
+    case Kind::Ground: return {kGroundVertex, kGroundFragment, nullptr, kLighting};
     case Kind::Face: return {kLitVertex, kFaceFragment, kRoundedBox, kLighting};
     case Kind::Tint: return {kPlainVertex, kTintFragment};
     case Kind::Shape: return {kShapeVertex, kShapeFragment, kRoundedBox};
@@ -226,6 +247,7 @@ Source SourceOf(Kind k) {
 const char* NameOf(Kind k) {
     switch (k) {
     case Kind::Lit: return "lit";
+    case Kind::Ground: return "ground";
     case Kind::Face: return "face";
     case Kind::Tint: return "tint";
     case Kind::Shape: return "shape";
@@ -407,6 +429,52 @@ Mesh MakeFringe(int& count) {
     return b.Upload();
 }
 
+// The unit box's top face (y = 0.5, x and z from -0.5 to 0.5) cut into rings around its centre:
+// `rings` rings out to the pool of light's radius (in local units its semi-axes are `reach`),
+// one more far enough out to take in the corners, each ring `spokes` straight pieces; every
+// cell clipped to the face and cut into a fan of triangles.
+Mesh MakeGroundTop(glm::vec2 reach, int rings, int spokes, int& count) {
+    Builder b;
+    const float pi = 3.14159265f;
+    const float corner = glm::length(glm::vec2(0.5f) / reach); // the corners' distance, in pool radii
+    auto radius = [&](int k) { return k <= rings ? float(k) / rings : std::max(corner / std::cos(pi / spokes) * 1.01f, 1.01f); };
+    auto at = [&](int k, int s) {
+        const float a = 2.0f * pi * float(s % spokes) / spokes;
+        return radius(k) * glm::vec2(std::cos(a), std::sin(a)) * reach;
+    };
+    for (int k = 0; k <= rings; ++k)
+        for (int s = 0; s < spokes; ++s) {
+            std::vector<glm::vec2> cell;
+            if (k == 0) cell = {glm::vec2(0.0f), at(1, s), at(1, s + 1)};
+            else cell = {at(k, s), at(k + 1, s), at(k + 1, s + 1), at(k, s + 1)};
+            // Clipped to |x| <= 0.5 and |z| <= 0.5, one side at a time.
+            for (int side = 0; side < 4 && !cell.empty(); ++side) {
+                const int axis = side / 2;
+                const float sign = side % 2 ? -1.0f : 1.0f;
+                auto inside = [&](const glm::vec2& p) { return sign * p[axis] <= 0.5f; };
+                std::vector<glm::vec2> kept;
+                for (size_t i = 0; i < cell.size(); ++i) {
+                    const glm::vec2 p = cell[i], q = cell[(i + 1) % cell.size()];
+                    if (inside(p)) kept.push_back(p);
+                    if (inside(p) != inside(q)) {
+                        const float t = (0.5f * sign - p[axis]) / (q[axis] - p[axis]);
+                        kept.push_back(p + t * (q - p));
+                    }
+                }
+                cell = std::move(kept);
+            }
+            if (cell.size() < 3) continue;
+            const auto base = static_cast<uint16_t>(b.v.size());
+            for (const glm::vec2& p : cell) b.v.push_back({p.x, 0.5f, p.y, 0, 1, 0, p.x + 0.5f, p.y + 0.5f});
+            // Counter-clockwise seen from +Y: the cells go round from +X toward +Z, which seen
+            // from above is clockwise, so the fan takes them the other way round.
+            for (size_t i = 1; i + 1 < cell.size(); ++i)
+                for (size_t j : {size_t(0), i + 1, i}) b.idx.push_back(static_cast<uint16_t>(base + j));
+        }
+    count = static_cast<int>(b.idx.size());
+    return b.Upload();
+}
+
 void Free(Mesh& m) {
     if (m.ibo) glDeleteBuffers(1, &m.ibo);
     if (m.vbo) glDeleteBuffers(1, &m.vbo);
@@ -421,6 +489,7 @@ Shaders::~Shaders() {
     Free(flat);
     Free(canvasQuad);
     Free(fringe);
+    Free(groundTop_);
     for (Program& p : programs_)
         if (p.id) glDeleteProgram(p.id);
 }
@@ -467,6 +536,20 @@ void Shaders::Draw(const Mesh& m, int first, int count) {
         vao_ = m.vao;
     }
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, reinterpret_cast<void*>(first * sizeof(uint16_t)));
+}
+
+const Mesh& Shaders::GroundTop(glm::vec2 extent, float radius, int& count) {
+    const glm::vec3 size(extent, radius);
+    if (!groundTop_.vao || size != groundTopSize_) {
+        Free(groundTop_);
+        vao_ = 0;
+        // Six rings: the light between two of them is a straight line, within half a step of
+        // 8-bit colour of the pool's curve; 24 spokes keep the rings round to well under that.
+        groundTop_ = MakeGroundTop(glm::vec2(radius) / glm::max(extent, glm::vec2(1e-4f)), 6, 24, groundTopCount_);
+        groundTopSize_ = size;
+    }
+    count = groundTopCount_;
+    return groundTop_;
 }
 
 void Shaders::Reset() {

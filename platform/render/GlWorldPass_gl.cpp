@@ -145,16 +145,19 @@ struct WorldPass {
     // The ground's plain top, seen from above: drawn first, so it needs no depth test, and it
     // writes no depth, which spares the renderer the depth work on the largest face of the
     // frame. Nothing is meant to lie under the ground; a piece that dips below its top while
-    // it turns shows whole instead of cut by it.
+    // it turns shows whole instead of cut by it. Its light is carried by the vertices of a
+    // mesh of rings around the pool of light, so a pixel costs only its colour.
     bool Top(const DrawnBox& g) {
         if (Pictured(g.top) || !FacesEye(g, 1.0f)) return false;
-        const Program* p = UseLit(Kind::Lit);
+        const Program* p = UseLit(Kind::Ground);
         if (!p) return false;
+        int count = 0;
+        const Mesh& mesh = f.shaders.GroundTop(glm::vec2(g.extent.x, g.extent.z), spot.z, count);
         Winding(g);
         Matrices(*p, g.model);
         glUniform4fv(p->color, 1, glm::value_ptr(g.top.color));
         glDisable(GL_DEPTH_TEST);
-        f.shaders.Draw(f.shaders.box, f.shaders.boxRanges.top, f.shaders.boxRanges.topCount);
+        f.shaders.Draw(mesh, 0, count);
         glEnable(GL_DEPTH_TEST);
         return true;
     }
