@@ -13,7 +13,8 @@
 //   Tint   a picture times a colour, unlit: text in the world and on the canvas;
 //   Shape  a rounded rectangle with a rim and smooth (antialiased) edges, or soft ones: frames,
 //          buttons, panels and their shadows;
-//   Shadow a soft-edged dark rounded rectangle on the ground, under every piece;
+//   Shadow soft-edged dark rounded rectangles on the ground, one under every piece, all in one
+//          draw (see DrawShadows);
 //   Flat   one colour, nothing else.
 // Each program is compiled the first time it is used, so the menu's first frame builds only
 // the menu's few.
@@ -22,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -39,6 +41,14 @@ struct Program {
 // A mesh in one vertex array: position, normal, texture coordinates.
 struct Mesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
+};
+
+// A corner of a shadow's quad: where it is in the world, where in the quad (from its centre,
+// in world units), and the quad's half width and depth, blur and darkness.
+struct ShadowVertex {
+    glm::vec3 pos;
+    glm::vec2 local;
+    glm::vec4 shape;
 };
 
 // The unit box's index ranges (in indices).
@@ -63,6 +73,10 @@ public:
     // Binds the texture to unit 0 and the mesh, each only when it changes.
     void Bind(GLuint texture);
     void Draw(const Mesh& m, int first, int count);
+    // Draws the quads of `shadowCorners` (four corners each, in order round the quad) with the
+    // Shadow program, which must be in use, in one draw.
+    void DrawShadows();
+    std::vector<ShadowVertex> shadowCorners; // refilled every frame, kept to spare allocations
     // Forgets what is bound (at the start of a frame: others may have touched the state).
     void Reset();
     // A texture was made (and unit 0 left with none bound).
@@ -83,6 +97,8 @@ private:
     std::string error_;
     GLuint current_ = 0, texture_ = 0, vao_ = 0;
     Mesh groundTop_;
+    Mesh shadows_; // a vertex buffer refilled each frame, its indices for shadowQuads_ quads
+    size_t shadowQuads_ = 0;
     int groundTopCount_ = 0;
     glm::vec3 groundTopSize_{0.0f};
     bool reset_ = true;

@@ -1,5 +1,7 @@
 #include "GlShaders.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <vector>
 
@@ -201,17 +203,34 @@ void main() {
 }
 )";
 
-// uShape: the quad's width and height, the corner radius, the blur; the shape is the quad
-// less the blur on every side, fading out over twice the blur.
+// The shadows, many in one draw: each corner carries its quad's size, blur and darkness.
+const char* kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aShape;
+layout(location = 2) in vec2 aLocal;
+uniform mat4 uMVP;
+out vec2 vLocal;
+flat out vec4 vShape;
+void main() {
+    gl_Position = uMVP * vec4(aPos, 1.0);
+    vLocal = aLocal;
+    vShape = aShape;
+}
+)";
+
+// vShape: the quad's half width and half depth, the blur, the darkness (alpha); uShape.z the
+// corner radius. The shape is the quad less the blur on every side, fading out over twice
+// the blur.
 const char* kShadowFragment = R"(
-in vec2 vUV;
+in vec2 vLocal;
+flat in vec4 vShape;
 uniform vec4 uColor;
 uniform vec4 uShape;
 out vec4 fragColor;
 void main() {
-    vec2 inner = max(uShape.xy * 0.5 - vec2(uShape.w), vec2(1e-4));
-    float d = RoundedBox(vUV * uShape.xy - uShape.xy * 0.5, inner, uShape.z);
-    fragColor = vec4(uColor.rgb, uColor.a * (1.0 - smoothstep(-uShape.w, uShape.w, d)));
+    vec2 inner = max(vShape.xy - vec2(vShape.z), vec2(1e-4));
+    float d = RoundedBox(vLocal, inner, uShape.z);
+    fragColor = vec4(uColor.rgb, vShape.w * (1.0 - smoothstep(-vShape.z, vShape.z, d)));
 }
 )";
 
@@ -238,7 +257,7 @@ Source SourceOf(Kind k) {
     case Kind::Face: return {kLitVertex, kFaceFragment, kRoundedBox, kLighting};
     case Kind::Tint: return {kPlainVertex, kTintFragment};
     case Kind::Shape: return {kShapeVertex, kShapeFragment, kRoundedBox};
-    case Kind::Shadow: return {kPlainVertex, kShadowFragment, kRoundedBox};
+    case Kind::Shadow: return {kShadowVertex, kShadowFragment, kRoundedBox};
     case Kind::Fringe: return {kFringeVertex, kFringeFragment, nullptr, kLighting};
     default: return {kPlainVertex, kFlatFragment};
     }
@@ -490,6 +509,7 @@ Shaders::~Shaders() {
     Free(canvasQuad);
     Free(fringe);
     Free(groundTop_);
+    Free(shadows_);
     for (Program& p : programs_)
         if (p.id) glDeleteProgram(p.id);
 }
@@ -542,6 +562,7 @@ const Mesh& Shaders::GroundTop(glm::vec2 extent, float radius, int& count) {
     const glm::vec3 size(extent, radius);
     if (!groundTop_.vao || size != groundTopSize_) {
         Free(groundTop_);
+    Free(shadows_);
         vao_ = 0;
         // Six rings: the light between two of them is a straight line, within half a step of
         // 8-bit colour of the pool's curve; 24 spokes keep the rings round to well under that.
@@ -550,6 +571,43 @@ const Mesh& Shaders::GroundTop(glm::vec2 extent, float radius, int& count) {
     }
     count = groundTopCount_;
     return groundTop_;
+}
+
+void Shaders::DrawShadows() {
+    const std::vector<ShadowVertex>& corners = shadowCorners;
+    const size_t quads = std::min<size_t>(corners.size() / 4, 16383); // 16-bit indices
+    if (!quads) return;
+    if (!shadows_.vao) {
+        glGenVertexArrays(1, &shadows_.vao);
+        glBindVertexArray(shadows_.vao);
+        glGenBuffers(1, &shadows_.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, shadows_.vbo);
+        glGenBuffers(1, &shadows_.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shadows_.ibo);
+        const auto stride = static_cast<GLsizei>(sizeof(ShadowVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ShadowVertex, pos)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ShadowVertex, shape)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ShadowVertex, local)));
+    } else if (vao_ != shadows_.vao) {
+        glBindVertexArray(shadows_.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, shadows_.vbo);
+    } else {
+        glBindBuffer(GL_ARRAY_BUFFER, shadows_.vbo);
+    }
+    vao_ = shadows_.vao;
+    if (quads > shadowQuads_) {
+        shadowQuads_ = std::max<size_t>(quads, 2 * shadowQuads_);
+        shadowQuads_ = std::min<size_t>(shadowQuads_, 16383);
+        std::vector<uint16_t> idx;
+        for (size_t q = 0; q < shadowQuads_; ++q)
+            for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(static_cast<uint16_t>(4 * q + k));
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)), idx.data(), GL_STATIC_DRAW);
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(4 * quads * sizeof(ShadowVertex)), corners.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(6 * quads), GL_UNSIGNED_SHORT, nullptr);
 }
 
 void Shaders::Reset() {

@@ -198,7 +198,7 @@ struct WorldPass {
         }
     }
 
-    // A soft dark patch on the ground's top under every other box: as large as the box's
+    // A soft dark patch on the ground's top under every other box, all in one draw: as large as the box's
     // footprint plus its blur, shifted away from the light, softer and fainter the higher
     // the box is.
     void Shadows() {
@@ -207,6 +207,8 @@ struct WorldPass {
         const float groundTop = (g.model * glm::vec4(0.0f, 0.5f, 0.0f, 1.0f)).y;
         const Program* p = f.shaders.Use(Kind::Shadow);
         if (!p) return;
+        std::vector<ShadowVertex>& shadows = f.shaders.shadowCorners;
+        shadows.clear();
         for (size_t i = 0; i < f.list.boxes.size(); ++i) {
             if (static_cast<int>(i) == f.list.ground) continue;
             const DrawnBox& b = f.list.boxes[i];
@@ -222,16 +224,16 @@ struct WorldPass {
             const float alpha = 0.55f * std::clamp(1.0f - height / 2.5f, 0.3f, 1.0f) * std::min(b.sides.w, 1.0f);
             const glm::vec2 shift = -glm::vec2(kLight.x, kLight.z) / kLight.y * (0.04f + 0.35f * std::max(height, 0.0f));
             const float w = lx + 2.0f * blur, d = lz + 2.0f * blur;
-            glm::mat4 model(1.0f);
-            model[0] = glm::vec4(glm::normalize(ax) * w, 0.0f);
-            model[1] = glm::vec4(0.0f, 1.0f, 0.0f, 0.0f);
-            model[2] = glm::vec4(glm::normalize(az) * d, 0.0f);
-            model[3] = glm::vec4(c.x + shift.x, groundTop + 0.004f, c.z + shift.y, 1.0f);
-            glUniformMatrix4fv(p->mvp, 1, GL_FALSE, glm::value_ptr(f.viewProj * model));
-            glUniform4f(p->color, 0.0f, 0.02f, 0.01f, alpha);
-            glUniform4f(p->shape, w, d, 0.05f, blur);
-            f.shaders.Draw(f.shaders.flat, 0, 6);
+            const glm::vec3 u = glm::normalize(ax) * w, v = glm::normalize(az) * d;
+            const glm::vec3 centre(c.x + shift.x, groundTop + 0.004f, c.z + shift.y);
+            const glm::vec4 shape(0.5f * w, 0.5f * d, blur, alpha);
+            for (const glm::vec2 q : {glm::vec2(-0.5f, -0.5f), glm::vec2(0.5f, -0.5f), glm::vec2(0.5f, 0.5f), glm::vec2(-0.5f, 0.5f)})
+                shadows.push_back({centre + q.x * u + q.y * v, glm::vec2(q.x * w, q.y * d), shape});
         }
+        glUniformMatrix4fv(p->mvp, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+        glUniform4f(p->color, 0.0f, 0.02f, 0.01f, 1.0f);
+        glUniform4f(p->shape, 0.0f, 0.0f, 0.05f, 0.0f);
+        f.shaders.DrawShadows();
     }
 
     void Sprite(const DrawnSprite& s) {
