@@ -279,6 +279,38 @@ TEST(WindowRender, InterfaceFillsTheViewportAndGreysButtonsThatTakeNoTap) {
     EXPECT_GT(p.Count(250, mid - 30, 390, mid + 30, Light), 300);
 }
 
+// A viewport that reaches past the top and bottom of the window (as on a screen wider than the
+// picture): the canvas shrinks to the largest 16:9 shape in what shows (640 x 360 from y = 60),
+// so its corner buttons are drawn whole; a backdrop still covers all of the window.
+TEST(WindowRender, WhereTheWindowCutsTheViewportTheInterfaceStaysWhole) {
+    Picture p([](eng::Scene& s) {
+        AddTopCamera(s);
+        eng::Camera::main()->rect = {0.0f, -0.25f, 1.0f, 1.5f}; // 640 x 720 from y = -120
+        AddCard(s, "Card", {0.0f, 0.0f, 0.0f}, false); // a world under the backdrop, so it is drawn
+        auto* dim = s.CreateObject("Dim")->AddComponent<eng::Panel>();
+        dim->rect = {0, 0, 1280, 720};
+        dim->color = {0.9f, 0.1f, 0.1f, 0.5f};
+        auto button = [&s](const char* name, eng::CanvasRect r, bool on) {
+            auto* b = s.CreateObject(name)->AddComponent<eng::Button>();
+            b->rect = r;
+            b->label = "";
+            b->color = {0.1f, 0.7f, 0.2f, 1.0f};
+            b->interactable = on;
+        };
+        button("On", {0, 0, 320, 180}, true);
+        button("Off", {960, 540, 320, 180}, false);
+    });
+    if (!p.skipReason.empty()) GTEST_SKIP() << p.skipReason;
+    p.Draw();
+    EXPECT_EQ(eng::Canvas::ScreenRect(), glm::vec4(0, 60, 640, 360));
+    const Rgb on = p.At(80, 100), off = p.At(560, 400), above = p.At(320, 30), below = p.At(320, 450);
+    EXPECT_GT(on.g, on.r + 80) << "the top-left button, whole on the window: " << on.r << "," << on.g << "," << on.b;
+    const int spreadOff = std::max({off.r, off.g, off.b}) - std::min({off.r, off.g, off.b});
+    EXPECT_LT(spreadOff, 40) << "the bottom-right one, greyed: " << off.r << "," << off.g << "," << off.b;
+    for (const Rgb& c : {above, below})
+        EXPECT_GT(c.r, c.g + 60) << "the backdrop beside the canvas: " << c.r << "," << c.g << "," << c.b;
+}
+
 // A missing font and a damaged one (random bytes, a copy cut short) each give one line that
 // names the file and what to do; everything else is still drawn.
 TEST(WindowRender, WithoutAGoodFontItSaysSoOnceAndDrawsEverythingElse) {

@@ -187,8 +187,7 @@ struct Canvas2D {
 };
 
 bool Backdrop(const CanvasItem& it) {
-    return it.kind == CanvasItem::Kind::Rect && it.blur == 0 && it.radius == 0 && it.rimWidth == 0 && it.rect.x <= 0 &&
-           it.rect.y <= 0 && it.rect.x + it.rect.w >= Canvas::Width && it.rect.y + it.rect.h >= Canvas::Height;
+    return it.kind == CanvasItem::Kind::Rect && it.blur == 0 && it.radius == 0 && it.rimWidth == 0 && Canvas::CoversAll(it.rect);
 }
 
 // Leading backdrops become the clear colour: over an empty world (or when opaque, hiding it)
@@ -226,6 +225,9 @@ DrawList CollectDrawList() {
     list.viewport = cam->PixelRect();
     if (list.viewport.z < 1.0f || list.viewport.w < 1.0f) return list;
     list.camera = true;
+    const Canvas::Placement place = Canvas::OnScreen();
+    list.canvasRect = place.rect;
+    list.shown = place.shown;
     list.clear = Color(glm::vec3(cam->backgroundColor), 1.0f);
     list.view = cam->ViewMatrix();
     list.projection = cam->ProjectionMatrix();

@@ -8,11 +8,13 @@
 //     `clear`: the camera's background, with any interface backdrop folded in (see below);
 //   - the world, when `world` is set: the opaque boxes; soft shadows on the ground (a box far
 //     wider than any other) under every other box; then sprites, 3D text and see-through boxes far to near;
-//   - the interface on the 1280 x 720 canvas fitted to the viewport, in creation order, the
+//   - the interface on the 1280 x 720 canvas at `canvasRect` (Canvas::Place: the viewport, or
+//     what shows of it on a screen that cuts it), in creation order, the
 //     loaded scene first, then the kept objects: rectangles, texts and input fields, with the
 //     buttons' hover look and the caret's blink already decided.
 // A backdrop (a square panel over the whole canvas) that comes before anything else on the
-// canvas is not drawn: it is folded into `clear`, and when opaque it hides the world.
+// canvas is not drawn: it is folded into `clear`, and when opaque it hides the world. Any other
+// backdrop is drawn over all of `shown`, beside the canvas too.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -71,6 +73,8 @@ struct DrawList {
     int screenW = 1, screenH = 1;
     bool camera = false;           // nothing but the bars without a main camera
     glm::vec4 viewport{0, 0, 1, 1}; // window pixels, top-left origin
+    glm::vec4 canvasRect{0, 0, 1, 1}; // the canvas's place, window pixels
+    glm::vec4 shown{0, 0, 1, 1};      // the part of the viewport on the screen
     Color clear{0, 0, 0, 1};
     glm::mat4 view{1.0f}, projection{1.0f};
 

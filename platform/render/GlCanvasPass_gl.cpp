@@ -1,5 +1,6 @@
-// The interface on the 1280 x 720 canvas fitted to the viewport: rectangles, texts and input
-// fields in the list's order, blended, no depth.
+// The interface on the 1280 x 720 canvas at the list's canvasRect: rectangles, texts and input
+// fields in the list's order, blended, no depth, clipped to the canvas; backdrops reach over all
+// that shows of the viewport.
 #include <algorithm>
 #include <cmath>
 
@@ -11,9 +12,18 @@
 namespace eng::gl {
 namespace {
 
+// The canvas's place in whole window pixels, as the camera's viewport is set.
+glm::vec4 Whole(const glm::vec4& r) { return {std::round(r.x), std::round(r.y), std::round(r.z), std::round(r.w)}; }
+
 struct CanvasPass {
     Frame& f;
-    glm::mat4 proj = glm::ortho(0.0f, Canvas::Width, Canvas::Height, 0.0f, -1.0f, 1.0f);
+    glm::vec4 at = Whole(f.list.canvasRect);
+    glm::vec2 scale{at.z / Canvas::Width, at.w / Canvas::Height}; // window pixels per canvas pixel
+    // Canvas pixels to the whole window's (the GL viewport is the window).
+    glm::mat4 proj = glm::scale(glm::translate(glm::ortho(0.0f, static_cast<float>(f.list.screenW),
+                                                          static_cast<float>(f.list.screenH), 0.0f, -1.0f, 1.0f),
+                                               glm::vec3(at.x, at.y, 0.0f)),
+                                glm::vec3(scale, 1.0f));
 
     glm::mat4 Place(float x, float y, float w, float h) const {
         return glm::scale(glm::translate(proj, glm::vec3(x, y, 0.0f)), glm::vec3(w, h, 1.0f));
@@ -69,11 +79,21 @@ struct CanvasPass {
         Words(*t, it.color, c.x - w * 0.5f, c.y - h * 0.5f, w, h);
     }
 
+    // Over all that shows, beside the canvas too.
+    void Backdrop(CanvasItem it) {
+        const glm::vec4& s = f.list.shown;
+        it.rect = {(s.x - at.x) / scale.x, (s.y - at.y) / scale.y, s.z / scale.x, s.w / scale.y};
+        ScissorWindow(s.x, s.y, s.x + s.z, s.y + s.w);
+        Rect(it);
+        Scissor({0, 0, Canvas::Width, Canvas::Height});
+    }
+
     void Scissor(const CanvasRect& r) {
-        const glm::vec4& vp = f.list.viewport;
-        const float sx = vp.z / Canvas::Width, sy = vp.w / Canvas::Height;
-        const float x0 = vp.x + r.x * sx, y0 = vp.y + r.y * sy;
-        const float x1 = x0 + r.w * sx, y1 = y0 + r.h * sy;
+        const float x0 = at.x + r.x * scale.x, y0 = at.y + r.y * scale.y;
+        ScissorWindow(x0, y0, x0 + r.w * scale.x, y0 + r.h * scale.y);
+    }
+
+    void ScissorWindow(float x0, float y0, float x1, float y1) {
         glScissor(static_cast<GLint>(std::floor(x0)), static_cast<GLint>(std::floor(f.list.screenH - y1)),
                   static_cast<GLsizei>(std::ceil(x1 - x0)), static_cast<GLsizei>(std::ceil(y1 - y0)));
     }
@@ -111,7 +131,7 @@ struct CanvasPass {
             caret.color = Color(0.1f, 0.1f, 0.12f, 1.0f);
             Rect(caret);
         }
-        Scissor({0, 0, Canvas::Width, Canvas::Height}); // back to the viewport's clip
+        Scissor({0, 0, Canvas::Width, Canvas::Height}); // back to the canvas's clip
     }
 };
 
@@ -122,9 +142,14 @@ void DrawCanvas(Frame& f) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     CanvasPass pass{f};
+    glViewport(0, 0, f.list.screenW, f.list.screenH);
+    pass.Scissor({0, 0, Canvas::Width, Canvas::Height});
     for (const CanvasItem& it : f.list.canvas) {
         switch (it.kind) {
-        case CanvasItem::Kind::Rect: pass.Rect(it); break;
+        case CanvasItem::Kind::Rect:
+            if (Canvas::CoversAll(it.rect)) pass.Backdrop(it);
+            else pass.Rect(it);
+            break;
         case CanvasItem::Kind::Text: pass.Text(it); break;
         case CanvasItem::Kind::Field: pass.Field(it); break;
         }

@@ -72,7 +72,7 @@ void GlRenderer::Draw(const DrawList& list) {
     gl::Frame frame{m.shaders, m.textures, m.fonts, list};
     frame.viewProj = list.projection * list.view;
     frame.eye = glm::vec3(glm::inverse(list.view)[3]);
-    frame.canvasScale = vp.w / Canvas::Height;
+    frame.canvasScale = list.canvasRect.w / Canvas::Height;
 
     if (list.world && (!list.boxes.empty() || !list.sprites.empty() || !list.texts.empty())) gl::DrawWorld(frame);
     gl::DrawCanvas(frame);

@@ -50,6 +50,8 @@ uint64_t Digest(const DrawList& l) {
     d.Add(l.screenH);
     d.Add(l.camera);
     d.Add(l.viewport);
+    d.Add(l.canvasRect);
+    d.Add(l.shown);
     d.Add(l.clear);
     d.Add(l.view);
     d.Add(l.projection);

@@ -1,5 +1,8 @@
 #include "UI.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/app/Engine.h"
 #include "platform/audio/Audio.h"
 #include "platform/scene/Scene.h"
@@ -7,10 +10,24 @@
 
 namespace eng {
 
-glm::vec4 Canvas::ScreenRect() {
-    if (Camera* cam = Camera::main()) return cam->PixelRect();
-    return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+Canvas::Placement Canvas::Place(const glm::vec4& viewport, int screenW, int screenH) {
+    const float x0 = std::max(viewport.x, 0.0f), y0 = std::max(viewport.y, 0.0f);
+    const float x1 = std::min(viewport.x + viewport.z, static_cast<float>(screenW));
+    const float y1 = std::min(viewport.y + viewport.w, static_cast<float>(screenH));
+    const glm::vec4 shown{x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f)};
+    if (shown == viewport) return {viewport, shown};
+    const float scale = std::min(shown.z / Width, shown.w / Height);
+    const float w = std::round(Width * scale), h = std::round(Height * scale);
+    return {{std::round(shown.x + (shown.z - w) * 0.5f), std::round(shown.y + (shown.w - h) * 0.5f), w, h}, shown};
 }
+
+Canvas::Placement Canvas::OnScreen() {
+    const glm::vec4 screen{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    const Camera* cam = Camera::main();
+    return Place(cam ? cam->PixelRect() : screen, Screen::width(), Screen::height());
+}
+
+glm::vec4 Canvas::ScreenRect() { return OnScreen().rect; }
 
 glm::vec2 Canvas::ScreenToCanvas(const glm::vec2& s) {
     glm::vec4 r = ScreenRect();
@@ -103,13 +120,16 @@ void Slider::SetFromCanvasX(float x) {
 UIElement* UI::HitTest(const glm::vec2& screenPoint) {
     Engine* e = Engine::Current();
     if (!e) return nullptr;
-    glm::vec2 p = Canvas::ScreenToCanvas(screenPoint);
+    const glm::vec2 p = Canvas::ScreenToCanvas(screenPoint);
+    const glm::vec4 shown = Canvas::OnScreen().shown;
+    const bool onScreen = CanvasRect{shown.x, shown.y, shown.z, shown.w}.Contains(screenPoint);
     UIElement* top = nullptr;
-    // Later elements are drawn over earlier ones; kept objects are drawn last.
+    // Later elements are drawn over earlier ones; kept objects are drawn last. A backdrop
+    // reaches beside the canvas too.
     auto scan = [&](Scene* s) {
         if (!s) return;
         for (UIElement* el : s->ActiveComponents<UIElement>())
-            if (el->raycastTarget && el->rect.Contains(p)) top = el;
+            if (el->raycastTarget && (el->rect.Contains(p) || (onScreen && Canvas::CoversAll(el->rect)))) top = el;
     };
     scan(e->activeScene());
     scan(&e->persistentScene());

@@ -2,9 +2,10 @@
 // Text and user interface.
 //
 // World-space pieces: TextMesh (a 3D text label) and SpriteRenderer (a flat coloured quad).
-// Interface pieces live on a 1280 x 720 canvas (origin top-left) that is mapped onto the
-// main camera's viewport, so the layout keeps its shape on any screen. A tap that lands on
-// an interface element that takes taps is consumed by it and never reaches the world.
+// Interface pieces live on a 1280 x 720 canvas (origin top-left) placed on the part of the
+// main camera's viewport that the screen shows (Canvas::Place), so the layout keeps its shape
+// and stays whole on any screen. A tap that lands on an interface element that takes taps is
+// consumed by it and never reaches the world.
 #include <functional>
 #include <string>
 
@@ -109,8 +110,25 @@ class Canvas {
 public:
     static constexpr float Width = 1280.0f;
     static constexpr float Height = 720.0f;
-    // The canvas's place on the screen, in window pixels (x, y top-left, w, h).
+
+    // Where the canvas goes for a viewport on a screen of screenW x screenH, in window pixels
+    // (x, y top-left, w, h). `shown` is the part of the viewport on the screen. Where the
+    // viewport lies wholly on the screen the canvas is the viewport; where the screen cuts it
+    // (a screen wider than the picture, whose viewport reaches past the top and bottom), the
+    // canvas is the largest 1280 x 720 shape centred in what shows, in whole pixels, the room
+    // beside it left to the world. Drawing and taps both place the canvas with this.
+    struct Placement {
+        glm::vec4 rect;
+        glm::vec4 shown;
+    };
+    static Placement Place(const glm::vec4& viewport, int screenW, int screenH);
+    // The placement for the main camera's viewport on this screen (the whole screen without one).
+    static Placement OnScreen();
+    // The canvas's place on the screen: OnScreen().rect.
     static glm::vec4 ScreenRect();
+    // A backdrop covers the whole canvas; it covers all that shows of the viewport, beside the
+    // canvas too (drawn there, and taking the taps there).
+    static bool CoversAll(const CanvasRect& r) { return r.x <= 0 && r.y <= 0 && r.x + r.w >= Width && r.y + r.h >= Height; }
     static glm::vec2 ScreenToCanvas(const glm::vec2& screen);
     static glm::vec2 CanvasToScreen(const glm::vec2& canvas);
 };
