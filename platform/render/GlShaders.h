@@ -13,7 +13,7 @@
 //   Tint   a picture times a colour, unlit: text in the world and on the canvas;
 //   Shape  a rounded rectangle with a rim and smooth (antialiased) edges, or soft ones: frames,
 //          buttons, panels and their shadows;
-//   Shadow soft-edged dark rounded rectangles on the ground, one under every piece, all in one
+//   Shadow soft-edged dark rectangles on the ground (their corners rounded by the blur), one under every piece, all in one
 //          draw (see DrawShadows);
 //   Flat   one colour, nothing else.
 // Each program is compiled the first time it is used, so the menu's first frame builds only

@@ -218,19 +218,20 @@ void main() {
 }
 )";
 
-// vShape: the quad's half width and half depth, the blur, the darkness (alpha); uShape.z the
-// corner radius. The shape is the quad less the blur on every side, fading out over twice
-// the blur.
-const char* kShadowFragment = R"(
+// vShape: the quad's half width and half depth, the blur, the darkness (alpha). A blurred
+// rectangle is the product of its blurred edges, one along each axis, each fading out over
+// twice the blur; the corners come out rounded by the blur itself. (A rounded-box distance
+// per pixel cost llvmpipe about a millisecond a frame more for the same picture.)
+const char* kShadowFragment = R"(#version 300 es
+precision mediump float;
 in vec2 vLocal;
 flat in vec4 vShape;
 uniform vec4 uColor;
-uniform vec4 uShape;
 out vec4 fragColor;
 void main() {
-    vec2 inner = max(vShape.xy - vec2(vShape.z), vec2(1e-4));
-    float d = RoundedBox(vLocal, inner, uShape.z);
-    fragColor = vec4(uColor.rgb, vShape.w * (1.0 - smoothstep(-vShape.z, vShape.z, d)));
+    vec2 t = clamp((vShape.xy - abs(vLocal)) / (2.0 * vShape.z), 0.0, 1.0);
+    t = t * t * (3.0 - 2.0 * t);
+    fragColor = vec4(uColor.rgb, vShape.w * t.x * t.y);
 }
 )";
 
@@ -257,7 +258,7 @@ Source SourceOf(Kind k) {
     case Kind::Face: return {kLitVertex, kFaceFragment, kRoundedBox, kLighting};
     case Kind::Tint: return {kPlainVertex, kTintFragment};
     case Kind::Shape: return {kShapeVertex, kShapeFragment, kRoundedBox};
-    case Kind::Shadow: return {kShadowVertex, kShadowFragment, kRoundedBox};
+    case Kind::Shadow: return {kShadowVertex, kShadowFragment};
     case Kind::Fringe: return {kFringeVertex, kFringeFragment, nullptr, kLighting};
     default: return {kPlainVertex, kFlatFragment};
     }

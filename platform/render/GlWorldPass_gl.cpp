@@ -232,7 +232,6 @@ struct WorldPass {
         }
         glUniformMatrix4fv(p->mvp, 1, GL_FALSE, glm::value_ptr(f.viewProj));
         glUniform4f(p->color, 0.0f, 0.02f, 0.01f, 1.0f);
-        glUniform4f(p->shape, 0.0f, 0.0f, 0.05f, 0.0f);
         f.shaders.DrawShadows();
     }
 
