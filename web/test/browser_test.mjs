@@ -8,7 +8,7 @@
 //
 //   node web/test/browser_test.mjs BUILD_DIR ARTIFACT_DIR [--match] [--bench]
 // --match: then plays the whole match to its score sheet by touch: the deck, its own cards,
-//          the scrow call, "No" to a basra, "Close" on an advert, "Next round"
+//          the scrow call, "No" to a basra, "Close" on an advert (interstitial.png), "Next round"
 //          (WEB_TEST_TRACE=1: what the test sees, and trace.png, every 20 s meanwhile).
 // --bench: prints the start-up and frame-time figures (see bench/README.md) and also measures
 //          the bare SDL2 + WebGL 2 clear-and-swap page built beside the game (bare_webgl).
@@ -86,9 +86,8 @@ class GamePage {
       this.scene = m[1];
       this.buttons.clear();
     } else if ((m = /^ui-button (-?\d+) (-?\d+) (.+)$/.exec(text))) {
-      // On a screen wider than 16:9 the picture spans the width and loses a strip at the top
-      // and the bottom: a control there is tapped on the part that shows.
-      this.buttons.set(m[3], { x: +m[1], y: Math.min(Math.max(+m[2], 3), viewport.height - 3) });
+      // Tapped at its centre, which must be on the screen (see tap).
+      this.buttons.set(m[3], { x: +m[1], y: +m[2] });
     } else if ((m = /^object (\S+) shown (\d+) (\d+)$/.exec(text))) {
       this.objects.set(m[1], { x: +m[2], y: +m[3] });
     } else if ((m = /^object (\S+) hidden$/.exec(text))) {
@@ -130,7 +129,10 @@ class GamePage {
   }
 
   // A finger put down and lifted at a CSS pixel of the page.
+  // A point off the screen fails the test: every control is to be whole on a phone's screen.
   async tap({ x, y }) {
+    if (!(x >= 0 && y >= 0 && x < viewport.width && y < viewport.height))
+      fail(`a tap at ${x}, ${y} is off the ${viewport.width}x${viewport.height} screen`);
     const point = { x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 };
     await this.page.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point] });
     await sleep(80);
@@ -214,6 +216,11 @@ async function playMatch(page) {
     if (myTurn && !lit) turns += 1;
     lit = myTurn;
     if (b.has("Close")) {
+      if (!page.advertSeen) {
+        page.advertSeen = true;
+        await sleep(500);
+        await page.screenshot("interstitial.png");
+      }
       await page.tap(b.get("Close")); // the interstitial advert between rounds
     } else if (page.scene === "ScoreScene" && rounds < 4 && b.has("Next round") && Date.now() - nextTapped > 5000) {
       await sleep(500);
