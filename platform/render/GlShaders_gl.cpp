@@ -153,10 +153,13 @@ void main() {
 }
 )";
 
-// A face with its picture, its edge smoothed over about one pixel (uShape: the face's width,
-// depth and corner radius in its own units). The pixel's size comes from the vertices'
-// distance, not from fwidth(), which on a software renderer costs several times the rest.
-const char* kFaceFragment = R"(
+// A face with its picture, its straight edges smoothed over about one pixel (uShape: the
+// face's width and depth in its own units), its rounded corners in the picture's alpha (see
+// Textures::Face): a rounded-box distance per pixel cost llvmpipe a few tenths of a
+// millisecond a frame more. The pixel's size comes from the vertices' distance, not from
+// fwidth(), which on a software renderer costs several times the rest.
+const char* kFaceFragment = R"(#version 300 es
+precision mediump float;
 in vec2 vUV;
 in float vShade;
 in float vPixel;
@@ -165,9 +168,9 @@ uniform vec4 uShape;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
-    float d = RoundedBox(vUV * uShape.xy - uShape.xy * 0.5, uShape.xy * 0.5, uShape.z);
-    float inside = clamp(0.5 - d / vPixel, 0.0, 1.0);
-    fragColor = vec4(texture(uTex, vUV).rgb * vShade, uColor.a * inside);
+    vec2 e = clamp(0.5 + (0.5 - abs(vUV - 0.5)) * uShape.xy / vPixel, 0.0, 1.0);
+    vec4 picture = texture(uTex, vUV);
+    fragColor = vec4(picture.rgb * vShade, uColor.a * picture.a * e.x * e.y);
 }
 )";
 
@@ -255,7 +258,7 @@ Source SourceOf(Kind k) {
     switch (k) {
     case Kind::Lit: return {kPlainLitVertex, kLitFragment, nullptr, kLighting};
     case Kind::Ground: return {kGroundVertex, kGroundFragment, nullptr, kLighting};
-    case Kind::Face: return {kLitVertex, kFaceFragment, kRoundedBox, kLighting};
+    case Kind::Face: return {kLitVertex, kFaceFragment, nullptr, kLighting};
     case Kind::Tint: return {kPlainVertex, kTintFragment};
     case Kind::Shape: return {kShapeVertex, kShapeFragment, kRoundedBox};
     case Kind::Shadow: return {kShadowVertex, kShadowFragment};

@@ -1,5 +1,9 @@
 #include "GlTextures.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 namespace eng::gl {
 
 Textures::~Textures() {
@@ -57,11 +61,45 @@ const Texture* Textures::Text(const std::string& text, int px, bool bold, bool m
     return Upload(key, RenderText(fonts_, text, px, bold), mipmaps);
 }
 
+namespace {
+
+// The picture's corners rounded (radius 7 % of its short side, as a card's or a plate's) into
+// its alpha, each texel covered as much as its centre lies inside, smoothed over one texel.
+SDL_Surface* RoundCorners(SDL_Surface* s) {
+    if (!s) return nullptr;
+    SDL_Surface* rgba = s->format->format == SDL_PIXELFORMAT_RGBA32 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (rgba != s) SDL_FreeSurface(s);
+    if (!rgba) return nullptr;
+    const float w = static_cast<float>(rgba->w), h = static_cast<float>(rgba->h);
+    const float r = 0.07f * std::min(w, h);
+    const int reach = static_cast<int>(std::ceil(r)) + 1;
+    SDL_LockSurface(rgba);
+    auto* px = static_cast<uint8_t*>(rgba->pixels);
+    for (int y = 0; y < rgba->h; ++y) {
+        const bool rowNearEdge = y < reach || y >= rgba->h - reach;
+        if (!rowNearEdge) continue;
+        for (int x = 0; x < rgba->w; ++x) {
+            if (x >= reach && x < rgba->w - reach) continue;
+            // Distance from the texel's centre to the rounded rectangle (< 0 inside).
+            const float qx = std::fabs(x + 0.5f - 0.5f * w) - (0.5f * w - r);
+            const float qy = std::fabs(y + 0.5f - 0.5f * h) - (0.5f * h - r);
+            const float d = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+            const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
+            uint8_t& a = px[y * rgba->pitch + 4 * x + 3];
+            a = static_cast<uint8_t>(std::lround(a * cover));
+        }
+    }
+    SDL_UnlockSurface(rgba);
+    return rgba;
+}
+
+} // namespace
+
 const Texture* Textures::Face(const BoxFace& face, int w, int h) {
     std::string key = "f|" + FaceKey(face, w, h);
     if (const Texture* t = Find(key)) return t->id ? t : nullptr;
     if (textures_.count(key)) return nullptr;
-    return Upload(key, RenderFace(fonts_, face, w, h), false);
+    return Upload(key, RoundCorners(RenderFace(fonts_, face, w, h)), false);
 }
 
 void Textures::EndFrame() {

@@ -96,9 +96,10 @@ struct WorldPass {
 
     void Winding(const DrawnBox& b) { glFrontFace(glm::determinant(glm::mat3(b.model)) < 0.0f ? GL_CW : GL_CCW); }
 
-    // A pictured face's size and corner radius for its smoothed edge (uShape).
+    // A pictured face's size for its smoothed edge (uShape); its rounded corners are in its
+    // picture (Textures::Face).
     static void Edge(const Program& p, const DrawnBox& b) {
-        glUniform4f(p.shape, b.extent.x, b.extent.z, 0.07f * std::min(b.extent.x, b.extent.z), 0.0f);
+        glUniform4f(p.shape, b.extent.x, b.extent.z, 0.0f, 0.0f);
     }
 
     // Sides, and the faces without a picture (but the top when `top` is false).
