@@ -1,9 +1,18 @@
 #include "GameInfo.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "SceneNames.h"
+
+int GameInfo::ScoreValue(const std::string& s) {
+    try {
+        size_t used = 0;
+        int v = std::stoi(s, &used);
+        return used == s.size() ? v : 0;
+    } catch (...) {
+        return 0;
+    }
+}
 
 GameInfo* GameInfo::Find() {
     eng::GameObject* o = eng::GameObject::Find(names::object::kGameInfo);
@@ -34,11 +43,7 @@ void GameInfo::StartGame(int players) {
 int GameInfo::TotalOf(size_t k) const {
     int total = 0;
     for (const auto* list : {&RoundOneScore, &RoundTowScore, &RoundThreeScore, &RoundFoureScore}) {
-        if (k >= list->size()) continue;
-        const std::string& s = (*list)[k];
-        char* end = nullptr;
-        const long v = s.empty() ? 0 : std::strtol(s.c_str(), &end, 10);
-        if (!s.empty() && end && *end == '\0') total += static_cast<int>(v);
+        if (k < list->size()) total += ScoreValue((*list)[k]);
     }
     return total;
 }

@@ -28,6 +28,9 @@ public:
     void EndMatch();
     // The list of round r (0..3), or null.
     std::vector<std::string>* RoundList(int r);
+    // A round's score as the lists hold it: anything but a plain decimal integer counts 0
+    // rather than stopping a screen (the table only ever writes decimal integers).
+    static int ScoreValue(const std::string& score);
     // Player k's match total so far: entry k of every round's list (the lists are in seat
     // order); an entry that is not a number counts 0.
     int TotalOf(size_t k) const;

@@ -33,11 +33,6 @@ bool ReadNumber(const std::string& word, long long min, long long max, long long
     return true;
 }
 
-int ParseScore(const std::string& s) {
-    long long v = 0;
-    return ReadNumber(s, 0, 1000000, v) ? static_cast<int>(v) : 0;
-}
-
 } // namespace
 
 const char* MatchReplay::BuildVersion() { return GAME_VERSION; }
@@ -131,7 +126,7 @@ void MatchSheet::SceneLoaded(const std::string& name) {
     const std::vector<std::string>* list = info->RoundList(info->Round);
     if (!list) return;
     std::vector<int> scores;
-    for (const std::string& s : *list) scores.push_back(ParseScore(s));
+    for (const std::string& s : *list) scores.push_back(GameInfo::ScoreValue(s));
     players_ = static_cast<int>(scores.size());
     rounds_.push_back(std::move(scores));
 }

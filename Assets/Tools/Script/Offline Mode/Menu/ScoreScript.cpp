@@ -9,20 +9,6 @@
 #include "platform/app/Engine.h"
 #include "platform/log/Log.h"
 
-namespace {
-// A score written as anything but a plain decimal integer counts 0 rather than stopping the
-// screen; the table only ever writes decimal integers.
-int ParseScore(const std::string& s) {
-    try {
-        size_t used = 0;
-        int v = std::stoi(s, &used);
-        return used == s.size() ? v : 0;
-    } catch (...) {
-        return 0;
-    }
-}
-} // namespace
-
 void ScoreScript::Start() {
     info = GameInfo::Find();
     if (!info) {
@@ -42,11 +28,7 @@ void ScoreScript::Start() {
     }
     if (r != 3) return;
     for (size_t i = 0; i < info->RoundFoureScore.size(); ++i) {
-        int total = 0;
-        for (int j = 0; j < 4; ++j) {
-            const auto& list = *info->RoundList(j);
-            if (i < list.size()) total += ParseScore(list[i]);
-        }
+        const int total = info->TotalOf(i);
         if (i < TotalText.size()) TotalText[i]->text = std::to_string(total);
         TotalScore.push_back(total);
     }
