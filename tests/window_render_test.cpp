@@ -115,6 +115,15 @@ void AddTopCamera(eng::Scene& s) {
     c->rect = {0.0f, 0.2f, 1.0f, 0.7f};
 }
 
+// A green button without a label, taking taps or greyed.
+void AddButton(eng::Scene& s, const char* name, eng::CanvasRect r, bool interactable) {
+    auto* b = s.CreateObject(name)->AddComponent<eng::Button>();
+    b->rect = r;
+    b->label = "";
+    b->color = {0.1f, 0.7f, 0.2f, 1.0f};
+    b->interactable = interactable;
+}
+
 // A card 1.6 wide and 2.2 deep whose face shows "7", either as its top face lying flat or as
 // its bottom face on a card turned 180 degrees about Z (a face-down card flipped over).
 eng::GameObject* AddCard(eng::Scene& s, const std::string& name, const glm::vec3& at, bool faceOnBottom) {
@@ -250,16 +259,9 @@ TEST(WindowRender, PiecesCastShadowsOnTheGroundAndHaveRoundedCorners) {
 TEST(WindowRender, InterfaceFillsTheViewportAndGreysButtonsThatTakeNoTap) {
     Picture p([](eng::Scene& s) {
         AddTopCamera(s);
-        auto button = [&s](const char* name, eng::CanvasRect r, bool on) {
-            auto* b = s.CreateObject(name)->AddComponent<eng::Button>();
-            b->rect = r;
-            b->label = "";
-            b->color = {0.1f, 0.7f, 0.2f, 1.0f};
-            b->interactable = on;
-        };
         // Canvas corners: the 1280 x 720 canvas maps onto the 640 x 336 viewport.
-        button("On", {0, 0, 320, 180}, true);
-        button("Off", {960, 540, 320, 180}, false);
+        AddButton(s, "On", {0, 0, 320, 180}, true);
+        AddButton(s, "Off", {960, 540, 320, 180}, false);
         auto* l = s.CreateObject("Label")->AddComponent<eng::Label>();
         l->rect = {440, 300, 400, 120};
         l->text = "SCROW";
@@ -290,15 +292,8 @@ TEST(WindowRender, WhereTheWindowCutsTheViewportTheInterfaceStaysWhole) {
         auto* dim = s.CreateObject("Dim")->AddComponent<eng::Panel>();
         dim->rect = {0, 0, 1280, 720};
         dim->color = {0.9f, 0.1f, 0.1f, 0.5f};
-        auto button = [&s](const char* name, eng::CanvasRect r, bool on) {
-            auto* b = s.CreateObject(name)->AddComponent<eng::Button>();
-            b->rect = r;
-            b->label = "";
-            b->color = {0.1f, 0.7f, 0.2f, 1.0f};
-            b->interactable = on;
-        };
-        button("On", {0, 0, 320, 180}, true);
-        button("Off", {960, 540, 320, 180}, false);
+        AddButton(s, "On", {0, 0, 320, 180}, true);
+        AddButton(s, "Off", {960, 540, 320, 180}, false);
     });
     if (!p.skipReason.empty()) GTEST_SKIP() << p.skipReason;
     p.Draw();

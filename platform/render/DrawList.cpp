@@ -131,7 +131,7 @@ struct Canvas2D {
     void Panel(const eng::Panel& p) {
         const CanvasRect& r = p.rect;
         // A panel over the whole canvas is a backdrop: square, no rim.
-        const bool backdrop = r.x <= 0 && r.y <= 0 && r.x + r.w >= eng::Canvas::Width && r.y + r.h >= eng::Canvas::Height;
+        const bool backdrop = eng::Canvas::CoversAll(r);
         Rect(r, p.color, Lighter(p.color, 0.12f), backdrop ? 0.0f : 10.0f, backdrop ? 0.0f : 1.5f);
     }
     void Label(const eng::Label& l) { Text(l.text, l.rect, l.fontSize, false, l.color); }
