@@ -1,5 +1,6 @@
 // Random numbers, the log and sound plays.
 #include "EngineFixture.h"
+#include "platform/log/PlainNumber.h"
 
 #include <thread>
 
@@ -119,3 +120,39 @@ TEST_F(SoundPlays, EachOneShotIsRecordedWithItsFrameAndSource) {
 }
 
 } // namespace
+
+// The one reader of numbers from outside text: what it takes and what it refuses.
+TEST(PlainNumbers, OnlyPlainDecimalsWithinTheirBoundAreTaken) {
+    struct Row { const char* text; uint64_t max; bool taken; uint64_t value; };
+    const Row rows[] = {
+        {"0", 10, true, 0},          {"42", 100, true, 42},     {"007", 10, true, 7},
+        {"18446744073709551615", UINT64_MAX, true, UINT64_MAX},
+        {"18446744073709551616", UINT64_MAX, false, 0},          // one past 2^64 - 1
+        {"99999999999999999999", UINT64_MAX, false, 0},          // 20 digits, too large
+        {"000000000000000000001", UINT64_MAX, false, 0},         // 21 characters
+        {"", 10, false, 0},          {"+5", 10, false, 0},      {"-1", 10, false, 0},
+        {" 5", 10, false, 0},        {"5 ", 10, false, 0},      {"0x10", 100, false, 0},
+        {"1e3", 5000, false, 0},     {"11", 10, false, 0},      {"inf", UINT64_MAX, false, 0},
+    };
+    for (const Row& r : rows) {
+        uint64_t v = 12345;
+        EXPECT_EQ(eng::WholeNumber(r.text, r.max, v), r.taken) << '"' << r.text << '"';
+        EXPECT_EQ(v, r.taken ? r.value : 12345u) << '"' << r.text << "\" (a refusal leaves the value alone)";
+    }
+
+    int64_t s = 0;
+    EXPECT_TRUE(eng::SignedNumber("-9223372036854775808", INT64_MIN, INT64_MAX, s));
+    EXPECT_EQ(s, INT64_MIN);
+    EXPECT_TRUE(eng::SignedNumber("-3", -5, 5, s));
+    EXPECT_EQ(s, -3);
+    for (const char* bad : {"-9223372036854775809", "9223372036854775808", "-", "--1", "+1", "- 1"})
+        EXPECT_FALSE(eng::SignedNumber(bad, INT64_MIN, INT64_MAX, s)) << bad;
+    EXPECT_FALSE(eng::SignedNumber("-6", -5, 5, s));
+
+    double d = 0;
+    EXPECT_TRUE(eng::DecimalNumber(".5", 1, d));
+    EXPECT_DOUBLE_EQ(d, 0.5);
+    EXPECT_TRUE(eng::DecimalNumber("2.", 2, d));
+    for (const char* bad : {"", ".", "1.2.3", "1e2", "-1", "nan", "inf", "3"})
+        EXPECT_FALSE(eng::DecimalNumber(bad, 2.5, d)) << bad;
+}

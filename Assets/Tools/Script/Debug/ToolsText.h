@@ -7,13 +7,13 @@
 #include <string>
 
 #include "platform/log/Log.h"
+#include "platform/log/PlainNumber.h"
 
 namespace tools {
 
-// Digits only ("0", "42"), at most `max`.
-bool WholeNumber(const std::string& s, uint64_t max, uint64_t& v);
-// Digits with at most one decimal point ("2", "0.5", ".5"), at most `max`.
-bool DecimalNumber(const std::string& s, double max, double& v);
+// Numbers are read by the engine's one plain-decimal reader (platform/log/PlainNumber.h).
+using eng::DecimalNumber;
+using eng::WholeNumber;
 
 // Quotes are cut short by the log's Clip (platform/log/Log.h).
 using eng::Clip;
