@@ -101,6 +101,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 }
                 (a == "--simulate" ? out.simulate : out.rounds) = static_cast<int>(n);
             }
+        } else if (a == "--bots") {
+            if (!value(v)) return false;
+            if (!botlevel::FromName(v, out.bots)) {
+                error = "--bots wants easy, normal or hard, not '" + Clip(v) + "'";
+                return false;
+            }
+            out.botsGiven = true;
         } else if (a == "--replay") {
             if (!value(out.replay)) return false;
         } else if (a == "--scenario") {
@@ -122,7 +129,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 " runs without a window: add --headless";
         return false;
     }
-    if (!out.replay.empty() && (out.tool() || out.players || out.seedGiven || out.scene != "Menu")) {
+    if (!out.replay.empty() && (out.tool() || out.players || out.seedGiven || out.botsGiven || out.scene != "Menu")) {
         error = "--replay plays a recorded match as it was: leave out the other game options";
         return false;
     }
@@ -157,6 +164,8 @@ const char* UsageText() {
            "  --scene NAME          start in this scene (default Menu)\n"
            "  --players 2|4         start a match against 1 or 3 bots at once, as from the menu\n"
            "  --seed S              deal from seed S (the window deals anew on every launch)\n"
+           "  --bots easy|normal|hard  how strong the bots play (default: the offline panel's choice,\n"
+           "                        normal at first); the headless tools take it too\n"
            "  --replay FILE         play a recorded match again (add --headless for its log and score\n"
            "                        sheet); every window match is recorded in ~/.local/state/scrow\n"
            "Tools for scripts:\n"

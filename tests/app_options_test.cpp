@@ -38,6 +38,10 @@ TEST(Options, EveryMisuseIsRefusedInOneLine) {
         {{"--" + std::string(1000, 'q')}, "unknown option '--" + std::string(78, 'q') + "...'; see scrow --help"},
         {{"--headless", "--monkey"}, "--monkey needs --rounds N (how many rounds to play)"},
         {{"--headless", "--monkey", "--rounds", "9", "--jobs", "0"}, "--jobs wants a whole number from 1 to 256, not '0'"},
+        {{"--bots", "expert"}, "--bots wants easy, normal or hard, not 'expert'"},
+        {{"--bots"}, "--bots needs a value; see scrow --help"},
+        {{"--replay", "r.txt", "--bots", "hard"},
+         "--replay plays a recorded match as it was: leave out the other game options"},
         {{"--headless", "--autoplay", "--jobs", "4"},
          "--jobs shares out the rounds of --monkey: add --headless --monkey --rounds N"},
     };
@@ -65,6 +69,10 @@ TEST(Options, PlainNumbersAreTaken) {
     EXPECT_EQ(m.rounds, 7);
     EXPECT_EQ(m.seed, 18446744073709551615ull);
     EXPECT_EQ(m.players, 4);
+    Options b;
+    ASSERT_TRUE(ParseOptions({"--headless", "--simulate", "3", "--bots", "hard"}, b, error)) << error;
+    EXPECT_EQ(b.bots, BotLevel::Hard);
+    EXPECT_TRUE(b.botsGiven);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "AdmobeScript.h"
 #include "SceneNames.h"
 #include "Overlays.h"
+#include "GamePanel.h"
+#include "StatisticsPanel.h"
 
 #include <memory>
 
@@ -24,21 +26,34 @@ void BuildMenu(eng::Scene& s) {
     eng::GameObject* online = kit::AddPanel(s, "OnlinePanel", full)->gameObject;
     menu->Menus = {mainPanel, offline, online};
 
-    kit::AddLabel(s, "Title", {340, 90, 600, 110}, "SCROW", 84, mainPanel);
-    kit::AddLabel(s, "Subtitle", {340, 200, 600, 40}, "Hold the lowest hand. Four rounds.", 26, mainPanel);
-    kit::AddButton(s, "PlayOffline", {490, 254, 300, 62}, "Play offline", [menu, offline] { menu->OpenMenu(offline); },
+    kit::AddLabel(s, "Title", {340, 70, 600, 110}, "SCROW", 84, mainPanel);
+    kit::AddLabel(s, "Subtitle", {340, 180, 600, 40}, "Hold the lowest hand. Four rounds.", 26, mainPanel);
+    kit::AddButton(s, "PlayOffline", {490, 250, 300, 56}, "Play offline", [menu, offline] { menu->OpenMenu(offline); },
                    mainPanel);
-    kit::AddButton(s, "Online", {490, 326, 300, 62}, "Online", [menu, online] { menu->OpenMenu(online); }, mainPanel);
+    kit::AddButton(s, "Online", {490, 314, 300, 56}, "Online", [menu, online] { menu->OpenMenu(online); }, mainPanel);
     // Opened over the menu; their panels are made last (below), to lie over everything.
     auto over = std::make_shared<kit::MenuOverlays>();
-    kit::AddButton(s, "HowToPlay", {490, 398, 300, 62}, "How to play", [over] { over->rules->SetActive(true); }, mainPanel);
-    kit::AddButton(s, "Sound", {490, 470, 300, 62}, "Sound", [over] { over->sound->SetActive(true); }, mainPanel);
-    kit::AddButton(s, "Quit", {490, 542, 300, 62}, "Quit", [menu] { menu->Exit(); }, mainPanel);
+    kit::AddButton(s, "HowToPlay", {490, 378, 300, 56}, "How to play", [over] { over->rules->SetActive(true); }, mainPanel);
+    kit::AddButton(s, "Sound", {490, 442, 146, 56}, "Sound", [over] { over->sound->SetActive(true); }, mainPanel);
+    kit::AddButton(s, "Game", {644, 442, 146, 56}, "Game", [over] { over->game->SetActive(true); }, mainPanel);
+    kit::AddButton(s, "Statistics", {490, 506, 300, 56}, "Statistics",
+                   [over] { over->statistics->GetComponent<StatisticsPanel>()->Open(); }, mainPanel);
+    kit::AddButton(s, "Quit", {490, 570, 300, 56}, "Quit", [menu] { menu->Exit(); }, mainPanel);
 
-    kit::AddLabel(s, "OfflineTitle", {340, 110, 600, 80}, "Offline match", 54, offline);
-    kit::AddButton(s, "TwoPlayers", {490, 250, 300, 70}, "2 players", [menu] { menu->StartOffline(2); }, offline);
-    kit::AddButton(s, "FourPlayers", {490, 340, 300, 70}, "4 players", [menu] { menu->StartOffline(4); }, offline);
-    kit::AddButton(s, "OfflineBack", {490, 450, 300, 60}, "Back", [menu, mainPanel] { menu->OpenMenu(mainPanel); },
+    kit::AddLabel(s, "OfflineTitle", {340, 90, 600, 80}, "Offline match", 54, offline);
+    kit::AddButton(s, "TwoPlayers", {490, 200, 300, 70}, "2 players", [menu] { menu->StartOffline(2); }, offline);
+    kit::AddButton(s, "FourPlayers", {490, 290, 300, 70}, "4 players", [menu] { menu->StartOffline(4); }, offline);
+    // The bots' level, kept in the settings; the match starts at the chosen one.
+    kit::AddLabel(s, "BotsTitle", {340, 380, 600, 40}, "Bots", 28, offline);
+    auto* levels = offline->AddComponent<BotLevelChoice>();
+    for (int i = 0; i < 3; ++i) {
+        const BotLevel l = static_cast<BotLevel>(i);
+        levels->LevelButtons.push_back(kit::AddButton(s, std::string("Bots") + botlevel::Label(l),
+                                                      {400.0f + 164.0f * i, 424, 152, 60}, botlevel::Label(l),
+                                                      [levels, l] { levels->SetLevel(l); }, offline));
+    }
+    levels->Note = kit::AddLabel(s, "BotsNote", {290, 492, 700, 36}, "", 22, offline);
+    kit::AddButton(s, "OfflineBack", {490, 550, 300, 60}, "Back", [menu, mainPanel] { menu->OpenMenu(mainPanel); },
                    offline);
 
     kit::AddLabel(s, "OnlineTitle", {340, 110, 600, 80}, "Online rooms", 54, online);

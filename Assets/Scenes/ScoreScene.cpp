@@ -4,6 +4,7 @@
 #include "Overlays.h"
 #include "SceneKit.h"
 #include "ScoreScript.h"
+#include "StatisticsPanel.h"
 
 void BuildScoreScene(eng::Scene& s) {
     kit::AddCamera(s, {0.0f, 10.0f, 0.0f}, {-90.0f, 0.0f, 0.0f}, 50.0f);
@@ -30,5 +31,7 @@ void BuildScoreScene(eng::Scene& s) {
     score->NextBut = kit::AddButton(s, "NextRound", {360, 600, 260, 70}, "Next round",
                                     [score] { score->NextRoundbutton(0); });
     kit::AddButton(s, "MenuButton", {660, 600, 260, 70}, "Menu", [score] { score->MenuButton(); });
+    // A finished match counts in the player's statistics.
+    s.CreateObject("Statistics")->AddComponent<MatchStatistics>();
     kit::AddPauseMenu(s);
 }

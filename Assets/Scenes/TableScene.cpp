@@ -5,6 +5,7 @@
 #include "BotController.h"
 #include "CartTrigger.h"
 #include "GameMaster.h"
+#include "GameSpeed.h"
 #include "PlayerControl.h"
 #include "PlayerInfo.h"
 #include "SceneKit.h"
@@ -222,6 +223,8 @@ void BuildTable(eng::Scene& s, int players) {
     status->Text = kit::AddLabel(s, "StatusText", {8, 54, 320, 46}, "", 16);
     status->Text->color = {0.75f, 0.82f, 0.78f, 1.0f};
     status->GM = gm;
+    // The table's pace (the player's speed setting), through the game-time scale.
+    s.CreateObject("Speed")->AddComponent<GameSpeed>()->GM = gm;
 
     // Last, so that it lies over everything: the pause panel (Esc, the back key).
     kit::AddPauseMenu(s);

@@ -16,6 +16,11 @@ GameSettings::Sound& GameSettings::sound() {
     return s;
 }
 
+GameSettings::Play& GameSettings::play() {
+    static Play p;
+    return p;
+}
+
 void GameSettings::Apply() {
     eng::Audio::SetSoundOn(sound().on);
     eng::Audio::SetVolume(static_cast<float>(sound().volume) / 100.0f);
@@ -24,13 +29,17 @@ void GameSettings::Apply() {
 void GameSettings::UseFile(const std::string& path) { g_file = path; }
 const std::string& GameSettings::file() { return g_file; }
 
-std::string GameSettings::ToText(const Sound& s) {
-    return std::string("sound ") + (s.on ? "on" : "off") + "\nvolume " + std::to_string(s.volume) + "\n";
+std::string GameSettings::ToText(const Sound& s, const Play& p) {
+    std::string text = std::string("sound ") + (s.on ? "on" : "off") + "\nvolume " + std::to_string(s.volume) + "\n";
+    if (p.speed != Speed::Normal) text += std::string("speed ") + speed::Name(p.speed) + "\n";
+    if (p.bots != BotLevel::Normal) text += std::string("bots ") + botlevel::Name(p.bots) + "\n";
+    return text;
 }
 
-bool GameSettings::Parse(const std::string& text, Sound& out, std::string& problem) {
+bool GameSettings::Parse(const std::string& text, Sound& out, std::string& problem, Play* play) {
     Sound s;
-    bool sawSound = false, sawVolume = false;
+    Play p;
+    bool sawSound = false, sawVolume = false, sawSpeed = false, sawBots = false;
     std::istringstream in(text);
     std::string line;
     int number = 0;
@@ -52,12 +61,17 @@ bool GameSettings::Parse(const std::string& text, Sound& out, std::string& probl
                    value.find_first_not_of("0123456789") == std::string::npos && std::stoi(value) <= 100) {
             s.volume = std::stoi(value);
             sawVolume = true;
+        } else if (key == "speed" && !sawSpeed && speed::FromName(value, p.speed)) {
+            sawSpeed = true;
+        } else if (key == "bots" && !sawBots && botlevel::FromName(value, p.bots)) {
+            sawBots = true;
         } else {
-            problem = at + "'" + eng::Clip(line) + "' is not a setting (sound on|off, volume 0-100)";
+            problem = at + "'" + eng::Clip(line) + "' is not a setting (sound, volume, speed, bots)";
             return false;
         }
     }
     out = s;
+    if (play) *play = p;
     return true;
 }
 
@@ -67,11 +81,14 @@ bool GameSettings::Load() {
     if (!std::filesystem::exists(g_file, ec)) return true; // the first launch: the defaults
     std::string text, problem;
     Sound s;
-    if (eng::UserFolders::Read(g_file, text, problem) && Parse(text, s, problem)) {
+    Play p;
+    if (eng::UserFolders::Read(g_file, text, problem) && Parse(text, s, problem, &p)) {
         sound() = s;
+        play() = p;
         return true;
     }
     sound() = Sound{};
+    play() = Play{};
     eng::Log::Error("The settings file " + g_file + " is broken (" + problem + "); it now holds the defaults.");
     Save();
     return false;
@@ -81,7 +98,7 @@ bool GameSettings::Save() {
     if (g_file.empty()) return true;
     std::string error;
     const std::string folder = std::filesystem::path(g_file).parent_path().string();
-    if (!eng::UserFolders::Make(folder, error) || !eng::UserFolders::Write(g_file, ToText(sound()), error)) {
+    if (!eng::UserFolders::Make(folder, error) || !eng::UserFolders::Write(g_file, ToText(sound(), play()), error)) {
         eng::Log::Error("The settings could not be saved: " + error);
         return false;
     }

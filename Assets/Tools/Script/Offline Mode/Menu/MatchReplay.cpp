@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "GameInfo.h"
+#include "GameStatistics.h"
 #include "MatchResult.h"
 #include "SceneNames.h"
 #include "platform/ads/Ads.h"
@@ -46,6 +47,8 @@ std::string MatchReplay::ToText() const {
         << "screen " << screen.x << " " << screen.y << "\n"
         << "adverts " << advertId << "\n"
         << "frames " << frames << "\n";
+    if (play.bots != BotLevel::Normal) out << "bots " << botlevel::Name(play.bots) << "\n";
+    if (play.speed != Speed::Normal) out << "speed " << speed::Name(play.speed) << "\n";
     for (const eng::InputEvent& e : events) out << e.ToText() << "\n";
     return out.str();
 }
@@ -83,9 +86,19 @@ bool MatchReplay::Parse(const std::string& text, MatchReplay& out, std::string& 
         else return fail("'" + eng::Clip(line) + "' is out of range");
     }
     int64_t last = 0;
+    bool sawBots = false, sawSpeed = false;
     while (std::getline(in, line)) {
         ++number;
         if (line.empty()) continue;
+        // Before the inputs: how the match was played, when not at the defaults.
+        if (r.events.empty() && (line.rfind("bots ", 0) == 0 || line.rfind("speed ", 0) == 0)) {
+            const bool bots = line[0] == 'b';
+            const std::string value = line.substr(bots ? 5 : 6);
+            if (bots && !sawBots && botlevel::FromName(value, r.play.bots)) sawBots = true;
+            else if (!bots && !sawSpeed && speed::FromName(value, r.play.speed)) sawSpeed = true;
+            else return fail("'" + eng::Clip(line) + "' is not a bot level (easy, normal, hard) or a speed (normal, fast, fastest) given once");
+            continue;
+        }
         eng::InputEvent e;
         std::string why;
         if (!eng::InputEvent::Parse(line, e, why)) return fail(why);
@@ -173,6 +186,7 @@ void MatchRecorder::SceneLoaded(const std::string& name) {
     current_.players = name == names::scene::kFourPlayers ? 4 : 2;
     current_.screen = {eng::Screen::width(), eng::Screen::height()};
     current_.advertId = eng::ads::Service::Instance().nextAdvertId();
+    current_.play = GameSettings::play();
     eng::Random::Seed(current_.seed);
     input_.Start(engine->frame());
     if (onMatchStart) onMatchStart(current_.seed, current_.players);
@@ -206,7 +220,11 @@ void MatchRecorder::End() {
 
 // ---- playing back ------------------------------------------------------------------------
 
-MatchReplayer::MatchReplayer(eng::Engine& engine, const MatchReplay& replay, glm::vec2 scale) : engine_(engine) {
+MatchReplayer::MatchReplayer(eng::Engine& engine, const MatchReplay& replay, glm::vec2 scale)
+    : engine_(engine), before_(GameSettings::play()) {
+    // The match plays as it was played; it was counted in the statistics then.
+    GameSettings::play() = replay.play;
+    GameStatistics::SetCounting(false);
     engine.LoadSceneNow(names::scene::kMenu);
     // The table loads at the end of the next frame, as after the menu's button; the record's
     // frames count from that frame.
@@ -222,6 +240,8 @@ MatchReplayer::MatchReplayer(eng::Engine& engine, const MatchReplay& replay, glm
 }
 
 MatchReplayer::~MatchReplayer() {
+    GameSettings::play() = before_;
+    GameStatistics::SetCounting(true);
     engine_.onSceneLoaded = nullptr;
     engine_.SetInput(nullptr);
 }

@@ -14,6 +14,8 @@
 //   screen 1280 720
 //   adverts 3
 //   frames 15234
+//   bots hard          (only when not normal)
+//   speed fast         (only when not normal)
 //   412 tap 640 402.5
 //   ...
 #include <cstdint>
@@ -25,6 +27,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/app/Engine.h"
+#include "GameSettings.h"
 #include "platform/input/InputRecord.h"
 
 struct MatchReplay {
@@ -34,6 +37,7 @@ struct MatchReplay {
     glm::ivec2 screen{1280, 720};
     int advertId = 1;
     int64_t frames = 0; // from the table's load to the end of the recording
+    PlaySettings play;  // the bots' level and the table's speed it was played at
     std::vector<eng::InputEvent> events;
 
     // This build's version; a replay from another one is refused.
@@ -115,4 +119,5 @@ private:
     eng::Engine& engine_;
     int64_t end_ = 0;
     std::unique_ptr<eng::ReplayInput> input_;
+    PlaySettings before_; // the player's own, back when the playback goes
 };
