@@ -82,6 +82,7 @@ void BotController::GetNewCart() {
         if (score <= kScrowLimit) {
             eng::Log::Info(" Scrowwwwwwwwwwwwwwwwwwwwwwwww " + gameObject->name);
             table::PlayDefaultClip(gameObject->GetChild(1));
+            Announce(Move::ScrowCall);
             GM->BotTurn(gameObject);
             winner = true;
             return;
@@ -97,6 +98,7 @@ void BotController::GetNewCart() {
             TakeInGround = true;
             CartElementNumper = i;
             oldCard = Cards[static_cast<size_t>(i)];
+            Announce(Move::TakePile, WatingCart);
             StartCoroutine(WaitAndChoose(true));
             return;
         }
@@ -104,6 +106,7 @@ void BotController::GetNewCart() {
 
     // Draw from the deck.
     WatingCart = table::DrawFromDeck(*GM);
+    Announce(Move::Draw, WatingCart);
     table::PlayClip(WatingCart, botAnimation[0]);
     table::PlaySound(AS, soundEffect, 0);
 
@@ -173,6 +176,7 @@ void BotController::KeepOrDiscard(int drawn) {
 void BotController::PassOr() {
     if (!PassOrNot) return;
     table::PlaySound(AS, soundEffect, 1);
+    Announce(Move::Discard, WatingCart);
     table::PlayClip(WatingCart, botAnimation[1]);
     table::DiscardOntoPile(*GM, WatingCart);
     WatingCart = nullptr;
@@ -217,6 +221,7 @@ void BotController::ChangeCard() {
     if (auto* rec = ScondCard->GetComponent<CardID>()) rec->Owner = nullptr;
     FirstCard = nullptr;
     ScondCard = nullptr;
+    EndPower();
     GM->BotTurn(gameObject);
 }
 
@@ -230,9 +235,10 @@ bool BotController::KeepSettled() const {
 
 eng::Sequence BotController::WaitAndChoose(bool GetOrPASS) {
     co_await eng::Wait(1.0);
-    if (GetOrPASS)
+    if (GetOrPASS) {
         TakeIt = true;
-    else
+        Announce(Move::Keep, WatingCart, oldCard, TakeInGround);
+    } else
         PassOrNot = true;
     co_await eng::Wait(1.0);
     // A keep still under way holds the hand-over until both cards are in place.
@@ -246,6 +252,7 @@ eng::Sequence BotController::WaitAndChoose(bool GetOrPASS) {
 
 eng::Sequence BotController::WaitAndChange() {
     co_await eng::Wait(1.5);
+    StartPower();
     table::PlayClip(WatingCart, botAnimation[1]);
     table::DiscardOntoPile(*GM, WatingCart);
     WatingCart = nullptr;
@@ -255,32 +262,60 @@ eng::Sequence BotController::WaitAndChange() {
     if (!FirstCard || !ScondCard) {
         FirstCard = nullptr;
         ScondCard = nullptr;
+        EndPower();
         GM->BotTurn(gameObject);
+    } else {
+        Announce(Move::Swap, FirstCard, ScondCard);
     }
 }
 
 eng::Sequence BotController::WaitAndLook() {
     co_await eng::Wait(1.0);
+    StartPower();
     table::PlayClip(WatingCart, botAnimation[1]);
     if (table::DiscardOntoPile(*GM, WatingCart)) table::PlaySound(AS, soundEffect, 1);
     WatingCart = nullptr;
     co_await eng::Wait(0.5);
     BotLook();
     co_await eng::Wait(1.5);
+    EndPower();
     GM->BotTurn(gameObject);
 }
 
 eng::Sequence BotController::WaitAndRemove() {
     co_await eng::Wait(2.0);
+    StartPower();
     table::PlayClip(WatingCart, botAnimation[1]);
     if (table::DiscardOntoPile(*GM, WatingCart)) table::PlaySound(AS, soundEffect, 1);
     WatingCart = nullptr;
     co_await eng::Wait(1.5);
     remove = true;
+    Announce(Move::Throw, removedCard);
     co_await eng::Wait(1.5);
     // A throw still gliding holds the hand-over until the card is on the pile.
     while (remove) co_await eng::Wait(0.0);
+    EndPower();
     GM->BotTurn(gameObject);
+}
+
+// ---- the journal of moves ----------------------------------------------------------------
+
+void BotController::Announce(Move move, const eng::GameObject* card, const eng::GameObject* other,
+                             bool fromPile) const {
+    GM->Announce(gameObject, move, card, other, fromPile);
+}
+
+// The held card goes on the pile with its power: the discard, then the power's start.
+void BotController::StartPower() {
+    powerCard_ = WatingCart;
+    Announce(Move::Discard, WatingCart);
+    Announce(Move::PowerStarted, WatingCart);
+}
+
+void BotController::EndPower() {
+    if (!powerCard_) return;
+    Announce(Move::PowerEnded, powerCard_);
+    powerCard_ = nullptr;
 }
 
 // ---- swap target and look ---------------------------------------------------------------
@@ -319,9 +354,11 @@ void BotController::GetAllCard() {
 
 // One random card of every hand plays the look clip; the bot learns nothing from it.
 void BotController::BotLook() {
-    auto lookAt = [](const std::vector<eng::GameObject*>& hand) {
+    auto lookAt = [this](const std::vector<eng::GameObject*>& hand) {
         if (hand.empty()) return;
-        table::PlayClip(hand[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(hand.size())))], names::clip::kBotLook);
+        eng::GameObject* card = hand[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(hand.size())))];
+        Announce(Move::Look, card);
+        table::PlayClip(card, names::clip::kBotLook);
     };
     lookAt(GM->PC->Cards);
     for (BotController* bot : GM->BC) lookAt(bot->Cards);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "TableJournal.h"
 #include "TablePlumbing.h"
 #include "platform/audio/Audio.h"
 #include "platform/scene/GameObject.h"
@@ -62,4 +63,10 @@ private:
     void KeepOrDiscard(int drawn);
     bool KeepSettled() const;
     void PickSwapTarget();
+
+    void Announce(Move move, const eng::GameObject* card = nullptr, const eng::GameObject* other = nullptr,
+                  bool fromPile = false) const;
+    void StartPower(); // the held card is laid down for its power
+    void EndPower();   // announces the end of the power in use, if any
+    const eng::GameObject* powerCard_ = nullptr;
 };
