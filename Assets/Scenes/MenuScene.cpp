@@ -12,6 +12,13 @@
 
 #include <memory>
 
+#include "GameStatistics.h"
+#include "Tutorial.h"
+
+namespace {
+constexpr const char* kLearn = "Learn to play (3 minutes)";
+}
+
 void BuildMenu(eng::Scene& s) {
     kit::AddCamera(s, {0.0f, 10.0f, 0.0f}, {-90.0f, 0.0f, 0.0f}, 50.0f);
 
@@ -27,7 +34,12 @@ void BuildMenu(eng::Scene& s) {
     menu->Menus = {mainPanel, offline, online};
 
     kit::AddLabel(s, "Title", {340, 70, 600, 110}, "SCROW", 84, mainPanel);
-    kit::AddLabel(s, "Subtitle", {340, 180, 600, 40}, "Hold the lowest hand. Four rounds.", 26, mainPanel);
+    // At the first launch (nothing counted yet) the menu offers the tutorial under the title.
+    if (GameStatistics::FirstLaunch())
+        kit::AddButton(s, "LearnToPlay", {440, 176, 400, 56}, kLearn, [] { Tutorial::Begin(); }, mainPanel)->color = {
+            0.85f, 0.62f, 0.18f, 1.0f};
+    else
+        kit::AddLabel(s, "Subtitle", {340, 180, 600, 40}, "Hold the lowest hand. Four rounds.", 26, mainPanel);
     kit::AddButton(s, "PlayOffline", {490, 250, 300, 56}, "Play offline", [menu, offline] { menu->OpenMenu(offline); },
                    mainPanel);
     kit::AddButton(s, "Online", {490, 314, 300, 56}, "Online", [menu, online] { menu->OpenMenu(online); }, mainPanel);
@@ -70,9 +82,13 @@ void BuildMenu(eng::Scene& s) {
     kit::AddButton(s, "OnlineBack", {490, 460, 300, 60}, "Back", [menu, mainPanel] { menu->OpenMenu(mainPanel); },
                    online);
 
-    offline->SetActive(false);
+    // Back from the tutorial with a real match on offer: the offline panel.
+    if (Tutorial::TakeOfferMatch()) mainPanel->SetActive(false);
+    else offline->SetActive(false);
     online->SetActive(false);
 
     s.CreateObject("Banner")->AddComponent<AdmobeScript>();
     *over = kit::AddMenuOverlays(s, menu, mainPanel);
+    // How to play offers the tutorial too.
+    kit::AddButton(s, "RulesLearn", {730, 16, 340, 56}, kLearn, [] { Tutorial::Begin(); }, over->rules)->fontSize = 22;
 }

@@ -13,6 +13,8 @@
 #include "TableHint.h"
 #include "TableStatus.h"
 #include "TableLayout.h"
+#include "Tutorial.h"
+#include "TutorialScene.h"
 #include "InterstitialAdManager.h"
 #include "Overlays.h"
 #include "SceneNames.h"
@@ -73,6 +75,8 @@ void BuildTable(eng::Scene& s, int players) {
     const kit::Sounds& snd = kit::GameSounds();
 
     kit::AddCamera(s, L.camera, L.cameraEuler, L.cameraFov);
+    // The menu's "Learn to play": the tutorial starts before the table deals.
+    Tutorial* tutorial = players == 2 && Tutorial::Pending() ? kit::AddTutorial(s) : nullptr;
 
     // The felt: tapping it puts a picked pile card back.
     GameObject* felt = Make(s, "Table", {0.0f, -0.1f, -1.0f});
@@ -226,6 +230,7 @@ void BuildTable(eng::Scene& s, int players) {
     // The table's pace (the player's speed setting), through the game-time scale.
     s.CreateObject("Speed")->AddComponent<GameSpeed>()->GM = gm;
 
+    if (tutorial) kit::AddTutorialPanels(s, tutorial);
     // Last, so that it lies over everything: the pause panel (Esc, the back key).
     kit::AddPauseMenu(s);
 }

@@ -7,6 +7,7 @@
 
 #include "GameInfo.h"
 #include "GameStatistics.h"
+#include "Tutorial.h"
 #include "MatchResult.h"
 #include "SceneNames.h"
 #include "platform/ads/Ads.h"
@@ -177,7 +178,8 @@ void MatchRecorder::SceneLoaded(const std::string& name) {
     previous_ = name;
     if (input_.recording() && name == names::scene::kMenu) End();
     if (input_.recording()) sheet_.SceneLoaded(name);
-    if (!names::scene::IsTable(name) || before != names::scene::kMenu || !engine) return;
+    // The tutorial's round is no match to record.
+    if (!names::scene::IsTable(name) || before != names::scene::kMenu || !engine || Tutorial::Active()) return;
     // A match begins: its own seed, so that it can be dealt again without the ones before it.
     current_ = MatchReplay{};
     sheet_ = MatchSheet{};
