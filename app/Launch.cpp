@@ -25,6 +25,7 @@ void LoadPlayerSettings() {
 
 void ApplyBotsOption(const Options& options) {
     if (options.botsGiven) GameSettings::play().bots = options.bots;
+    botlevel::PerSeat() = options.botSeats;
 }
 
 void StartRequestedMatch(const Options& options) {

@@ -30,6 +30,7 @@ struct Options {
     int rounds = 0;                        // --rounds R (0: not given)
     int jobs = 1;                          // --jobs N: the monkey's rounds over N processes
     BotLevel bots = BotLevel::Normal;      // --bots easy|normal|hard (the window: for this launch)
+    std::vector<BotLevel> botSeats;        // --bots A,B,C: a level for each bot seat (the bench)
     bool botsGiven = false;
     unsigned long long seed = 1;           // --seed S (the window takes a new seed each launch without it)
     bool seedGiven = false;

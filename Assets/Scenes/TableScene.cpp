@@ -3,6 +3,8 @@
 #include "GameScenes.h"
 
 #include "BotController.h"
+#include "BotLevels.h"
+#include "GameSettings.h"
 #include "CartTrigger.h"
 #include "GameMaster.h"
 #include "GameSpeed.h"
@@ -176,6 +178,15 @@ void BuildTable(eng::Scene& s, int players) {
         GameObject* botObj = Make(s, seat.name, seat.seat);
         botObj->AddComponent<eng::AudioSource>();
         auto* bot = botObj->AddComponent<BotController>();
+        // Its level: the settings' (or the bench's, seat by seat).
+        const auto& perSeat = botlevel::PerSeat();
+        const BotLevel level = b < perSeat.size() ? perSeat[b] : GameSettings::play().bots;
+        bot->policy = &botlevel::PolicyFor(level);
+        if (bot->policy->Remembers()) {
+            bot->memory = botObj->AddComponent<BotMemory>();
+            bot->memory->Seat = static_cast<int>(b) + 1;
+            bot->memory->Bot = bot;
+        }
         bot->soundEffect = {snd.cardOffDeck, snd.cardOnPile};
         bot->botAnimation = {"Bot Draw " + n, "Bot Discard " + n};
         GameObject* nameLabel = Make(s, "Seat", {0.0f, 0.05f, 0.0f}, {}, botObj); // child 0
