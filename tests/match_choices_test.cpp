@@ -284,3 +284,27 @@ TEST(ReplayOfAChosenMatch, TheLevelAndSpeedGoInTheRecordOnlyWhenNotNormal) {
         EXPECT_FALSE(MatchReplay::Parse(head + bad, r, problem));
     }
 }
+
+TEST(TableStatisticsOfARound, TheHumansBasrasAndScrowCallCount) {
+    GameStatistics::figures() = {};
+    // The human 5 9 1 13, the bot 1 2 3 3; the draws 2, 5, 6, then 6s (as tests/scenarios/basra.scn).
+    HumanTable t(2, {5, 9, 1, 13, 1, 2, 3, 3, 2, 5, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6}, {});
+    t.TapDeck();
+    t.TapPass();
+    ASSERT_TRUE(t.RunToHumanTurn());
+    t.TapOwn(0); // the 5, the pile's top
+    t.Answer(true);
+    ASSERT_TRUE(t.RunToHumanTurn());
+    t.TapOwn(0); // the 9 is no 6
+    t.Answer(true);
+    ASSERT_TRUE(t.RunToHumanTurn());
+    EXPECT_EQ(GameStatistics::figures().basrasRight, 1);
+    EXPECT_EQ(GameStatistics::figures().basrasWrong, 1);
+    t.TapPanel();
+    t.TapScrowButton();
+    ASSERT_TRUE(t.RunTill([&] { return !t.InTable() || t.GM()->haveWiner; }, 20.0));
+    t.RunFor(1.0);
+    EXPECT_EQ(GameStatistics::figures().scrowCalls, 1);
+    EXPECT_EQ(GameStatistics::figures().scrowCallsWon, 0) << "the bot's 9 beat the human's hand";
+    GameStatistics::figures() = {};
+}

@@ -8,6 +8,7 @@
 #include "CartTrigger.h"
 #include "GameMaster.h"
 #include "GameSpeed.h"
+#include "StatisticsPanel.h"
 #include "PlayerControl.h"
 #include "PlayerInfo.h"
 #include "SceneKit.h"
@@ -240,6 +241,8 @@ void BuildTable(eng::Scene& s, int players) {
     status->GM = gm;
     // The table's pace (the player's speed setting), through the game-time scale.
     s.CreateObject("Speed")->AddComponent<GameSpeed>()->GM = gm;
+    // The human's basras and scrow calls count in the statistics.
+    s.CreateObject("Statistics")->AddComponent<TableStatistics>()->GM = gm;
 
     if (tutorial) kit::AddTutorialPanels(s, tutorial);
     // Last, so that it lies over everything: the pause panel (Esc, the back key).

@@ -3,7 +3,11 @@
 #include <cstdio>
 #include <string>
 
+#include <algorithm>
+
 #include "GameInfo.h"
+#include "GameMaster.h"
+#include "Tutorial.h"
 #include "GameSettings.h"
 #include "GameStatistics.h"
 
@@ -18,6 +22,23 @@ void MatchStatistics::Start() {
     for (size_t k = 1; k < players; ++k)
         if (info->TotalOf(k) < mine) won = false;
     GameStatistics::RecordMatch(static_cast<int>(players), GameSettings::play().bots, mine, won);
+}
+
+void TableStatistics::Start() {
+    if (Tutorial::Active()) return;
+    moves_ = MoveJournal::Subscribe([this](const MoveEvent& e) { OnMove(e); });
+}
+
+void TableStatistics::OnMove(const MoveEvent& e) {
+    if (e.seat == 0 && (e.move == Move::BasraRight || e.move == Move::BasraWrong))
+        GameStatistics::RecordBasra(e.move == Move::BasraRight);
+    if (e.seat == 0 && e.move == Move::ScrowCall) called_ = true;
+    if (e.move == Move::RoundEnd) {
+        if (called_ && GM && !GM->numbers.empty())
+            GameStatistics::RecordScrowCall(GM->numbers[0] == *std::min_element(GM->numbers.begin(), GM->numbers.end()));
+        called_ = false;
+        GameStatistics::Save();
+    }
 }
 
 void StatisticsPanel::Start() { Show(); }

@@ -3,13 +3,29 @@
 // Statistics panel that shows the figures and can reset them (after asking).
 #include <vector>
 
+#include "TableJournal.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UI.h"
+
+class GameMaster;
 
 // On the score screen: after the fourth round, the match goes into the statistics.
 class MatchStatistics : public eng::ComponentOf<MatchStatistics> {
 public:
     void Start() override;
+};
+
+// At the table: the human's basras, right and wrong, and scrow calls (won when the round
+// ends with the human on the lowest total). The tutorial's round is not counted.
+class TableStatistics : public eng::ComponentOf<TableStatistics> {
+public:
+    GameMaster* GM = nullptr;
+    void Start() override;
+
+private:
+    void OnMove(const MoveEvent& e);
+    MoveJournal::Subscription moves_;
+    bool called_ = false;
 };
 
 class StatisticsPanel : public eng::ComponentOf<StatisticsPanel> {
