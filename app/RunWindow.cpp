@@ -103,6 +103,7 @@ int RunWindow(const Options& options) {
     }
     std::unique_ptr<eng::MixerAudio> audio; // opened after the first frame
     eng::Log::SetEcho(true);
+    eng::Log::SetKeep(5000); // printed as they come; a long session keeps only the last ones
 
     int code = 0;
     {
