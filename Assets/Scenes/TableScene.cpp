@@ -145,7 +145,8 @@ void BuildTable(eng::Scene& s, int players) {
     // The scrow panel and, under it, its button.
     GameObject* button = Make(s, names::object::kScrowButton, L.scrowPanel + glm::vec3(0.0f, -0.03f, 0.0f));
     button->tag = names::tag::kScrowButton;
-    TappablePlate(button, {1.1f, 0.04f, 0.6f}, {0.75f, 0.15f, 0.12f, 1.0f}, "SCROW!", "end the round");
+    // The button says only its name, large; what it does is in the hint while the panel is open.
+    TappablePlate(button, {1.1f, 0.04f, 0.6f}, {0.75f, 0.15f, 0.12f, 1.0f}, "SCROW!", "");
     GameObject* panel = Make(s, names::object::kScrowPanel, L.scrowPanel);
     panel->tag = names::tag::kScrowPanel;
     TappablePlate(panel, {1.3f, 0.1f, 0.75f}, {0.22f, 0.22f, 0.3f, 1.0f}, "Scrow", "tap to open");
@@ -155,6 +156,9 @@ void BuildTable(eng::Scene& s, int players) {
     auto* scrow = panel->AddComponent<PlayerInfo>();
     scrow->PC = pc;
     pc->playerInfo = scrow;
+    auto* plate = panel->AddComponent<ScrowPlate>();
+    plate->Panel = scrow;
+    plate->Face = panel->GetComponent<eng::MeshRenderer>();
 
     // Turn signs and round totals.
     gm->PlayertGreenSign = TurnSign(s, "PlayerTurnSign", L.human.sign);
@@ -208,6 +212,7 @@ void BuildTable(eng::Scene& s, int players) {
     hint->Text = kit::AddLabel(s, "HintText", {140, 8, 1000, 44}, "", 26);
     hint->GM = gm;
     hint->PC = pc;
+    hint->blinkFor = 0.8f; // long enough to be seen
     hint->Mark = Make(s, "BasraMark", {});
     auto* ring = hint->Mark->AddComponent<eng::SpriteRenderer>();
     ring->color = {1.0f, 0.7f, 0.15f, 1.0f};
@@ -221,6 +226,7 @@ void BuildTable(eng::Scene& s, int players) {
     auto* status = s.CreateObject("Status")->AddComponent<TableStatus>();
     status->Text = kit::AddLabel(s, "StatusText", {8, 54, 320, 46}, "", 16);
     status->Text->color = {0.75f, 0.82f, 0.78f, 1.0f};
+    status->Text->alignLeft = true;
     status->GM = gm;
 
     // Last, so that it lies over everything: the pause panel (Esc, the back key).

@@ -41,6 +41,7 @@ public:
     PointerState Poll() override {
         PointerState s;
         s.position = current_;
+        s.tracked = true;
         if (!events_.empty()) {
             const Event e = events_.front();
             events_.pop_front();

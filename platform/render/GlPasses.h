@@ -19,9 +19,9 @@ struct Frame {
     glm::vec3 eye{0.0f};
     float canvasScale = 1.0f; // window pixels per canvas pixel
 
-    const Texture* Text(const std::string& text, int px, bool bold, bool mipmaps) {
+    const Texture* Text(const std::string& text, int px, bool bold, bool mipmaps, bool left = false) {
         const size_t before = textures.size();
-        const Texture* t = textures.Text(text, px, bold, mipmaps);
+        const Texture* t = textures.Text(text, px, bold, mipmaps, left);
         if (textures.size() != before) shaders.Unbound();
         return t;
     }

@@ -197,7 +197,7 @@ TTF_Font* Fonts::Get(int px, bool bold) {
     return f;
 }
 
-SDL_Surface* RenderText(Fonts& fonts, const std::string& text, int px, bool bold) {
+SDL_Surface* RenderText(Fonts& fonts, const std::string& text, int px, bool bold, bool left) {
     if (text.empty()) return nullptr;
     TTF_Font* f = fonts.Get(px, bold);
     if (!f) return nullptr;
@@ -224,7 +224,7 @@ SDL_Surface* RenderText(Fonts& fonts, const std::string& text, int px, bool bold
             if (s) {
                 // Copy, not blend: the lines land on a transparent picture and keep their alpha.
                 SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-                BlitAt(s, out, (w - s->w) / 2, y);
+                BlitAt(s, out, left ? 0 : (w - s->w) / 2, y);
             }
             y += skip;
         }
