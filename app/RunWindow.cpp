@@ -46,7 +46,10 @@ namespace {
 class OnChangeRenderer : public eng::Renderer {
 public:
     explicit OnChangeRenderer(eng::GlRenderer& inner) : inner_(inner) {}
-    void Invalidate() { dirty_ = true; }
+    void Invalidate() {
+        dirty_ = true;
+        inner_.Invalidate(); // the window's picture was lost or resized: the table's layer is drawn again too
+    }
     bool drew() const { return drew_; }
     // Game time at which the picture would change with nothing moving.
     int64_t changesAt() const { return changesAt_; }
