@@ -4,6 +4,7 @@
 #include "CardID.h"
 #include "GameInfo.h"
 #include "GameMaster.h"
+#include "MatchRules.h"
 #include "GameScenes.h"
 #include "PlayerControl.h"
 #include "TableRules.h"
@@ -132,13 +133,6 @@ bool Game::TapBackground() {
 
 std::string Game::HumanState(const PlayerControl& pc) { return DescribeHumanTurn(pc); }
 
-int HandTotal(const std::vector<eng::GameObject*>& cards) {
-    int total = 0;
-    for (const eng::GameObject* c : cards)
-        if (c) total += table::CardValue(table::IdOf(c));
-    return total;
-}
-
 namespace {
 
 std::string Quote(const std::string& s) {
@@ -197,7 +191,7 @@ std::string Game::Dump() const {
         }
         s += "]";
         s += ",\"scores\":[";
-        for (int r = 0; r < 4; ++r)
+        for (int r = 0; r < match::kRounds; ++r)
             s += (r ? "," : "") + Strings(r < static_cast<int>(t.scores.size()) ? &t.scores[static_cast<size_t>(r)] : nullptr);
         s += "]}";
         return s;
@@ -205,7 +199,7 @@ std::string Game::Dump() const {
     s += ",\"round\":" + (info ? std::to_string(info->Round) : std::string("null"));
     s += ",\"deck\":null,\"pile\":null,\"human\":null,\"bots\":null";
     s += ",\"scores\":[";
-    for (int r = 0; r < 4; ++r) s += (r ? "," : "") + Strings(info ? info->RoundList(r) : nullptr);
+    for (int r = 0; r < match::kRounds; ++r) s += (r ? "," : "") + Strings(info ? info->RoundList(r) : nullptr);
     s += "]}";
     return s;
 }

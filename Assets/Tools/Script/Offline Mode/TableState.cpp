@@ -5,6 +5,7 @@
 #include "BotController.h"
 #include "GameInfo.h"
 #include "GameMaster.h"
+#include "MatchRules.h"
 #include "SceneNames.h"
 #include "TableRules.h"
 #include "platform/app/Engine.h"
@@ -112,7 +113,7 @@ TableState TableStateOf(const GameMaster& gm) {
 
     if (GameInfo* info = gm.info) {
         s.round = info->Round;
-        for (int r = 0; r < 4; ++r) {
+        for (int r = 0; r < match::kRounds; ++r) {
             const std::vector<std::string>* list = info->RoundList(r);
             s.scores.push_back(list ? *list : std::vector<std::string>{});
         }
