@@ -36,6 +36,15 @@ const std::vector<eng::Label*>& Row(const ScoreScript& s, int r) {
 
 // ---- the match record --------------------------------------------------------------------
 
+// A round's score is read as the table writes it, plain decimal; anything else counts 0 (a
+// sign or a space is no score the table writes, so "+5" and " 5" count nothing).
+TEST(MatchRecord, ScoreValueReadsPlainDecimalOnly) {
+    const std::pair<const char*, int> cases[] = {{"0", 0},   {"17", 17}, {"007", 7}, {"-3", -3}, {"+5", 0}, {" 5", 0},
+                                                 {"5 ", 0},  {"", 0},    {"5x", 0},  {"0x10", 0}, {"1e2", 0},
+                                                 {"99999999999", 0}, {"2147483647", 2147483647}};
+    for (const auto& [text, value] : cases) EXPECT_EQ(GameInfo::ScoreValue(text), value) << "'" << text << "'";
+}
+
 TEST(MatchRecord, AddScoreWritesTheCurrentRoundsListOnly) {
     struct Case {
         int round;

@@ -15,6 +15,7 @@
 
 #include "BotController.h"
 #include "GameMaster.h"
+#include "MatchRules.h"
 #include "PlayerControl.h"
 #include "DeckSetup.h"
 #include "ToolsAutoPlayer.h"
@@ -259,9 +260,9 @@ TEST_F(OpenTable, TheMonkeysChecksCatchACardOffItsMarkerALostCardAndTwoStates) {
 }
 
 TEST(ToolsMatch, TheRulesScoreEveryLowestTotalZero) {
-    EXPECT_EQ(tools::ScoresFor({23, 9, 9, 30}), (std::vector<int>{23, 0, 0, 30}));
-    EXPECT_EQ(tools::ScoresFor({7, 7}), (std::vector<int>{0, 0}));
-    EXPECT_EQ(tools::ScoresFor({0, 12}), (std::vector<int>{0, 12}));
+    EXPECT_EQ(match::RoundScores({23, 9, 9, 30}), (std::vector<int>{23, 0, 0, 30}));
+    EXPECT_EQ(match::RoundScores({7, 7}), (std::vector<int>{0, 0}));
+    EXPECT_EQ(match::RoundScores({0, 12}), (std::vector<int>{0, 12}));
 }
 
 // Plays a whole match with the auto-player; returns the rounds.
@@ -288,7 +289,7 @@ TEST(ToolsAutoPlayer, PlaysWholeMatchesByTapsAndTheSameSeedPlaysTheSameMatch) {
         ASSERT_EQ(a.size(), 4u);
         for (const auto& r : a) {
             ASSERT_EQ(r.scores.size(), static_cast<size_t>(players));
-            EXPECT_EQ(tools::ScoresFor(r.totals), r.scores);
+            EXPECT_EQ(match::RoundScores(r.totals), r.scores);
             EXPECT_GT(r.turns[0], 0);
         }
         if (players == 4) continue; // one replay is enough to show the seed decides everything

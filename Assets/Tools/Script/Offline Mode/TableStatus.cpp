@@ -3,15 +3,11 @@
 #include "BotController.h"
 #include "GameInfo.h"
 #include "GameMaster.h"
+#include "MatchResult.h"
+#include "MatchRules.h"
 #include "PlayerControl.h"
 #include "TablePlumbing.h"
 #include "TableRules.h"
-
-namespace {
-
-constexpr int kRounds = 4;
-
-} // namespace
 
 void TableStatus::Start() {
     info = GameInfo::Find();
@@ -19,7 +15,7 @@ void TableStatus::Start() {
 
 std::string TableStatus::StatusFor(const GameMaster& gm, const GameInfo* info) {
     std::string line;
-    if (info) line = "Round " + std::to_string(info->Round + 1) + " of " + std::to_string(kRounds) + " \u00b7 ";
+    if (info) line = "Round " + std::to_string(info->Round + 1) + " of " + std::to_string(match::kRounds) + " \u00b7 ";
     const size_t deck = gm.Cards.size();
     line += deck == 1 ? "1 card in the deck" : std::to_string(deck) + " cards in the deck";
     if (!info || !gm.PC) return line;
@@ -28,7 +24,7 @@ std::string TableStatus::StatusFor(const GameMaster& gm, const GameInfo* info) {
     for (const BotController* bot : gm.BC) players.push_back(bot->gameObject);
     line += "\nTotals:";
     for (size_t k = 0; k < players.size(); ++k) {
-        line += (k ? " \u00b7 " : " ") + table::SeatName(players[k]) + " " + std::to_string(info->TotalOf(k));
+        line += (k ? " \u00b7 " : " ") + match::SeatName(static_cast<int>(k)) + " " + std::to_string(info->TotalOf(k));
     }
     return line;
 }

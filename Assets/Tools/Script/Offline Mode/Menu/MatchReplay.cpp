@@ -8,6 +8,7 @@
 
 #include "GameInfo.h"
 #include "MatchResult.h"
+#include "MatchRules.h"
 #include "SceneNames.h"
 #include "platform/ads/Ads.h"
 #include "platform/app/UserFolders.h"
@@ -205,7 +206,7 @@ std::vector<std::string> MatchSheet::Lines(uint64_t seed, int players) const {
     }
     if (!rounds_.empty()) {
         lines.push_back("Total: " + seats(totals));
-        if (rounds_.size() == 4) lines.push_back(match::WinnerLine(totals));
+        if (rounds_.size() == match::kRounds) lines.push_back(match::WinnerLine(totals));
     }
     return lines;
 }
@@ -226,7 +227,7 @@ void MatchRecorder::SceneLoaded(const std::string& name) {
     sheet_ = MatchSheet{};
     current_.version = MatchReplay::BuildVersion();
     current_.seed = nextSeed ? nextSeed() : 1;
-    current_.players = name == names::scene::kFourPlayers ? 4 : 2;
+    current_.players = match::PlayersOf(name.c_str());
     current_.screen = {eng::Screen::width(), eng::Screen::height()};
     current_.advertId = eng::ads::Service::Instance().nextAdvertId();
     eng::Random::Seed(current_.seed);
@@ -286,7 +287,7 @@ MatchReplayer::MatchReplayer(eng::Engine& engine, const MatchReplay& replay, glm
     const int64_t origin = engine.frame() + 1;
     input_ = std::make_unique<eng::ReplayInput>(replay.events, origin, scale);
     end_ = origin + replay.frames;
-    engine.LoadScene(replay.players == 4 ? names::scene::kFourPlayers : names::scene::kTwoPlayers);
+    engine.LoadScene(match::SceneFor(replay.players == 4 ? 4 : 2));
     engine.SetInput(input_.get());
     engine.onSceneLoaded = [this](const std::string& name) { sheet.SceneLoaded(name); };
     engine.Frame(1.0 / 60.0);

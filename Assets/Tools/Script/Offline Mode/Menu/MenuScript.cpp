@@ -1,6 +1,7 @@
 #include "MenuScript.h"
 
 #include "GameInfo.h"
+#include "MatchRules.h"
 #include "SceneNames.h"
 #include "platform/app/Engine.h"
 #include "platform/screen/Screen.h"
@@ -22,8 +23,7 @@ void MenuScript::OpenMenu(eng::GameObject* thisMenu) {
 }
 
 void MenuScript::StartOffline(int players) {
-    if (players == 4) eng::SceneManager::LoadScene(names::scene::kFourPlayers);
-    else if (players == 2) eng::SceneManager::LoadScene(names::scene::kTwoPlayers);
+    if (const char* scene = match::SceneFor(players)) eng::SceneManager::LoadScene(scene);
 }
 
 void MenuScript::Exit() { eng::Application::Quit(); }

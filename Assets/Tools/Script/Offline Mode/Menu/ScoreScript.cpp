@@ -3,8 +3,8 @@
 #include <string>
 
 #include "GameInfo.h"
-#include "GameMaster.h"
 #include "MatchResult.h"
+#include "MatchRules.h"
 #include "MenuScript.h"
 #include "SceneNames.h"
 #include "platform/app/Engine.h"
@@ -16,11 +16,11 @@ void ScoreScript::Start() {
         eng::Log::Error("The score screen found no match record (object \"GameInfo\"); start a match from the menu.");
         return;
     }
-    std::vector<eng::Label*>* rows[4] = {&RoundOneText, &RoundTowText, &RoundThreeText, &RoundFourText};
+    std::vector<eng::Label*>* rows[match::kRounds] = {&RoundOneText, &RoundTowText, &RoundThreeText, &RoundFourText};
     const int r = info->Round;
     FitColumns(info->RoundOneScore.size());
     ShowHands();
-    for (int j = (r > 3 ? 3 : r); j >= 0; --j) {
+    for (int j = (r > match::kRounds - 1 ? match::kRounds - 1 : r); j >= 0; --j) {
         const auto& scores = *info->RoundList(j);
         auto& labels = *rows[j];
         for (size_t i = 0; i < scores.size() && i < labels.size(); ++i) {
@@ -28,7 +28,7 @@ void ScoreScript::Start() {
             if (scores[i] == "0") labels[i]->color = eng::Colors::green;
         }
     }
-    if (r != 3) {
+    if (r != match::kRounds - 1) {
         // The totals so far, unmarked: the match is not decided yet.
         for (size_t i = 0; i < info->RoundOneScore.size() && i < TotalText.size(); ++i)
             TotalText[i]->text = std::to_string(info->TotalOf(i));
@@ -40,7 +40,7 @@ void ScoreScript::Start() {
         TotalScore.push_back(total);
     }
     if (!TotalScore.empty()) {
-        const int lowest = GameMaster::FindLowest(TotalScore);
+        const int lowest = match::Lowest(TotalScore);
         eng::Log::Info("The lowest value in the array is: " + std::to_string(lowest));
         for (size_t i = 0; i < TotalScore.size() && i < TotalText.size(); ++i)
             if (TotalScore[i] == lowest) TotalText[i]->color = eng::Colors::green;
@@ -90,13 +90,13 @@ void ScoreScript::ShowHands() {
 // The number of players comes from the record, not from the argument.
 void ScoreScript::NextRoundbutton(int /*players*/) {
     if (!info) return;
-    if (info->RoundOneScore.size() >= 4 && info->Round <= 2) {
+    // A record of four or more seats plays on at the four-player table, one of two or fewer at
+    // the two-player one.
+    const size_t seats = info->RoundOneScore.size();
+    const int players = seats >= 4 ? 4 : seats <= 2 ? 2 : 0;
+    if (match::SceneFor(players) && info->Round + 1 < match::kRounds) {
         info->Round += 1;
-        eng::SceneManager::LoadScene(names::scene::kFourPlayers);
-    }
-    if (info->RoundOneScore.size() <= 2 && info->Round <= 2) {
-        info->Round += 1;
-        eng::SceneManager::LoadScene(names::scene::kTwoPlayers);
+        eng::SceneManager::LoadScene(match::SceneFor(players));
     }
 }
 
