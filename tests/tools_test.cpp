@@ -3,6 +3,7 @@
 // replays the same match).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -100,20 +101,28 @@ TEST(ToolsScenario, AMalformedLineIsNamedWithItsNumberAndNothingRuns) {
 }
 
 // What is given as the scenario file is not always a file.
-TEST(ToolsScenario, AFolderOrADeviceIsRefusedInOneLine) {
+TEST(ToolsScenario, AFolderAPipeOrADeviceIsRefusedInOneLine) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::temp_directory_path() / ("scrow-scenarios-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const std::string shown = tools::Clip(folder.string());
+    const std::string pipe = (folder / "pipe.scn").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     struct Case {
         std::string path;
         std::string error;  // the reason for not running
         std::string output; // or the one line the run printed
     };
     const Case cases[] = {
-        {folder.string(), "the scenario '" + shown + "' is a folder; give a scenario file (like tests/scenarios/basra.scn)", ""},
+        {folder.string(),
+         "the scenario '" + shown + "' is a folder, not a file; give a scenario file (like tests/scenarios/basra.scn)", ""},
         {"/no/such/file.scn", "cannot read the scenario '/no/such/file.scn' (No such file or directory)", ""},
-        {"/dev/zero", "", "! line 1: the line is longer than 4096 bytes, the most a line may hold"},
+        // Refused before they are opened: a pipe would hold the run for ever.
+        {"/dev/zero", "the scenario '/dev/zero' is a device, not a file; give a scenario file (like tests/scenarios/basra.scn)",
+         ""},
+        {pipe, "the scenario '" + tools::Clip(pipe) + "' is a pipe, not a file; give a scenario file (like " +
+                   "tests/scenarios/basra.scn)", ""},
+        {"", "no scenario file named; give one (like tests/scenarios/basra.scn)", ""},
     };
     for (const Case& c : cases) {
         std::vector<std::string> out;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <GLES3/gl3.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <deque>
 #include <string>
@@ -122,7 +123,17 @@ std::string Window::NoDisplayReason() {
     return {};
 }
 
+namespace {
+// A closed terminal (SIGHUP) ends the game as SIGTERM and SIGINT do (SDL turns those into a
+// quit event): the frame loop stops and the match under way is kept as far as it went.
+volatile std::sig_atomic_t g_hangUp = 0;
+void OnHangUp(int) { g_hangUp = 1; }
+} // namespace
+
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
+#ifndef __EMSCRIPTEN__
+    std::signal(SIGHUP, OnHangUp);
+#endif
     // A finger is a tap of its own; the mouse events SDL makes up from it are ignored below,
     // and mouse clicks are not turned into fingers.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -207,7 +218,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
 
 bool Window::Pump(int waitMs) {
     Impl& m = *impl_;
-    bool open = true;
+    bool open = !g_hangUp;
 #ifdef __EMSCRIPTEN__
     waitMs = 0; // the page never waits: the browser calls the next frame when it is due
 #endif
@@ -215,6 +226,7 @@ bool Window::Pump(int waitMs) {
     bool have = waitMs > 0 ? SDL_WaitEventTimeout(&ev, waitMs) != 0 : SDL_PollEvent(&ev) != 0;
     m.events = 0;
     m.exposed = false;
+    if (g_hangUp) open = false;
     while (have) {
         ++m.events;
         if (ev.type == SDL_WINDOWEVENT)

@@ -5,6 +5,18 @@
 using eng::Log;
 namespace cloud = eng::cloud;
 
+std::string OnlineMenu::PanelText(const std::string& text) {
+    // Control characters and bytes that are not UTF-8 become '?' (Clip with no cut).
+    const std::string clean = eng::Clip(text, text.size());
+    size_t characters = 0, cut = std::string::npos;
+    for (size_t i = 0; i < clean.size(); ++i) {
+        if ((static_cast<unsigned char>(clean[i]) & 0xC0) == 0x80) continue; // inside a character
+        if (characters == kPanelLength - 3) cut = i;
+        if (++characters > kPanelLength) return clean.substr(0, cut) + "...";
+    }
+    return clean;
+}
+
 void OnlineMenu::Start() {
     db = cloud::Database::DefaultInstance();
     if (NameField) NameField->text = PlayerName;
@@ -32,8 +44,9 @@ void OnlineMenu::RetrieveFirstDocument() {
         if (task.IsFaulted()) {
             auto error = task.Exception();
             const std::string why = error ? error->ToString() : std::string();
+            // The why is for the developer, in the log; the player gets what to do.
             Log::Error("Failed to retrieve document: " + why);
-            show("The lookup failed: " + why);
+            show(kLookupFailed);
             return;
         }
         auto snapshot = task.Result();
@@ -50,6 +63,6 @@ void OnlineMenu::RetrieveFirstDocument() {
             Log::Info("Retrieved data from the first document: " + field->second.ToString());
             first = field->second.ToString();
         }
-        show(first);
+        show(PanelText(first));
     });
 }
