@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "GameScenes.h"
+#include "HandRow.h"
 #include "platform/ads/Ads.h"
 #include "platform/ads/Presenter.h"
 #include "platform/app/Engine.h"
@@ -37,6 +38,7 @@ int RunHeadlessReplay(const Options& options) {
         std::fprintf(stderr, "scrow: %s\n", problem.c_str());
         return 2;
     }
+    HandRow::On() = true; // as the window played it
     eng::Log::SetEcho(true);
     eng::Log::SetKeep(5000);
     eng::MainThread::SetLockstep(true); // the services answer as they did headless

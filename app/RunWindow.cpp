@@ -1,6 +1,7 @@
 // The game in its window: SDL2 with OpenGL ES 3.0, the GLES renderer, SDL_mixer sound.
 #include <cstdio>
 
+#include "HandRow.h"
 #include "Run.h"
 
 #if GAME_HAS_WINDOW
@@ -107,6 +108,7 @@ int RunWindow(const Options& options) {
     std::unique_ptr<eng::MixerAudio> audio; // opened after the first frame
     eng::Log::SetEcho(true);
     eng::Log::SetKeep(5000); // printed as they come; a long session keeps only the last ones
+    HandRow::On() = true; // the player's row stays tidy (replays of window matches turn it on too)
 
     int code = 0;
     {

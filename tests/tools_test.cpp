@@ -21,6 +21,7 @@
 #include "ToolsAutoPlayer.h"
 #include "ToolsMatch.h"
 #include "ToolsMonkey.h"
+#include "HandRow.h"
 #include "ToolsScenario.h"
 #include "ToolsGame.h"
 #include "ToolsText.h"
@@ -220,6 +221,25 @@ TEST(ToolsMonkey, JobsShareOutTheRoundsWithASeedEachAndAddUpTheirCounts) {
     EXPECT_EQ(total.taps, taps);
     EXPECT_EQ(tools::Describe(total, 3, 2).rfind("monkey: seed 3 over 2 jobs, 4 rounds (4 two-player, 0 four-player), ", 0), 0u)
         << tools::Describe(total, 3, 2);
+}
+
+// The window's tidy row (HandRow) moves the human's markers and cards while the hand is
+// settled: random play on both tables keeps every card on its marker and every hand whole.
+TEST(ToolsMonkey, TheTidyRowKeepsTheTableSound) {
+    struct RowOn {
+        RowOn() { HandRow::On() = true; }
+        ~RowOn() { HandRow::On() = false; }
+    } on;
+    for (int players : {2, 4}) {
+        tools::MonkeyOptions o;
+        o.seed = 5;
+        o.rounds = 20;
+        o.players = players;
+        const tools::MonkeyResult r = tools::RunMonkey(o);
+        EXPECT_TRUE(r.ok) << tools::Describe(r, o.seed);
+        EXPECT_GT(r.answers, 0) << "basras were tried";
+    }
+    eng::Random::Seed(1);
 }
 
 // A table whose human's turn has just opened, with a standard deck dealt by a seed.

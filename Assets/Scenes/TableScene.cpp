@@ -5,6 +5,7 @@
 #include "BotController.h"
 #include "CartTrigger.h"
 #include "GameMaster.h"
+#include "HandRow.h"
 #include "PlayerControl.h"
 #include "PlayerInfo.h"
 #include "SceneKit.h"
@@ -132,13 +133,14 @@ void BuildTable(eng::Scene& s, int players) {
     info->SetActive(false);
 
     // The basra prompt.
-    // It sits beside the human's hand, clear of every card and label; a ring marks the card
-    // it asks about (the hint's mark, below).
-    eng::Panel* basraPanel = kit::AddPanel(s, "BasraMassege", {790, 436, 340, 124});
+    // It sits above the pile it asks about, clear of every card and label, however long the
+    // human's row grows; a ring marks the card it asks about (the hint's mark, below).
+    const float bx = 470.0f, by = 204.0f;
+    eng::Panel* basraPanel = kit::AddPanel(s, "BasraMassege", {bx, by, 340, 124});
     GameObject* basra = basraPanel->gameObject;
-    kit::AddLabel(s, "BasraText", {798, 440, 324, 52}, "Basra? Is the marked card\nthe same as the pile top?", 20, basra);
-    kit::AddButton(s, "BasraYes", {806, 498, 150, 52}, "Yes", [pc] { pc->basra(true); }, basra);
-    kit::AddButton(s, "BasraNo", {964, 498, 150, 52}, "No", [pc] { pc->basra(false); }, basra);
+    kit::AddLabel(s, "BasraText", {bx + 8, by + 4, 324, 52}, "Basra? Is the marked card\nthe same as the pile top?", 20, basra);
+    kit::AddButton(s, "BasraYes", {bx + 16, by + 62, 150, 52}, "Yes", [pc] { pc->basra(true); }, basra);
+    kit::AddButton(s, "BasraNo", {bx + 174, by + 62, 150, 52}, "No", [pc] { pc->basra(false); }, basra);
     basra->SetActive(false);
     pc->BasraMassege = basra;
 
@@ -197,6 +199,11 @@ void BuildTable(eng::Scene& s, int players) {
         trig->BC = bot;
         trig->ForPlayer = false;
     }
+
+    // The human's row kept tidy as it shrinks and grows (when turned on).
+    auto* row = s.CreateObject("HandRow")->AddComponent<HandRow>();
+    row->PC = pc;
+    row->GM = gm;
 
     GameObject* humanVol = Make(s, "PlayerHand", L.human.volumeCenter);
     kit::AddBox(humanVol, L.human.volumeSize, true);
