@@ -98,11 +98,14 @@ std::string MatchRunner::PlayRound(const std::function<void()>& beforeFrame,
     const int loads = table_.engine.scenesLoaded();
     const double start = eng::Time::time();
     const int players = table_.Players();
-    std::vector<bool> sign(static_cast<size_t>(players), false);
     RoundResult r;
     r.players = players;
     r.turns.assign(static_cast<size_t>(players), 0);
     bool counted = false;
+    // A turn is counted when it is handed over, up to the round's end.
+    MoveJournal::Subscription moves = MoveJournal::Subscribe([&](const MoveEvent& e) {
+        if (e.move == Move::HandOver && !counted && e.seat >= 0 && e.seat < players) ++r.turns[static_cast<size_t>(e.seat)];
+    });
     while (table_.InTable() && table_.engine.scenesLoaded() == loads) {
         if (eng::Time::time() - start > maxRoundSeconds) {
             PlayerControl* pc = table_.PC();
@@ -129,14 +132,6 @@ std::string MatchRunner::PlayRound(const std::function<void()>& beforeFrame,
                 results.push_back(r);
                 ++roundsCounted;
                 justCounted = &results.back();
-            } else {
-                for (int s = 0; s < players; ++s) {
-                    const eng::GameObject* o =
-                        s == 0 ? gm->PlayertGreenSign : gm->BotGreenSign[static_cast<size_t>(s - 1)];
-                    const bool on = o && o->activeSelf();
-                    if (on && !sign[static_cast<size_t>(s)]) ++r.turns[static_cast<size_t>(s)];
-                    sign[static_cast<size_t>(s)] = on;
-                }
             }
         }
         if (afterFrame) {

@@ -6,6 +6,7 @@
 #include "GameInfo.h"
 #include "InterstitialAdManager.h"
 #include "PlayerControl.h"
+#include "PlayerInfo.h"
 #include "SceneNames.h"
 #include "TablePlumbing.h"
 #include "TableRules.h"
@@ -19,6 +20,7 @@ void GameMaster::Start() {
     eng::Screen::SetSleepTimeout(eng::Screen::NeverSleep);
     AS = gameObject->GetComponent<eng::AudioSource>();
     info = GameInfo::Find();
+    MoveJournal::NewRound();
     if (eng::GameObject* o = table::FindNamed(names::object::kHuman)) PC = o->GetComponent<PlayerControl>();
     StartFirstCards = true;
     StartCard = table::DrawFromDeck(*this);
@@ -67,6 +69,7 @@ void GameMaster::OpenHumanTurn() {
 
 void GameMaster::BotTurn(eng::GameObject* Scrowed) {
     eng::Log::Info(Scrowed ? Scrowed->name : std::string());
+    Announce(Scrowed, Move::HandOver);
     if (!Cards.empty()) {
         StartCoroutine(WaitAndBotPlay());
         return;
@@ -92,6 +95,41 @@ eng::Sequence GameMaster::WaitAndBotPlay() {
     }
 }
 
+// ---- the journal of moves ----------------------------------------------------------------
+
+int GameMaster::SeatOf(const eng::GameObject* player) const {
+    if (!player) return -1;
+    if (PC && (player == PC->gameObject || (PC->playerInfo && player == PC->playerInfo->gameObject))) return 0;
+    for (size_t b = 0; b < BC.size(); ++b)
+        if (BC[b]->gameObject == player) return static_cast<int>(b) + 1;
+    return -1;
+}
+
+int GameMaster::SeatHolding(const eng::GameObject* card) const {
+    if (!card) return -1;
+    if (PC && table::IndexIn(PC->Cards, card) >= 0) return 0;
+    for (size_t b = 0; b < BC.size(); ++b)
+        if (table::IndexIn(BC[b]->Cards, card) >= 0) return static_cast<int>(b) + 1;
+    return -1;
+}
+
+void GameMaster::Announce(const eng::GameObject* mover, Move move, const eng::GameObject* card,
+                          const eng::GameObject* other, bool fromPile) const {
+    MoveEvent e;
+    e.seat = SeatOf(mover);
+    e.move = move;
+    e.card = card;
+    e.cardId = table::IdOf(card);
+    e.other = other;
+    e.otherId = table::IdOf(other);
+    if (move == Move::Look) e.otherSeat = SeatHolding(card);
+    if (move == Move::Swap) e.otherSeat = SeatHolding(other);
+    if (move == Move::Discard || move == Move::PowerStarted || move == Move::PowerEnded)
+        e.power = table::PowerOf(e.cardId);
+    e.fromPile = fromPile;
+    MoveJournal::Announce(e);
+}
+
 void GameMaster::SelectShadowBots(bool onOff) {
     for (BotController* bot : BC) table::SetHighlights(bot->Cards, onOff);
 }
@@ -109,6 +147,7 @@ void GameMaster::ShowAllCard() {
     };
     count(PC->Cards, 0);
     for (size_t b = 0; b < BC.size(); ++b) count(BC[b]->Cards, b + 1);
+    Announce(nullptr, Move::RoundEnd);
     FindLowes();
 }
 

@@ -44,6 +44,7 @@ void PlayerInfo::GetScrow() { MarkCall(); }
 void PlayerInfo::MarkCall() {
     table::PlayClip(gameObject, names::clip::kScrowClose);
     PC->PlayerScrowed = true;
+    GM->Announce(PC->gameObject, Move::ScrowCall);
     table::PlayDefaultClip(PC->gameObject->GetChild(1));
     if (GM->LastCard) table::SetHighlight(GM->LastCard, false);
     GM->InLand->GetChild(0)->SetActive(false);
