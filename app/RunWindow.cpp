@@ -120,7 +120,7 @@ int RunWindow(const Options& options) {
         RegisterGameScenes(engine);
         if (!engine.HasScene(options.scene)) {
             std::fprintf(stderr, "scrow: there is no scene '%s'; the scenes are Menu, GameLevel, GameLevel-2, ScoreScene\n",
-                         options.scene.c_str());
+                         eng::Clip(options.scene).c_str());
             code = 2;
         } else {
             LoadPlayerSettings();

@@ -261,6 +261,35 @@ TEST_F(Replays, TheStateFolderKeepsTheLastTwentyRecordsByTheTimeTheyWereWritten)
         EXPECT_FALSE(MatchReplay::IsRecordName(name)) << name;
 }
 
+// Without HOME there is no folder for the records: the line says why, not "not saved: ".
+TEST_F(Replays, WithoutAFolderTheRecordSaysWhyItWasNotSaved) {
+    const char* home = std::getenv("HOME");
+    const std::string saved = home ? home : "";
+    const char* state = std::getenv("XDG_STATE_HOME");
+    const std::string savedState = state ? state : "";
+    unsetenv("HOME");
+    unsetenv("XDG_STATE_HOME");
+    const std::string where = eng::UserFolders::State("scrow");
+    if (home) setenv("HOME", saved.c_str(), 1);
+    if (state) setenv("XDG_STATE_HOME", savedState.c_str(), 1);
+    EXPECT_EQ(where, "");
+
+    tools::Game table;
+    MatchRecorder recorder(&table.input);
+    recorder.folder = where;
+    std::string file = "?", error;
+    recorder.onMatchEnd = [&](const MatchReplay&, const std::vector<std::string>&, const std::string& f,
+                              const std::string& e) {
+        file = f;
+        error = e;
+    };
+    recorder.SceneLoaded("GameLevel-2"); // a table loaded from the menu: a match begins
+    ASSERT_TRUE(recorder.recording());
+    recorder.Finish();
+    EXPECT_EQ(file, "");
+    EXPECT_EQ(error, "no folder for the player's files (HOME is not set; set HOME or XDG_STATE_HOME)");
+}
+
 // Two instances ending a match from the same seed in the same second each keep their record;
 // a full disk says so and leaves nothing behind; no link is written through.
 TEST_F(Replays, EveryWriteIsWholeAndOfItsOwn) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/app/Engine.h"
+#include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/screen/Screen.h"
 #include "platform/ui/UI.h"
@@ -147,7 +148,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
 #endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
-        if (const char* d = std::getenv("DISPLAY")) error += std::string(", DISPLAY=") + d;
+        if (const char* d = std::getenv("DISPLAY")) error += ", DISPLAY=" + Clip(d, kPathLength);
         return nullptr;
     }
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";

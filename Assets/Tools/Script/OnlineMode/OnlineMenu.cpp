@@ -17,6 +17,19 @@ std::string OnlineMenu::PanelText(const std::string& text) {
     return clean;
 }
 
+std::string OnlineMenu::ReadFirstDocument(const cloud::QuerySnapshot& snapshot) {
+    if (snapshot.empty()) return "No rooms yet";
+    const cloud::MapFieldValue& data = snapshot.documents().front().GetData();
+    std::string first = "The first room has no name";
+    for (size_t i = 0; i < snapshot.size(); ++i) {
+        auto field = data.find(std::to_string(i));
+        if (field == data.end()) continue;
+        Log::Info("Retrieved data from the first document: " + field->second.ToString());
+        first = field->second.ToString();
+    }
+    return PanelText(first);
+}
+
 void OnlineMenu::Start() {
     db = cloud::Database::DefaultInstance();
     if (NameField) NameField->text = PlayerName;
@@ -55,14 +68,6 @@ void OnlineMenu::RetrieveFirstDocument() {
             show("No rooms yet");
             return;
         }
-        const cloud::MapFieldValue& data = snapshot->documents().front().GetData();
-        std::string first = "The first room has no name";
-        for (size_t i = 0; i < snapshot->size(); ++i) {
-            auto field = data.find(std::to_string(i));
-            if (field == data.end()) continue;
-            Log::Info("Retrieved data from the first document: " + field->second.ToString());
-            first = field->second.ToString();
-        }
-        show(PanelText(first));
+        show(ReadFirstDocument(*snapshot));
     });
 }

@@ -34,6 +34,10 @@ public:
     // (cut with "..."), control characters and bytes that are not UTF-8 shown as '?'.
     static std::string PanelText(const std::string& text);
 
+    // The first document of a snapshot that holds one: the log's line for its field "0",
+    // and what the panel shows (the room's name, or why there is none).
+    static std::string ReadFirstDocument(const eng::cloud::QuerySnapshot& snapshot);
+
     // The lookup button.
     void GetRooms();
     // Starts the lookup of the first "QuickGame" document and returns at once.
