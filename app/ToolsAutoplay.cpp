@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "MatchResult.h"
+#include "MatchRules.h"
 #include "Tools.h"
 #include "ToolsAutoPlayer.h"
 #include "ToolsMatch.h"
@@ -17,7 +19,7 @@ namespace {
 std::string Seats(const std::vector<int>& values) {
     std::string s;
     for (size_t i = 0; i < values.size(); ++i)
-        s += (i ? ", " : "") + tools::SeatName(static_cast<int>(i)) + " " + std::to_string(values[i]);
+        s += (i ? ", " : "") + match::SeatName(static_cast<int>(i)) + " " + std::to_string(values[i]);
     return s;
 }
 
@@ -25,7 +27,7 @@ std::string Seats(const std::vector<int>& values) {
 
 int RunAutoplay(const Options& options) {
     const int players = options.players ? options.players : 2;
-    const int rounds = options.rounds ? options.rounds : 4;
+    const int rounds = options.rounds ? options.rounds : match::kRounds;
     eng::Log::SetEcho(true);
     eng::Log::SetKeep(5000);
     eng::Random::Seed(options.seed);
@@ -56,7 +58,7 @@ int RunAutoplay(const Options& options) {
     int count = 0;
     for (int s = 0; s < players; ++s)
         if (totals[static_cast<size_t>(s)] == lowest) {
-            winners += (count++ ? ", " : "") + tools::SeatName(s);
+            winners += (count++ ? ", " : "") + match::SeatName(s);
         }
     std::printf("%s: %s\n", count > 1 ? "Winners" : "Winner", winners.c_str());
     return 0;
@@ -69,7 +71,7 @@ int RunSimulate(const Options& options) {
     if (options.players)
         tables.push_back(options.players);
     else
-        tables = {2, 4};
+        tables.assign(std::begin(match::kPlayerCounts), std::end(match::kPlayerCounts));
     for (int players : tables) {
         eng::Random::Seed(options.seed);
         tools::Game table;
@@ -98,15 +100,15 @@ int RunSimulate(const Options& options) {
         if (!options.botsGiven) {
             std::printf("  %-6s %12s %11s %12s\n", "seat", "score/round", "rounds won", "turns/round");
             for (int s = 0; s < players; ++s)
-                std::printf("  %-6s %12.2f %10.1f%% %12.2f\n", tools::SeatName(s).c_str(), score[s] / n,
+                std::printf("  %-6s %12.2f %10.1f%% %12.2f\n", match::SeatName(s).c_str(), score[s] / n,
                             100.0 * won[s] / n, turns[s] / n);
         } else {
             // With the bots' levels named: each seat's level, and the matches it won (a win
             // shared by k seats counts 1/k to each).
             std::vector<double> matchWins(static_cast<size_t>(players), 0.0);
-            for (size_t m = 0; m + 4 <= n; m += 4) {
+            for (size_t m = 0; m + match::kRounds <= n; m += match::kRounds) {
                 std::vector<int> total(static_cast<size_t>(players), 0);
-                for (size_t r = m; r < m + 4; ++r)
+                for (size_t r = m; r < m + match::kRounds; ++r)
                     for (int s = 0; s < players; ++s) total[static_cast<size_t>(s)] += match.results[r].scores[static_cast<size_t>(s)];
                 const int low = *std::min_element(total.begin(), total.end());
                 const double share = 1.0 / static_cast<double>(std::count(total.begin(), total.end(), low));
@@ -118,7 +120,7 @@ int RunSimulate(const Options& options) {
             for (int s = 0; s < players; ++s) {
                 const auto& seats = options.botSeats;
                 const BotLevel level = seats.empty() ? options.bots : seats[static_cast<size_t>(s - 1)];
-                std::printf("  %-6s %-7s %12.2f %10.1f%% %12.2f %11.1f%%\n", tools::SeatName(s).c_str(),
+                std::printf("  %-6s %-7s %12.2f %10.1f%% %12.2f %11.1f%%\n", match::SeatName(s).c_str(),
                             s == 0 ? "-" : botlevel::Name(level), score[s] / n, 100.0 * won[s] / n, turns[s] / n,
                             100.0 * matchWins[static_cast<size_t>(s)] / options.simulate);
             }

@@ -146,12 +146,22 @@ TEST_F(PlayerFiles, TheMenusChoicesAreKeptAndTheDefaultsWriteNothingNew) {
     GameSettings::play() = {};
     ASSERT_TRUE(GameSettings::Save());
     EXPECT_EQ(Read(settings), "sound on\nvolume 80\n") << "at the defaults the file is what it always was";
-    for (const char* broken : {"speed warp\n", "bots expert\n", "speed fast\nspeed fast\n", "bots\n"}) {
-        SCOPED_TRACE(broken);
-        Write(settings, broken);
+    // A broken line is reported; its setting goes back to normal, the good lines count.
+    struct Broken {
+        const char* text;
+        Speed speed;
+        BotLevel bots;
+    };
+    const Broken broken[] = {{"speed warp\nbots hard\n", Speed::Normal, BotLevel::Hard},
+                             {"bots expert\nspeed fast\n", Speed::Fast, BotLevel::Normal},
+                             {"speed fast\nspeed fastest\n", Speed::Fast, BotLevel::Normal},
+                             {"bots\n", Speed::Normal, BotLevel::Normal}};
+    for (const Broken& b : broken) {
+        SCOPED_TRACE(b.text);
+        Write(settings, b.text);
         EXPECT_FALSE(GameSettings::Load());
-        EXPECT_EQ(GameSettings::play().speed, Speed::Normal);
-        EXPECT_EQ(GameSettings::play().bots, BotLevel::Normal);
+        EXPECT_EQ(GameSettings::play().speed, b.speed);
+        EXPECT_EQ(GameSettings::play().bots, b.bots);
     }
 }
 

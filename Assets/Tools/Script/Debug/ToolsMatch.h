@@ -62,10 +62,5 @@ private:
     int players_;
 };
 
-// The scores the rules give for these totals: 0 for every lowest total, the total otherwise.
-std::vector<int> ScoresFor(const std::vector<int>& totals);
-
-// Names of the seats: "You", "Bot 1", ...
-std::string SeatName(int seat);
 
 } // namespace tools

@@ -196,9 +196,8 @@ void BotController::RemoveCard() {
 // Swap: each card glides to the place the other had when they were chosen.
 void BotController::ChangeCard() {
     if (!FirstCard || !ScondCard) return;
-    const bool firstThere = table::Glide(FirstCard, playerCartPos, PlayerCartRota, kBotGlideSpeed);
-    const bool secondThere = table::Glide(ScondCard, BotCartPos, BotCartRota, kBotGlideSpeed);
-    if (!(firstThere && secondThere)) return;
+    if (!table::Exchange(FirstCard, playerCartPos, PlayerCartRota, ScondCard, BotCartPos, BotCartRota, kBotGlideSpeed))
+        return;
     table::PlaySound(AS, soundEffect, 1);
     if (auto* rec = FirstCard->GetComponent<CardID>()) rec->Owner = nullptr;
     if (auto* rec = ScondCard->GetComponent<CardID>()) rec->Owner = nullptr;

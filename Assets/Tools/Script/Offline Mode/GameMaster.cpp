@@ -5,6 +5,7 @@
 #include "BotController.h"
 #include "GameInfo.h"
 #include "InterstitialAdManager.h"
+#include "MatchRules.h"
 #include "PlayerControl.h"
 #include "PlayerInfo.h"
 #include "SceneNames.h"
@@ -138,12 +139,15 @@ void GameMaster::SelectShadowBots(bool onOff) {
 
 void GameMaster::ShowAllCard() {
     auto count = [this](const std::vector<eng::GameObject*>& hand, size_t k) {
+        bool any = false;
         for (eng::GameObject* card : hand) {
             if (!card) continue;
             table::PlayClip(card, names::clip::kReveal);
-            numbers[k] += table::CardValue(table::IdOf(card));
-            ScoreText[k]->text = std::to_string(numbers[k]);
+            any = true;
         }
+        if (!any) return; // an empty hand leaves its label as it was
+        numbers[k] += table::HandTotal(hand);
+        ScoreText[k]->text = std::to_string(numbers[k]);
     };
     count(PC->Cards, 0);
     for (size_t b = 0; b < BC.size(); ++b) count(BC[b]->Cards, b + 1);
@@ -151,23 +155,13 @@ void GameMaster::ShowAllCard() {
     FindLowes();
 }
 
-int GameMaster::FindLowest(const std::vector<int>& arr) {
-    int lowest = arr[0];
-    for (size_t i = 1; i < arr.size(); ++i)
-        if (arr[i] < lowest) lowest = arr[i];
-    return lowest;
-}
-
 void GameMaster::FindLowes() {
-    const int lowest = FindLowest(numbers);
+    const int lowest = match::Lowest(numbers);
     eng::Log::Info("The lowest value in the array is: " + std::to_string(lowest));
+    const std::vector<int> scores = match::RoundScores(numbers);
     for (size_t i = 0; i < numbers.size(); ++i) {
-        if (numbers[i] == lowest) {
-            ScoreText[i]->color = eng::Colors::green;
-            if (info) info->AddScore(0);
-        } else if (info) {
-            info->AddScore(numbers[i]);
-        }
+        if (numbers[i] == lowest) ScoreText[i]->color = eng::Colors::green;
+        if (info) info->AddScore(scores[i]);
         ScoreText[i]->gameObject->SetActive(true);
     }
     table::PlaySound(AS, soundEffect, 2);

@@ -47,7 +47,6 @@ public:
     void BotTurn(eng::GameObject* Scrowed);
     void SelectShadowBots(bool onOff);
     void ShowAllCard();
-    static int FindLowest(const std::vector<int>& arr);
 
     // Seats: 0 the human, 1... the bots in the order of BC; -1 for anything else.
     // The seat of a player's object (the human's: PC or its scrow panel).

@@ -438,9 +438,7 @@ void PlayerControl::ChangeCard() {
 
     // Exchange: each card glides to where the other lay when it was chosen.
     if (FirstCard && ScondCard) {
-        const bool firstThere = table::Glide(FirstCard, BotCartPos, BotCartRota, kSwapSpeed);
-        const bool secondThere = table::Glide(ScondCard, playerCartPos, PlayerCartRota, kSwapSpeed);
-        if (firstThere && secondThere) {
+        if (table::Exchange(FirstCard, BotCartPos, BotCartRota, ScondCard, playerCartPos, PlayerCartRota, kSwapSpeed)) {
             FirstCard = nullptr;
             ScondCard = nullptr;
             // Not HandOver(): the swap's sound plays between the hand-over and its "here".

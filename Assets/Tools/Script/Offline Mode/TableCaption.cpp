@@ -2,6 +2,7 @@
 
 #include "BotController.h"
 #include "GameMaster.h"
+#include "MatchResult.h"
 #include "TablePlumbing.h"
 #include "TableRules.h"
 #include "platform/app/Engine.h"
@@ -11,10 +12,10 @@ namespace {
 
 std::string TheCard(int id) { return "the " + std::to_string(id); }
 
-// The seat's name as its label shows it ("Bot 2"); "" for a seat that is not at the table.
+// A bot's seat by its name ("Bot 2"); "" for a seat that is not at the table.
 std::string SeatLabel(const GameMaster& gm, int seat) {
     if (seat < 1 || seat > static_cast<int>(gm.BC.size())) return {};
-    return table::SeatName(gm.BC[static_cast<size_t>(seat - 1)]->gameObject);
+    return match::SeatName(seat);
 }
 
 } // namespace
