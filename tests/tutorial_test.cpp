@@ -67,6 +67,13 @@ TEST(Tutorial, ARoundPlayedByTheStepsTapsEndsByOfferingARealMatch) {
     EXPECT_EQ(game.GM()->numbers, (std::vector<int>{6, 26}));
     EXPECT_NE(game.FindButton("Play a real match"), nullptr) << "it ends by offering a real match";
     EXPECT_EQ(eng::Time::scale(), 0.0) << "the table holds still under the closing panel";
+    // The pause panel and back: still there, the score screen does not come.
+    game.input.Back();
+    game.Frame();
+    game.PressButton("Resume");
+    for (int f = 0; f < 360; ++f) game.Frame(); // six seconds of frames
+    EXPECT_EQ(game.SceneName(), names::scene::kTwoPlayers);
+    EXPECT_EQ(eng::Time::scale(), 0.0);
     game.PressButton("Play a real match");
     game.Frame();
     EXPECT_EQ(game.SceneName(), names::scene::kMenu);

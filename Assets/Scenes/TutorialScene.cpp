@@ -19,31 +19,31 @@ Tutorial* AddTutorial(eng::Scene& s) {
 }
 
 void AddTutorialPanels(eng::Scene& s, Tutorial* tutorial) {
-    // The steps, on the felt right of the middle, clear of the hands, the pile and the deck.
-    eng::Panel* box = AddPanel(s, "TutorialBox", {700, 196, 560, 188});
+    // The steps, on the felt right of the middle, clear of the hands, the pile, the drawn card
+    // and the basra prompt. Its lines are wrapped to its width (Tutorial::Show).
+    const float x = 822.0f, w = 450.0f;
+    eng::Panel* box = AddPanel(s, "TutorialBox", {x, 140, w, 262});
     box->color = {0.06f, 0.08f, 0.11f, 0.86f};
     tutorial->Box = box->gameObject;
-    AddLabel(s, "TutorialTitle", {716, 202, 528, 30}, "Learn to play", 20, tutorial->Box)->color = {1.0f, 0.84f, 0.3f, 1.0f};
-    tutorial->Line = AddLabel(s, "TutorialLine", {716, 234, 528, 56}, "", 21, tutorial->Box);
-    tutorial->Why = AddLabel(s, "TutorialWhy", {716, 290, 528, 28}, "", 17, tutorial->Box);
+    AddLabel(s, "TutorialTitle", {x + 12, 146, w - 24, 30}, "Learn to play", 20, tutorial->Box)->color = {1.0f, 0.84f, 0.3f, 1.0f};
+    tutorial->Line = AddLabel(s, "TutorialLine", {x + 12, 178, w - 24, 58}, "", 21, tutorial->Box);
+    tutorial->Why = AddLabel(s, "TutorialWhy", {x + 12, 240, w - 24, 48}, "", 17, tutorial->Box);
     tutorial->Why->color = {0.75f, 0.85f, 0.8f, 1.0f};
-    tutorial->Nudge = AddLabel(s, "TutorialNudge", {716, 318, 528, 26}, "", 17, tutorial->Box);
+    tutorial->Nudge = AddLabel(s, "TutorialNudge", {x + 12, 292, w - 24, 48}, "", 17, tutorial->Box);
     tutorial->Nudge->color = {1.0f, 0.75f, 0.45f, 1.0f};
-    AddButton(s, "TutorialSkip", {1090, 340, 160, 38}, "Skip", [tutorial] { tutorial->Leave(true); }, tutorial->Box)
+    AddButton(s, "TutorialSkip", {x + w - 170, 350, 160, 44}, "Skip", [tutorial] { tutorial->Leave(true); }, tutorial->Box)
         ->fontSize = 20;
 
-    // The closing panel: the round's result and the way on.
-    eng::Panel* end = AddPanel(s, "TutorialEnd", {0, 0, 1280, 720});
-    end->color = {0.06f, 0.08f, 0.11f, 0.8f};
+    // The closing panel, between the two revealed hands: the round's result and the way on.
+    eng::Panel* end = AddPanel(s, "TutorialEnd", {240, 236, 800, 272});
+    end->color = {0.13f, 0.16f, 0.21f, 0.97f};
     tutorial->End = end->gameObject;
-    eng::Panel* endBox = AddPanel(s, "TutorialEndBox", {240, 170, 800, 380}, tutorial->End);
-    endBox->color = {0.13f, 0.16f, 0.21f, 1.0f};
-    AddLabel(s, "TutorialEndTitle", {340, 190, 600, 60}, "That is the whole game!", 40, tutorial->End)->color = {
+    AddLabel(s, "TutorialEndTitle", {340, 244, 600, 56}, "That is the whole game!", 38, tutorial->End)->color = {
         1.0f, 0.84f, 0.3f, 1.0f};
-    tutorial->EndText = AddLabel(s, "TutorialEndText", {270, 260, 740, 140}, "", 24, tutorial->End);
-    AddButton(s, "TutorialPlay", {300, 440, 330, 70}, "Play a real match", [tutorial] { tutorial->Leave(true); },
+    tutorial->EndText = AddLabel(s, "TutorialEndText", {270, 300, 740, 110}, "", 24, tutorial->End);
+    AddButton(s, "TutorialPlay", {300, 424, 330, 68}, "Play a real match", [tutorial] { tutorial->Leave(true); },
               tutorial->End);
-    AddButton(s, "TutorialMenu", {650, 440, 330, 70}, "Main menu", [tutorial] { tutorial->Leave(false); }, tutorial->End);
+    AddButton(s, "TutorialMenu", {650, 424, 330, 68}, "Main menu", [tutorial] { tutorial->Leave(false); }, tutorial->End);
     tutorial->End->SetActive(false);
 }
 

@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr size_t kLineWidth = 36; // characters a line of the box holds, at its two sizes
+constexpr size_t kWhyWidth = 44;
 bool g_pending = false;
 bool g_active = false;
 bool g_offerMatch = false;
@@ -79,6 +81,24 @@ Words WordsFor(Tutorial::Step s) {
     case S::Done: break;
     }
     return {"", "", ""};
+}
+
+// The text in lines of at most `width` characters, broken between words (the box is narrow).
+std::string Wrap(const std::string& text, size_t width) {
+    std::string out, line;
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t to = text.find(' ', from);
+        if (to == std::string::npos) to = text.size();
+        const std::string word = text.substr(from, to - from);
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        from = to + 1;
+    }
+    return out + line;
 }
 
 bool Within(const eng::GameObject* o, const eng::GameObject* root) {
@@ -163,6 +183,10 @@ void Tutorial::Update() {
     case Step::LastTurn:
         if (endAt_ >= 0.0 && eng::Time::time() >= endAt_) Finish();
         break;
+    case Step::Done:
+        // Back from the pause panel: the table stays still under the closing panel.
+        if (!leaving_ && eng::Time::scale() > 0.0) eng::Time::SetScale(0.0);
+        break;
     default: break;
     }
     // The ring follows the card it marks.
@@ -221,8 +245,8 @@ void Tutorial::Go(Step next) {
 
 void Tutorial::Show() {
     const Words w = WordsFor(step_);
-    if (Line) Line->text = w.line;
-    if (Why) Why->text = w.why;
+    if (Line) Line->text = Wrap(w.line, kLineWidth);
+    if (Why) Why->text = Wrap(w.why, kWhyWidth);
     // An interface button to tap is lit while its step lasts.
     eng::Button* button = TargetButton();
     if (button != lit_) {
@@ -236,7 +260,7 @@ void Tutorial::Show() {
 }
 
 void Tutorial::Refused() {
-    if (Nudge) Nudge->text = WordsFor(step_).nudge;
+    if (Nudge) Nudge->text = Wrap(WordsFor(step_).nudge, kWhyWidth);
 }
 
 void Tutorial::Finish() {
@@ -255,6 +279,7 @@ void Tutorial::Finish() {
 }
 
 void Tutorial::Leave(bool offerMatch) {
+    leaving_ = true;
     g_offerMatch = offerMatch;
     if (GameInfo* info = GameInfo::Find()) info->EndMatch();
     eng::Time::SetScale(1.0);
@@ -289,18 +314,19 @@ eng::Button* Tutorial::TargetButton() const {
 }
 
 bool Tutorial::Allows(const glm::vec2& screenPoint) const {
-    // Paused (the pause panel takes the taps) or at the closing panel: nothing to guard.
-    if (eng::Time::scale() <= 0.0 || step_ == Step::Done) return true;
+    // Paused, the pause panel takes the taps.
+    if (eng::Time::scale() <= 0.0 && step_ != Step::Done) return true;
     if (eng::UIElement* hit = eng::UI::HitTest(screenPoint)) {
         const eng::GameObject* o = hit->gameObject;
         eng::Engine* engine = eng::Engine::Current();
         if (engine && o->scene() == &engine->persistentScene()) return true; // an advert over the game
-        if (Within(o, Box) || Within(o, End)) return true;
+        // Its own controls, and at the closing panel any control (the pause panel's too).
+        if (Within(o, Box) || Within(o, End) || step_ == Step::Done) return true;
         return hit == TargetButton();
     }
     const eng::GameObject* target = Target();
     eng::Camera* cam = eng::Camera::main();
-    if (!target || !cam) return false;
+    if (!target || !cam || step_ == Step::Done) return false;
     eng::RaycastHit hit;
     return eng::Physics::Raycast(cam->ScreenPointToRay(screenPoint), hit) && hit.gameObject == target;
 }

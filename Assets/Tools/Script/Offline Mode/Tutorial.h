@@ -112,6 +112,7 @@ private:
     MoveJournal::Subscription moves_;
     bool botMoved_ = false;      // the bot's hand-over, in the steps that wait for it
     double endAt_ = -1.0;        // game time at which the closing panel shows
+    bool leaving_ = false;
     eng::Button* lit_ = nullptr; // the interface button lit for its step
     eng::Color litWas_{};
 };
