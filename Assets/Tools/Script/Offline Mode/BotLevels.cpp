@@ -4,36 +4,23 @@
 #include <algorithm>
 
 #include "CardID.h"
+#include "Choices.h"
 #include "TableRules.h"
 
 namespace botlevel {
 
-const char* Name(BotLevel l) {
-    switch (l) {
-    case BotLevel::Easy: return "easy";
-    case BotLevel::Hard: return "hard";
-    case BotLevel::Normal: break;
-    }
-    return "normal";
-}
+namespace {
+const Choice<BotLevel> kLevels[] = {
+    {BotLevel::Easy, "easy", "Easy", "Easy bots forget what they have seen."},
+    {BotLevel::Normal, "normal", "Normal", "Normal bots play by simple fixed rules."},
+    {BotLevel::Hard, "hard", "Hard", "Hard bots remember every card they have seen."},
+};
+} // namespace
 
-const char* Label(BotLevel l) {
-    switch (l) {
-    case BotLevel::Easy: return "Easy";
-    case BotLevel::Hard: return "Hard";
-    case BotLevel::Normal: break;
-    }
-    return "Normal";
-}
-
-bool FromName(const std::string& name, BotLevel& out) {
-    for (BotLevel l : {BotLevel::Easy, BotLevel::Normal, BotLevel::Hard})
-        if (name == Name(l)) {
-            out = l;
-            return true;
-        }
-    return false;
-}
+const char* Name(BotLevel l) { return ChoiceOf(kLevels, l).name; }
+const char* Label(BotLevel l) { return ChoiceOf(kLevels, l).label; }
+const char* Note(BotLevel l) { return ChoiceOf(kLevels, l).note; }
+bool FromName(const std::string& name, BotLevel& out) { return ChoiceNamed(kLevels, name, out); }
 
 const BotPolicy& PolicyFor(BotLevel l) {
     switch (l) {

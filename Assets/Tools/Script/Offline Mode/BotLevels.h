@@ -22,6 +22,7 @@ enum class BotLevel { Easy, Normal, Hard };
 namespace botlevel {
 const char* Name(BotLevel l);   // "easy", "normal", "hard" (the settings' and --bots' words)
 const char* Label(BotLevel l);  // "Easy", "Normal", "Hard"
+const char* Note(BotLevel l);   // what the level means, in one line
 bool FromName(const std::string& name, BotLevel& out);
 const BotPolicy& PolicyFor(BotLevel l);
 // The level of each bot seat of the next tables, when not all the same (the bench seats

@@ -24,13 +24,7 @@ void GamePanel::SetSpeed(Speed s) {
 void GamePanel::Show() {
     const Speed s = GameSettings::play().speed;
     choice::Light(SpeedButtons, static_cast<size_t>(s));
-    if (Note) {
-        switch (s) {
-        case Speed::Normal: Note->text = "The bots take their time: every move is easy to follow."; break;
-        case Speed::Fast: Note->text = "Everything on the table moves half as fast again."; break;
-        case Speed::Fastest: Note->text = "Everything on the table moves twice as fast."; break;
-        }
-    }
+    if (Note) Note->text = speed::Note(s);
 }
 
 void BotLevelChoice::Start() { Show(); }
@@ -44,11 +38,5 @@ void BotLevelChoice::SetLevel(BotLevel l) {
 void BotLevelChoice::Show() {
     const BotLevel l = GameSettings::play().bots;
     choice::Light(LevelButtons, static_cast<size_t>(l));
-    if (Note) {
-        switch (l) {
-        case BotLevel::Easy: Note->text = "Easy bots forget what they have seen."; break;
-        case BotLevel::Normal: Note->text = "Normal bots play by simple fixed rules."; break;
-        case BotLevel::Hard: Note->text = "Hard bots remember every card they have seen."; break;
-        }
-    }
+    if (Note) Note->text = botlevel::Note(l);
 }

@@ -1,5 +1,6 @@
 #include "GameSpeed.h"
 
+#include "Choices.h"
 #include "GameMaster.h"
 #include "GameSettings.h"
 #include "TablePlumbing.h"
@@ -11,41 +12,19 @@ double g_playScale = 1.0;
 
 namespace speed {
 
-double Factor(Speed s) {
-    switch (s) {
-    case Speed::Fast: return 1.5;
-    case Speed::Fastest: return 2.0;
-    case Speed::Normal: break;
-    }
-    return 1.0;
-}
+namespace {
+const Choice<Speed> kSpeeds[] = {
+    {Speed::Normal, "normal", "Normal", "The bots take their time: every move is easy to follow."},
+    {Speed::Fast, "fast", "Fast", "Everything on the table moves half as fast again."},
+    {Speed::Fastest, "fastest", "Fastest", "Everything on the table moves twice as fast."},
+};
+} // namespace
 
-const char* Name(Speed s) {
-    switch (s) {
-    case Speed::Fast: return "fast";
-    case Speed::Fastest: return "fastest";
-    case Speed::Normal: break;
-    }
-    return "normal";
-}
-
-const char* Label(Speed s) {
-    switch (s) {
-    case Speed::Fast: return "Fast";
-    case Speed::Fastest: return "Fastest";
-    case Speed::Normal: break;
-    }
-    return "Normal";
-}
-
-bool FromName(const std::string& name, Speed& out) {
-    for (Speed s : {Speed::Normal, Speed::Fast, Speed::Fastest})
-        if (name == Name(s)) {
-            out = s;
-            return true;
-        }
-    return false;
-}
+double Factor(Speed s) { return s == Speed::Fast ? 1.5 : s == Speed::Fastest ? 2.0 : 1.0; }
+const char* Name(Speed s) { return ChoiceOf(kSpeeds, s).name; }
+const char* Label(Speed s) { return ChoiceOf(kSpeeds, s).label; }
+const char* Note(Speed s) { return ChoiceOf(kSpeeds, s).note; }
+bool FromName(const std::string& name, Speed& out) { return ChoiceNamed(kSpeeds, name, out); }
 
 } // namespace speed
 

@@ -18,6 +18,7 @@ namespace speed {
 double Factor(Speed s);                 // 1, 1.5, 2
 const char* Name(Speed s);              // "normal", "fast", "fastest" (the settings' words)
 const char* Label(Speed s);             // "Normal", "Fast", "Fastest"
+const char* Note(Speed s);              // what the speed means, in one line
 bool FromName(const std::string& name, Speed& out);
 } // namespace speed
 
