@@ -102,10 +102,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 }
                 (a == "--simulate" ? out.simulate : out.rounds) = static_cast<int>(n);
             }
-        } else if (a == "--replay") {
-            if (!value(out.replay)) return false;
-        } else if (a == "--scenario") {
-            if (!value(out.scenario)) return false;
+        } else if (a == "--replay" || a == "--scenario") {
+            if (!value(a == "--replay" ? out.replay : out.scenario)) return false;
+            if (args[i].empty()) {
+                error = a + " wants a file name, not an empty one; see scrow --help";
+                return false;
+            }
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else {

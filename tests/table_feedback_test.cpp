@@ -158,13 +158,15 @@ TEST(TableHintBlink, ATapThatDoesNothingBlinksTheHintAndATapThatActsDoesNot) {
     t.TapBackground();
     EXPECT_TRUE(hint->blinking());
     EXPECT_EQ(t.State(), "Open");
-    t.RunFor(0.6);
-    EXPECT_FALSE(hint->blinking()) << "a blink is short";
+    t.RunFor(0.5);
+    EXPECT_TRUE(hint->blinking()) << "long enough to be seen";
+    t.RunFor(0.4);
+    EXPECT_FALSE(hint->blinking()) << "and short";
     // A bot's card while nobody asks for one.
     t.TapBot(0, 0);
     EXPECT_TRUE(hint->blinking());
     EXPECT_EQ(t.State(), "Open");
-    t.RunFor(0.6);
+    t.RunFor(0.9);
     // The deck draws: an answer of its own, no blink.
     t.TapDeck();
     EXPECT_FALSE(hint->blinking());

@@ -1,4 +1,5 @@
 #include "ToolsScenario.h"
+#include "platform/app/UserFolders.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -480,9 +481,13 @@ int RunScenario(const std::string& text, uint64_t seed, const std::function<void
 
 int RunScenarioFile(const std::string& path, uint64_t seed, const std::function<void(const std::string&)>& emit,
                     std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = "the scenario " + Q(path) + " is a folder; give a scenario file (like tests/scenarios/basra.scn)";
+    if (path.empty()) {
+        error = "no scenario file named; give one (like tests/scenarios/basra.scn)";
+        return 2;
+    }
+    // A folder, a pipe or a device is refused before it is opened (a pipe would wait for ever).
+    if (const std::string what = eng::UserFolders::NotAFile(path); !what.empty()) {
+        error = "the scenario " + Q(path) + " " + what + "; give a scenario file (like tests/scenarios/basra.scn)";
         return 2;
     }
     std::ifstream in(path, std::ios::binary);

@@ -8,6 +8,7 @@
 #include "PlayerControl.h"
 #include "TablePlumbing.h"
 #include "SceneNames.h"
+#include "platform/render/Renderer.h"
 
 void PlayerInfo::Start() {
     GM = table::FindGameMaster();
@@ -48,4 +49,13 @@ void PlayerInfo::MarkCall() {
     table::PlayDefaultClip(PC->gameObject->GetChild(1));
     if (GM->LastCard) table::SetHighlight(GM->LastCard, false);
     GM->InLand->GetChild(0)->SetActive(false);
+}
+
+const char* ScrowPlate::NoteFor(const PlayerInfo& panel) {
+    if (panel.PC && panel.PC->PlayerScrowed) return "called";
+    return panel.open ? "tap to close" : "tap to open";
+}
+
+void ScrowPlate::Update() {
+    if (Panel && Face) Face->top.note = NoteFor(*Panel);
 }

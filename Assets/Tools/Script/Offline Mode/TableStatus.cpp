@@ -7,6 +7,7 @@
 #include "MatchRules.h"
 #include "PlayerControl.h"
 #include "TablePlumbing.h"
+#include "TableRules.h"
 
 void TableStatus::Start() {
     info = GameInfo::Find();
@@ -28,6 +29,18 @@ std::string TableStatus::StatusFor(const GameMaster& gm, const GameInfo* info) {
     return line;
 }
 
+std::vector<std::vector<int>> TableStatus::HandsOf(const GameMaster& gm) {
+    std::vector<std::vector<int>> hands;
+    auto add = [&hands](const std::vector<eng::GameObject*>& cards) {
+        hands.emplace_back();
+        for (const eng::GameObject* c : cards)
+            if (c) hands.back().push_back(table::IdOf(c));
+    };
+    if (gm.PC) add(gm.PC->Cards);
+    for (const BotController* bot : gm.BC) add(bot->Cards);
+    return hands;
+}
+
 TableStatus::Shown TableStatus::Now() const {
     Shown s;
     s.round = info ? info->Round : -1;
@@ -39,6 +52,11 @@ TableStatus::Shown TableStatus::Now() const {
 
 void TableStatus::Update() {
     if (!Text || !GM) return;
+    // The reveal shows the round's totals; the hands stay as they are from then on.
+    if (info && !handsKept_ && !GM->ScoreText.empty() && GM->ScoreText[0]->gameObject->activeSelf()) {
+        info->LastHands = HandsOf(*GM);
+        handsKept_ = true;
+    }
     const Shown now = Now();
     if (shown_ == now) return;
     shown_ = now;

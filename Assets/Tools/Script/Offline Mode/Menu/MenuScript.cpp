@@ -6,8 +6,15 @@
 #include "platform/app/Engine.h"
 #include "platform/screen/Screen.h"
 
+int MenuScript::startOnLoad_ = 0;
+
+void MenuScript::StartOnLoad(int players) { startOnLoad_ = players; }
+
 void MenuScript::Start() {
     info = GameInfo::Find();
+    const int players = startOnLoad_;
+    startOnLoad_ = 0;
+    if (players) StartOffline(players);
 }
 
 void MenuScript::OpenMenu(eng::GameObject* thisMenu) {
