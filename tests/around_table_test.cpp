@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <thread>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "CardID.h"
@@ -426,11 +428,18 @@ TEST(ReplayFiles, ABrokenRecordOrOneFromAnotherVersionIsRefusedWithOneLine) {
     const std::string folder = std::filesystem::temp_directory_path().string();
     const std::string pipe = folder + "/scrow-replay-pipe-" + std::to_string(::getpid());
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string socketPath = folder + "/scrow-replay-socket-" + std::to_string(::getpid());
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     const std::string longPath = "/" + std::string(300, 'd') + "\n/replay.txt";
     const std::pair<std::string, std::string> notFiles[] = {
         {folder, folder + ": is a folder, not a file"},
         {"/dev/zero", "/dev/zero: is a device, not a file"},
         {pipe, pipe + ": is a pipe, not a file"},
+        {socketPath, socketPath + ": is a socket, not a file"},
         {"", "no replay file named; give the path of a replay (like replay-...txt)"},
         {longPath, "/" + std::string(159, 'd') + "...: File name too long"},
     };
@@ -439,6 +448,8 @@ TEST(ReplayFiles, ABrokenRecordOrOneFromAnotherVersionIsRefusedWithOneLine) {
         EXPECT_EQ(problem, line);
     }
     std::filesystem::remove(pipe);
+    ::close(sock);
+    std::filesystem::remove(socketPath);
 }
 
 // ---- the match's end ---------------------------------------------------------------------
