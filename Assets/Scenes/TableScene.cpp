@@ -10,6 +10,8 @@
 #include "PlayerInfo.h"
 #include "SceneKit.h"
 #include "TableCaption.h"
+#include "TableHistory.h"
+#include "HandMarks.h"
 #include "TableHint.h"
 #include "TableStatus.h"
 #include "TableLayout.h"
@@ -289,14 +291,13 @@ void BuildTable(eng::Scene& s, int players) {
     hint->Text = kit::AddLabel(s, "HintText", {140, 8, 1000, 44}, "", 26);
     hint->GM = gm;
     hint->PC = pc;
-    hint->blinkFor = 0.8f; // long enough to be seen
     hint->Mark = Make(s, "BasraMark", {});
     auto* ring = hint->Mark->AddComponent<eng::SpriteRenderer>();
     ring->color = {1.0f, 0.7f, 0.15f, 1.0f};
     ring->size = {layout::kCardWidth + 0.3f, layout::kCardDepth + 0.3f};
     hint->Mark->SetActive(false);
     auto* caption = s.CreateObject("Caption")->AddComponent<TableCaption>();
-    caption->Text = kit::AddLabel(s, "CaptionText", {340, 54, 600, 36}, "", 24);
+    caption->Text = kit::AddLabel(s, "CaptionText", {336, 54, 516, 36}, "", 24);
     caption->Text->color = {1.0f, 0.86f, 0.45f, 1.0f};
     caption->GM = gm;
     caption->PC = pc;
@@ -305,6 +306,40 @@ void BuildTable(eng::Scene& s, int players) {
     status->Text->color = {0.75f, 0.82f, 0.78f, 1.0f};
     status->Text->alignLeft = true;
     status->GM = gm;
+
+    // The round's moves, newest first: a strip at the top right, opened and closed by a tap.
+    // The open list lies over the felt's far corner, where no card lies, and lets taps through.
+    auto* history = s.CreateObject("History")->AddComponent<TableHistory>();
+    history->GM = gm;
+    history->Strip = kit::AddButton(s, "HistoryStrip", {860, 54, 412, 40}, "Moves: none yet",
+                                    [history] { history->Toggle(); });
+    history->Strip->fontSize = 17.0f;
+    history->Strip->color = {0.16f, 0.2f, 0.27f, 0.95f};
+    eng::Panel* list = kit::AddPanel(s, "HistoryList", {840, 98, 432, 154});
+    list->color = {0.08f, 0.1f, 0.14f, 0.88f};
+    list->raycastTarget = false;
+    for (int i = 0; i < 6; ++i) {
+        eng::Label* line = kit::AddLabel(s, "HistoryLine" + std::to_string(i), {850, 104.0f + 24.0f * i, 414, 24}, "",
+                                         17, list->gameObject);
+        line->alignLeft = true;
+        if (i > 0) line->color = {0.8f, 0.84f, 0.88f, 1.0f};
+        history->Lines.push_back(line);
+    }
+    history->List = list;
+
+    // Marks on the human's cards that a bot swapped in or looked at, and easy mode's ranks.
+    // Their texts hang on the slot markers (they never move but with the row), so that a
+    // mark coming or going is no motion.
+    auto* marks = s.CreateObject("HandMarks")->AddComponent<HandMarks>();
+    marks->GM = gm;
+    marks->PC = pc;
+    for (size_t i = 0; i < pc->CartPostion.size(); ++i) {
+        // A marker lies turned over, as its card does: turned back, the texts read from above.
+        GameObject* mark = Settled(Make(s, "Mark", {0.0f, -0.03f, -0.75f}, {0.0f, 0.0f, 180.0f}, pc->CartPostion[i]));
+        marks->Marks.push_back(kit::AddText(mark, "", 0.24f, eng::Colors::white));
+        GameObject* rank = Settled(Make(s, "Rank", {0.25f, -0.04f, 0.38f}, {0.0f, 0.0f, 180.0f}, pc->CartPostion[i]));
+        marks->Ranks.push_back(kit::AddText(rank, "", 0.22f, {0.95f, 0.92f, 0.75f, 1.0f}));
+    }
 
     // Last, so that it lies over everything: the pause panel (Esc, the back key).
     kit::AddPauseMenu(s);
