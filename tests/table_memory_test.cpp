@@ -99,7 +99,8 @@ TEST(HandMemory, EasyModeShowsTheRanksOfTheCardsTheHumanKnows) {
     }
 }
 
-// One caption per scrow call: the human's own call brings no bot's, a bot's call its one.
+// One caption per scrow call: the human's own call brings no bot's "called scrow!"; the
+// history has the call, and the next round's history starts empty.
 TEST(ScrowCaptions, EachCallIsToldOnce) {
     for (int players : {2, 4}) {
         SCOPED_TRACE(std::to_string(players) + " players");
@@ -117,6 +118,13 @@ TEST(ScrowCaptions, EachCallIsToldOnce) {
             30.0));
         for (const std::string& s : seen) EXPECT_EQ(s.find("called scrow"), std::string::npos) << s;
         EXPECT_TRUE(Has(HistoryOf(t)->lines(), "You called scrow"));
+        // The next round's history starts empty.
+        ASSERT_TRUE(t.RunUntil([&] { return t.SceneName() == "ScoreScene"; }, 10.0));
+        t.Frame();
+        t.PressButton("Next round");
+        t.DealAndWaitForHuman();
+        EXPECT_TRUE(HistoryOf(t)->lines().empty());
+        EXPECT_EQ(HistoryOf(t)->Strip->label, "Moves: none yet");
     }
 }
 
