@@ -1,6 +1,7 @@
 #include "TableState.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <utility>
 
 #include "BotController.h"
 #include "GameInfo.h"
@@ -20,13 +21,16 @@ public:
     explicit Builder(TableState& s) : s_(s) {}
 
     void AddCard(const GameObject* o) {
-        index_.emplace(o, static_cast<int>(s_.cards.size()));
+        index_.emplace_back(o, static_cast<int>(s_.cards.size()));
         s_.cards.push_back({o->name, table::IdOf(o), o->activeSelf()});
     }
+    // After the last card: the index is searched by address.
+    void Sort() { std::sort(index_.begin(), index_.end()); }
 
     CardRef Ref(const GameObject* o) {
         if (!o) return {};
-        if (auto it = index_.find(o); it != index_.end()) return {table::IdOf(o), it->second};
+        auto it = std::lower_bound(index_.begin(), index_.end(), std::make_pair(o, -1));
+        if (it != index_.end() && it->first == o) return {table::IdOf(o), it->second};
         s_.strangers.push_back(o->name);
         return {table::IdOf(o), -1 - static_cast<int>(s_.strangers.size())};
     }
@@ -41,7 +45,7 @@ public:
 
 private:
     TableState& s_;
-    std::unordered_map<const GameObject*, int> index_;
+    std::vector<std::pair<const GameObject*, int>> index_; // card -> entry of `cards`
 };
 
 } // namespace
@@ -56,9 +60,12 @@ TableState TableStateOf(const GameMaster& gm) {
     TableState s;
     Builder b(s);
     s.table = gm.gameObject ? gm.gameObject->name : std::string();
-    if (const eng::Scene* scene = gm.gameObject ? gm.gameObject->scene() : nullptr)
+    if (const eng::Scene* scene = gm.gameObject ? gm.gameObject->scene() : nullptr) {
+        s.cards.reserve(scene->objects().size());
         for (const auto& o : scene->objects())
             if (!o->destroyed() && o->CompareTag(names::tag::kCard)) b.AddCard(o.get());
+    }
+    b.Sort();
 
     for (const GameObject* tpl : gm.Cards) s.deck.push_back(table::IdOf(tpl));
     s.pileTop = b.Ref(gm.LastCard);
