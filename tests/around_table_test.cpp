@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <thread>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "CardID.h"
@@ -426,11 +428,18 @@ TEST(ReplayFiles, ABrokenRecordOrOneFromAnotherVersionIsRefusedWithOneLine) {
     const std::string folder = std::filesystem::temp_directory_path().string();
     const std::string pipe = folder + "/scrow-replay-pipe-" + std::to_string(::getpid());
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string socketPath = folder + "/scrow-replay-socket-" + std::to_string(::getpid());
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     const std::string longPath = "/" + std::string(300, 'd') + "\n/replay.txt";
     const std::pair<std::string, std::string> notFiles[] = {
         {folder, folder + ": is a folder, not a file"},
         {"/dev/zero", "/dev/zero: is a device, not a file"},
         {pipe, pipe + ": is a pipe, not a file"},
+        {socketPath, socketPath + ": is a socket, not a file"},
         {"", "no replay file named; give the path of a replay (like replay-...txt)"},
         {longPath, "/" + std::string(159, 'd') + "...: File name too long"},
     };
@@ -439,6 +448,8 @@ TEST(ReplayFiles, ABrokenRecordOrOneFromAnotherVersionIsRefusedWithOneLine) {
         EXPECT_EQ(problem, line);
     }
     std::filesystem::remove(pipe);
+    ::close(sock);
+    std::filesystem::remove(socketPath);
 }
 
 // ---- the match's end ---------------------------------------------------------------------
@@ -712,6 +723,25 @@ TEST_F(SoundSettings, ThePanelsChangesAreKeptAcrossLaunches) {
     GameSettings::Apply();
     EXPECT_FALSE(eng::Audio::soundOn());
     EXPECT_FLOAT_EQ(eng::Audio::volume(), 0.25f);
+}
+
+// Easy mode's card hints: off by default and then not written (a file of an older version reads
+// the same); "hints on" round-trips; a bad value is reported like any other line.
+TEST(SettingsText, CardHintsAreOffByDefaultAndWrittenOnlyWhenOn) {
+    GameSettings::Sound s;
+    EXPECT_FALSE(s.hints);
+    EXPECT_EQ(GameSettings::ToText(s), "sound on\nvolume 80\n");
+    s.hints = true;
+    const std::string text = GameSettings::ToText(s);
+    EXPECT_EQ(text, "sound on\nvolume 80\nhints on\n");
+    GameSettings::Sound back;
+    std::string problem;
+    ASSERT_TRUE(GameSettings::Parse(text, back, problem)) << problem;
+    EXPECT_TRUE(back.hints);
+    ASSERT_TRUE(GameSettings::Parse("hints off\n", back, problem)) << problem;
+    EXPECT_FALSE(back.hints);
+    EXPECT_FALSE(GameSettings::Parse("hints maybe\n", back, problem));
+    EXPECT_EQ(problem, "line 1: 'hints maybe' is not a setting (sound, volume 0-100, hints)");
 }
 
 TEST_F(SoundSettings, ABrokenFileIsReplacedByTheDefaultsWithOneLogLine) {
