@@ -727,6 +727,25 @@ TEST_F(SoundSettings, ThePanelsChangesAreKeptAcrossLaunches) {
     EXPECT_FLOAT_EQ(eng::Audio::volume(), 0.25f);
 }
 
+// Easy mode's card hints: off by default and then not written (a file of an older version reads
+// the same); "hints on" round-trips; a bad value is reported like any other line.
+TEST(SettingsText, CardHintsAreOffByDefaultAndWrittenOnlyWhenOn) {
+    GameSettings::Sound s;
+    EXPECT_FALSE(s.hints);
+    EXPECT_EQ(GameSettings::ToText(s), "sound on\nvolume 80\n");
+    s.hints = true;
+    const std::string text = GameSettings::ToText(s);
+    EXPECT_EQ(text, "sound on\nvolume 80\nhints on\n");
+    GameSettings::Sound back;
+    std::string problem;
+    ASSERT_TRUE(GameSettings::Parse(text, back, problem)) << problem;
+    EXPECT_TRUE(back.hints);
+    ASSERT_TRUE(GameSettings::Parse("hints off\n", back, problem)) << problem;
+    EXPECT_FALSE(back.hints);
+    EXPECT_FALSE(GameSettings::Parse("hints maybe\n", back, problem));
+    EXPECT_EQ(problem, "line 1: 'hints maybe' is not a setting (sound, volume 0-100, hints)");
+}
+
 TEST_F(SoundSettings, ABrokenFileIsReplacedByTheDefaultsWithOneLogLine) {
     // The last one: a line that long is quoted cut short (found by scripts/fuzz).
     const std::string broken[] = {"volume loud\n", "sound maybe\n", "volume 300\n", "sound on on\n", "\x01\x02binary",

@@ -19,9 +19,17 @@ void BuildMenu(eng::Scene& s) {
     auto* menu = s.CreateObject("Menu")->AddComponent<MenuScript>();
     const eng::CanvasRect full{0, 0, 1280, 720};
 
-    eng::GameObject* mainPanel = kit::AddPanel(s, "MainPanel", full)->gameObject;
-    eng::GameObject* offline = kit::AddPanel(s, "OfflinePanel", full)->gameObject;
-    eng::GameObject* online = kit::AddPanel(s, "OnlinePanel", full)->gameObject;
+    // The menu lies over the table, dimmed, each page on a panel of its own.
+    kit::AddTableBackdrop(s);
+    auto page = [&](const char* name, eng::CanvasRect box) {
+        eng::Panel* p = kit::AddPanel(s, name, full);
+        p->color = {0.05f, 0.06f, 0.08f, 0.5f};
+        kit::AddPanel(s, std::string(name) + "Box", box, p->gameObject)->color = {0.11f, 0.13f, 0.17f, 0.94f};
+        return p->gameObject;
+    };
+    eng::GameObject* mainPanel = page("MainPanel", {420, 70, 440, 556});
+    eng::GameObject* offline = page("OfflinePanel", {420, 96, 440, 440});
+    eng::GameObject* online = page("OnlinePanel", {170, 96, 940, 400});
     menu->Menus = {mainPanel, offline, online};
 
     kit::AddLabel(s, "Title", {340, 90, 600, 110}, "SCROW", 84, mainPanel);

@@ -36,6 +36,7 @@ std::string GameSettings::ToText(const Sound& s) { return ToText(s, g_others); }
 
 std::string GameSettings::ToText(const Sound& s, const std::vector<std::string>& others) {
     std::string text = std::string("sound ") + (s.on ? "on" : "off") + "\nvolume " + std::to_string(s.volume) + "\n";
+    if (s.hints) text += "hints on\n";
     for (const std::string& line : others) text += line + "\n";
     return text;
 }
@@ -57,7 +58,7 @@ bool LaterSetting(const std::string& key, const std::string& line) {
 bool GameSettings::Parse(const std::string& input, Sound& out, std::string& problem, std::vector<std::string>* others) {
     Sound s;
     std::vector<std::string> later;
-    bool sawSound = false, sawVolume = false;
+    bool sawSound = false, sawVolume = false, sawHints = false;
     const bool bom = input.compare(0, 3, "\xEF\xBB\xBF") == 0;
     std::istringstream in(bom ? input.substr(3) : input);
     std::string line;
@@ -76,7 +77,7 @@ bool GameSettings::Parse(const std::string& input, Sound& out, std::string& prob
             if (problem.empty()) problem = at + "'" + eng::Clip(line) + "' " + what;
         };
         uint64_t volume = 0;
-        const bool known = key == "sound" || key == "volume";
+        const bool known = key == "sound" || key == "volume" || key == "hints";
         if (known && (words >> extra)) {
             bad("has more than a name and a value");
         } else if (key == "sound" && (value == "on" || value == "off") && !sawSound) {
@@ -85,10 +86,13 @@ bool GameSettings::Parse(const std::string& input, Sound& out, std::string& prob
         } else if (key == "volume" && !sawVolume && eng::WholeNumber(value, 100, volume)) {
             s.volume = static_cast<int>(volume);
             sawVolume = true;
+        } else if (key == "hints" && (value == "on" || value == "off") && !sawHints) {
+            s.hints = value == "on";
+            sawHints = true;
         } else if (!known && LaterSetting(key, line)) {
             later.push_back(line); // kept as it is
         } else {
-            bad("is not a setting (sound on|off, volume 0-100)");
+            bad("is not a setting (sound, volume 0-100, hints)");
         }
     }
     out = s;

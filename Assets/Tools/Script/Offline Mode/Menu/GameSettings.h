@@ -3,6 +3,7 @@
 // folder ($XDG_CONFIG_HOME/scrow/settings.txt, else ~/.config/scrow/settings.txt):
 //   sound on
 //   volume 80
+//   hints on      (only when on: easy mode, the rank of each card you know in its corner)
 // Only the window reads and writes the file; headless runs keep the defaults. Lines the game
 // does not know (a later version's "theme dark") are kept and written back as they were. A
 // broken line is reported in one log line and its setting goes back to the default; a file
@@ -16,6 +17,8 @@ public:
     struct Sound {
         bool on = true;
         int volume = 80; // percent
+        // Not sound, but kept with it: easy mode, off by default (the memory is the game).
+        bool hints = false;
     };
 
     static Sound& sound();
