@@ -375,6 +375,8 @@ TEST(ReplayFiles, ABrokenRecordOrOneFromAnotherVersionIsRefusedWithOneLine) {
         {swap("12 tap 640 360", "12 tap 640 3.6e2"), "line 8: '640 3.6e2' is not a point"},
         {swap("12 tap 640 360", "12 tap inf 360"), "line 8: 'inf 360' is not a point"},
         {swap("12 tap 640 360", "12 tap 1000000 360"), "line 8: '1000000 360' is not a point"},
+        // Under the bound as written, over it as a float (found by scripts/fuzz).
+        {swap("12 tap 640 360", "12 tap 999999.97 360"), "line 8: '999999.97 360' is not a point"},
         // After the last line of a finished record, nothing.
         {good + "end\n50 back\n", "line 11: '50 back' after the record's last line ('end')"},
     };

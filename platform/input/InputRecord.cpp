@@ -46,8 +46,12 @@ std::string Coordinate(float v) {
 bool ReadCoordinate(const std::string& s, float& out) {
     const bool negative = !s.empty() && s[0] == '-';
     double v = 0;
-    if (!DecimalNumber(negative ? std::string_view(s).substr(1) : std::string_view(s), 1e6, v) || v >= 1e6) return false;
-    out = static_cast<float>(negative ? -v : v);
+    if (!DecimalNumber(negative ? std::string_view(s).substr(1) : std::string_view(s), 1e6, v)) return false;
+    // The bound on the float the point becomes (999999.97 rounds up to 1000000), so that what
+    // is read is what the writer writes back and reads again.
+    const float f = static_cast<float>(negative ? -v : v);
+    if (!(f > -1e6f && f < 1e6f)) return false;
+    out = f;
     return true;
 }
 
