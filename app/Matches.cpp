@@ -1,8 +1,13 @@
 #include "Matches.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "GameScenes.h"
+#include "MenuScript.h"
+#include "PauseMenu.h"
+#include "platform/audio/Audio.h"
 #include "platform/ads/Ads.h"
 #include "platform/ads/Presenter.h"
 #include "platform/app/Engine.h"
@@ -27,7 +32,19 @@ void PrintLines(const std::vector<std::string>& lines) {
 } // namespace
 
 bool LoadReplay(const Options& options, MatchReplay& replay, std::string& problem) {
-    return MatchReplay::Load(options.replay, replay, problem);
+    if (!MatchReplay::Load(options.replay, replay, problem)) return false;
+    if (replay.torn) std::fprintf(stderr, "scrow: %s\n", MatchReplay::TornNote(options.replay).c_str());
+    return true;
+}
+
+std::unique_ptr<MatchReplayer> RebuildMatch(eng::Engine& engine, const MatchReplay& replay) {
+    auto replayer = std::make_unique<MatchReplayer>(engine, replay);
+    const int64_t end = replayer->origin() + replay.frames;
+    while (!replayer->done() && !eng::Application::quitRequested()) {
+        engine.Frame(1.0 / 60.0);
+        engine.SkipFrames(engine.QuietFramesAhead(end - engine.frame()), 1.0 / 60.0);
+    }
+    return replayer;
 }
 
 int RunHeadlessReplay(const Options& options) {
@@ -48,7 +65,9 @@ int RunHeadlessReplay(const Options& options) {
     MatchReplayer replayer(engine, replay);
     while (!replayer.done() && !eng::Application::quitRequested()) engine.Frame(1.0 / 60.0);
     std::fflush(stdout);
-    PrintLines(replayer.sheet.Lines(replay.seed, replay.players));
+    // A match left unfinished printed no score sheet: where it stopped instead.
+    if (replay.finished) PrintLines(replayer.sheet.Lines(replay.seed, replay.players));
+    else PrintLines({replay.StopLine()});
     return 0;
 }
 
@@ -79,10 +98,21 @@ WindowMatches::WindowMatches(eng::Engine& engine, eng::InputSource& live, const 
         eng::Engine* e = eng::Engine::Current();
         return hit && e && hit->gameObject->scene() == &e->persistentScene();
     });
+    // The menu offers to continue the newest record when its match was left unfinished.
+    MenuScript::continueOffer = [this]() -> std::string {
+        std::string path, why;
+        MatchReplay r;
+        if (MatchReplay::NewestUnfinished(recorder_.folder, path, r, why)) return r.ContinueLabel();
+        if (!why.empty()) eng::Log::Info(why);
+        return {};
+    };
+    MenuScript::continueMatch = [this] { continueWanted_ = true; };
     Listen();
 }
 
 WindowMatches::~WindowMatches() {
+    MenuScript::continueOffer = nullptr;
+    MenuScript::continueMatch = nullptr;
     replayer_.reset();
     engine_.onSceneLoaded = nullptr;
 }
@@ -109,6 +139,8 @@ void WindowMatches::Replay(const MatchReplay& replay) {
 }
 
 void WindowMatches::AfterFrame() {
+    recorder_.AfterFrame();
+    if (continueWanted_) ContinueMatch();
     if (!replayer_ || !replayer_->done()) return;
     PrintLines(replayer_->sheet.Lines(replaySeed_, replayPlayers_));
     std::printf("The replay has ended; the game is yours.\n");
@@ -118,4 +150,62 @@ void WindowMatches::AfterFrame() {
     Listen();
 }
 
-void WindowMatches::Finish() { recorder_.Finish(); }
+void WindowMatches::PlaybackKey(char key) {
+    if (!replayer_) return;
+    if (key == ' ') playbackPaused_ = !playbackPaused_;
+    else if (key == '1' || key == '2' || key == '4' || key == '8') speed_ = key - '0';
+    else return;
+    std::printf("Playback %s\n", playbackPaused_ ? "paused (Space goes on)" : ("at " + std::to_string(speed_) + "x").c_str());
+    std::fflush(stdout);
+}
+
+void WindowMatches::ContinueMatch() {
+    continueWanted_ = false;
+    std::string path, why;
+    MatchReplay replay;
+    if (!MatchReplay::NewestUnfinished(recorder_.folder, path, replay, why)) {
+        std::printf("There is no match to continue%s\n", why.empty() ? "" : (": " + why).c_str());
+        std::fflush(stdout);
+        return;
+    }
+    if (replay.torn) std::printf("%s\n", MatchReplay::TornNote(path).c_str());
+    const auto began = std::chrono::steady_clock::now();
+    // The match is played again as the headless game plays it: nothing drawn or heard, no
+    // log echoed, the services answering in step, adverts closing themselves, on the
+    // recorded screen.
+    eng::AudioBackend* audio = eng::Audio::Backend();
+    eng::Audio::SetBackend(nullptr);
+    eng::Log::SetEcho(false);
+    eng::MainThread::SetLockstep(true);
+    eng::ads::Service::Instance().SetPresenter(std::make_shared<eng::ads::HeadlessPresenter>());
+    const glm::ivec2 screen{eng::Screen::width(), eng::Screen::height()};
+    eng::Screen::SetSize(replay.screen.x, replay.screen.y);
+    std::unique_ptr<MatchReplayer> rebuilt = RebuildMatch(engine_, replay);
+    const int64_t origin = rebuilt->origin();
+    const MatchSheet sheet = rebuilt->sheet;
+    rebuilt.reset();
+    eng::Screen::SetSize(screen.x, screen.y);
+    eng::ads::Service::Instance().SetPresenter(std::make_shared<eng::ads::ScenePresenter>());
+    eng::MainThread::SetLockstep(false);
+    eng::Log::SetEcho(true);
+    eng::Audio::SetBackend(audio);
+    // The same record grows on; the player's inputs are kept in its screen's pixels.
+    Listen();
+    recorder_.Continue(path, replay, origin, sheet);
+    recorder_.SetScale({static_cast<float>(replay.screen.x) / static_cast<float>(std::max(1, screen.x)),
+                        static_cast<float>(replay.screen.y) / static_cast<float>(std::max(1, screen.y))});
+    // Nothing moves until the player says so.
+    if (eng::Scene* scene = engine_.activeScene())
+        for (PauseMenu* pause : scene->ActiveComponents<PauseMenu>()) pause->Pause();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+    std::printf("Continuing the %d-player match of %s: rebuilt to frame %lld, round %d, in %.0f ms\n", replay.players,
+                path.c_str(), static_cast<long long>(replay.frames), replay.round(), ms);
+    std::fflush(stdout);
+}
+
+void WindowMatches::Finish() {
+    const std::string file = recorder_.Finish();
+    if (file.empty()) return;
+    std::printf("This match is kept in %s; Continue on the menu takes it up\n", file.c_str());
+    std::fflush(stdout);
+}

@@ -1,7 +1,8 @@
 #pragma once
 // The matches of a launch. In the window each match is recorded into the player's state
-// folder (a replay, for bug reports); `--replay FILE` plays one back instead, in the window
-// or headless, where it prints the log and the score sheet the match printed.
+// folder as it goes (a replay, for bug reports, and what Continue rebuilds a match left
+// unfinished from); `--replay FILE` plays one back instead, in the window or headless,
+// where it prints the log and the score sheet the match printed.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,11 +26,19 @@ public:
     void Replay(const MatchReplay& replay);
     void AfterFrame();
     bool replaying() const { return replayer_ != nullptr; }
-    // The window closes: a match under way is written as far as it went.
+    // Playing a record back: frames a frame's time (1, 2, 4 or 8), 0 while it is paused.
+    int playbackSpeed() const { return playbackPaused_ ? 0 : speed_; }
+    // The keys 1, 2, 4 and 8 set the speed; Space pauses and goes on.
+    void PlaybackKey(char key);
+    // The app goes to the background: the record reaches the disk now.
+    void Suspended() { recorder_.Flush(); }
+    // The window closes: a match under way is kept as far as it went, for Continue.
     void Finish();
 
 private:
     void Listen();
+    // Rebuilds the match of the newest unfinished record and hands it to the player, paused.
+    void ContinueMatch();
 
     eng::Engine& engine_;
     eng::InputSource& live_;
@@ -40,4 +49,11 @@ private:
     uint64_t nextSeed_;
     bool seedGiven_;
     int matches_ = 0;
+    int speed_ = 1;
+    bool playbackPaused_ = false;
+    bool continueWanted_ = false;
 };
+
+// Plays `replay` on `engine` from the menu to where it stops, as fast as the machine goes:
+// quiet frames are passed over. Returns the replayer, done.
+std::unique_ptr<MatchReplayer> RebuildMatch(eng::Engine& engine, const MatchReplay& replay);

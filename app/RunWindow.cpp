@@ -123,7 +123,12 @@ int RunWindow(const Options& options) {
             eng::Random::Seed(seed);
             engine.LoadSceneNow(options.scene);
             WindowMatches matches(engine, window->input(), options, seed);
-            if (!options.replay.empty()) matches.Replay(replay);
+            if (!options.replay.empty()) {
+                matches.Replay(replay);
+                if (options.speed != 1) matches.PlaybackKey(static_cast<char>('0' + options.speed));
+            }
+            // Losing the player may be the app's end: the match's record is saved at once.
+            window->SetOnSuspend([&matches] { matches.Suspended(); });
             StartRequestedMatch(options);
             Probes probes(options, [&window](glm::vec2 p) { return window->ToWindow(p); });
 
@@ -158,7 +163,9 @@ int RunWindow(const Options& options) {
                                               : static_cast<int64_t>(static_cast<double>(due - eng::Time::nowMicros()) / scale);
                     waitMs = static_cast<int>(std::clamp<int64_t>(ahead / 1000, 1, 1000));
                 }
+                if (matches.replaying() && matches.playbackSpeed() == 0) waitMs = 16; // a paused playback
                 if (!window->Pump(waitMs)) return false;
+                for (char key : window->playbackKeys()) matches.PlaybackKey(key);
                 if (window->exposed()) drawer.Invalidate();
                 const auto now = Clock::now();
                 owed += std::max(0.0, std::chrono::duration<double>(now - last).count());
@@ -171,8 +178,10 @@ int RunWindow(const Options& options) {
                     owed -= static_cast<double>(skip) * kFrame;
                 }
                 owed = std::min(owed, 0.1);
-                const int frames = static_cast<int>(owed / kFrame + 1e-6);
-                owed -= frames * kFrame;
+                const int due = static_cast<int>(owed / kFrame + 1e-6);
+                owed -= due * kFrame;
+                // A playback at 2x runs two frames in a frame's time; paused, none.
+                const int frames = matches.replaying() ? due * matches.playbackSpeed() : due;
                 for (int f = 0; f < frames; ++f) {
                     engine.SetRenderer(hidden || f + 1 < frames ? nullptr : &drawer);
                     engine.Frame(kFrame);

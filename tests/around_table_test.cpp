@@ -205,17 +205,27 @@ TEST_F(Replays, TheStateFolderKeepsTheLastTwentyRecords) {
 
 TEST(ReplayFiles, ABrokenRecordOrOneFromAnotherVersionIsRefusedWithOneLine) {
     const std::string good = std::string("scrow replay 1\nversion ") + MatchReplay::BuildVersion() +
-                             "\nseed 7\nplayers 2\nscreen 1280 720\nadverts 3\nframes 900\n12 tap 640 360\n40 back\n";
+                             "\nseed 7\nplayers 2\nscreen 1280 720\nadverts 3\n0 round 1\n12 tap 640 360\n40 back\n"
+                             "600 round 2\n900 reached\nend\n";
     MatchReplay r;
     std::string problem;
     ASSERT_TRUE(MatchReplay::Parse(good, r, problem)) << problem;
     EXPECT_EQ(r.ToText(), good) << "what is read is written back the same";
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(r.frames, 900);
+    EXPECT_EQ(r.round(), 2);
+    // A record that gives its length up front is whole, and its inputs stay within it.
+    const std::string sized = std::string("scrow replay 1\nversion ") + MatchReplay::BuildVersion() +
+                              "\nseed 7\nplayers 2\nscreen 1280 720\nadverts 3\nframes 900\n12 tap 640 360\n";
+    ASSERT_TRUE(MatchReplay::Parse(sized, r, problem)) << problem;
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(r.frames, 900);
 
     struct Case {
         std::string text, problem;
     };
-    auto swap = [&](const std::string& from, const std::string& to) {
-        std::string t = good;
+    auto swap = [&](const std::string& from, const std::string& to, const std::string& in = "") {
+        std::string t = in.empty() ? good : in;
         t.replace(t.find(from), from.size(), to);
         return t;
     };
@@ -228,7 +238,11 @@ TEST(ReplayFiles, ABrokenRecordOrOneFromAnotherVersionIsRefusedWithOneLine) {
         {swap("12 tap 640 360", "12 tap 640"), "line 8: a tap wants a point X Y"},
         {swap("12 tap", "12 swipe"), "line 8: 'swipe' is not an input (tap, down, up, back or suspend)"},
         {swap("40 back", "4 back"), "line 9: frame 4 is out of order"},
-        {swap("40 back", "901 back"), "line 9: frame 901 is out of order"},
+        {swap("900 reached", "500 reached"), "line 11: frame 500 is out of order"},
+        {swap("12 tap", "901 tap", sized), "line 8: frame 901 is out of order"},
+        {swap("600 round 2", "600 round 3"),
+         "line 10: '600 round 3' is not a record line ('FRAME round N', N counting from 1, or 'FRAME reached')"},
+        {good + "950 tap 1 1\n", "line 13: nothing may follow 'end', not '950 tap 1 1'"},
         // What a line quotes is cut short (found by scripts/fuzz).
         {swap("screen 1280 720", "screen 1280 720 " + std::string(300, '9')),
          "line 5: wants 'screen W H', not 'screen 1280 720 " + std::string(64, '9') + "...'"},

@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace eng {
 namespace fs = std::filesystem;
 
@@ -111,6 +115,51 @@ void UserFolders::KeepNewest(const std::string& folder, const std::string& prefi
     std::vector<std::string> names = Files(folder, prefix);
     std::error_code ec;
     for (size_t i = 0; i + keep < names.size(); ++i) fs::remove(fs::path(folder) / names[i], ec);
+}
+
+// ---- files written as they go -----------------------------------------------------------
+
+bool AppendFile::Create(const std::string& path, const std::string& text, std::string& error) {
+    Close();
+    // Whole first (through a temporary file), then opened for adding.
+    if (!UserFolders::Write(path, text, error)) return false;
+    file_ = std::fopen(path.c_str(), "ab");
+    if (!file_) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    path_ = path;
+    PersistUserFiles();
+    return true;
+}
+
+void AppendFile::Add(const std::string& text) {
+    if (!file_) return;
+    std::fwrite(text.data(), 1, text.size(), file_);
+    dirty_ = true;
+}
+
+void AppendFile::Flush() {
+    if (!file_ || !dirty_) return;
+    std::fflush(file_);
+    dirty_ = false;
+    PersistUserFiles();
+}
+
+void AppendFile::Close() {
+    if (!file_) return;
+    Flush();
+    std::fclose(file_);
+    file_ = nullptr;
+}
+
+void PersistUserFiles() {
+#ifdef __EMSCRIPTEN__
+    // One write to the page's storage at a time; a change made meanwhile asks for another.
+    EM_ASM({
+        if (typeof Module.scrowPersist === 'function') Module.scrowPersist();
+    });
+#endif
 }
 
 } // namespace eng

@@ -5,7 +5,7 @@
 //   config (settings):      $XDG_CONFIG_HOME/<game>, else ~/.config/<game>
 // and small helpers to read and write whole files there.
 #include <cstddef>
-#include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -30,5 +30,34 @@ public:
     static std::vector<std::string> Files(const std::string& folder, const std::string& prefix);
     static void KeepNewest(const std::string& folder, const std::string& prefix, size_t keep);
 };
+
+// A file written as it goes: lines are added to its end and reach the disk at each Flush,
+// so a process killed at any moment leaves every flushed line, and at worst half of the one
+// it was writing.
+class AppendFile {
+public:
+    AppendFile() = default;
+    ~AppendFile() { Close(); }
+    AppendFile(const AppendFile&) = delete;
+    AppendFile& operator=(const AppendFile&) = delete;
+    // Starts the file with `text` (replacing what was there) and keeps it open for adding;
+    // false with the reason in `error`.
+    bool Create(const std::string& path, const std::string& text, std::string& error);
+    void Add(const std::string& text);
+    // Hands what was added to the system (and, in a browser, to the page's storage).
+    void Flush();
+    void Close();
+    bool open() const { return file_ != nullptr; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::FILE* file_ = nullptr;
+    std::string path_;
+    bool dirty_ = false;
+};
+
+// In a browser the player's folders live in the page's storage: this writes what changed
+// there (a page can be closed at any time). Elsewhere it does nothing.
+void PersistUserFiles();
 
 } // namespace eng

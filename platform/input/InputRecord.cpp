@@ -95,6 +95,14 @@ bool InputEvent::Parse(const std::string& line, InputEvent& out, std::string& pr
 void RecordingInput::Start(int64_t originFrame) {
     origin_ = originFrame;
     events_.clear();
+    scale = glm::vec2(1.0f);
+    skippingPress_ = false;
+    recording_ = true;
+}
+
+void RecordingInput::Resume(int64_t originFrame, std::vector<InputEvent> events) {
+    origin_ = originFrame;
+    events_ = std::move(events);
     skippingPress_ = false;
     recording_ = true;
 }
@@ -105,7 +113,10 @@ PointerState RecordingInput::Poll() {
     PointerState s = inner_ ? inner_->Poll() : PointerState{};
     if (!recording_ || !s.Any()) return s;
     const int64_t frame = CurrentFrame() - origin_;
-    auto keep = [&](InputEvent::Kind k) { events_.push_back({frame, k, s.position}); };
+    auto keep = [&](InputEvent::Kind k) {
+        events_.push_back({frame, k, s.position * scale});
+        if (onEvent) onEvent(events_.back());
+    };
     bool down = s.downThisFrame, up = s.upThisFrame;
     if (down) skippingPress_ = notForTheGame && notForTheGame(s.position);
     if (skippingPress_) {

@@ -5,8 +5,26 @@
 #include "platform/app/Engine.h"
 #include "platform/screen/Screen.h"
 
+#include "platform/ui/UI.h"
+
+std::function<std::string()> MenuScript::continueOffer;
+std::function<void()> MenuScript::continueMatch;
+
 void MenuScript::Start() {
     info = GameInfo::Find();
+    const std::string offer = continueOffer ? continueOffer() : std::string();
+    if (!ContinueButton) return;
+    ContinueButton->SetActive(!offer.empty());
+    if (offer.empty()) return;
+    if (auto* b = ContinueButton->GetComponent<eng::Button>()) {
+        b->label = offer;
+        for (eng::GameObject* o : Below)
+            if (auto* e = o ? o->GetComponent<eng::Button>() : nullptr) e->rect.y += b->rect.h + 10.0f;
+    }
+}
+
+void MenuScript::Continue() {
+    if (continueMatch) continueMatch();
 }
 
 void MenuScript::OpenMenu(eng::GameObject* thisMenu) {
