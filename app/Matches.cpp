@@ -6,7 +6,6 @@
 
 #include "GameScenes.h"
 #include "MenuScript.h"
-#include "PauseMenu.h"
 #include "platform/audio/Audio.h"
 #include "platform/ads/Ads.h"
 #include "platform/ads/Presenter.h"
@@ -35,16 +34,6 @@ bool LoadReplay(const Options& options, MatchReplay& replay, std::string& proble
     if (!MatchReplay::Load(options.replay, replay, problem)) return false;
     if (replay.torn) std::fprintf(stderr, "scrow: %s\n", MatchReplay::TornNote(options.replay).c_str());
     return true;
-}
-
-std::unique_ptr<MatchReplayer> RebuildMatch(eng::Engine& engine, const MatchReplay& replay) {
-    auto replayer = std::make_unique<MatchReplayer>(engine, replay);
-    const int64_t end = replayer->origin() + replay.frames;
-    while (!replayer->done() && !eng::Application::quitRequested()) {
-        engine.Frame(1.0 / 60.0);
-        engine.SkipFrames(engine.QuietFramesAhead(end - engine.frame()), 1.0 / 60.0);
-    }
-    return replayer;
 }
 
 int RunHeadlessReplay(const Options& options) {
@@ -180,7 +169,8 @@ void WindowMatches::ContinueMatch() {
     eng::ads::Service::Instance().SetPresenter(std::make_shared<eng::ads::HeadlessPresenter>());
     const glm::ivec2 screen{eng::Screen::width(), eng::Screen::height()};
     eng::Screen::SetSize(replay.screen.x, replay.screen.y);
-    std::unique_ptr<MatchReplayer> rebuilt = RebuildMatch(engine_, replay);
+    auto rebuilt = std::make_unique<MatchReplayer>(engine_, replay);
+    rebuilt->RunToEnd();
     const int64_t origin = rebuilt->origin();
     const MatchSheet sheet = rebuilt->sheet;
     rebuilt.reset();
@@ -195,8 +185,7 @@ void WindowMatches::ContinueMatch() {
     recorder_.SetScale({static_cast<float>(replay.screen.x) / static_cast<float>(std::max(1, screen.x)),
                         static_cast<float>(replay.screen.y) / static_cast<float>(std::max(1, screen.y))});
     // Nothing moves until the player says so.
-    if (eng::Scene* scene = engine_.activeScene())
-        for (PauseMenu* pause : scene->ActiveComponents<PauseMenu>()) pause->Pause();
+    recorder_.PauseNextFrame();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
     std::printf("Continuing the %d-player match of %s: rebuilt to frame %lld, round %d, in %.0f ms\n", replay.players,
                 path.c_str(), static_cast<long long>(replay.frames), replay.round(), ms);

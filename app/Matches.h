@@ -53,7 +53,3 @@ private:
     bool playbackPaused_ = false;
     bool continueWanted_ = false;
 };
-
-// Plays `replay` on `engine` from the menu to where it stops, as fast as the machine goes:
-// quiet frames are passed over. Returns the replayer, done.
-std::unique_ptr<MatchReplayer> RebuildMatch(eng::Engine& engine, const MatchReplay& replay);

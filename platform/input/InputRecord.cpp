@@ -111,6 +111,8 @@ int64_t RecordingInput::FramesSoFar() const { return CurrentFrame() - origin_; }
 
 PointerState RecordingInput::Poll() {
     PointerState s = inner_ ? inner_->Poll() : PointerState{};
+    if (suspendNext_) s.suspended = true;
+    suspendNext_ = false;
     if (!recording_ || !s.Any()) return s;
     const int64_t frame = CurrentFrame() - origin_;
     auto keep = [&](InputEvent::Kind k) {

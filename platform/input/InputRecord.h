@@ -41,6 +41,8 @@ public:
     void Resume(int64_t originFrame, std::vector<InputEvent> events);
     void Stop() { recording_ = false; }
     bool recording() const { return recording_; }
+    // The next Poll brings a suspend as well (recorded like one from the window).
+    void SuspendNextFrame() { suspendNext_ = true; }
     const std::vector<InputEvent>& events() const { return events_; }
     int64_t FramesSoFar() const; // since the origin
 
@@ -57,6 +59,7 @@ private:
     InputSource* inner_;
     bool recording_ = false;
     bool skippingPress_ = false;
+    bool suspendNext_ = false;
     int64_t origin_ = 0;
     std::vector<InputEvent> events_;
 };

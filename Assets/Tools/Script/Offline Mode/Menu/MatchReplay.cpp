@@ -399,3 +399,11 @@ MatchReplayer::~MatchReplayer() {
 }
 
 bool MatchReplayer::done() const { return engine_.frame() >= end_; }
+
+void MatchReplayer::RunToEnd() {
+    constexpr double kFrame = 1.0 / 60.0;
+    while (!done() && !eng::Application::quitRequested()) {
+        engine_.Frame(kFrame);
+        engine_.SkipFrames(engine_.QuietFramesAhead(end_ - engine_.frame(), kFrame), kFrame);
+    }
+}

@@ -123,12 +123,18 @@ public:
     // Goes on with a match rebuilt from its record `path` (the engine is where it stops; its
     // frames count from `origin`): the same file grows on.
     void Continue(const std::string& path, const MatchReplay& replay, int64_t origin, const MatchSheet& sheet);
+    // The next frame brings a suspend, which opens the pause panel; it is in the record, so
+    // that a replay pauses there too.
+    void PauseNextFrame() { input_.SuspendNextFrame(); }
     // The game closes: the record of a match under way is flushed and stays unfinished.
     // Returns its file ("" when none).
     std::string Finish();
     // The match is over where it is (a tool's last round): its record is finished.
     void EndMatch();
     bool recording() const { return input_.recording(); }
+    size_t inputsSoFar() const { return input_.events().size(); }
+    // The source it records from.
+    void SetInner(eng::InputSource* real) { input_.SetInner(real); }
     const MatchReplay& last() const { return last_; }
     // The file being written, and why there is none when there is none.
     const std::string& writing() const { return out_.path(); }
@@ -164,6 +170,9 @@ public:
     MatchReplayer(const MatchReplayer&) = delete;
     MatchReplayer& operator=(const MatchReplayer&) = delete;
     bool done() const;
+    // Plays the rest of the record as fast as the machine goes: no picture needed, quiet
+    // frames passed over (their outcome is known to be nothing).
+    void RunToEnd();
     // The engine frame the record's frame 0 is.
     int64_t origin() const { return origin_; }
     MatchSheet sheet;
