@@ -61,7 +61,10 @@ int RunHeadlessReplay(const Options& options) {
 }
 
 WindowMatches::WindowMatches(eng::Engine& engine, eng::InputSource& live, const Options& options, uint64_t launchSeed)
-    : engine_(engine), live_(live), recorder_(&live), nextSeed_(launchSeed), seedGiven_(options.seedGiven) {
+    : engine_(engine), live_(live), presenter_(std::make_shared<eng::ads::ScenePresenter>()), recorder_(&live),
+      nextSeed_(launchSeed), seedGiven_(options.seedGiven) {
+    // In the window the adverts show: a house banner strip and a full-screen interstitial.
+    WindowAdverts();
     recorder_.folder = eng::UserFolders::State(kGame);
     recorder_.nextSeed = [this] {
         const uint64_t seed = matches_ == 0 || seedGiven_ ? nextSeed_ : eng::Random::FreshSeed();
@@ -119,7 +122,7 @@ void WindowMatches::Replay(const MatchReplay& replay) {
                 static_cast<unsigned long long>(replay.seed));
     std::fflush(stdout);
     // While it plays back, an advert closes itself, as it did for the record.
-    eng::ads::Service::Instance().SetPresenter(std::make_shared<eng::ads::HeadlessPresenter>());
+    HeadlessAdverts();
     const glm::vec2 scale(static_cast<float>(eng::Screen::width()) / static_cast<float>(replay.screen.x),
                           static_cast<float>(eng::Screen::height()) / static_cast<float>(replay.screen.y));
     replaySeed_ = replay.seed;
@@ -135,9 +138,16 @@ void WindowMatches::AfterFrame() {
     std::printf("The replay has ended; the game is yours.\n");
     std::fflush(stdout);
     replayer_.reset();
-    eng::ads::Service::Instance().SetPresenter(std::make_shared<eng::ads::ScenePresenter>());
+    WindowAdverts();
     Listen();
 }
+
+void WindowMatches::HeadlessAdverts() {
+    presenter_->ShowBanners({}); // the window's strip goes with it
+    eng::ads::Service::Instance().SetPresenter(std::make_shared<eng::ads::HeadlessPresenter>());
+}
+
+void WindowMatches::WindowAdverts() { eng::ads::Service::Instance().SetPresenter(presenter_); }
 
 void WindowMatches::PlaybackKey(char key) {
     if (!replayer_) return;
@@ -166,7 +176,7 @@ void WindowMatches::ContinueMatch() {
     eng::Audio::SetBackend(nullptr);
     eng::Log::SetEcho(false);
     eng::MainThread::SetLockstep(true);
-    eng::ads::Service::Instance().SetPresenter(std::make_shared<eng::ads::HeadlessPresenter>());
+    HeadlessAdverts();
     const glm::ivec2 screen{eng::Screen::width(), eng::Screen::height()};
     eng::Screen::SetSize(replay.screen.x, replay.screen.y);
     auto rebuilt = std::make_unique<MatchReplayer>(engine_, replay);
@@ -175,7 +185,7 @@ void WindowMatches::ContinueMatch() {
     const MatchSheet sheet = rebuilt->sheet;
     rebuilt.reset();
     eng::Screen::SetSize(screen.x, screen.y);
-    eng::ads::Service::Instance().SetPresenter(std::make_shared<eng::ads::ScenePresenter>());
+    WindowAdverts();
     eng::MainThread::SetLockstep(false);
     eng::Log::SetEcho(true);
     eng::Audio::SetBackend(audio);

@@ -9,6 +9,7 @@
 
 #include "MatchReplay.h"
 #include "Options.h"
+#include "platform/ads/Presenter.h"
 
 // Reads the file named by --replay; false with one line naming the file and the problem.
 bool LoadReplay(const Options& options, MatchReplay& replay, std::string& problem);
@@ -40,8 +41,14 @@ private:
     // Rebuilds the match of the newest unfinished record and hands it to the player, paused.
     void ContinueMatch();
 
+    // Who draws the adverts in the window; a playback hands them to the headless one for a
+    // while (an interstitial closes itself, as when the match was recorded headless).
+    void HeadlessAdverts();
+    void WindowAdverts();
+
     eng::Engine& engine_;
     eng::InputSource& live_;
+    std::shared_ptr<eng::ads::ScenePresenter> presenter_;
     MatchRecorder recorder_;
     std::unique_ptr<MatchReplayer> replayer_;
     uint64_t replaySeed_ = 0;

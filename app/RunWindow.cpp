@@ -29,6 +29,25 @@
 #include "platform/screen/Screen.h"
 #include "platform/time/Time.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+namespace {
+
+// The window's matches, for the page's hide (below).
+WindowMatches* g_matches = nullptr;
+
+} // namespace
+
+#ifdef __EMSCRIPTEN__
+// The page is hidden or left (web/pre.js): the match's record is saved at once, since no
+// frame may come again.
+extern "C" EMSCRIPTEN_KEEPALIVE void scrow_suspend() {
+    if (g_matches) g_matches->Suspended();
+}
+#endif
+
 namespace {
 
 void NoDisplay(const std::string& why) {
@@ -109,8 +128,6 @@ int RunWindow(const Options& options) {
         eng::Engine engine;
         engine.SetInput(&window->input());
         engine.SetRenderer(renderer.get());
-        // In the window the adverts show: a house banner strip and a full-screen interstitial.
-        eng::ads::Service::Instance().SetPresenter(std::make_shared<eng::ads::ScenePresenter>());
         RegisterGameScenes(engine);
         if (!engine.HasScene(options.scene)) {
             std::fprintf(stderr, "scrow: there is no scene '%s'; the scenes are Menu, GameLevel, GameLevel-2, ScoreScene\n",
@@ -129,6 +146,7 @@ int RunWindow(const Options& options) {
             }
             // Losing the player may be the app's end: the match's record is saved at once.
             window->SetOnSuspend([&matches] { matches.Suspended(); });
+            g_matches = &matches;
             StartRequestedMatch(options);
             Probes probes(options, [&window](glm::vec2 p) { return window->ToWindow(p); });
 
@@ -209,6 +227,7 @@ int RunWindow(const Options& options) {
                 return true;
             });
             eng::MainThread::SetWake(nullptr);
+            g_matches = nullptr;
             matches.Finish();
         }
         // The engine goes first: its scenes may still hold sounds and sources.

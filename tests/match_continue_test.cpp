@@ -287,7 +287,9 @@ TEST_F(ContinueMatch, TheMenuOffersTheNewestUnfinishedRecordOfThisVersionAndCont
         eng::Button* play = menu.FindButton("Play offline");
         ASSERT_TRUE(cont && play);
         EXPECT_LT(cont->rect.y + cont->rect.h, play->rect.y) << "Continue is above Play offline";
-        EXPECT_LE(menu.FindButton("Quit")->rect.y + menu.FindButton("Quit")->rect.h, 720.0f) << "all on the canvas";
+        EXPECT_LT(menu.FindButton("Quit")->rect.y + menu.FindButton("Quit")->rect.h, 640.0f)
+            << "above the banner strip";
+        EXPECT_FALSE(menu.Find("Subtitle")) << "Continue takes the subtitle's place";
         ASSERT_TRUE(menu.PressButton("Continue (round 2 of 4, 4 players)"));
         menu.Frame();
         EXPECT_EQ(asked, 1);
@@ -296,6 +298,7 @@ TEST_F(ContinueMatch, TheMenuOffersTheNewestUnfinishedRecordOfThisVersionAndCont
         plain.Frame();
         EXPECT_FALSE(plain.FindButton("Continue"));
         EXPECT_EQ(plain.FindButton("Play offline")->rect.y, 254.0f) << "without an offer the menu is as it was";
+        EXPECT_TRUE(plain.Find("Subtitle"));
     }
 
     // Continue: the table of the kill, paused; nothing moves until Resume.

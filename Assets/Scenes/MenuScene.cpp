@@ -25,10 +25,12 @@ void BuildMenu(eng::Scene& s) {
     menu->Menus = {mainPanel, offline, online};
 
     kit::AddLabel(s, "Title", {340, 90, 600, 110}, "SCROW", 84, mainPanel);
-    kit::AddLabel(s, "Subtitle", {340, 200, 600, 40}, "Hold the lowest hand. Four rounds.", 26, mainPanel);
-    // A match left unfinished: shown (and the buttons below moved down) only when there is one.
+    menu->Subtitle =
+        kit::AddLabel(s, "Subtitle", {340, 200, 600, 40}, "Hold the lowest hand. Four rounds.", 26, mainPanel)->gameObject;
+    // A match left unfinished: shown (in the subtitle's place, the buttons below moved down)
+    // only when there is one.
     menu->ContinueButton =
-        kit::AddButton(s, "Continue", {390, 254, 500, 62}, "Continue", [menu] { menu->Continue(); }, mainPanel)->gameObject;
+        kit::AddButton(s, "Continue", {390, 196, 500, 60}, "Continue", [menu] { menu->Continue(); }, mainPanel)->gameObject;
     menu->ContinueButton->SetActive(false);
     menu->Below.push_back(kit::AddButton(s, "PlayOffline", {490, 254, 300, 62}, "Play offline",
                                          [menu, offline] { menu->OpenMenu(offline); }, mainPanel)

@@ -96,6 +96,7 @@ bool UserFolders::Write(const std::string& path, const std::string& text, std::s
         fs::remove(temp, ec);
         return false;
     }
+    PersistUserFiles();
     return true;
 }
 
@@ -129,7 +130,6 @@ bool AppendFile::Create(const std::string& path, const std::string& text, std::s
         return false;
     }
     path_ = path;
-    PersistUserFiles();
     return true;
 }
 

@@ -16,11 +16,18 @@ void MenuScript::Start() {
     if (!ContinueButton) return;
     ContinueButton->SetActive(!offer.empty());
     if (offer.empty()) return;
-    if (auto* b = ContinueButton->GetComponent<eng::Button>()) {
-        b->label = offer;
-        for (eng::GameObject* o : Below)
-            if (auto* e = o ? o->GetComponent<eng::Button>() : nullptr) e->rect.y += b->rect.h + 10.0f;
-    }
+    if (Subtitle) Subtitle->SetActive(false);
+    auto* b = ContinueButton->GetComponent<eng::Button>();
+    if (!b) return;
+    b->label = offer;
+    std::vector<eng::Button*> below;
+    for (eng::GameObject* o : Below)
+        if (auto* e = o ? o->GetComponent<eng::Button>() : nullptr) below.push_back(e);
+    if (below.empty()) return;
+    constexpr float kGap = 14.0f;
+    const float shift = b->rect.y + b->rect.h + kGap - below.front()->rect.y;
+    if (shift > 0.0f)
+        for (eng::Button* e : below) e->rect.y += shift;
 }
 
 void MenuScript::Continue() {

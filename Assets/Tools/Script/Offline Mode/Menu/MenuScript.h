@@ -13,9 +13,10 @@ class MenuScript : public eng::ComponentOf<MenuScript> {
 public:
     std::vector<eng::GameObject*> Menus;
     GameInfo* info = nullptr;
-    // Shown above the main panel's buttons when a match can be continued; `Below` (the
-    // buttons under it) then move down to make room.
+    // Shown above the main panel's buttons when a match can be continued, in the place of
+    // `Subtitle`; `Below` (the buttons under it) then move down as far as it needs.
     eng::GameObject* ContinueButton = nullptr;
+    eng::GameObject* Subtitle = nullptr;
     std::vector<eng::GameObject*> Below;
 
     // Set by the app: what to continue ("" when nothing), asked when the menu starts, and
