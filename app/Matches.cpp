@@ -172,6 +172,7 @@ void WindowMatches::ContinueMatch() {
     // The match is played again as the headless game plays it: nothing drawn or heard, no
     // log echoed, the services answering in step, adverts closing themselves, on the
     // recorded screen.
+    engine_.SetRenderer(nullptr); // (the window's loop sets its own again for the next frame)
     eng::AudioBackend* audio = eng::Audio::Backend();
     eng::Audio::SetBackend(nullptr);
     eng::Log::SetEcho(false);
