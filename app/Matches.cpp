@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "GameScenes.h"
+#include "HandRow.h"
 #include "MenuScript.h"
 #include "platform/audio/Audio.h"
 #include "platform/ads/Ads.h"
@@ -43,6 +44,7 @@ int RunHeadlessReplay(const Options& options) {
         std::fprintf(stderr, "scrow: %s\n", problem.c_str());
         return 2;
     }
+    HandRow::On() = true; // as the window played it
     eng::Log::SetEcho(true);
     eng::Log::SetKeep(5000);
     eng::MainThread::SetLockstep(true); // the services answer as they did headless
@@ -52,7 +54,13 @@ int RunHeadlessReplay(const Options& options) {
     engine.SetRenderer(&renderer);
     RegisterGameScenes(engine);
     MatchReplayer replayer(engine, replay);
-    while (!replayer.done() && !eng::Application::quitRequested()) engine.Frame(1.0 / 60.0);
+    // Frame by frame while anything moves or a tap comes; the quiet frames between (the
+    // waits, a player thinking) pass at once, as the tools pass them.
+    const double kFrame = 1.0 / 60.0;
+    while (!replayer.done() && !eng::Application::quitRequested()) {
+        engine.Frame(kFrame);
+        engine.SkipFrames(engine.QuietFramesAhead(replayer.framesLeft(), kFrame), kFrame);
+    }
     std::fflush(stdout);
     // A match left unfinished printed no score sheet: where it stopped instead.
     if (replay.finished) PrintLines(replayer.sheet.Lines(replay.seed, replay.players));
@@ -80,8 +88,9 @@ WindowMatches::WindowMatches(eng::Engine& engine, eng::InputSource& live, const 
     recorder_.onMatchEnd = [](const MatchReplay&, const std::vector<std::string>& sheet, const std::string& file,
                               const std::string& error) {
         PrintLines(sheet);
-        if (!file.empty()) std::printf("This match's replay: %s (scrow --replay FILE plays it again)\n", file.c_str());
-        else std::printf("This match's replay was not saved: %s\n", error.c_str());
+        if (!file.empty())
+            std::printf("This match's replay: %s (scrow --replay FILE plays it again)\n", eng::OneLine(file).c_str());
+        else std::printf("This match's replay was not saved: %s\n", eng::OneLine(error).c_str());
         std::fflush(stdout);
     };
     // A press on an advert over the game never reaches the game: it is not the match's.
@@ -206,6 +215,6 @@ void WindowMatches::ContinueMatch() {
 void WindowMatches::Finish() {
     const std::string file = recorder_.Finish();
     if (file.empty()) return;
-    std::printf("This match is kept in %s; Continue on the menu takes it up\n", file.c_str());
+    std::printf("This match's replay: %s (unfinished: Continue on the menu takes it up)\n", file.c_str());
     std::fflush(stdout);
 }

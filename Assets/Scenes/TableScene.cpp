@@ -5,6 +5,7 @@
 #include "BotController.h"
 #include "CartTrigger.h"
 #include "GameMaster.h"
+#include "HandRow.h"
 #include "PlayerControl.h"
 #include "PlayerInfo.h"
 #include "SceneKit.h"
@@ -132,20 +133,22 @@ void BuildTable(eng::Scene& s, int players) {
     info->SetActive(false);
 
     // The basra prompt.
-    // It sits beside the human's hand, clear of every card and label; a ring marks the card
-    // it asks about (the hint's mark, below).
-    eng::Panel* basraPanel = kit::AddPanel(s, "BasraMassege", {790, 436, 340, 124});
+    // It sits above the pile it asks about, clear of every card and label, however long the
+    // human's row grows; a ring marks the card it asks about (the hint's mark, below).
+    const float bx = 470.0f, by = 204.0f;
+    eng::Panel* basraPanel = kit::AddPanel(s, "BasraMassege", {bx, by, 340, 124});
     GameObject* basra = basraPanel->gameObject;
-    kit::AddLabel(s, "BasraText", {798, 440, 324, 52}, "Basra? Is the marked card\nthe same as the pile top?", 20, basra);
-    kit::AddButton(s, "BasraYes", {806, 498, 150, 52}, "Yes", [pc] { pc->basra(true); }, basra);
-    kit::AddButton(s, "BasraNo", {964, 498, 150, 52}, "No", [pc] { pc->basra(false); }, basra);
+    kit::AddLabel(s, "BasraText", {bx + 8, by + 4, 324, 52}, "Basra? Is the marked card\nthe same as the pile top?", 20, basra);
+    kit::AddButton(s, "BasraYes", {bx + 16, by + 62, 150, 52}, "Yes", [pc] { pc->basra(true); }, basra);
+    kit::AddButton(s, "BasraNo", {bx + 174, by + 62, 150, 52}, "No", [pc] { pc->basra(false); }, basra);
     basra->SetActive(false);
     pc->BasraMassege = basra;
 
     // The scrow panel and, under it, its button.
     GameObject* button = Make(s, names::object::kScrowButton, L.scrowPanel + glm::vec3(0.0f, -0.03f, 0.0f));
     button->tag = names::tag::kScrowButton;
-    TappablePlate(button, {1.1f, 0.04f, 0.6f}, {0.75f, 0.15f, 0.12f, 1.0f}, "SCROW!", "end the round");
+    // The button says only its name, large; what it does is in the hint while the panel is open.
+    TappablePlate(button, {1.1f, 0.04f, 0.6f}, {0.75f, 0.15f, 0.12f, 1.0f}, "SCROW!", "");
     GameObject* panel = Make(s, names::object::kScrowPanel, L.scrowPanel);
     panel->tag = names::tag::kScrowPanel;
     TappablePlate(panel, {1.3f, 0.1f, 0.75f}, {0.22f, 0.22f, 0.3f, 1.0f}, "Scrow", "tap to open");
@@ -155,6 +158,9 @@ void BuildTable(eng::Scene& s, int players) {
     auto* scrow = panel->AddComponent<PlayerInfo>();
     scrow->PC = pc;
     pc->playerInfo = scrow;
+    auto* plate = panel->AddComponent<ScrowPlate>();
+    plate->Panel = scrow;
+    plate->Face = panel->GetComponent<eng::MeshRenderer>();
 
     // Turn signs and round totals.
     gm->PlayertGreenSign = TurnSign(s, "PlayerTurnSign", L.human.sign);
@@ -194,6 +200,11 @@ void BuildTable(eng::Scene& s, int players) {
         trig->ForPlayer = false;
     }
 
+    // The human's row kept tidy as it shrinks and grows (when turned on).
+    auto* row = s.CreateObject("HandRow")->AddComponent<HandRow>();
+    row->PC = pc;
+    row->GM = gm;
+
     GameObject* humanVol = Make(s, "PlayerHand", L.human.volumeCenter);
     kit::AddBox(humanVol, L.human.volumeSize, true);
     auto* humanTrig = humanVol->AddComponent<CartTrigger>();
@@ -208,6 +219,7 @@ void BuildTable(eng::Scene& s, int players) {
     hint->Text = kit::AddLabel(s, "HintText", {140, 8, 1000, 44}, "", 26);
     hint->GM = gm;
     hint->PC = pc;
+    hint->blinkFor = 0.8f; // long enough to be seen
     hint->Mark = Make(s, "BasraMark", {});
     auto* ring = hint->Mark->AddComponent<eng::SpriteRenderer>();
     ring->color = {1.0f, 0.7f, 0.15f, 1.0f};
@@ -221,6 +233,7 @@ void BuildTable(eng::Scene& s, int players) {
     auto* status = s.CreateObject("Status")->AddComponent<TableStatus>();
     status->Text = kit::AddLabel(s, "StatusText", {8, 54, 320, 46}, "", 16);
     status->Text->color = {0.75f, 0.82f, 0.78f, 1.0f};
+    status->Text->alignLeft = true;
     status->GM = gm;
 
     // Last, so that it lies over everything: the pause panel (Esc, the back key).

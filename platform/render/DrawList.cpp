@@ -116,7 +116,8 @@ struct Canvas2D {
         it.blur = blur;
         out.push_back(std::move(it));
     }
-    void Text(const std::string& text, const CanvasRect& r, float fontSize, bool bold, const Color& ink) {
+    void Text(const std::string& text, const CanvasRect& r, float fontSize, bool bold, const Color& ink,
+              bool left = false) {
         if (text.empty()) return;
         CanvasItem it;
         it.kind = CanvasItem::Kind::Text;
@@ -124,6 +125,7 @@ struct Canvas2D {
         it.text = text;
         it.fontSize = fontSize;
         it.bold = bold;
+        it.left = left;
         it.color = ink;
         out.push_back(std::move(it));
     }
@@ -134,7 +136,7 @@ struct Canvas2D {
         const bool backdrop = eng::Canvas::CoversAll(r);
         Rect(r, p.color, Lighter(p.color, 0.12f), backdrop ? 0.0f : 10.0f, backdrop ? 0.0f : 1.5f);
     }
-    void Label(const eng::Label& l) { Text(l.text, l.rect, l.fontSize, false, l.color); }
+    void Label(const eng::Label& l) { Text(l.text, l.rect, l.fontSize, false, l.color, l.alignLeft); }
     void Button(const eng::Button& b) {
         const CanvasRect& r = b.rect;
         const bool hover = b.interactable && r.Contains(pointer);

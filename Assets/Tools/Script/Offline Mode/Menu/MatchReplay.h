@@ -23,7 +23,7 @@
 //   15234 reached
 //   end
 // (A record may also give its length up front, as a header line `frames N` after
-// `adverts`; such a record is whole.)
+// `adverts`; such a record is whole.) A byte-order mark and CR LF line ends are read too.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -52,6 +52,11 @@ struct MatchReplay {
     // The round the record stops in (1 to 4).
     int round() const { return roundStarts.empty() ? 1 : static_cast<int>(roundStarts.size()); }
 
+    // The most frames a record holds: a day of play at 60 frames a second, more than any
+    // match takes even paused; a file that says more is refused before it is played.
+    static constexpr uint64_t kMaxFrames = 24ull * 3600 * 60;
+    static constexpr const char* kEnd = "end";
+
     // This build's version; a replay from another one is refused.
     static const char* BuildVersion();
     std::string ToText() const;
@@ -73,6 +78,11 @@ struct MatchReplay {
     static bool NewestUnfinished(const std::string& folder, std::string& path, MatchReplay& out, std::string& why);
     // "Continue (round 2 of 4, 4 players)"
     std::string ContinueLabel() const;
+    // Whether a file's name is one the game gives its records (replay-DATE-TIME-SEED.txt,
+    // or ...-SEED-N.txt): only those are ever removed from the folder.
+    static bool IsRecordName(const std::string& name);
+    // Whether a record's text ends with the line "end".
+    static bool Finished(const std::string& text);
 };
 
 // The score sheet of a match, read off the match record each time the score screen loads.
@@ -99,8 +109,10 @@ public:
     eng::InputSource& input() { return input_; }
     // Hands each match its seed (the window: the launch's seed first, then fresh ones).
     std::function<uint64_t()> nextSeed;
-    // Where the records go, a file a match (kept: the last 20); or `file`, one file that each
-    // match writes over; both empty keeps them in memory only.
+    // Where the records go, a file a match; or `file`, one file that each match writes over;
+    // both empty keeps them in memory only. The folder keeps the last 20 written, the record
+    // just written and the newest unfinished one whatever their age, and nothing is removed
+    // that the game did not name.
     std::string folder;
     std::string file;
     std::function<void(uint64_t seed, int players)> onMatchStart;
@@ -143,6 +155,9 @@ public:
     static constexpr size_t kKeep = 20;
     static constexpr int64_t kFlushFrames = 60;
 
+    // The folder's rule, after `newest` was written there.
+    static void KeepLast(const std::string& folder, const std::string& newest);
+
 private:
     void End();
     void Open();
@@ -175,6 +190,8 @@ public:
     void RunToEnd();
     // The engine frame the record's frame 0 is.
     int64_t origin() const { return origin_; }
+    // Frames until its end.
+    int64_t framesLeft() const;
     MatchSheet sheet;
 
 private:

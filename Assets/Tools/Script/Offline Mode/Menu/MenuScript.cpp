@@ -1,6 +1,7 @@
 #include "MenuScript.h"
 
 #include "GameInfo.h"
+#include "MatchRules.h"
 #include "SceneNames.h"
 #include "platform/app/Engine.h"
 #include "platform/screen/Screen.h"
@@ -9,9 +10,18 @@
 
 std::function<std::string()> MenuScript::continueOffer;
 std::function<void()> MenuScript::continueMatch;
+int MenuScript::startOnLoad_ = 0;
+
+void MenuScript::StartOnLoad(int players) { startOnLoad_ = players; }
 
 void MenuScript::Start() {
     info = GameInfo::Find();
+    const int players = startOnLoad_;
+    startOnLoad_ = 0;
+    if (players) {
+        StartOffline(players);
+        return;
+    }
     const std::string offer = continueOffer ? continueOffer() : std::string();
     if (!ContinueButton) return;
     ContinueButton->SetActive(!offer.empty());
@@ -40,8 +50,7 @@ void MenuScript::OpenMenu(eng::GameObject* thisMenu) {
 }
 
 void MenuScript::StartOffline(int players) {
-    if (players == 4) eng::SceneManager::LoadScene(names::scene::kFourPlayers);
-    else if (players == 2) eng::SceneManager::LoadScene(names::scene::kTwoPlayers);
+    if (const char* scene = match::SceneFor(players)) eng::SceneManager::LoadScene(scene);
 }
 
 void MenuScript::Exit() { eng::Application::Quit(); }
