@@ -8,9 +8,11 @@
 
 #include "CardID.h"
 #include "GameInfo.h"
+#include "GameMaster.h"
 #include "MatchReplay.h"
 #include "MenuScript.h"
 #include "PauseMenu.h"
+#include "TableState.h"
 #include "ToolsAutoPlayer.h"
 #include "ToolsGame.h"
 #include "ToolsMatch.h"
@@ -62,8 +64,14 @@ std::string ReadAll(const std::string& path) {
 struct Kill {
     std::string bytes;
     int64_t frame = 0; // the record's frame
-    std::string table;
+    TableState state;  // the table's own account of itself
+    std::string table; // and what shows of it
 };
+
+TableState StateOf(tools::Game& table) {
+    GameMaster* gm = table.GM();
+    return gm ? TableStateOf(*gm) : TableState{};
+}
 
 struct Played {
     MatchReplay record;            // as the recorder kept it
@@ -105,7 +113,7 @@ Played PlayRecorded(int players, uint64_t seed, const std::string& path) {
                              if (recorder.inputsSoFar() < nextKill) return "";
                              nextKill += 10;
                              recorder.Flush();
-                             out.kills.push_back({ReadAll(path), table.engine.frame() - origin, TableLook(table)});
+                             out.kills.push_back({ReadAll(path), table.engine.frame() - origin, StateOf(table), TableLook(table)});
                              return "";
                          }),
               "");
@@ -123,7 +131,8 @@ struct Continued {
     std::unique_ptr<MatchRecorder> recorder;
     uint64_t from = 0; // the log's count before the rebuild
     MatchReplay replay;
-    std::string look; // the table once rebuilt
+    TableState state; // the table once rebuilt
+    std::string look;
     bool ended = false;
     std::vector<std::string> sheet;
 
@@ -134,6 +143,7 @@ struct Continued {
         auto rebuilt = std::make_unique<MatchReplayer>(table.engine, replay);
         from = eng::Log::Written();
         rebuilt->RunToEnd();
+        state = StateOf(table);
         look = TableLook(table);
         const int64_t origin = rebuilt->origin();
         const MatchSheet sheetSoFar = rebuilt->sheet;
@@ -193,6 +203,7 @@ TEST_F(ContinueMatch, AMatchKilledAnywhereIsRebuiltToTheTableOfTheKillAndFinishe
             for (bool midLine : {false, true}) {
                 SCOPED_TRACE("killed at frame " + std::to_string(kill.frame) + (midLine ? ", in the middle of a line" : ""));
                 ASSERT_EQ(full.text.compare(0, kill.bytes.size(), kill.bytes), 0) << "the record only grows";
+                ASSERT_FALSE(kill.state.cards.empty()) << "killed at a table";
                 std::string bytes = kill.bytes;
                 if (midLine) {
                     // The next line was half written: it is left out, and nothing before it.
@@ -213,7 +224,8 @@ TEST_F(ContinueMatch, AMatchKilledAnywhereIsRebuiltToTheTableOfTheKillAndFinishe
                 EXPECT_FALSE(c.replay.finished);
                 EXPECT_EQ(c.replay.torn, midLine);
                 EXPECT_EQ(c.replay.frames, kill.frame);
-                EXPECT_EQ(c.look, kill.table) << "the same table as at the kill";
+                EXPECT_TRUE(c.state == kill.state) << "the same table as at the kill";
+                EXPECT_EQ(c.look, kill.table) << "the same picture of it";
 
                 for (int64_t f = 0; f < full.record.frames + 600 && !c.ended; ++f) {
                     c.table.Frame();
@@ -307,6 +319,7 @@ TEST_F(ContinueMatch, TheMenuOffersTheNewestUnfinishedRecordOfThisVersionAndCont
     {
         Continued c(newest, [](int64_t) { return nullptr; });
         c.recorder->SetInner(&c.table.input); // the tools' taps from here
+        EXPECT_TRUE(c.state == inRound2->state);
         EXPECT_EQ(c.look, inRound2->table);
         c.recorder->PauseNextFrame();
         c.table.Frame();
@@ -325,6 +338,7 @@ TEST_F(ContinueMatch, TheMenuOffersTheNewestUnfinishedRecordOfThisVersionAndCont
         const int roundsLeft = MatchReplay::kRounds - c.replay.round() + 1;
         std::string second;
         std::string secondLook;
+        TableState secondState;
         EXPECT_EQ(match.Play(roundsLeft, [&] { player.BeforeFrame(c.table); },
                              [&]() -> std::string {
                                  c.recorder->AfterFrame();
@@ -333,6 +347,7 @@ TEST_F(ContinueMatch, TheMenuOffersTheNewestUnfinishedRecordOfThisVersionAndCont
                                      c.recorder->Flush();
                                      second = ReadAll(newest);
                                      secondLook = TableLook(c.table);
+                                     secondState = StateOf(c.table);
                                  }
                                  return "";
                              }),
@@ -350,7 +365,8 @@ TEST_F(ContinueMatch, TheMenuOffersTheNewestUnfinishedRecordOfThisVersionAndCont
         Continued d(again, [](int64_t) { return nullptr; });
         EXPECT_FALSE(d.replay.finished);
         EXPECT_EQ(d.replay.round(), 3);
-        EXPECT_EQ(d.look, secondLook) << "the table of the second kill";
+        EXPECT_TRUE(d.state == secondState) << "the table of the second kill";
+        EXPECT_EQ(d.look, secondLook);
     }
 
     // The record of it all plays back to what the player saw: paused where Continue paused.
