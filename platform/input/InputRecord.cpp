@@ -116,6 +116,14 @@ bool InputEvent::Parse(const std::string& line, InputEvent& out, std::string& pr
 void RecordingInput::Start(int64_t originFrame) {
     origin_ = originFrame;
     events_.clear();
+    scale = glm::vec2(1.0f);
+    skippingPress_ = false;
+    recording_ = true;
+}
+
+void RecordingInput::Resume(int64_t originFrame, std::vector<InputEvent> events) {
+    origin_ = originFrame;
+    events_ = std::move(events);
     skippingPress_ = false;
     recording_ = true;
 }
@@ -124,9 +132,14 @@ int64_t RecordingInput::FramesSoFar() const { return CurrentFrame() - origin_; }
 
 PointerState RecordingInput::Poll() {
     PointerState s = inner_ ? inner_->Poll() : PointerState{};
+    if (suspendNext_) s.suspended = true;
+    suspendNext_ = false;
     if (!recording_ || !s.Any()) return s;
     const int64_t frame = CurrentFrame() - origin_;
-    auto keep = [&](InputEvent::Kind k) { events_.push_back({frame, k, s.position}); };
+    auto keep = [&](InputEvent::Kind k) {
+        events_.push_back({frame, k, s.position * scale});
+        if (onEvent) onEvent(events_.back());
+    };
     bool down = s.downThisFrame, up = s.upThisFrame;
     if (down) skippingPress_ = notForTheGame && notForTheGame(s.position);
     if (skippingPress_) {
