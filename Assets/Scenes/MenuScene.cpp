@@ -29,7 +29,7 @@ void BuildMenu(eng::Scene& s) {
     };
     eng::GameObject* mainPanel = page("MainPanel", {420, 70, 440, 556});
     eng::GameObject* offline = page("OfflinePanel", {420, 96, 440, 440});
-    eng::GameObject* online = page("OnlinePanel", {170, 96, 940, 400});
+    eng::GameObject* online = page("OnlinePanel", {170, 96, 940, 450}); // Back inside, as on the offline page
     menu->Menus = {mainPanel, offline, online};
 
     kit::AddLabel(s, "Title", {340, 90, 600, 110}, "SCROW", 84, mainPanel);
