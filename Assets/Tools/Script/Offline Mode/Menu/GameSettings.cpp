@@ -32,10 +32,12 @@ void GameSettings::Apply() {
 void GameSettings::UseFile(const std::string& path) { g_file = path; }
 const std::string& GameSettings::file() { return g_file; }
 
-std::string GameSettings::ToText(const Sound& s) {
+std::string GameSettings::ToText(const Sound& s) { return ToText(s, g_others); }
+
+std::string GameSettings::ToText(const Sound& s, const std::vector<std::string>& others) {
     std::string text = std::string("sound ") + (s.on ? "on" : "off") + "\nvolume " + std::to_string(s.volume) + "\n";
     if (s.hints) text += "hints on\n";
-    for (const std::string& line : g_others) text += line + "\n";
+    for (const std::string& line : others) text += line + "\n";
     return text;
 }
 

@@ -38,6 +38,7 @@ public:
     // back: false, with the first problem, when a line is not settings; `out` then holds
     // what the good lines said and the defaults for the rest. `others` gets the lines kept.
     static std::string ToText(const Sound& s);
+    static std::string ToText(const Sound& s, const std::vector<std::string>& others);
     static bool Parse(const std::string& text, Sound& out, std::string& problem,
                       std::vector<std::string>* others = nullptr);
 };
