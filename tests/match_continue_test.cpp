@@ -224,7 +224,7 @@ TEST_F(ContinueMatch, AMatchKilledAnywhereIsRebuiltToTheTableOfTheKillAndFinishe
                 EXPECT_FALSE(c.replay.finished);
                 EXPECT_EQ(c.replay.torn, midLine);
                 EXPECT_EQ(c.replay.frames, kill.frame);
-                EXPECT_TRUE(c.state == kill.state) << "the same table as at the kill";
+                EXPECT_EQ(FirstDifference(c.state, kill.state), "") << "the same table as at the kill";
                 EXPECT_EQ(c.look, kill.table) << "the same picture of it";
 
                 for (int64_t f = 0; f < full.record.frames + 600 && !c.ended; ++f) {
@@ -319,7 +319,7 @@ TEST_F(ContinueMatch, TheMenuOffersTheNewestUnfinishedRecordOfThisVersionAndCont
     {
         Continued c(newest, [](int64_t) { return nullptr; });
         c.recorder->SetInner(&c.table.input); // the tools' taps from here
-        EXPECT_TRUE(c.state == inRound2->state);
+        EXPECT_EQ(FirstDifference(c.state, inRound2->state), "");
         EXPECT_EQ(c.look, inRound2->table);
         c.recorder->PauseNextFrame();
         c.table.Frame();
@@ -365,7 +365,7 @@ TEST_F(ContinueMatch, TheMenuOffersTheNewestUnfinishedRecordOfThisVersionAndCont
         Continued d(again, [](int64_t) { return nullptr; });
         EXPECT_FALSE(d.replay.finished);
         EXPECT_EQ(d.replay.round(), 3);
-        EXPECT_TRUE(d.state == secondState) << "the table of the second kill";
+        EXPECT_EQ(FirstDifference(d.state, secondState), "") << "the table of the second kill";
         EXPECT_EQ(d.look, secondLook);
     }
 
