@@ -2,9 +2,11 @@
 // --headless --simulate N: N such matches; each seat's figures.
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "MatchReplay.h"
 #include "MatchResult.h"
 #include "MatchRules.h"
 #include "Tools.h"
@@ -32,10 +34,31 @@ int RunAutoplay(const Options& options) {
     eng::Log::SetKeep(5000);
     eng::Random::Seed(options.seed);
     tools::Game table;
+    // --record FILE: the match goes into FILE as it is played, as a window match does.
+    std::unique_ptr<MatchRecorder> recorder;
+    if (!options.record.empty()) {
+        recorder = std::make_unique<MatchRecorder>(&table.input);
+        recorder->file = options.record;
+        recorder->nextSeed = [&options] { return static_cast<uint64_t>(options.seed); };
+        table.engine.SetInput(&recorder->input());
+        table.engine.onSceneLoaded = [&recorder](const std::string& name) { recorder->SceneLoaded(name); };
+    }
     tools::AutoPlayer player(options.seed);
     tools::MatchRunner match(table, players);
     player.EnableFastForward(match, table);
-    const std::string fault = match.Play(rounds, [&] { player.BeforeFrame(table); });
+    const std::string fault = match.Play(rounds, [&] { player.BeforeFrame(table); }, [&]() -> std::string {
+        if (recorder) recorder->AfterFrame();
+        return {};
+    });
+    if (recorder) {
+        // Where the last round ends the match ends (its record is finished); after a fault
+        // it stays unfinished, where the fault came.
+        if (fault.empty()) recorder->EndMatch();
+        else recorder->Finish();
+        if (!recorder->error().empty()) std::fprintf(stderr, "scrow: --record: %s\n", recorder->error().c_str());
+        table.engine.onSceneLoaded = nullptr;
+        table.engine.SetInput(&table.input);
+    }
     std::fflush(stdout);
     if (!fault.empty()) {
         std::printf("autoplay: round %d with seed %llu: %s\n", match.failedRound,

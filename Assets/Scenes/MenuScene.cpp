@@ -28,29 +28,50 @@ void BuildMenu(eng::Scene& s) {
     auto* menu = s.CreateObject("Menu")->AddComponent<MenuScript>();
     const eng::CanvasRect full{0, 0, 1280, 720};
 
-    eng::GameObject* mainPanel = kit::AddPanel(s, "MainPanel", full)->gameObject;
-    eng::GameObject* offline = kit::AddPanel(s, "OfflinePanel", full)->gameObject;
-    eng::GameObject* online = kit::AddPanel(s, "OnlinePanel", full)->gameObject;
+    // The menu lies over the table, dimmed, each page on a panel of its own.
+    kit::AddTableBackdrop(s);
+    auto page = [&](const char* name, eng::CanvasRect box) {
+        eng::Panel* p = kit::AddPanel(s, name, full);
+        p->color = {0.05f, 0.06f, 0.08f, 0.5f};
+        kit::AddPanel(s, std::string(name) + "Box", box, p->gameObject)->color = {0.11f, 0.13f, 0.17f, 0.94f};
+        return p->gameObject;
+    };
+    eng::GameObject* mainPanel = page("MainPanel", {420, 64, 440, 568});
+    eng::GameObject* offline = page("OfflinePanel", {380, 80, 520, 546}); // the levels need the width
+    eng::GameObject* online = page("OnlinePanel", {170, 96, 940, 450}); // Back inside, as on the offline page
     menu->Menus = {mainPanel, offline, online};
 
-    kit::AddLabel(s, "Title", {340, 70, 600, 110}, "SCROW", 84, mainPanel);
-    // At the first launch (nothing counted yet) the menu offers the tutorial under the title.
-    if (GameStatistics::FirstLaunch())
-        kit::AddButton(s, "LearnToPlay", {440, 176, 400, 56}, kLearn, [] { Tutorial::Begin(); }, mainPanel)->color = {
-            0.85f, 0.62f, 0.18f, 1.0f};
-    else
-        kit::AddLabel(s, "Subtitle", {340, 180, 600, 40}, "Hold the lowest hand. Four rounds.", 26, mainPanel);
-    kit::AddButton(s, "PlayOffline", {490, 250, 300, 56}, "Play offline", [menu, offline] { menu->OpenMenu(offline); },
-                   mainPanel);
-    kit::AddButton(s, "Online", {490, 314, 300, 56}, "Online", [menu, online] { menu->OpenMenu(online); }, mainPanel);
+    kit::AddLabel(s, "Title", {340, 80, 600, 110}, "SCROW", 84, mainPanel);
+    // At the first launch (nothing counted yet) the tutorial is offered in the subtitle's place.
+    if (GameStatistics::FirstLaunch()) {
+        eng::Button* learn = kit::AddButton(s, "LearnToPlay", {440, 190, 400, 56}, kLearn, [] { Tutorial::Begin(); }, mainPanel);
+        learn->color = {0.85f, 0.62f, 0.18f, 1.0f};
+        menu->Subtitle = learn->gameObject;
+    } else {
+        menu->Subtitle =
+            kit::AddLabel(s, "Subtitle", {340, 196, 600, 40}, "Hold the lowest hand. Four rounds.", 26, mainPanel)->gameObject;
+    }
+    // A match left unfinished: shown (in the subtitle's place, the buttons below moved down)
+    // only when there is one.
+    menu->ContinueButton =
+        kit::AddButton(s, "Continue", {390, 190, 500, 56}, "Continue", [menu] { menu->Continue(); }, mainPanel)->gameObject;
+    menu->ContinueButton->SetActive(false);
+    menu->Below.push_back(kit::AddButton(s, "PlayOffline", {490, 254, 300, 54}, "Play offline",
+                                         [menu, offline] { menu->OpenMenu(offline); }, mainPanel)
+                              ->gameObject);
+    menu->Below.push_back(
+        kit::AddButton(s, "Online", {490, 316, 300, 54}, "Online", [menu, online] { menu->OpenMenu(online); }, mainPanel)
+            ->gameObject);
     // Opened over the menu; their panels are made last (below), to lie over everything.
     auto over = std::make_shared<kit::MenuOverlays>();
-    kit::AddButton(s, "HowToPlay", {490, 378, 300, 56}, "How to play", [over] { over->rules->SetActive(true); }, mainPanel);
-    kit::AddButton(s, "Sound", {490, 442, 146, 56}, "Sound", [over] { over->sound->SetActive(true); }, mainPanel);
-    kit::AddButton(s, "Game", {644, 442, 146, 56}, "Game", [over] { over->game->SetActive(true); }, mainPanel);
-    kit::AddButton(s, "Statistics", {490, 506, 300, 56}, "Statistics",
-                   [over] { over->statistics->GetComponent<StatisticsPanel>()->Open(); }, mainPanel);
-    kit::AddButton(s, "Quit", {490, 570, 300, 56}, "Quit", [menu] { menu->Exit(); }, mainPanel);
+    for (eng::Button* b :
+         {kit::AddButton(s, "HowToPlay", {490, 378, 300, 54}, "How to play", [over] { over->rules->SetActive(true); }, mainPanel),
+          kit::AddButton(s, "Sound", {490, 440, 146, 54}, "Sound", [over] { over->sound->SetActive(true); }, mainPanel),
+          kit::AddButton(s, "Game", {644, 440, 146, 54}, "Game", [over] { over->game->SetActive(true); }, mainPanel),
+          kit::AddButton(s, "Statistics", {490, 502, 300, 54}, "Statistics",
+                         [over] { over->statistics->GetComponent<StatisticsPanel>()->Open(); }, mainPanel),
+          kit::AddButton(s, "Quit", {490, 564, 300, 54}, "Quit", [menu] { menu->Exit(); }, mainPanel)})
+        menu->Below.push_back(b->gameObject);
 
     kit::AddLabel(s, "OfflineTitle", {340, 90, 600, 80}, "Offline match", 54, offline);
     kit::AddButton(s, "TwoPlayers", {490, 200, 300, 70}, "2 players", [menu] { menu->StartOffline(2); }, offline);

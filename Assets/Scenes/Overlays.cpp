@@ -1,5 +1,6 @@
 #include "Overlays.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "GamePanel.h"
@@ -28,7 +29,35 @@ void AddClose(eng::Scene& s, eng::GameObject* panel, eng::CanvasRect r, const st
     AddButton(s, panel->name + "Close", r, label, [panel] { panel->SetActive(false); }, panel);
 }
 
+eng::Panel* Shape(eng::Scene& s, const std::string& name, eng::CanvasRect r, const eng::Color& c, float radius,
+                  float blur = 0.0f) {
+    eng::Panel* p = AddPanel(s, name, r);
+    p->color = c;
+    p->radius = radius;
+    p->blur = std::max(blur, 0.6f); // drawn plain, without a panel's shadow and sheen
+    p->raycastTarget = false;
+    return p;
+}
+
 } // namespace
+
+void AddTableBackdrop(eng::Scene& s) {
+    Shape(s, "Room", kFull, {0.13f, 0.10f, 0.09f, 1.0f}, 0.0f);
+    Shape(s, "Lamplight", {190, -40, 900, 700}, {0.55f, 0.40f, 0.26f, 0.7f}, 340.0f, 220.0f);
+    Shape(s, "Rim", {170, 110, 940, 540}, {0.40f, 0.22f, 0.10f, 1.0f}, 150.0f);
+    Shape(s, "Felt", {196, 136, 888, 488}, {0.07f, 0.36f, 0.22f, 1.0f}, 126.0f);
+    Shape(s, "FeltLight", {330, 200, 620, 360}, {0.14f, 0.50f, 0.32f, 0.5f}, 180.0f, 120.0f);
+    // A hand at each side and the deck: backs, and two faces turned up.
+    const eng::Color back{0.14f, 0.22f, 0.52f, 1.0f}, face{0.97f, 0.96f, 0.92f, 1.0f};
+    int n = 0;
+    auto card = [&](float x, float y, float w, float h, const eng::Color& c) { Shape(s, "Card" + std::to_string(n++), {x, y, w, h}, c, 6.0f, 2.0f); };
+    for (int i = 0; i < 4; ++i) card(514.0f + 66.0f * i, 170.0f, 54.0f, 76.0f, back);
+    for (int i = 0; i < 4; ++i) card(514.0f + 66.0f * i, 500.0f, 54.0f, 76.0f, i < 2 ? face : back);
+    for (int i = 0; i < 4; ++i) card(250.0f, 230.0f + 66.0f * i, 76.0f, 54.0f, back);
+    for (int i = 0; i < 4; ++i) card(954.0f, 230.0f + 66.0f * i, 76.0f, 54.0f, back);
+    card(560.0f, 330.0f, 54.0f, 76.0f, back);
+    card(666.0f, 330.0f, 54.0f, 76.0f, face);
+}
 
 eng::GameObject* AddRulesPanel(eng::Scene& s) {
     eng::GameObject* panel = Backdrop(s, "RulesPanel", 1.0f); // opaque: nothing under it shows through the text
@@ -75,24 +104,26 @@ eng::GameObject* AddRulesPanel(eng::Scene& s) {
 
 eng::GameObject* AddSoundPanel(eng::Scene& s) {
     eng::GameObject* panel = Backdrop(s, "SoundPanel", 0.9f);
-    eng::Panel* box = AddPanel(s, "SoundBox", {340, 160, 600, 400}, panel);
+    eng::Panel* box = AddPanel(s, "SoundBox", {340, 110, 600, 480}, panel);
     box->color = {0.13f, 0.16f, 0.21f, 1.0f};
-    AddLabel(s, "SoundTitle", {340, 180, 600, 60}, "Sound", 44, panel)->color = kHeading;
+    AddLabel(s, "SoundTitle", {340, 124, 600, 60}, "Sound", 44, panel)->color = kHeading;
     auto* sound = panel->AddComponent<SoundPanel>();
-    sound->Toggle = AddButton(s, "SoundSwitch", {490, 260, 300, 64}, "Sound: on", [sound] { sound->SwitchSound(); }, panel);
-    sound->Value = AddLabel(s, "VolumeValue", {440, 340, 400, 40}, "Volume", 28, panel);
-    eng::Panel* track = AddPanel(s, "VolumeTrack", {420, 392, 440, 28}, panel);
+    sound->Toggle = AddButton(s, "SoundSwitch", {490, 200, 300, 64}, "Sound: on", [sound] { sound->SwitchSound(); }, panel);
+    sound->Value = AddLabel(s, "VolumeValue", {440, 280, 400, 40}, "Volume", 28, panel);
+    eng::Panel* track = AddPanel(s, "VolumeTrack", {420, 332, 440, 28}, panel);
     track->color = {0.25f, 0.28f, 0.33f, 1.0f};
     track->raycastTarget = false;
     sound->Track = track;
-    sound->Fill = AddPanel(s, "VolumeFill", {420, 392, 440, 28}, panel);
+    sound->Fill = AddPanel(s, "VolumeFill", {420, 332, 440, 28}, panel);
     sound->Fill->raycastTarget = false;
     // The slider itself draws nothing: it lies over the track and takes the taps there.
     auto* slider = s.CreateObject("VolumeSlider", panel)->AddComponent<eng::Slider>();
-    slider->rect = {420, 380, 440, 52}; // as wide as the track: its ends are 0 and 100%
+    slider->rect = {420, 320, 440, 52}; // as wide as the track: its ends are 0 and 100%
     slider->onChange = [sound](float v) { sound->SetVolume(v); };
     sound->Volume = slider;
-    AddClose(s, panel, {540, 470, 200, 60});
+    // Easy mode, beside the sound: the rank of each card you know shows in its corner.
+    sound->Hints = AddButton(s, "HintsSwitch", {465, 396, 350, 64}, "Card hints: off", [sound] { sound->SwitchHints(); }, panel);
+    AddClose(s, panel, {540, 500, 200, 60});
     return panel;
 }
 
@@ -151,6 +182,7 @@ void AddPauseMenu(eng::Scene& s) {
     eng::GameObject* root = s.CreateObject("Pause");
     auto* pause = root->AddComponent<PauseMenu>();
     eng::GameObject* panel = Backdrop(s, "PausePanel", 0.82f);
+    AddPanel(s, "PauseBox", {420, 96, 440, 500}, panel)->color = {0.13f, 0.16f, 0.21f, 1.0f};
     AddLabel(s, "PauseTitle", {340, 110, 600, 80}, "Paused", 60, panel)->color = kHeading;
     AddButton(s, "Resume", {490, 230, 300, 70}, "Resume", [pause] { pause->Resume(); }, panel);
     AddButton(s, "PauseRules", {490, 320, 300, 70}, "How to play", [pause] { pause->Open(pause->Rules); }, panel);

@@ -9,6 +9,7 @@
 #include "TableRules.h"
 #include "DeckSetup.h"
 #include "SceneNames.h"
+#include "TableLooks.h"
 #include "platform/scene/Camera.h"
 
 namespace kit {
@@ -208,6 +209,17 @@ eng::TextMesh* AddText(eng::GameObject* o, const std::string& text, float size, 
     return t;
 }
 
+// The value's colour, in four steps from cool to warm, so that a glance tells a low card from
+// a high one: blue (1-3), bluish green (4-6), orange (7-9), vermilion (10). The four are the
+// Okabe-Ito colours picked to stay apart for red-green and blue-yellow colour blindness, and
+// they also step in lightness.
+eng::Color ValueBand(int value) {
+    if (value <= 3) return {0.0f, 0.45f, 0.70f, 1.0f};
+    if (value <= 6) return {0.0f, 0.62f, 0.45f, 1.0f};
+    if (value <= 9) return {0.90f, 0.62f, 0.0f, 1.0f};
+    return {0.84f, 0.37f, 0.0f, 1.0f};
+}
+
 namespace {
 eng::GameObject* MakeCardTemplate(eng::Scene& s, int id, const std::vector<ClipPtr>& clips) {
     eng::GameObject* card = s.CreateTemplate("Card " + std::to_string(id));
@@ -223,13 +235,18 @@ eng::GameObject* MakeCardTemplate(eng::Scene& s, int id, const std::vector<ClipP
     auto* mesh = AddMesh(body, {layout::kCardWidth, layout::kCardThickness, layout::kCardDepth},
                          {0.93f, 0.92f, 0.88f, 1.0f});
     mesh->top.color = {0.98f, 0.97f, 0.93f, 1.0f};
+    mesh->top.paper = true;
+    mesh->top.band = ValueBand(table::CardValue(id));
     mesh->top.text = std::to_string(id);
     mesh->top.sign = table::PowerSign(table::PowerOf(id));
     mesh->top.underline = table::ReadsAsAnotherUpsideDown(id);
     // The cards that may not be taken back from the pile are printed red.
     mesh->top.textColor = !table::TakeableFromPile(id) ? eng::Color{0.65f, 0.1f, 0.12f, 1.0f} : eng::Color{0.1f, 0.1f, 0.15f, 1.0f};
-    mesh->bottom.color = {0.16f, 0.24f, 0.55f, 1.0f};
+    mesh->bottom.color = kBackColor;
     mesh->bottom.pattern = true;
+    mesh->bottom.mark = kBackMark;
+
+    card->AddComponent<CardFlight>()->Body = mesh;
 
     eng::GameObject* glow = s.CreateObject("Highlight", card); // child 1: the highlight
     auto* sprite = glow->AddComponent<eng::SpriteRenderer>();

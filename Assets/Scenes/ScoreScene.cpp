@@ -8,7 +8,10 @@
 
 void BuildScoreScene(eng::Scene& s) {
     kit::AddCamera(s, {0.0f, 10.0f, 0.0f}, {-90.0f, 0.0f, 0.0f}, 50.0f);
-    kit::AddPanel(s, "Background", {0, 0, 1280, 720});
+    kit::AddTableBackdrop(s);
+    eng::Panel* dim = kit::AddPanel(s, "Background", {0, 0, 1280, 720});
+    dim->color = {0.05f, 0.06f, 0.08f, 0.62f};
+    kit::AddPanel(s, "ScoreBox", {70, 20, 1140, 560})->color = {0.11f, 0.13f, 0.17f, 0.94f};
 
     auto* score = s.CreateObject("Score")->AddComponent<ScoreScript>();
     // After the fourth round the title says who won.

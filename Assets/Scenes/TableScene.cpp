@@ -14,11 +14,14 @@
 #include "PlayerInfo.h"
 #include "SceneKit.h"
 #include "TableCaption.h"
+#include "TableHistory.h"
+#include "HandMarks.h"
 #include "TableHint.h"
 #include "TableStatus.h"
 #include "TableLayout.h"
 #include "Tutorial.h"
 #include "TutorialScene.h"
+#include "TableLooks.h"
 #include "InterstitialAdManager.h"
 #include "Overlays.h"
 #include "SceneNames.h"
@@ -30,6 +33,64 @@ using kit::Make;
 
 const eng::Color kFelt{0.07f, 0.36f, 0.22f, 1.0f};
 const eng::Color kSignGreen{0.2f, 0.95f, 0.35f, 1.0f};
+const eng::Color kRoom{0.16f, 0.12f, 0.10f, 1.0f}; // the room round the table, in lamplight
+const eng::Color kWood{0.40f, 0.22f, 0.10f, 1.0f};
+const eng::Color kWoodTop{0.56f, 0.33f, 0.16f, 1.0f};
+// Each seat's avatar colour: the human's, then the bots' in turn order.
+const eng::Color kSeatColors[4] = {{0.85f, 0.62f, 0.2f, 1.0f}, {0.3f, 0.55f, 0.85f, 1.0f}, {0.75f, 0.35f, 0.55f, 1.0f},
+                                    {0.35f, 0.7f, 0.55f, 1.0f}};
+
+// A piece of the look that never moves: its first look for quiet frames is taken now, so that
+// the engine's look after the load (which stops at the first object it has not seen still)
+// is not held up by it.
+GameObject* Settled(GameObject* o) {
+    o->transform.MovedSinceLastLook();
+    return o;
+}
+
+// The felt's wooden rim, four rails raised round its edge (their shadows fall on the felt's
+// edge); `centre` and `size` are the felt's.
+void AddRim(eng::Scene& s, const glm::vec3& centre, const glm::vec3& size) {
+    const float w = 0.55f, h = 0.32f, top = centre.y + 0.5f * size.y;
+    const float hx = 0.5f * size.x, hz = 0.5f * size.z, y = top + 0.5f * h - 0.1f;
+    struct Rail {
+        glm::vec3 at, size;
+    };
+    const Rail rails[4] = {{{centre.x, y, centre.z - hz - 0.5f * w}, {size.x + 2 * w, h, w}},
+                           {{centre.x, y, centre.z + hz + 0.5f * w}, {size.x + 2 * w, h, w}},
+                           {{centre.x - hx - 0.5f * w, y, centre.z}, {w, h, size.z}},
+                           {{centre.x + hx + 0.5f * w, y, centre.z}, {w, h, size.z}}};
+    for (int i = 0; i < 4; ++i) {
+        auto* m = kit::AddMesh(Settled(Make(s, "Rim" + std::to_string(i), rails[i].at)), rails[i].size, kWood);
+        m->top.color = kWoodTop;
+    }
+}
+
+// A seat's avatar beside its name: a disc in the seat's colour bearing its initial and, for a
+// bot, what it knows or that it is thinking (SeatBadge); a ring round it, a child of the
+// seat's turn sign, so it shows exactly while the sign does.
+void AddAvatar(eng::Scene& s, GameObject* player, const layout::Seat& seat, int index, GameObject* turnSign,
+               BotController* bot) {
+    const bool side = std::abs(seat.seat.x) > std::abs(seat.seat.z) + 1.0f;
+    const glm::vec3 at = side ? glm::vec3(0.0f, 0.03f, 0.9f) : glm::vec3(-1.2f, 0.03f, 0.0f);
+    GameObject* disc = Settled(Make(s, "Avatar", at, {}, player));
+    auto* m = kit::AddMesh(disc, {0.9f, 0.02f, 0.9f}, kSeatColors[index]);
+    m->top.round = true;
+    m->top.text = bot ? std::to_string(index) : "You";
+    m->top.textColor = eng::Colors::white;
+    m->color = m->bottom.color = kSeatColors[index] * 0.6f;
+    const glm::vec3 fromSign = seat.seat - turnSign->transform.localPosition;
+    GameObject* glow = Settled(Make(s, "AvatarGlow", fromSign + at + glm::vec3(0.0f, 0.01f, 0.0f), {}, turnSign));
+    auto* ring = glow->AddComponent<eng::SpriteRenderer>();
+    ring->color = kSignGreen;
+    ring->size = {1.14f, 1.14f};
+    ring->round = true;
+    if (!bot) return;
+    auto* badge = player->AddComponent<SeatBadge>();
+    badge->Bot = bot;
+    badge->TurnSign = turnSign;
+    badge->Face = &m->top;
+}
 
 // A scrow sign: child 1 of a player object; its default clip pops it up.
 void AddScrowSign(eng::Scene& s, GameObject* player, const glm::vec3& worldPos) {
@@ -78,7 +139,7 @@ void BuildTable(eng::Scene& s, int players) {
     const layout::Plan& L = layout::ForPlayers(players);
     const kit::Sounds& snd = kit::GameSounds();
 
-    kit::AddCamera(s, L.camera, L.cameraEuler, L.cameraFov);
+    kit::AddCamera(s, L.camera, L.cameraEuler, L.cameraFov)->GetComponent<eng::Camera>()->backgroundColor = kRoom;
     // The menu's "Learn to play": the tutorial starts before the table deals.
     Tutorial* tutorial = players == 2 && Tutorial::Pending() ? kit::AddTutorial(s) : nullptr;
 
@@ -87,6 +148,7 @@ void BuildTable(eng::Scene& s, int players) {
     felt->tag = names::tag::kBackground;
     kit::AddBox(felt, {17.0f, 0.2f, 12.4f});
     kit::AddMesh(felt, {17.0f, 0.2f, 12.4f}, kFelt);
+    AddRim(s, felt->transform.localPosition, {17.0f, 0.2f, 12.4f});
 
     // Controller and deck.
     GameObject* gmObj = Make(s, names::object::kGameMaster, {});
@@ -98,14 +160,22 @@ void BuildTable(eng::Scene& s, int players) {
     GameObject* deck = Make(s, names::object::kDeck, L.deck);
     deck->tag = names::tag::kDeck;
     kit::AddBox(deck, {layout::kCardWidth, 0.2f, layout::kCardDepth});
-    auto* deckMesh = kit::AddMesh(deck, {layout::kCardWidth, 0.2f, layout::kCardDepth}, {0.12f, 0.18f, 0.45f, 1.0f});
-    deckMesh->top.pattern = true;
-    deckMesh->top.color = {0.16f, 0.24f, 0.55f, 1.0f};
     GameObject* deckGlow = Make(s, "DeckHighlight", {0.0f, -0.09f, 0.0f}, {}, deck); // child 0
     auto* glowSprite = deckGlow->AddComponent<eng::SpriteRenderer>();
     glowSprite->size = {layout::kCardWidth + 0.2f, layout::kCardDepth + 0.2f};
     deckGlow->SetActive(false);
     gm->InLand = deck;
+    // The stack itself: the cards' paper edges on the sides, a back on top, as high as the
+    // cards left (DeckStack); the deck's collider keeps its size.
+    GameObject* stackObj = Settled(Make(s, "DeckStack", {}, {}, deck));
+    auto* stack = kit::AddMesh(stackObj, {layout::kCardWidth, 0.2f, layout::kCardDepth}, {0.86f, 0.84f, 0.78f, 1.0f});
+    stack->top.pattern = true;
+    stack->top.color = kit::kBackColor;
+    stack->top.mark = kit::kBackMark;
+    auto* deckStack = deck->AddComponent<DeckStack>();
+    deckStack->GM = gm;
+    deckStack->Stack = stack;
+    deckStack->floorY = -L.deck.y;
 
     // The human.
     GameObject* pcObj = Make(s, names::object::kHuman, L.human.seat);
@@ -172,6 +242,7 @@ void BuildTable(eng::Scene& s, int players) {
 
     // Turn signs and round totals.
     gm->PlayertGreenSign = TurnSign(s, "PlayerTurnSign", L.human.sign);
+    AddAvatar(s, pcObj, L.human, 0, gm->PlayertGreenSign, nullptr);
     gm->ScoreText.push_back(ScoreLabel(s, "ScoreText0", L.human.score));
     gm->numbers.push_back(0);
 
@@ -207,6 +278,7 @@ void BuildTable(eng::Scene& s, int players) {
         bot->PassCard = Make(s, seat.name + "Pile", L.pile, {});
         gm->BC.push_back(bot);
         gm->BotGreenSign.push_back(TurnSign(s, seat.name + "TurnSign", seat.sign));
+        AddAvatar(s, botObj, seat, static_cast<int>(b + 1), gm->BotGreenSign.back(), bot);
         gm->ScoreText.push_back(ScoreLabel(s, "ScoreText" + n, seat.score));
         gm->numbers.push_back(0);
 
@@ -236,14 +308,13 @@ void BuildTable(eng::Scene& s, int players) {
     hint->Text = kit::AddLabel(s, "HintText", {140, 8, 1000, 44}, "", 26);
     hint->GM = gm;
     hint->PC = pc;
-    hint->blinkFor = 0.8f; // long enough to be seen
     hint->Mark = Make(s, "BasraMark", {});
     auto* ring = hint->Mark->AddComponent<eng::SpriteRenderer>();
     ring->color = {1.0f, 0.7f, 0.15f, 1.0f};
     ring->size = {layout::kCardWidth + 0.3f, layout::kCardDepth + 0.3f};
     hint->Mark->SetActive(false);
     auto* caption = s.CreateObject("Caption")->AddComponent<TableCaption>();
-    caption->Text = kit::AddLabel(s, "CaptionText", {340, 54, 600, 36}, "", 24);
+    caption->Text = kit::AddLabel(s, "CaptionText", {336, 54, 516, 36}, "", 24);
     caption->Text->color = {1.0f, 0.86f, 0.45f, 1.0f};
     caption->GM = gm;
     caption->PC = pc;
@@ -256,6 +327,40 @@ void BuildTable(eng::Scene& s, int players) {
     s.CreateObject("Speed")->AddComponent<GameSpeed>()->GM = gm;
     // The human's basras and scrow calls count in the statistics.
     s.CreateObject("Statistics")->AddComponent<TableStatistics>()->GM = gm;
+
+    // The round's moves, newest first: a strip at the top right, opened and closed by a tap.
+    // The open list lies over the felt's far corner, where no card lies, and lets taps through.
+    auto* history = s.CreateObject("History")->AddComponent<TableHistory>();
+    history->GM = gm;
+    history->Strip = kit::AddButton(s, "HistoryStrip", {860, 54, 412, 40}, "Moves: none yet",
+                                    [history] { history->Toggle(); });
+    history->Strip->fontSize = 17.0f;
+    history->Strip->color = {0.16f, 0.2f, 0.27f, 0.95f};
+    eng::Panel* list = kit::AddPanel(s, "HistoryList", {840, 98, 432, 154});
+    list->color = {0.08f, 0.1f, 0.14f, 0.88f};
+    list->raycastTarget = false;
+    for (int i = 0; i < 6; ++i) {
+        eng::Label* line = kit::AddLabel(s, "HistoryLine" + std::to_string(i), {850, 104.0f + 24.0f * i, 414, 24}, "",
+                                         17, list->gameObject);
+        line->alignLeft = true;
+        if (i > 0) line->color = {0.8f, 0.84f, 0.88f, 1.0f};
+        history->Lines.push_back(line);
+    }
+    history->List = list;
+
+    // Marks on the human's cards that a bot swapped in or looked at, and easy mode's ranks.
+    // Their texts hang on the slot markers (they never move but with the row), so that a
+    // mark coming or going is no motion.
+    auto* marks = s.CreateObject("HandMarks")->AddComponent<HandMarks>();
+    marks->GM = gm;
+    marks->PC = pc;
+    for (size_t i = 0; i < pc->CartPostion.size(); ++i) {
+        // A marker lies turned over, as its card does: turned back, the texts read from above.
+        GameObject* mark = Settled(Make(s, "Mark", {0.0f, -0.03f, -0.75f}, {0.0f, 0.0f, 180.0f}, pc->CartPostion[i]));
+        marks->Marks.push_back(kit::AddText(mark, "", 0.24f, eng::Colors::white));
+        GameObject* rank = Settled(Make(s, "Rank", {0.25f, -0.04f, 0.38f}, {0.0f, 0.0f, 180.0f}, pc->CartPostion[i]));
+        marks->Ranks.push_back(kit::AddText(rank, "", 0.22f, {0.95f, 0.92f, 0.75f, 1.0f}));
+    }
 
     if (tutorial) kit::AddTutorialPanels(s, tutorial);
     // Last, so that it lies over everything: the pause panel (Esc, the back key).

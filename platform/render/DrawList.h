@@ -39,6 +39,7 @@ struct DrawnSprite {
     glm::vec2 size{1.0f};
     Color color{1.0f};
     float depth = 0;
+    bool round = false;
 };
 
 struct DrawnText {

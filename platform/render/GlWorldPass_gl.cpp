@@ -235,7 +235,7 @@ struct WorldPass {
         glUniformMatrix4fv(p->mvp, 1, GL_FALSE, glm::value_ptr(f.viewProj * s.model));
         glUniform4f(p->color, s.color.x, s.color.y, s.color.z, 0.0f);
         glUniform4fv(p->color2, 1, glm::value_ptr(s.color));
-        glUniform4f(p->shape, w, h, rim * 0.8f, rim);
+        glUniform4f(p->shape, w, h, s.round ? 0.5f * std::min(w, h) : rim * 0.8f, rim);
         glUniform1f(p->soft, 0.0f);
         glUniform1f(p->pixel, PixelAtOne());
         f.shaders.Draw(f.shaders.flat, 0, 6);

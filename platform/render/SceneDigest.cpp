@@ -33,6 +33,10 @@ struct Hash {
         Add(f.underline);
         Add(f.textColor);
         Add(f.pattern);
+        Add(f.band);
+        Add(f.paper);
+        Add(f.mark);
+        Add(f.round);
     }
     void Add(const CanvasRect& r) {
         Add(r.x);
@@ -59,6 +63,7 @@ uint64_t ItemDigest(const DrawnSprite& s) {
     d.Add(s.model);
     d.Add(s.size);
     d.Add(s.color);
+    d.Add(s.round);
     return d.h;
 }
 

@@ -37,6 +37,7 @@ class SpriteRenderer : public ComponentOf<SpriteRenderer> {
 public:
     Color color = Colors::white;
     glm::vec2 size{1.0f, 1.0f};
+    bool round = false; // a ring (an ellipse) rather than a rounded frame
 };
 
 struct CanvasRect {
@@ -54,6 +55,10 @@ public:
 class Panel : public ComponentOf<Panel, UIElement> {
 public:
     Color color{0.1f, 0.12f, 0.16f, 0.92f};
+    // Its shape, where it is not a backdrop: the corners' radius (canvas pixels; < 0: the
+    // stock 12), and a blur: > 0 makes it a soft glow of that reach, without rim or shadow.
+    float radius = -1.0f;
+    float blur = 0.0f;
 };
 
 class Label : public ComponentOf<Label, UIElement> {

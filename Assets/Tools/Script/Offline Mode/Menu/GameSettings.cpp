@@ -37,11 +37,14 @@ void GameSettings::Apply() {
 void GameSettings::UseFile(const std::string& path) { g_file = path; }
 const std::string& GameSettings::file() { return g_file; }
 
-std::string GameSettings::ToText(const Sound& s, const Play& p) {
+std::string GameSettings::ToText(const Sound& s, const Play& p) { return ToText(s, g_others, p); }
+
+std::string GameSettings::ToText(const Sound& s, const std::vector<std::string>& others, const Play& p) {
     std::string text = std::string("sound ") + (s.on ? "on" : "off") + "\nvolume " + std::to_string(s.volume) + "\n";
+    if (s.hints) text += "hints on\n";
     if (p.speed != Speed::Normal) text += std::string("speed ") + speed::Name(p.speed) + "\n";
     if (p.bots != BotLevel::Normal) text += std::string("bots ") + botlevel::Name(p.bots) + "\n";
-    for (const std::string& line : g_others) text += line + "\n";
+    for (const std::string& line : others) text += line + "\n";
     return text;
 }
 
@@ -64,7 +67,7 @@ bool GameSettings::Parse(const std::string& input, Sound& out, std::string& prob
     Sound s;
     Play p;
     std::vector<std::string> later;
-    bool sawSound = false, sawVolume = false, sawSpeed = false, sawBots = false;
+    bool sawSound = false, sawVolume = false, sawHints = false, sawSpeed = false, sawBots = false;
     const bool bom = input.compare(0, 3, "\xEF\xBB\xBF") == 0;
     std::istringstream in(bom ? input.substr(3) : input);
     std::string line;
@@ -83,7 +86,7 @@ bool GameSettings::Parse(const std::string& input, Sound& out, std::string& prob
             if (problem.empty()) problem = at + "'" + eng::Clip(line) + "' " + what;
         };
         uint64_t volume = 0;
-        const bool known = key == "sound" || key == "volume" || key == "speed" || key == "bots";
+        const bool known = key == "sound" || key == "volume" || key == "hints" || key == "speed" || key == "bots";
         if (known && (words >> extra)) {
             bad("has more than a name and a value");
         } else if (key == "sound" && (value == "on" || value == "off") && !sawSound) {
@@ -92,6 +95,9 @@ bool GameSettings::Parse(const std::string& input, Sound& out, std::string& prob
         } else if (key == "volume" && !sawVolume && eng::WholeNumber(value, 100, volume)) {
             s.volume = static_cast<int>(volume);
             sawVolume = true;
+        } else if (key == "hints" && (value == "on" || value == "off") && !sawHints) {
+            s.hints = value == "on";
+            sawHints = true;
         } else if (key == "speed" && !sawSpeed && speed::FromName(value, p.speed)) {
             sawSpeed = true;
         } else if (key == "bots" && !sawBots && botlevel::FromName(value, p.bots)) {
@@ -99,7 +105,12 @@ bool GameSettings::Parse(const std::string& input, Sound& out, std::string& prob
         } else if (!known && LaterSetting(key, line)) {
             later.push_back(line); // kept as it is
         } else {
-            bad("is not a setting (sound, volume, speed, bots)");
+            // A setting of ours with a value it cannot take says which values it takes.
+            bad(key == "sound" || key == "hints" ? "wants on or off"
+                : key == "volume"               ? "wants a volume from 0 to 100"
+                : key == "speed"                ? "wants normal, fast or fastest"
+                : key == "bots"                 ? "wants easy, normal or hard"
+                                                : "is not a setting (sound, volume, hints, speed, bots)");
         }
     }
     out = s;

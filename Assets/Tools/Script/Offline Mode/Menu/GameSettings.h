@@ -3,6 +3,7 @@
 // folder ($XDG_CONFIG_HOME/scrow/settings.txt, else ~/.config/scrow/settings.txt):
 //   sound on
 //   volume 80
+//   hints on      (only when on: easy mode, the rank of each card you know in its corner)
 //   speed fast      (only when not normal)
 //   bots hard       (only when not normal)
 // Only the window reads and writes the file; headless runs keep the defaults. Lines the game
@@ -27,6 +28,8 @@ public:
     struct Sound {
         bool on = true;
         int volume = 80; // percent
+        // Not sound, but kept with it: easy mode, off by default (the memory is the game).
+        bool hints = false;
     };
 
     using Play = PlaySettings;
@@ -49,6 +52,7 @@ public:
     // back: false, with the first problem, when a line is not settings; `out` then holds
     // what the good lines said and the defaults for the rest. `others` gets the lines kept.
     static std::string ToText(const Sound& s, const Play& p = Play{});
+    static std::string ToText(const Sound& s, const std::vector<std::string>& others, const Play& p = Play{});
     static bool Parse(const std::string& text, Sound& out, std::string& problem,
                       std::vector<std::string>* others = nullptr, Play* play = nullptr);
 };
