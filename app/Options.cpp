@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "ToolsText.h"
+#include "MatchRules.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 } // namespace
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
+    bool speedGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& v) {
@@ -76,7 +78,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             uint64_t n = 0;
             const bool whole = tools::WholeNumber(v, UINT64_MAX, n);
             if (a == "--players") {
-                if (!whole || (n != 2 && n != 4)) {
+                if (!whole || n > 4 || !match::IsPlayerCount(static_cast<int>(n))) {
                     error = "--players wants 2 or 4, not '" + Clip(v) + "'";
                     return false;
                 }
@@ -101,10 +103,21 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 }
                 (a == "--simulate" ? out.simulate : out.rounds) = static_cast<int>(n);
             }
-        } else if (a == "--replay") {
-            if (!value(out.replay)) return false;
-        } else if (a == "--scenario") {
-            if (!value(out.scenario)) return false;
+        } else if (a == "--speed") {
+            if (!value(v)) return false;
+            uint64_t n = 0;
+            if (!tools::WholeNumber(v, 8, n) || (n != 1 && n != 2 && n != 4 && n != 8)) {
+                error = "--speed wants 1, 2, 4 or 8 (times as fast as the match was played), not '" + Clip(v) + "'";
+                return false;
+            }
+            out.speed = static_cast<int>(n);
+            speedGiven = true;
+        } else if (a == "--replay" || a == "--scenario" || a == "--record") {
+            if (!value(a == "--replay" ? out.replay : a == "--record" ? out.record : out.scenario)) return false;
+            if (args[i].empty()) {
+                error = a + " wants a file name, not an empty one; see scrow --help";
+                return false;
+            }
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else {
@@ -124,6 +137,18 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     }
     if (!out.replay.empty() && (out.tool() || out.players || out.seedGiven || out.scene != "Menu")) {
         error = "--replay plays a recorded match as it was: leave out the other game options";
+        return false;
+    }
+    if (speedGiven && (out.replay.empty() || out.headless)) {
+        error = "--speed is how fast --replay FILE plays in the window: add --replay FILE (without --headless)";
+        return false;
+    }
+    if (!out.record.empty() && !out.autoplay && !out.monkey) {
+        error = "--record FILE records the match of --autoplay or --monkey: add --headless --autoplay or --monkey";
+        return false;
+    }
+    if (!out.record.empty() && out.jobs > 1) {
+        error = "--record FILE records one run's match: leave out --jobs";
         return false;
     }
     if (out.players && !out.tool() && out.scene != "Menu") {
@@ -159,6 +184,8 @@ const char* UsageText() {
            "  --seed S              deal from seed S (the window deals anew on every launch)\n"
            "  --replay FILE         play a recorded match again (add --headless for its log and score\n"
            "                        sheet); every window match is recorded in ~/.local/state/scrow\n"
+           "  --speed 1|2|4|8       with --replay in the window: play it that many times as fast (the\n"
+           "                        keys 1, 2, 4 and 8 change it as it plays; Space pauses it)\n"
            "Tools for scripts:\n"
            "  --print-ui            print \"ui-button X Y LABEL\" for every active button, in window\n"
            "                        pixels, whenever the set of buttons on screen changes\n"
@@ -169,6 +196,8 @@ const char* UsageText() {
            "  --headless --autoplay --players 2|4 [--seed S] [--rounds R]\n"
            "                        a whole match (R rounds, default 4) played by the auto-player;\n"
            "                        prints the log, then the score sheet\n"
+           "  --record FILE         with --autoplay or --monkey: the match is recorded into FILE as\n"
+           "                        it goes (the monkey's record ends at a violation; --replay plays it)\n"
            "  --headless --monkey --rounds N [--seed S] [--players 2|4] [--jobs J]\n"
            "                        N rounds of random taps with the table's invariants checked\n"
            "                        every frame; exits 1 on a violation; --jobs J shares the rounds\n"

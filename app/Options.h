@@ -32,6 +32,8 @@ struct Options {
     bool tool() const { return autoplay || monkey || simulate > 0 || !scenario.empty(); }
 
     std::string replay; // --replay FILE: play a recorded match again (in the window, or with --headless)
+    int speed = 1;      // --speed 1|2|4|8: how fast --replay plays in the window
+    std::string record; // --record FILE: --autoplay or --monkey record their match into FILE
 
     bool help = false;
 };

@@ -1,6 +1,7 @@
 // The game in its window: SDL2 with OpenGL ES 3.0, the GLES renderer, SDL_mixer sound.
 #include <cstdio>
 
+#include "HandRow.h"
 #include "Run.h"
 
 #if GAME_HAS_WINDOW
@@ -28,6 +29,25 @@
 #include "platform/render/SceneDigest.h"
 #include "platform/screen/Screen.h"
 #include "platform/time/Time.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+namespace {
+
+// The window's matches, for the page's hide (below).
+WindowMatches* g_matches = nullptr;
+
+} // namespace
+
+#ifdef __EMSCRIPTEN__
+// The page is hidden or left (web/pre.js): the match's record is saved at once, since no
+// frame may come again.
+extern "C" EMSCRIPTEN_KEEPALIVE void scrow_suspend() {
+    if (g_matches) g_matches->Suspended();
+}
+#endif
 
 namespace {
 
@@ -106,18 +126,18 @@ int RunWindow(const Options& options) {
     }
     std::unique_ptr<eng::MixerAudio> audio; // opened after the first frame
     eng::Log::SetEcho(true);
+    eng::Log::SetKeep(5000); // printed as they come; a long session keeps only the last ones
+    HandRow::On() = true; // the player's row stays tidy (replays of window matches turn it on too)
 
     int code = 0;
     {
         eng::Engine engine;
         engine.SetInput(&window->input());
         engine.SetRenderer(renderer.get());
-        // In the window the adverts show: a house banner strip and a full-screen interstitial.
-        eng::ads::Service::Instance().SetPresenter(std::make_shared<eng::ads::ScenePresenter>());
         RegisterGameScenes(engine);
         if (!engine.HasScene(options.scene)) {
             std::fprintf(stderr, "scrow: there is no scene '%s'; the scenes are Menu, GameLevel, GameLevel-2, ScoreScene\n",
-                         options.scene.c_str());
+                         eng::Clip(options.scene).c_str());
             code = 2;
         } else {
             LoadPlayerSettings();
@@ -126,7 +146,13 @@ int RunWindow(const Options& options) {
             eng::Random::Seed(seed);
             engine.LoadSceneNow(options.scene);
             WindowMatches matches(engine, window->input(), options, seed);
-            if (!options.replay.empty()) matches.Replay(replay);
+            if (!options.replay.empty()) {
+                matches.Replay(replay);
+                if (options.speed != 1) matches.PlaybackKey(static_cast<char>('0' + options.speed));
+            }
+            // Losing the player may be the app's end: the match's record is saved at once.
+            window->SetOnSuspend([&matches] { matches.Suspended(); });
+            g_matches = &matches;
             StartRequestedMatch(options);
             Probes probes(options, [&window](glm::vec2 p) { return window->ToWindow(p); });
 
@@ -161,7 +187,9 @@ int RunWindow(const Options& options) {
                                               : static_cast<int64_t>(static_cast<double>(due - eng::Time::nowMicros()) / scale);
                     waitMs = static_cast<int>(std::clamp<int64_t>(ahead / 1000, 1, 1000));
                 }
+                if (matches.replaying() && matches.playbackSpeed() == 0) waitMs = 16; // a paused playback
                 if (!window->Pump(waitMs)) return false;
+                for (char key : window->playbackKeys()) matches.PlaybackKey(key);
                 if (window->exposed()) drawer.Invalidate();
                 const auto now = Clock::now();
                 owed += std::max(0.0, std::chrono::duration<double>(now - last).count());
@@ -174,8 +202,10 @@ int RunWindow(const Options& options) {
                     owed -= static_cast<double>(skip) * kFrame;
                 }
                 owed = std::min(owed, 0.1);
-                const int frames = static_cast<int>(owed / kFrame + 1e-6);
-                owed -= frames * kFrame;
+                const int due = static_cast<int>(owed / kFrame + 1e-6);
+                owed -= due * kFrame;
+                // A playback at 2x runs two frames in a frame's time; paused, none.
+                const int frames = matches.replaying() ? due * matches.playbackSpeed() : due;
                 for (int f = 0; f < frames; ++f) {
                     engine.SetRenderer(hidden || f + 1 < frames ? nullptr : &drawer);
                     engine.Frame(kFrame);
@@ -203,6 +233,7 @@ int RunWindow(const Options& options) {
                 return true;
             });
             eng::MainThread::SetWake(nullptr);
+            g_matches = nullptr;
             matches.Finish();
         }
         // The engine goes first: its scenes may still hold sounds and sources.

@@ -1,9 +1,13 @@
 // --headless --autoplay: one match played by the auto-player, then the score sheet.
 // --headless --simulate N: N such matches; each seat's figures.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "MatchReplay.h"
+#include "MatchResult.h"
+#include "MatchRules.h"
 #include "Tools.h"
 #include "ToolsAutoPlayer.h"
 #include "ToolsMatch.h"
@@ -16,7 +20,7 @@ namespace {
 std::string Seats(const std::vector<int>& values) {
     std::string s;
     for (size_t i = 0; i < values.size(); ++i)
-        s += (i ? ", " : "") + tools::SeatName(static_cast<int>(i)) + " " + std::to_string(values[i]);
+        s += (i ? ", " : "") + match::SeatName(static_cast<int>(i)) + " " + std::to_string(values[i]);
     return s;
 }
 
@@ -24,15 +28,36 @@ std::string Seats(const std::vector<int>& values) {
 
 int RunAutoplay(const Options& options) {
     const int players = options.players ? options.players : 2;
-    const int rounds = options.rounds ? options.rounds : 4;
+    const int rounds = options.rounds ? options.rounds : match::kRounds;
     eng::Log::SetEcho(true);
     eng::Log::SetKeep(5000);
     eng::Random::Seed(options.seed);
     tools::Game table;
+    // --record FILE: the match goes into FILE as it is played, as a window match does.
+    std::unique_ptr<MatchRecorder> recorder;
+    if (!options.record.empty()) {
+        recorder = std::make_unique<MatchRecorder>(&table.input);
+        recorder->file = options.record;
+        recorder->nextSeed = [&options] { return static_cast<uint64_t>(options.seed); };
+        table.engine.SetInput(&recorder->input());
+        table.engine.onSceneLoaded = [&recorder](const std::string& name) { recorder->SceneLoaded(name); };
+    }
     tools::AutoPlayer player(options.seed);
     tools::MatchRunner match(table, players);
     player.EnableFastForward(match, table);
-    const std::string fault = match.Play(rounds, [&] { player.BeforeFrame(table); });
+    const std::string fault = match.Play(rounds, [&] { player.BeforeFrame(table); }, [&]() -> std::string {
+        if (recorder) recorder->AfterFrame();
+        return {};
+    });
+    if (recorder) {
+        // Where the last round ends the match ends (its record is finished); after a fault
+        // it stays unfinished, where the fault came.
+        if (fault.empty()) recorder->EndMatch();
+        else recorder->Finish();
+        if (!recorder->error().empty()) std::fprintf(stderr, "scrow: --record: %s\n", recorder->error().c_str());
+        table.engine.onSceneLoaded = nullptr;
+        table.engine.SetInput(&table.input);
+    }
     std::fflush(stdout);
     if (!fault.empty()) {
         std::printf("autoplay: round %d with seed %llu: %s\n", match.failedRound,
@@ -55,7 +80,7 @@ int RunAutoplay(const Options& options) {
     int count = 0;
     for (int s = 0; s < players; ++s)
         if (totals[static_cast<size_t>(s)] == lowest) {
-            winners += (count++ ? ", " : "") + tools::SeatName(s);
+            winners += (count++ ? ", " : "") + match::SeatName(s);
         }
     std::printf("%s: %s\n", count > 1 ? "Winners" : "Winner", winners.c_str());
     return 0;
@@ -68,7 +93,7 @@ int RunSimulate(const Options& options) {
     if (options.players)
         tables.push_back(options.players);
     else
-        tables = {2, 4};
+        tables.assign(std::begin(match::kPlayerCounts), std::end(match::kPlayerCounts));
     for (int players : tables) {
         eng::Random::Seed(options.seed);
         tools::Game table;
@@ -96,7 +121,7 @@ int RunSimulate(const Options& options) {
                     static_cast<unsigned long long>(options.seed));
         std::printf("  %-6s %12s %11s %12s\n", "seat", "score/round", "rounds won", "turns/round");
         for (int s = 0; s < players; ++s)
-            std::printf("  %-6s %12.2f %10.1f%% %12.2f\n", tools::SeatName(s).c_str(), score[s] / n, 100.0 * won[s] / n,
+            std::printf("  %-6s %12.2f %10.1f%% %12.2f\n", match::SeatName(s).c_str(), score[s] / n, 100.0 * won[s] / n,
                         turns[s] / n);
         std::printf("  rounds ended by the scrow call %.1f%%, by an empty deck %.1f%%\n", 100.0 * scrow / n,
                     100.0 * (n - scrow) / n);

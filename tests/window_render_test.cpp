@@ -7,6 +7,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -425,10 +426,14 @@ TEST(WindowRender, WithoutAGoodFontItSaysSoOnceAndDrawsEverythingElse) {
         std::string dir;
         std::string says; // a part of the line
     };
+    // A pipe in the font's place is refused before it is opened (opening it waited for ever).
+    fs::create_directories(root / "pipe");
+    ::mkfifo((root / "pipe" / "DejaVuSans.ttf").c_str(), 0600);
     const Case cases[] = {
         {"/nonexistent-font-dir", "Font DejaVuSans.ttf not found (looked in /nonexistent-font-dir); install fonts-dejavu-core"},
         {folder("noise", noise), "/noise/DejaVuSans.ttf cannot be used ("},
         {folder("cut", cut), "/cut/DejaVuSans.ttf cannot be used ("},
+        {(root / "pipe").string(), "/pipe/DejaVuSans.ttf cannot be used (is a pipe, not a file); reinstall fonts-dejavu-core"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dir);
@@ -450,6 +455,13 @@ TEST(WindowRender, WithoutAGoodFontItSaysSoOnceAndDrawsEverythingElse) {
         EXPECT_EQ(p.Count(x - 20, y - 30, x + 20, y + 30, Dark), 0);
     }
     fs::remove_all(root);
+
+    // An empty GAME_FONT_DIR is no folder: the fonts are looked for where they always are.
+    setenv("GAME_FONT_DIR", "", 1);
+    Picture p([](eng::Scene& s) { AddTopCamera(s); });
+    unsetenv("GAME_FONT_DIR");
+    if (!p.skipReason.empty()) GTEST_SKIP() << p.skipReason;
+    EXPECT_TRUE(p.renderer->hasFont()) << p.renderer->fontError();
 }
 
 } // namespace

@@ -29,19 +29,30 @@ void BuildMenu(eng::Scene& s) {
     };
     eng::GameObject* mainPanel = page("MainPanel", {420, 70, 440, 556});
     eng::GameObject* offline = page("OfflinePanel", {420, 96, 440, 440});
-    eng::GameObject* online = page("OnlinePanel", {170, 96, 940, 400});
+    eng::GameObject* online = page("OnlinePanel", {170, 96, 940, 450}); // Back inside, as on the offline page
     menu->Menus = {mainPanel, offline, online};
 
     kit::AddLabel(s, "Title", {340, 90, 600, 110}, "SCROW", 84, mainPanel);
-    kit::AddLabel(s, "Subtitle", {340, 200, 600, 40}, "Hold the lowest hand. Four rounds.", 26, mainPanel);
-    kit::AddButton(s, "PlayOffline", {490, 254, 300, 62}, "Play offline", [menu, offline] { menu->OpenMenu(offline); },
-                   mainPanel);
-    kit::AddButton(s, "Online", {490, 326, 300, 62}, "Online", [menu, online] { menu->OpenMenu(online); }, mainPanel);
+    menu->Subtitle =
+        kit::AddLabel(s, "Subtitle", {340, 200, 600, 40}, "Hold the lowest hand. Four rounds.", 26, mainPanel)->gameObject;
+    // A match left unfinished: shown (in the subtitle's place, the buttons below moved down)
+    // only when there is one.
+    menu->ContinueButton =
+        kit::AddButton(s, "Continue", {390, 196, 500, 60}, "Continue", [menu] { menu->Continue(); }, mainPanel)->gameObject;
+    menu->ContinueButton->SetActive(false);
+    menu->Below.push_back(kit::AddButton(s, "PlayOffline", {490, 254, 300, 62}, "Play offline",
+                                         [menu, offline] { menu->OpenMenu(offline); }, mainPanel)
+                              ->gameObject);
+    menu->Below.push_back(
+        kit::AddButton(s, "Online", {490, 326, 300, 62}, "Online", [menu, online] { menu->OpenMenu(online); }, mainPanel)
+            ->gameObject);
     // Opened over the menu; their panels are made last (below), to lie over everything.
     auto over = std::make_shared<kit::MenuOverlays>();
-    kit::AddButton(s, "HowToPlay", {490, 398, 300, 62}, "How to play", [over] { over->rules->SetActive(true); }, mainPanel);
-    kit::AddButton(s, "Sound", {490, 470, 300, 62}, "Sound", [over] { over->sound->SetActive(true); }, mainPanel);
-    kit::AddButton(s, "Quit", {490, 542, 300, 62}, "Quit", [menu] { menu->Exit(); }, mainPanel);
+    for (eng::Button* b :
+         {kit::AddButton(s, "HowToPlay", {490, 398, 300, 62}, "How to play", [over] { over->rules->SetActive(true); }, mainPanel),
+          kit::AddButton(s, "Sound", {490, 470, 300, 62}, "Sound", [over] { over->sound->SetActive(true); }, mainPanel),
+          kit::AddButton(s, "Quit", {490, 542, 300, 62}, "Quit", [menu] { menu->Exit(); }, mainPanel)})
+        menu->Below.push_back(b->gameObject);
 
     kit::AddLabel(s, "OfflineTitle", {340, 110, 600, 80}, "Offline match", 54, offline);
     kit::AddButton(s, "TwoPlayers", {490, 250, 300, 70}, "2 players", [menu] { menu->StartOffline(2); }, offline);

@@ -102,24 +102,26 @@ eng::GameObject* AddRulesPanel(eng::Scene& s) {
 
 eng::GameObject* AddSoundPanel(eng::Scene& s) {
     eng::GameObject* panel = Backdrop(s, "SoundPanel", 0.9f);
-    eng::Panel* box = AddPanel(s, "SoundBox", {340, 160, 600, 400}, panel);
+    eng::Panel* box = AddPanel(s, "SoundBox", {340, 110, 600, 480}, panel);
     box->color = {0.13f, 0.16f, 0.21f, 1.0f};
-    AddLabel(s, "SoundTitle", {340, 180, 600, 60}, "Sound", 44, panel)->color = kHeading;
+    AddLabel(s, "SoundTitle", {340, 124, 600, 60}, "Sound", 44, panel)->color = kHeading;
     auto* sound = panel->AddComponent<SoundPanel>();
-    sound->Toggle = AddButton(s, "SoundSwitch", {490, 260, 300, 64}, "Sound: on", [sound] { sound->SwitchSound(); }, panel);
-    sound->Value = AddLabel(s, "VolumeValue", {440, 340, 400, 40}, "Volume", 28, panel);
-    eng::Panel* track = AddPanel(s, "VolumeTrack", {420, 392, 440, 28}, panel);
+    sound->Toggle = AddButton(s, "SoundSwitch", {490, 200, 300, 64}, "Sound: on", [sound] { sound->SwitchSound(); }, panel);
+    sound->Value = AddLabel(s, "VolumeValue", {440, 280, 400, 40}, "Volume", 28, panel);
+    eng::Panel* track = AddPanel(s, "VolumeTrack", {420, 332, 440, 28}, panel);
     track->color = {0.25f, 0.28f, 0.33f, 1.0f};
     track->raycastTarget = false;
     sound->Track = track;
-    sound->Fill = AddPanel(s, "VolumeFill", {420, 392, 440, 28}, panel);
+    sound->Fill = AddPanel(s, "VolumeFill", {420, 332, 440, 28}, panel);
     sound->Fill->raycastTarget = false;
     // The slider itself draws nothing: it lies over the track and takes the taps there.
     auto* slider = s.CreateObject("VolumeSlider", panel)->AddComponent<eng::Slider>();
-    slider->rect = {420, 380, 440, 52}; // as wide as the track: its ends are 0 and 100%
+    slider->rect = {420, 320, 440, 52}; // as wide as the track: its ends are 0 and 100%
     slider->onChange = [sound](float v) { sound->SetVolume(v); };
     sound->Volume = slider;
-    AddClose(s, panel, {540, 470, 200, 60});
+    // Easy mode, beside the sound: the rank of each card you know shows in its corner.
+    sound->Hints = AddButton(s, "HintsSwitch", {465, 396, 350, 64}, "Card hints: off", [sound] { sound->SwitchHints(); }, panel);
+    AddClose(s, panel, {540, 500, 200, 60});
     return panel;
 }
 

@@ -113,6 +113,15 @@ eng::Keyframe K(float t, glm::vec3 p = glm::vec3(0.0f), glm::vec3 e = glm::vec3(
 std::vector<eng::Keyframe> Arc(float length, float height) {
     return {K(0.0f), K(length * 0.5f, {0.0f, height, 0.0f}), K(length)};
 }
+// A look: up and face up, held, and back down. While up, the face lies as the human reads
+// it, whichever seat the card lies at; the key's own angles say which way it turns over.
+std::vector<eng::Keyframe> LookKeys(float lift, float shift) {
+    eng::Keyframe up = K(0.25f, {0, lift, shift}, {0, 0, -180});
+    up.worldEuler = glm::vec3(0.0f);
+    eng::Keyframe held = up;
+    held.time = 2.45f;
+    return {K(0.0f), up, held, K(2.7f)};
+}
 // The reveal: a little smaller at the end, so that the faces of a row at the side, turned to
 // the human, do not lie over each other.
 ClipPtr RevealClip() {
@@ -138,11 +147,9 @@ std::vector<ClipPtr> CardClips(int players) {
         // A look: the card lifts, shows its face, and lies down again as it was. The face
         // stays up long enough to read: at the deal, for most of the wait before the turn.
         // It moves a little toward the middle of the table (local -Z at every seat), off the
-        // row, so that the lifted card covers no neighbour.
-        RelativeClip(names::clip::kLook,
-                     {K(0.0f), K(0.25f, {0, up * t.kLookLift, -t.kLookShift}, {0, 0, -180}),
-                      K(2.45f, {0, up * t.kLookLift, -t.kLookShift}, {0, 0, -180}), K(2.7f)},
-                     kBody),
+        // row, so that the lifted card covers no neighbour, and its face turns to the human
+        // (a bot's 6 reads as a 6 from every seat).
+        RelativeClip(names::clip::kLook, LookKeys(up * t.kLookLift, -t.kLookShift), kBody),
         // The reveal: every hand card turns face up and stays so, its face turned to the
         // human whichever seat it lies at.
         RevealClip(),

@@ -5,10 +5,13 @@
 #include "BotController.h"
 #include "CartTrigger.h"
 #include "GameMaster.h"
+#include "HandRow.h"
 #include "PlayerControl.h"
 #include "PlayerInfo.h"
 #include "SceneKit.h"
 #include "TableCaption.h"
+#include "TableHistory.h"
+#include "HandMarks.h"
 #include "TableHint.h"
 #include "TableStatus.h"
 #include "TableLayout.h"
@@ -200,20 +203,22 @@ void BuildTable(eng::Scene& s, int players) {
     info->SetActive(false);
 
     // The basra prompt.
-    // It sits beside the human's hand, clear of every card and label; a ring marks the card
-    // it asks about (the hint's mark, below).
-    eng::Panel* basraPanel = kit::AddPanel(s, "BasraMassege", {790, 436, 340, 124});
+    // It sits above the pile it asks about, clear of every card and label, however long the
+    // human's row grows; a ring marks the card it asks about (the hint's mark, below).
+    const float bx = 470.0f, by = 204.0f;
+    eng::Panel* basraPanel = kit::AddPanel(s, "BasraMassege", {bx, by, 340, 124});
     GameObject* basra = basraPanel->gameObject;
-    kit::AddLabel(s, "BasraText", {798, 440, 324, 52}, "Basra? Is the marked card\nthe same as the pile top?", 20, basra);
-    kit::AddButton(s, "BasraYes", {806, 498, 150, 52}, "Yes", [pc] { pc->basra(true); }, basra);
-    kit::AddButton(s, "BasraNo", {964, 498, 150, 52}, "No", [pc] { pc->basra(false); }, basra);
+    kit::AddLabel(s, "BasraText", {bx + 8, by + 4, 324, 52}, "Basra? Is the marked card\nthe same as the pile top?", 20, basra);
+    kit::AddButton(s, "BasraYes", {bx + 16, by + 62, 150, 52}, "Yes", [pc] { pc->basra(true); }, basra);
+    kit::AddButton(s, "BasraNo", {bx + 174, by + 62, 150, 52}, "No", [pc] { pc->basra(false); }, basra);
     basra->SetActive(false);
     pc->BasraMassege = basra;
 
     // The scrow panel and, under it, its button.
     GameObject* button = Make(s, names::object::kScrowButton, L.scrowPanel + glm::vec3(0.0f, -0.03f, 0.0f));
     button->tag = names::tag::kScrowButton;
-    TappablePlate(button, {1.1f, 0.04f, 0.6f}, {0.75f, 0.15f, 0.12f, 1.0f}, "SCROW!", "end the round");
+    // The button says only its name, large; what it does is in the hint while the panel is open.
+    TappablePlate(button, {1.1f, 0.04f, 0.6f}, {0.75f, 0.15f, 0.12f, 1.0f}, "SCROW!", "");
     GameObject* panel = Make(s, names::object::kScrowPanel, L.scrowPanel);
     panel->tag = names::tag::kScrowPanel;
     TappablePlate(panel, {1.3f, 0.1f, 0.75f}, {0.22f, 0.22f, 0.3f, 1.0f}, "Scrow", "tap to open");
@@ -223,6 +228,9 @@ void BuildTable(eng::Scene& s, int players) {
     auto* scrow = panel->AddComponent<PlayerInfo>();
     scrow->PC = pc;
     pc->playerInfo = scrow;
+    auto* plate = panel->AddComponent<ScrowPlate>();
+    plate->Panel = scrow;
+    plate->Face = panel->GetComponent<eng::MeshRenderer>();
 
     // Turn signs and round totals.
     gm->PlayertGreenSign = TurnSign(s, "PlayerTurnSign", L.human.sign);
@@ -264,6 +272,11 @@ void BuildTable(eng::Scene& s, int players) {
         trig->ForPlayer = false;
     }
 
+    // The human's row kept tidy as it shrinks and grows (when turned on).
+    auto* row = s.CreateObject("HandRow")->AddComponent<HandRow>();
+    row->PC = pc;
+    row->GM = gm;
+
     GameObject* humanVol = Make(s, "PlayerHand", L.human.volumeCenter);
     kit::AddBox(humanVol, L.human.volumeSize, true);
     auto* humanTrig = humanVol->AddComponent<CartTrigger>();
@@ -284,14 +297,49 @@ void BuildTable(eng::Scene& s, int players) {
     ring->size = {layout::kCardWidth + 0.3f, layout::kCardDepth + 0.3f};
     hint->Mark->SetActive(false);
     auto* caption = s.CreateObject("Caption")->AddComponent<TableCaption>();
-    caption->Text = kit::AddLabel(s, "CaptionText", {340, 54, 600, 36}, "", 24);
+    caption->Text = kit::AddLabel(s, "CaptionText", {336, 54, 516, 36}, "", 24);
     caption->Text->color = {1.0f, 0.86f, 0.45f, 1.0f};
     caption->GM = gm;
     caption->PC = pc;
     auto* status = s.CreateObject("Status")->AddComponent<TableStatus>();
     status->Text = kit::AddLabel(s, "StatusText", {8, 54, 320, 46}, "", 16);
     status->Text->color = {0.75f, 0.82f, 0.78f, 1.0f};
+    status->Text->alignLeft = true;
     status->GM = gm;
+
+    // The round's moves, newest first: a strip at the top right, opened and closed by a tap.
+    // The open list lies over the felt's far corner, where no card lies, and lets taps through.
+    auto* history = s.CreateObject("History")->AddComponent<TableHistory>();
+    history->GM = gm;
+    history->Strip = kit::AddButton(s, "HistoryStrip", {860, 54, 412, 40}, "Moves: none yet",
+                                    [history] { history->Toggle(); });
+    history->Strip->fontSize = 17.0f;
+    history->Strip->color = {0.16f, 0.2f, 0.27f, 0.95f};
+    eng::Panel* list = kit::AddPanel(s, "HistoryList", {840, 98, 432, 154});
+    list->color = {0.08f, 0.1f, 0.14f, 0.88f};
+    list->raycastTarget = false;
+    for (int i = 0; i < 6; ++i) {
+        eng::Label* line = kit::AddLabel(s, "HistoryLine" + std::to_string(i), {850, 104.0f + 24.0f * i, 414, 24}, "",
+                                         17, list->gameObject);
+        line->alignLeft = true;
+        if (i > 0) line->color = {0.8f, 0.84f, 0.88f, 1.0f};
+        history->Lines.push_back(line);
+    }
+    history->List = list;
+
+    // Marks on the human's cards that a bot swapped in or looked at, and easy mode's ranks.
+    // Their texts hang on the slot markers (they never move but with the row), so that a
+    // mark coming or going is no motion.
+    auto* marks = s.CreateObject("HandMarks")->AddComponent<HandMarks>();
+    marks->GM = gm;
+    marks->PC = pc;
+    for (size_t i = 0; i < pc->CartPostion.size(); ++i) {
+        // A marker lies turned over, as its card does: turned back, the texts read from above.
+        GameObject* mark = Settled(Make(s, "Mark", {0.0f, -0.03f, -0.75f}, {0.0f, 0.0f, 180.0f}, pc->CartPostion[i]));
+        marks->Marks.push_back(kit::AddText(mark, "", 0.24f, eng::Colors::white));
+        GameObject* rank = Settled(Make(s, "Rank", {0.25f, -0.04f, 0.38f}, {0.0f, 0.0f, 180.0f}, pc->CartPostion[i]));
+        marks->Ranks.push_back(kit::AddText(rank, "", 0.22f, {0.95f, 0.92f, 0.75f, 1.0f}));
+    }
 
     // Last, so that it lies over everything: the pause panel (Esc, the back key).
     kit::AddPauseMenu(s);

@@ -3,11 +3,13 @@
 #include <SDL.h>
 #include <GLES3/gl3.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <deque>
 #include <string>
 
 #include "platform/app/Engine.h"
+#include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/screen/Screen.h"
 #include "platform/ui/UI.h"
@@ -40,6 +42,7 @@ public:
     PointerState Poll() override {
         PointerState s;
         s.position = current_;
+        s.tracked = true;
         if (!events_.empty()) {
             const Event e = events_.front();
             events_.pop_front();
@@ -89,6 +92,8 @@ struct Window::Impl {
     int events = 0; // handled by the last Pump
     bool exposed = false;
     bool textInput = false;
+    std::function<void()> onSuspend;
+    std::string keys;
     std::string renderer;
     int samples = 0;
 
@@ -121,7 +126,17 @@ std::string Window::NoDisplayReason() {
     return {};
 }
 
+namespace {
+// A closed terminal (SIGHUP) ends the game as SIGTERM and SIGINT do (SDL turns those into a
+// quit event): the frame loop stops and the match under way is kept as far as it went.
+volatile std::sig_atomic_t g_hangUp = 0;
+void OnHangUp(int) { g_hangUp = 1; }
+} // namespace
+
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
+#ifndef __EMSCRIPTEN__
+    std::signal(SIGHUP, OnHangUp);
+#endif
     // A finger is a tap of its own; the mouse events SDL makes up from it are ignored below,
     // and mouse clicks are not turned into fingers.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -135,7 +150,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
 #endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
-        if (const char* d = std::getenv("DISPLAY")) error += std::string(", DISPLAY=") + d;
+        if (const char* d = std::getenv("DISPLAY")) error += ", DISPLAY=" + Clip(d, kPathLength);
         return nullptr;
     }
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -206,7 +221,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
 
 bool Window::Pump(int waitMs) {
     Impl& m = *impl_;
-    bool open = true;
+    bool open = !g_hangUp;
 #ifdef __EMSCRIPTEN__
     waitMs = 0; // the page never waits: the browser calls the next frame when it is due
 #endif
@@ -214,6 +229,9 @@ bool Window::Pump(int waitMs) {
     bool have = waitMs > 0 ? SDL_WaitEventTimeout(&ev, waitMs) != 0 : SDL_PollEvent(&ev) != 0;
     m.events = 0;
     m.exposed = false;
+    m.keys.clear();
+    bool suspended = false;
+    if (g_hangUp) open = false;
     while (have) {
         ++m.events;
         if (ev.type == SDL_WINDOWEVENT)
@@ -234,9 +252,14 @@ bool Window::Pump(int waitMs) {
                 open = false;
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
                 m.pointer.Add(SdlPointer::Kind::Suspend, {});
+            // (A page hidden in a browser comes as the window hidden.)
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                ev.window.event == SDL_WINDOWEVENT_HIDDEN)
+                suspended = true;
             break;
         case SDL_APP_WILLENTERBACKGROUND: // a phone's app switcher, a call
             m.pointer.Add(SdlPointer::Kind::Suspend, {});
+            suspended = true;
             break;
         case SDL_KEYDOWN: {
             const SDL_Keycode k = ev.key.keysym.sym;
@@ -246,6 +269,9 @@ bool Window::Pump(int waitMs) {
                 // Esc first lets go of the text field; otherwise it is the back key.
                 if (InputField* f = FocusedField()) f->focused = false;
                 else if (!ev.key.repeat) m.pointer.Add(SdlPointer::Kind::Back, {});
+            } else if (!FocusedField() && !ev.key.repeat &&
+                       (k == SDLK_1 || k == SDLK_2 || k == SDLK_4 || k == SDLK_8 || k == SDLK_SPACE)) {
+                m.keys += k == SDLK_SPACE ? ' ' : static_cast<char>('0' + (k - SDLK_0));
             } else if (InputField* f = FocusedField()) {
                 const bool ctrl = (ev.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
                 if (k == SDLK_BACKSPACE) f->Backspace();
@@ -301,8 +327,13 @@ bool Window::Pump(int waitMs) {
     const Uint32 f = SDL_GetWindowFlags(m.window);
     if (f & SDL_WINDOW_MINIMIZED) m.minimized = true;
     m.SyncScreen();
+    if (suspended && m.onSuspend) m.onSuspend();
     return open;
 }
+
+void Window::SetOnSuspend(std::function<void()> call) { impl_->onSuspend = std::move(call); }
+
+const std::string& Window::playbackKeys() const { return impl_->keys; }
 
 void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
 

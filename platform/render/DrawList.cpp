@@ -116,7 +116,8 @@ struct Canvas2D {
         it.blur = blur;
         out.push_back(std::move(it));
     }
-    void Text(const std::string& text, const CanvasRect& r, float fontSize, bool bold, const Color& ink) {
+    void Text(const std::string& text, const CanvasRect& r, float fontSize, bool bold, const Color& ink,
+              bool left = false) {
         if (text.empty()) return;
         CanvasItem it;
         it.kind = CanvasItem::Kind::Text;
@@ -124,6 +125,7 @@ struct Canvas2D {
         it.text = text;
         it.fontSize = fontSize;
         it.bold = bold;
+        it.left = left;
         it.color = ink;
         out.push_back(std::move(it));
     }
@@ -149,7 +151,7 @@ struct Canvas2D {
             Rect({r.x + 3.0f, r.y + 3.0f, r.w - 6.0f, std::min(28.0f, r.h * 0.3f)}, Color(1, 1, 1, 0.05f * p.color.w),
                  Color(0, 0, 0, 0), std::max(radius - 2.0f, 0.0f), 0.0f);
     }
-    void Label(const eng::Label& l) { Text(l.text, l.rect, l.fontSize, false, l.color); }
+    void Label(const eng::Label& l) { Text(l.text, l.rect, l.fontSize, false, l.color, l.alignLeft); }
     // Three looks beside the resting one: under the pointer lighter, with a bright rim; held
     // down darker and sunk by its shadow's depth, the shadow gone; not taking taps, grey and flat.
     void Button(const eng::Button& b) {

@@ -54,7 +54,7 @@ struct CanvasPass {
     // Rasterised at the size it shows in window pixels, so it stays sharp at any window size.
     const Texture* Picture(const CanvasItem& it) {
         const int px = std::max(6, static_cast<int>(std::lround(it.fontSize * f.canvasScale)));
-        return f.Text(it.text, px, it.bold, false);
+        return f.Text(it.text, px, it.bold, false, it.left);
     }
 
     void Words(const Texture& t, const Color& c, float x, float y, float w, float h) {
@@ -66,7 +66,7 @@ struct CanvasPass {
         f.shaders.Draw(f.shaders.canvasQuad, 0, 6);
     }
 
-    // Centred on the rect, shrunk to fit its width.
+    // Centred on the rect (or from its left edge), shrunk to fit its width.
     void Text(const CanvasItem& it) {
         const Texture* t = Picture(it);
         if (!t) return;
@@ -76,7 +76,7 @@ struct CanvasPass {
             w = it.rect.w;
         }
         const glm::vec2 c = it.rect.Center();
-        Words(*t, it.color, c.x - w * 0.5f, c.y - h * 0.5f, w, h);
+        Words(*t, it.color, it.left ? it.rect.x : c.x - w * 0.5f, c.y - h * 0.5f, w, h);
     }
 
     // Over all that shows, beside the canvas too.

@@ -40,9 +40,9 @@ struct Frame {
     void Scissor(float x0, float y0, float x1, float y1) const;
 
 
-    const Texture* Text(const std::string& text, int px, bool bold, bool mipmaps) {
+    const Texture* Text(const std::string& text, int px, bool bold, bool mipmaps, bool left = false) {
         const size_t before = textures.size();
-        const Texture* t = textures.Text(text, px, bold, mipmaps);
+        const Texture* t = textures.Text(text, px, bold, mipmaps, left);
         if (textures.size() != before) shaders.Unbound();
         return t;
     }

@@ -6,22 +6,25 @@
 #include <cstdlib>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include "platform/app/UserFolders.h"
+#include "platform/log/Log.h"
+
 namespace eng::gl {
 namespace {
 
+// Whether anything is there by that name (not opened: a pipe would wait for ever).
 bool FileExists(const std::string& path) {
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        std::fclose(f);
-        return true;
-    }
-    return false;
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
 }
 
 // Where the DejaVu fonts may be: GAME_FONT_DIR first (packaging and tests), then beside the
 // executable, then where Debian's fonts-dejavu-core puts them.
 std::vector<std::string> FontDirs() {
     std::vector<std::string> dirs;
-    if (const char* env = std::getenv("GAME_FONT_DIR")) {
+    if (const char* env = std::getenv("GAME_FONT_DIR"); env && *env) {
         dirs.push_back(env);
         return dirs; // an explicit choice is the only place looked at
     }
@@ -35,6 +38,7 @@ std::vector<std::string> FontDirs() {
 
 // "" when the font file opens and draws the letters the game uses, else what is wrong.
 std::string Unusable(const std::string& path) {
+    if (std::string what = UserFolders::NotAFile(path); !what.empty()) return what;
     TTF_Font* f = TTF_OpenFont(path.c_str(), 32);
     if (!f) return TTF_GetError();
     std::string what;
@@ -242,7 +246,7 @@ bool Fonts::Load(std::string& error) {
             for (const std::string& file : {reg, FileExists(bold) ? bold : reg}) {
                 const std::string damage = Unusable(file);
                 if (damage.empty()) continue;
-                error = "Font " + file + " cannot be used (" + damage +
+                error = "Font " + Clip(file, kPathLength) + " cannot be used (" + damage +
                         "); reinstall fonts-dejavu-core (scripts/deps) or set GAME_FONT_DIR to a folder with good "
                         "copies. Text is not drawn.";
                 return false;
@@ -251,7 +255,7 @@ bool Fonts::Load(std::string& error) {
             bold_ = FileExists(bold) ? bold : reg;
             return true;
         }
-        looked += (looked.empty() ? "" : ", ") + dir;
+        looked += (looked.empty() ? "" : ", ") + Clip(dir, kPathLength);
     }
     error = "Font DejaVuSans.ttf not found (looked in " + looked +
             "); install fonts-dejavu-core (scripts/deps). Text is not drawn.";
@@ -270,7 +274,7 @@ TTF_Font* Fonts::Get(int px, bool bold) {
     return f;
 }
 
-SDL_Surface* RenderText(Fonts& fonts, const std::string& text, int px, bool bold) {
+SDL_Surface* RenderText(Fonts& fonts, const std::string& text, int px, bool bold, bool left) {
     if (text.empty()) return nullptr;
     TTF_Font* f = fonts.Get(px, bold);
     if (!f) return nullptr;
@@ -297,7 +301,7 @@ SDL_Surface* RenderText(Fonts& fonts, const std::string& text, int px, bool bold
             if (s) {
                 // Copy, not blend: the lines land on a transparent picture and keep their alpha.
                 SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-                BlitAt(s, out, (w - s->w) / 2, y);
+                BlitAt(s, out, left ? 0 : (w - s->w) / 2, y);
             }
             y += skip;
         }

@@ -53,12 +53,12 @@ const Texture* Textures::Upload(const std::string& key, SDL_Surface* s, bool mip
     return &(textures_[key] = t);
 }
 
-const Texture* Textures::Text(const std::string& text, int px, bool bold, bool mipmaps) {
+const Texture* Textures::Text(const std::string& text, int px, bool bold, bool mipmaps, bool left) {
     if (text.empty() || !fonts_.ok()) return nullptr;
-    std::string key = "t|" + std::to_string(px) + (bold ? "b" : "r") + (mipmaps ? "m|" : "|") + text;
+    std::string key = "t|" + std::to_string(px) + (bold ? "b" : "r") + (mipmaps ? "m" : "") + (left ? "l|" : "|") + text;
     if (const Texture* t = Find(key)) return t->id ? t : nullptr;
     if (textures_.count(key)) return nullptr;
-    return Upload(key, RenderText(fonts_, text, px, bold), mipmaps);
+    return Upload(key, RenderText(fonts_, text, px, bold, left), mipmaps);
 }
 
 namespace {

@@ -88,6 +88,7 @@ uint64_t ItemDigest(const CanvasItem& c) {
     d.Add(c.text);
     d.Add(c.fontSize);
     d.Add(c.bold);
+    d.Add(c.left);
     d.Add(c.keepEnd);
     d.Add(c.caret);
     d.Add(static_cast<int64_t>(c.caretAt == std::string::npos ? -1 : static_cast<int64_t>(c.caretAt)));

@@ -67,6 +67,7 @@ public:
     std::string text;
     Color color = Colors::white;
     float fontSize = 28.0f; // canvas pixels
+    bool alignLeft = false;  // the lines start at the rect's left edge (else each is centred)
 };
 
 class Button : public ComponentOf<Button, UIElement> {
@@ -102,8 +103,9 @@ public:
     size_t Cursor() const { return cursor > text.size() ? text.size() : cursor; }
 };
 
-// A horizontal slider for a value from 0 to 1: a press sets the value where it lands. It
-// draws nothing itself; what shows it (a track and its filled part) is up to its owner.
+// A horizontal slider for a value from 0 to 1: a press sets the value where it lands, and
+// while the press is held the value follows the pointer (past either end it stays at 0 or 1).
+// It draws nothing itself; what shows it (a track and its filled part) is up to its owner.
 class Slider : public ComponentOf<Slider, UIElement> {
 public:
     float value = 1.0f;
@@ -151,6 +153,8 @@ public:
     static bool Tap(const glm::vec2& screenPoint);
     // The button held down now, if any.
     static Button* Held();
+    // The slider being dragged now, if any.
+    static Slider* Dragged();
 };
 
 } // namespace eng

@@ -1,0 +1,229 @@
+#include "TableState.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "BotController.h"
+#include "GameInfo.h"
+#include "GameMaster.h"
+#include "MatchRules.h"
+#include "SceneNames.h"
+#include "TableRules.h"
+#include "platform/app/Engine.h"
+#include "platform/scene/Scene.h"
+
+namespace {
+
+using eng::GameObject;
+
+class Builder {
+public:
+    explicit Builder(TableState& s) : s_(s) {}
+
+    void AddCard(const GameObject* o) {
+        index_.emplace_back(o, static_cast<int>(s_.cards.size()));
+        s_.cards.push_back({o->name, table::IdOf(o), o->activeSelf()});
+    }
+    // After the last card: the index is searched by address.
+    void Sort() { std::sort(index_.begin(), index_.end()); }
+
+    CardRef Ref(const GameObject* o) {
+        if (!o) return {};
+        auto it = std::lower_bound(index_.begin(), index_.end(), std::make_pair(o, -1));
+        if (it != index_.end() && it->first == o) return {table::IdOf(o), it->second};
+        s_.strangers.push_back(o->name);
+        return {table::IdOf(o), -1 - static_cast<int>(s_.strangers.size())};
+    }
+
+    TableState::Hand Hand(const GameObject* player, const std::vector<GameObject*>& cards, size_t markers) {
+        TableState::Hand h;
+        h.player = player ? player->name : std::string();
+        h.markers = static_cast<int>(markers);
+        for (const GameObject* c : cards) h.cards.push_back(Ref(c));
+        return h;
+    }
+
+private:
+    TableState& s_;
+    std::vector<std::pair<const GameObject*, int>> index_; // card -> entry of `cards`
+};
+
+} // namespace
+
+std::string TableState::NameOf(const CardRef& ref) const {
+    if (const Card* c = CardOf(ref)) return c->name;
+    const int k = -2 - ref.index;
+    return k >= 0 && k < static_cast<int>(strangers.size()) ? strangers[static_cast<size_t>(k)] : std::string();
+}
+
+TableState TableStateOf(const GameMaster& gm) {
+    TableState s;
+    Builder b(s);
+    s.table = gm.gameObject ? gm.gameObject->name : std::string();
+    if (const eng::Scene* scene = gm.gameObject ? gm.gameObject->scene() : nullptr) {
+        s.cards.reserve(scene->objects().size());
+        for (const auto& o : scene->objects())
+            if (!o->destroyed() && o->CompareTag(names::tag::kCard)) b.AddCard(o.get());
+    }
+    b.Sort();
+
+    for (const GameObject* tpl : gm.Cards) s.deck.push_back(table::IdOf(tpl));
+    s.pileTop = b.Ref(gm.LastCard);
+    for (const GameObject* c : gm.RemovedCard) s.underPile.push_back(b.Ref(c));
+    s.dealing = b.Ref(gm.StartCard);
+    s.dealt = gm.GameStart;
+    s.nextBot = gm.botNumper;
+
+    if (const PlayerControl* pc = gm.PC) {
+        TableState::Human& h = s.human;
+        h.hand = b.Hand(pc->gameObject, pc->Cards, pc->CartPostion.size());
+        h.turn = HumanTurnOf(*pc);
+        h.turnText = DescribeHumanTurn(*pc);
+        h.canPlay = pc->CanPlay;
+        h.scrowed = pc->PlayerScrowed;
+        h.passOrNot = pc->PassOrNot;
+        h.takeIt = pc->TakeIt;
+        h.takeItFromGround = pc->TakeItFromGround;
+        h.takeInGround = pc->TakeInGround;
+        h.change = pc->change;
+        h.look = pc->look;
+        h.remove = pc->remove;
+        h.lookInYourCart = pc->lookInYourCart;
+        h.lookInAnotherCard = pc->lookInAnotherCard;
+        h.prompt = pc->BasraMassege && pc->BasraMassege->activeSelf();
+        h.looked = pc->DoneCardLooking;
+        h.held = b.Ref(pc->WatingCart);
+        h.replaced = b.Ref(pc->oldCard);
+        h.thrown = b.Ref(pc->removedCard);
+        h.penalty = b.Ref(pc->GetLastCardBasra);
+        h.swapOwn = b.Ref(pc->FirstCard);
+        h.swapOther = b.Ref(pc->ScondCard);
+    }
+    const eng::Engine* engine = eng::Engine::Current();
+    for (const BotController* bot : gm.BC) {
+        TableState::Bot t;
+        t.hand = b.Hand(bot->gameObject, bot->Cards, bot->CartPostion.size());
+        t.knowing = bot->CardsKnowing;
+        t.called = bot->winner;
+        t.keeping = bot->TakeIt;
+        t.discarding = bot->PassOrNot;
+        t.takingPile = bot->TakeInGround;
+        t.throwing = bot->remove;
+        t.busy = engine && engine->SequencesOf(bot) > 0;
+        t.held = b.Ref(bot->WatingCart);
+        t.replaced = b.Ref(bot->oldCard);
+        t.thrown = b.Ref(bot->removedCard);
+        t.swapOwn = b.Ref(bot->FirstCard);
+        t.swapOther = b.Ref(bot->ScondCard);
+        s.bots.push_back(std::move(t));
+    }
+
+    if (GameInfo* info = gm.info) {
+        s.round = info->Round;
+        for (int r = 0; r < match::kRounds; ++r) {
+            const std::vector<std::string>* list = info->RoundList(r);
+            s.scores.push_back(list ? *list : std::vector<std::string>{});
+        }
+    }
+    return s;
+}
+
+// ---- telling two states apart ------------------------------------------------------------
+
+namespace {
+
+std::string Text(int v) { return std::to_string(v); }
+std::string Text(bool v) { return v ? "true" : "false"; }
+std::string Text(const std::string& v) { return "'" + v + "'"; }
+std::string Text(HumanTurn v) { return NameOf(v); }
+std::string Text(const CardRef& r) { return r.none() ? "none" : Text(r.id) + "#" + Text(r.index); }
+std::string Text(const TableState::Card& c) { return Text(c.name) + " " + Text(c.id) + (c.shown ? "" : " hidden"); }
+
+// Finds the first difference; every Field call after it does nothing.
+class Diff {
+public:
+    template <typename T>
+    void Field(const std::string& name, const T& a, const T& b) {
+        if (found_ || a == b) return;
+        found_ = true;
+        line_ = name + ": " + Text(a) + " / " + Text(b);
+    }
+    template <typename T>
+    void List(const std::string& name, const std::vector<T>& a, const std::vector<T>& b) {
+        if (found_) return;
+        Field(name + " size", static_cast<int>(a.size()), static_cast<int>(b.size()));
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) Field(name + "[" + Text(static_cast<int>(i)) + "]", a[i], b[i]);
+    }
+    void Hand(const std::string& name, const TableState::Hand& a, const TableState::Hand& b) {
+        Field(name + ".player", a.player, b.player);
+        List(name + ".cards", a.cards, b.cards);
+        Field(name + ".markers", a.markers, b.markers);
+    }
+    const std::string& line() const { return line_; }
+
+private:
+    bool found_ = false;
+    std::string line_;
+};
+
+} // namespace
+
+std::string FirstDifference(const TableState& a, const TableState& b) {
+    if (a == b) return {};
+    Diff d;
+    d.Field("table", a.table, b.table);
+    d.List("cards", a.cards, b.cards);
+    d.List("strangers", a.strangers, b.strangers);
+    d.List("deck", a.deck, b.deck);
+    d.Field("pileTop", a.pileTop, b.pileTop);
+    d.List("underPile", a.underPile, b.underPile);
+    d.Field("dealing", a.dealing, b.dealing);
+    d.Field("dealt", a.dealt, b.dealt);
+    d.Field("nextBot", a.nextBot, b.nextBot);
+    const TableState::Human &h = a.human, &k = b.human;
+    d.Hand("human.hand", h.hand, k.hand);
+    d.Field("human.turn", h.turn, k.turn);
+    d.Field("human.turnText", h.turnText, k.turnText);
+    const std::pair<const char*, std::pair<bool, bool>> flags[] = {
+        {"canPlay", {h.canPlay, k.canPlay}},
+        {"scrowed", {h.scrowed, k.scrowed}},
+        {"passOrNot", {h.passOrNot, k.passOrNot}},
+        {"takeIt", {h.takeIt, k.takeIt}},
+        {"takeItFromGround", {h.takeItFromGround, k.takeItFromGround}},
+        {"takeInGround", {h.takeInGround, k.takeInGround}},
+        {"change", {h.change, k.change}},
+        {"look", {h.look, k.look}},
+        {"remove", {h.remove, k.remove}},
+        {"lookInYourCart", {h.lookInYourCart, k.lookInYourCart}},
+        {"lookInAnotherCard", {h.lookInAnotherCard, k.lookInAnotherCard}},
+        {"prompt", {h.prompt, k.prompt}}};
+    for (const auto& [name, v] : flags) d.Field(std::string("human.") + name, v.first, v.second);
+    d.Field("human.looked", h.looked, k.looked);
+    const std::pair<const char*, std::pair<CardRef, CardRef>> held[] = {
+        {"held", {h.held, k.held}},       {"replaced", {h.replaced, k.replaced}}, {"thrown", {h.thrown, k.thrown}},
+        {"penalty", {h.penalty, k.penalty}}, {"swapOwn", {h.swapOwn, k.swapOwn}}, {"swapOther", {h.swapOther, k.swapOther}}};
+    for (const auto& [name, v] : held) d.Field(std::string("human.") + name, v.first, v.second);
+    d.Field("bots size", static_cast<int>(a.bots.size()), static_cast<int>(b.bots.size()));
+    for (size_t i = 0; i < a.bots.size() && i < b.bots.size(); ++i) {
+        const TableState::Bot &x = a.bots[i], &y = b.bots[i];
+        const std::string n = "bots[" + Text(static_cast<int>(i)) + "].";
+        d.Hand(n + "hand", x.hand, y.hand);
+        d.Field(n + "knowing", x.knowing, y.knowing);
+        d.Field(n + "called", x.called, y.called);
+        d.Field(n + "keeping", x.keeping, y.keeping);
+        d.Field(n + "discarding", x.discarding, y.discarding);
+        d.Field(n + "takingPile", x.takingPile, y.takingPile);
+        d.Field(n + "throwing", x.throwing, y.throwing);
+        d.Field(n + "busy", x.busy, y.busy);
+        d.Field(n + "held", x.held, y.held);
+        d.Field(n + "replaced", x.replaced, y.replaced);
+        d.Field(n + "thrown", x.thrown, y.thrown);
+        d.Field(n + "swapOwn", x.swapOwn, y.swapOwn);
+        d.Field(n + "swapOther", x.swapOther, y.swapOther);
+    }
+    d.Field("round", a.round, b.round);
+    d.Field("scores size", static_cast<int>(a.scores.size()), static_cast<int>(b.scores.size()));
+    for (size_t r = 0; r < a.scores.size() && r < b.scores.size(); ++r)
+        d.List("scores[" + Text(static_cast<int>(r)) + "]", a.scores[r], b.scores[r]);
+    return d.line().empty() ? "the states differ" : d.line();
+}
