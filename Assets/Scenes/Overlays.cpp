@@ -43,7 +43,7 @@ eng::Panel* Shape(eng::Scene& s, const std::string& name, eng::CanvasRect r, con
 
 void AddTableBackdrop(eng::Scene& s) {
     Shape(s, "Room", kFull, {0.13f, 0.10f, 0.09f, 1.0f}, 0.0f);
-    Shape(s, "Lamplight", {190, -40, 900, 700}, {0.55f, 0.40f, 0.26f, 0.7f}, 340.0f, 220.0f);
+    Shape(s, "Lamplight", {120, 40, 1040, 640}, {0.50f, 0.36f, 0.24f, 0.5f}, 320.0f, 200.0f);
     Shape(s, "Rim", {170, 110, 940, 540}, {0.40f, 0.22f, 0.10f, 1.0f}, 150.0f);
     Shape(s, "Felt", {196, 136, 888, 488}, {0.07f, 0.36f, 0.22f, 1.0f}, 126.0f);
     Shape(s, "FeltLight", {330, 200, 620, 360}, {0.14f, 0.50f, 0.32f, 0.5f}, 180.0f, 120.0f);

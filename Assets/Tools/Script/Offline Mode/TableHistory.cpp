@@ -71,13 +71,7 @@ std::string TableHistory::LineFor(const GameMaster& gm, const MoveEvent& e) {
         if (s == 0) return "You kept " + The(e.cardId) + " as " + into;
         return who + " drew a card and kept it as " + into;
     }
-    case Move::Discard:
-        switch (e.power) {
-        case table::Power::Swap: return who + " discarded an 11: a swap";
-        case table::Power::LookAll: return who + " discarded a 12: a look at every hand";
-        case table::Power::Throw: return who + " discarded a 13: a card thrown away";
-        default: return who + " discarded " + The(e.cardId);
-        }
+    case Move::Discard: return DiscardLine(who, e);
     case Move::Swap: {
         const int mine = SlotOf(gm, s, e.card, e.other);
         const int theirs = SlotOf(gm, e.otherSeat, e.other, e.card);
@@ -98,6 +92,15 @@ std::string TableHistory::LineFor(const GameMaster& gm, const MoveEvent& e) {
     case Move::RoundEnd: break;
     }
     return {};
+}
+
+std::string TableHistory::DiscardLine(const std::string& who, const MoveEvent& e) {
+    switch (e.power) {
+    case table::Power::Swap: return who + " discarded an 11: a swap";
+    case table::Power::LookAll: return who + " discarded a 12: a look at every hand";
+    case table::Power::Throw: return who + " discarded a 13: a card thrown away";
+    default: return who + " discarded " + The(e.cardId);
+    }
 }
 
 void TableHistory::Toggle() {

@@ -31,6 +31,9 @@ public:
     // "Bot 2 swapped its 3rd card with your 2nd card", "You looked at Bot 1's 3rd card"; empty
     // for a step that is no move of its own (a draw is told with what became of the card).
     static std::string LineFor(const GameMaster& gm, const MoveEvent& e);
+    // "Bot 1 discarded an 11: a swap", "You discarded the 6": a discard and what it starts
+    // (the caption says it in the same words).
+    static std::string DiscardLine(const std::string& who, const MoveEvent& e);
 
 private:
     void Show();
