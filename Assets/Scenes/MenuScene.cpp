@@ -27,7 +27,7 @@ void BuildMenu(eng::Scene& s) {
         kit::AddPanel(s, std::string(name) + "Box", box, p->gameObject)->color = {0.11f, 0.13f, 0.17f, 0.94f};
         return p->gameObject;
     };
-    eng::GameObject* mainPanel = page("MainPanel", {420, 70, 440, 556});
+    eng::GameObject* mainPanel = page("MainPanel", {370, 62, 540, 572}); // wide enough for "Continue ..."
     eng::GameObject* offline = page("OfflinePanel", {420, 96, 440, 440});
     eng::GameObject* online = page("OnlinePanel", {170, 96, 940, 450}); // Back inside, as on the offline page
     menu->Menus = {mainPanel, offline, online};
