@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "GameScenes.h"
+#include "GameSettings.h"
 #include "HandRow.h"
 #include "MenuScript.h"
 #include "platform/audio/Audio.h"
@@ -194,6 +195,8 @@ void WindowMatches::ContinueMatch() {
     const int64_t origin = rebuilt->origin();
     const MatchSheet sheet = rebuilt->sheet;
     rebuilt.reset();
+    // The rest of the match plays at the level and speed it was begun at.
+    GameSettings::play() = replay.play;
     eng::Screen::SetSize(screen.x, screen.y);
     WindowAdverts();
     eng::MainThread::SetLockstep(false);

@@ -103,6 +103,28 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 }
                 (a == "--simulate" ? out.simulate : out.rounds) = static_cast<int>(n);
             }
+        } else if (a == "--bots") {
+            if (!value(v)) return false;
+            // One level for every bot, or one for each bot seat, comma-separated.
+            std::vector<BotLevel> seats;
+            size_t from = 0;
+            bool ok = !v.empty() && v.size() <= 64;
+            while (ok) {
+                const size_t comma = v.find(',', from);
+                BotLevel l;
+                ok = botlevel::FromName(v.substr(from, comma == std::string::npos ? std::string::npos : comma - from), l);
+                if (ok) seats.push_back(l);
+                if (comma == std::string::npos) break;
+                from = comma + 1;
+            }
+            if (!ok || (seats.size() != 1 && seats.size() != 3)) {
+                error = "--bots wants easy, normal or hard (or one for each of three bots, like hard,normal,hard), not '" +
+                        Clip(v) + "'";
+                return false;
+            }
+            out.bots = seats[0];
+            if (seats.size() > 1) out.botSeats = seats;
+            out.botsGiven = true;
         } else if (a == "--speed") {
             if (!value(v)) return false;
             uint64_t n = 0;
@@ -135,7 +157,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 " runs without a window: add --headless";
         return false;
     }
-    if (!out.replay.empty() && (out.tool() || out.players || out.seedGiven || out.scene != "Menu")) {
+    if (!out.replay.empty() && (out.tool() || out.players || out.seedGiven || out.botsGiven || out.scene != "Menu")) {
         error = "--replay plays a recorded match as it was: leave out the other game options";
         return false;
     }
@@ -160,6 +182,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 " does not apply to --scenario: the file starts its own match (its 'players' line); leave it out";
         return false;
     }
+    if (!out.botSeats.empty() && out.players != 4) {
+        error = "--bots with a level for each of three bots needs --players 4";
+        return false;
+    }
+    if (!out.botSeats.empty() && !out.record.empty()) {
+        error = "--record keeps one level for every bot: give --bots one level";
+        return false;
+    }
     if (out.jobs > 1 && !out.monkey) {
         error = "--jobs shares out the rounds of --monkey: add --headless --monkey --rounds N";
         return false;
@@ -182,6 +212,9 @@ const char* UsageText() {
            "  --scene NAME          start in this scene (default Menu)\n"
            "  --players 2|4         start a match against 1 or 3 bots at once, as from the menu\n"
            "  --seed S              deal from seed S (the window deals anew on every launch)\n"
+           "  --bots easy|normal|hard  how strong the bots play (default: the offline panel's choice,\n"
+           "                        normal at first); the headless tools take it too, and with\n"
+           "                        --players 4 one level for each bot (like hard,normal,hard)\n"
            "  --replay FILE         play a recorded match again (add --headless for its log and score\n"
            "                        sheet); every window match is recorded in ~/.local/state/scrow\n"
            "  --speed 1|2|4|8       with --replay in the window: play it that many times as fast (the\n"

@@ -141,6 +141,7 @@ int RunWindow(const Options& options) {
             code = 2;
         } else {
             LoadPlayerSettings();
+            ApplyBotsOption(options);
             // A new deal every launch, unless --seed asks for a known one; every match is recorded.
             const uint64_t seed = LaunchSeed(options);
             eng::Random::Seed(seed);

@@ -41,6 +41,17 @@ TEST(Options, EveryMisuseIsRefusedInOneLine) {
         {{"--" + std::string(1000, 'q')}, "unknown option '--" + std::string(78, 'q') + "...'; see scrow --help"},
         {{"--headless", "--monkey"}, "--monkey needs --rounds N (how many rounds to play)"},
         {{"--headless", "--monkey", "--rounds", "9", "--jobs", "0"}, "--jobs wants a whole number from 1 to 256, not '0'"},
+        {{"--bots", "expert"},
+         "--bots wants easy, normal or hard (or one for each of three bots, like hard,normal,hard), not 'expert'"},
+        {{"--bots", "hard,normal"},
+         "--bots wants easy, normal or hard (or one for each of three bots, like hard,normal,hard), not 'hard,normal'"},
+        {{"--headless", "--simulate", "3", "--bots", "hard,easy,hard"},
+         "--bots with a level for each of three bots needs --players 4"},
+        {{"--bots"}, "--bots needs a value; see scrow --help"},
+        {{"--headless", "--autoplay", "--players", "4", "--bots", "hard,easy,hard", "--record", "r.txt"},
+         "--record keeps one level for every bot: give --bots one level"},
+        {{"--replay", "r.txt", "--bots", "hard"},
+         "--replay plays a recorded match as it was: leave out the other game options"},
         {{"--headless", "--autoplay", "--jobs", "4"},
          "--jobs shares out the rounds of --monkey: add --headless --monkey --rounds N"},
         // A playback's speed, and a record's file.
@@ -79,6 +90,10 @@ TEST(Options, PlainNumbersAreTaken) {
     EXPECT_EQ(m.rounds, 7);
     EXPECT_EQ(m.seed, 18446744073709551615ull);
     EXPECT_EQ(m.players, 4);
+    Options b;
+    ASSERT_TRUE(ParseOptions({"--headless", "--simulate", "3", "--bots", "hard"}, b, error)) << error;
+    EXPECT_EQ(b.bots, BotLevel::Hard);
+    EXPECT_TRUE(b.botsGiven);
     Options r;
     ASSERT_TRUE(ParseOptions({"--replay", "r.txt", "--speed", "8"}, r, error)) << error;
     EXPECT_EQ(r.speed, 8);

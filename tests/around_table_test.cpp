@@ -196,6 +196,22 @@ TEST_F(Replays, ARecordedMatchPlaysBackToTheSameLogAndScoreSheetOnBothTables) {
     }
 }
 
+// A match at Hard and Fastest plays back at them, whatever the player's settings are now.
+TEST_F(Replays, AMatchPlaysBackAtTheLevelAndSpeedItWasPlayedAt) {
+    GameSettings::play() = {Speed::Fastest, BotLevel::Hard};
+    const Recorded rec = RecordMatch(4, 77, folder);
+    GameSettings::play() = {};
+    EXPECT_EQ(rec.replay.play.bots, BotLevel::Hard);
+    EXPECT_EQ(rec.replay.play.speed, Speed::Fastest);
+    MatchReplay loaded;
+    std::string problem;
+    ASSERT_TRUE(MatchReplay::Load(rec.file, loaded, problem)) << problem;
+    const Replayed again = ReplayMatch(loaded, true);
+    EXPECT_EQ(again.log, rec.log);
+    EXPECT_EQ(again.sheet, rec.sheet);
+    EXPECT_EQ(GameSettings::play().bots, BotLevel::Normal) << "the player's own settings are back";
+}
+
 namespace {
 
 // A file in `folder` with `text`, last written `minutes` ago.
@@ -758,7 +774,7 @@ TEST(SettingsText, CardHintsAreOffByDefaultAndWrittenOnlyWhenOn) {
     ASSERT_TRUE(GameSettings::Parse("hints off\n", back, problem)) << problem;
     EXPECT_FALSE(back.hints);
     EXPECT_FALSE(GameSettings::Parse("hints maybe\n", back, problem));
-    EXPECT_EQ(problem, "line 1: 'hints maybe' is not a setting (sound, volume 0-100, hints)");
+    EXPECT_EQ(problem, "line 1: 'hints maybe' wants on or off");
 }
 
 TEST_F(SoundSettings, ABrokenFileIsReplacedByTheDefaultsWithOneLogLine) {

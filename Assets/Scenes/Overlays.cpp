@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <sstream>
 
+#include "GamePanel.h"
 #include "MenuBack.h"
 #include "MenuScript.h"
 #include "PauseMenu.h"
 #include "SceneKit.h"
 #include "SoundPanel.h"
+#include "StatisticsPanel.h"
 #include "TableRules.h"
 
 namespace kit {
@@ -125,6 +127,46 @@ eng::GameObject* AddSoundPanel(eng::Scene& s) {
     return panel;
 }
 
+eng::GameObject* AddGamePanel(eng::Scene& s) {
+    eng::GameObject* panel = Backdrop(s, "GamePanel", 0.9f);
+    eng::Panel* box = AddPanel(s, "GameBox", {290, 160, 700, 400}, panel);
+    box->color = {0.13f, 0.16f, 0.21f, 1.0f};
+    AddLabel(s, "GameTitle", {340, 180, 600, 60}, "Game", 44, panel)->color = kHeading;
+    AddLabel(s, "SpeedTitle", {340, 250, 600, 40}, "Speed of the table", 28, panel);
+    auto* game = panel->AddComponent<GamePanel>();
+    const Speed speeds[] = {Speed::Normal, Speed::Fast, Speed::Fastest};
+    for (int i = 0; i < 3; ++i) {
+        const Speed sp = speeds[i];
+        game->SpeedButtons.push_back(AddButton(s, std::string("Speed") + speed::Label(sp),
+                                               {325.0f + 215.0f * i, 300, 200, 64}, speed::Label(sp),
+                                               [game, sp] { game->SetSpeed(sp); }, panel));
+    }
+    game->Note = AddLabel(s, "SpeedNote", {310, 380, 660, 40}, "", 24, panel);
+    AddClose(s, panel, {540, 470, 200, 60});
+    return panel;
+}
+
+StatisticsOverlays AddStatisticsPanel(eng::Scene& s) {
+    StatisticsOverlays out;
+    eng::GameObject* panel = Backdrop(s, "StatisticsPanel", 0.92f);
+    eng::Panel* box = AddPanel(s, "StatisticsBox", {190, 90, 900, 530}, panel);
+    box->color = {0.13f, 0.16f, 0.21f, 1.0f};
+    AddLabel(s, "StatisticsTitle", {340, 106, 600, 60}, "Statistics", 44, panel)->color = kHeading;
+    auto* stats = panel->AddComponent<StatisticsPanel>();
+    for (int i = 0; i < 7; ++i)
+        stats->Lines.push_back(AddLabel(s, "StatisticsLine" + std::to_string(i), {210, 180.0f + 46.0f * i, 860, 40}, "", 26, panel));
+    AddButton(s, "StatisticsReset", {380, 530, 250, 64}, "Reset statistics", [stats] { stats->AskReset->SetActive(true); },
+              panel)
+        ->color = {0.55f, 0.2f, 0.18f, 1.0f};
+    AddClose(s, panel, {650, 530, 250, 64});
+    // Over the panel: it asks before anything is lost.
+    stats->AskReset = AddAskPanel(s, "ResetPanel", "Reset every statistic to nothing?", "Reset",
+                                  [stats] { stats->ResetAll(); }, "Keep");
+    out.panel = panel;
+    out.askReset = stats->AskReset;
+    return out;
+}
+
 eng::GameObject* AddAskPanel(eng::Scene& s, const std::string& name, const std::string& question,
                              const std::string& yesLabel, std::function<void()> yes, const std::string& noLabel) {
     eng::GameObject* panel = Backdrop(s, name, 0.85f);
@@ -158,11 +200,14 @@ MenuOverlays AddMenuOverlays(eng::Scene& s, MenuScript* menu, eng::GameObject* m
     MenuOverlays out;
     out.rules = AddRulesPanel(s);
     out.sound = AddSoundPanel(s);
+    out.game = AddGamePanel(s);
+    const StatisticsOverlays stats = AddStatisticsPanel(s);
+    out.statistics = stats.panel;
     eng::GameObject* ask = AddAskPanel(s, "QuitPanel", "Quit the game?", "Quit", [menu] { menu->Exit(); }, "Stay");
     auto* back = s.CreateObject("MenuBack")->AddComponent<MenuBack>();
     back->Menu = menu;
     back->Main = mainPanel;
-    back->Overlays = {out.rules, out.sound, ask};
+    back->Overlays = {out.rules, out.sound, out.game, out.statistics, stats.askReset, ask};
     back->AskQuit = ask;
     return out;
 }

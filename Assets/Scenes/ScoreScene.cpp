@@ -4,6 +4,7 @@
 #include "Overlays.h"
 #include "SceneKit.h"
 #include "ScoreScript.h"
+#include "StatisticsPanel.h"
 
 void BuildScoreScene(eng::Scene& s) {
     kit::AddCamera(s, {0.0f, 10.0f, 0.0f}, {-90.0f, 0.0f, 0.0f}, 50.0f);
@@ -59,5 +60,7 @@ void BuildScoreScene(eng::Scene& s) {
     // Made after the controls, so that it lies over them and takes their taps.
     score->AskLeave = kit::AddAskPanel(s, "LeaveScorePanel", "Leave this match? Its scores are lost.", "Leave",
                                        [score] { score->MenuButton(); }, "Stay");
+    // A finished match counts in the player's statistics.
+    s.CreateObject("Statistics")->AddComponent<MatchStatistics>();
     kit::AddPauseMenu(s);
 }

@@ -3,8 +3,12 @@
 #include "GameScenes.h"
 
 #include "BotController.h"
+#include "BotLevels.h"
+#include "GameSettings.h"
 #include "CartTrigger.h"
 #include "GameMaster.h"
+#include "GameSpeed.h"
+#include "StatisticsPanel.h"
 #include "HandRow.h"
 #include "PlayerControl.h"
 #include "PlayerInfo.h"
@@ -15,6 +19,8 @@
 #include "TableHint.h"
 #include "TableStatus.h"
 #include "TableLayout.h"
+#include "Tutorial.h"
+#include "TutorialScene.h"
 #include "TableLooks.h"
 #include "InterstitialAdManager.h"
 #include "Overlays.h"
@@ -134,6 +140,8 @@ void BuildTable(eng::Scene& s, int players) {
     const kit::Sounds& snd = kit::GameSounds();
 
     kit::AddCamera(s, L.camera, L.cameraEuler, L.cameraFov)->GetComponent<eng::Camera>()->backgroundColor = kRoom;
+    // The menu's "Learn to play": the tutorial starts before the table deals.
+    Tutorial* tutorial = players == 2 && Tutorial::Pending() ? kit::AddTutorial(s) : nullptr;
 
     // The felt: tapping it puts a picked pile card back.
     GameObject* felt = Make(s, "Table", {0.0f, -0.1f, -1.0f});
@@ -248,6 +256,16 @@ void BuildTable(eng::Scene& s, int players) {
         GameObject* botObj = Make(s, seat.name, seat.seat);
         botObj->AddComponent<eng::AudioSource>();
         auto* bot = botObj->AddComponent<BotController>();
+        // Its level: the settings' (or the bench's, seat by seat).
+        const auto& perSeat = botlevel::PerSeat();
+        // (The tutorial's round is arranged for the rules' bot.)
+        const BotLevel level = tutorial ? BotLevel::Normal : b < perSeat.size() ? perSeat[b] : GameSettings::play().bots;
+        bot->policy = &botlevel::PolicyFor(level);
+        if (bot->policy->Remembers()) {
+            bot->memory = botObj->AddComponent<BotMemory>();
+            bot->memory->Seat = static_cast<int>(b) + 1;
+            bot->memory->Bot = bot;
+        }
         bot->soundEffect = {snd.cardOffDeck, snd.cardOnPile};
         bot->botAnimation = {"Bot Draw " + n, "Bot Discard " + n};
         GameObject* nameLabel = Make(s, "Seat", {0.0f, 0.05f, 0.0f}, {}, botObj); // child 0
@@ -306,6 +324,10 @@ void BuildTable(eng::Scene& s, int players) {
     status->Text->color = {0.75f, 0.82f, 0.78f, 1.0f};
     status->Text->alignLeft = true;
     status->GM = gm;
+    // The table's pace (the player's speed setting), through the game-time scale.
+    s.CreateObject("Speed")->AddComponent<GameSpeed>()->GM = gm;
+    // The human's basras and scrow calls count in the statistics.
+    s.CreateObject("Statistics")->AddComponent<TableStatistics>()->GM = gm;
 
     // The round's moves, newest first: a strip at the top right, opened and closed by a tap.
     // The open list lies over the felt's far corner, where no card lies, and lets taps through.
@@ -341,6 +363,7 @@ void BuildTable(eng::Scene& s, int players) {
         marks->Ranks.push_back(kit::AddText(rank, "", 0.22f, {0.95f, 0.92f, 0.75f, 1.0f}));
     }
 
+    if (tutorial) kit::AddTutorialPanels(s, tutorial);
     // Last, so that it lies over everything: the pause panel (Esc, the back key).
     kit::AddPauseMenu(s);
 }

@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "GameInfo.h"
+#include "GameStatistics.h"
+#include "Tutorial.h"
 #include "MatchResult.h"
 #include "MatchRules.h"
 #include "SceneNames.h"
@@ -65,6 +67,8 @@ std::string MatchReplay::HeaderText() const {
         << "players " << players << "\n"
         << "screen " << screen.x << " " << screen.y << "\n"
         << "adverts " << advertId << "\n";
+    if (play.bots != BotLevel::Normal) out << "bots " << botlevel::Name(play.bots) << "\n";
+    if (play.speed != Speed::Normal) out << "speed " << speed::Name(play.speed) << "\n";
     return out.str();
 }
 
@@ -181,6 +185,7 @@ bool MatchReplay::Parse(const std::string& input, MatchReplay& out, std::string&
     auto inOrder = [&](int64_t k) {
         return k >= last && (lengthGiven ? k <= r.frames : k <= static_cast<int64_t>(kMaxFrames));
     };
+    bool sawBots = false, sawSpeed = false, body = false;
     for (; pending || next(); pending = false) {
         if (line.empty()) continue;
         if (ended) return fail("'" + eng::Clip(line) + "' after the record's last line ('" + kEnd + "')");
@@ -188,6 +193,18 @@ bool MatchReplay::Parse(const std::string& input, MatchReplay& out, std::string&
             ended = r.finished = true;
             continue;
         }
+        // Before the inputs: how the match was played, when not at the defaults.
+        if (!body && (line.rfind("bots ", 0) == 0 || line.rfind("speed ", 0) == 0)) {
+            const bool bots = line[0] == 'b';
+            const std::string value = line.substr(bots ? 5 : 6);
+            if (bots && !sawBots && botlevel::FromName(value, r.play.bots)) sawBots = true;
+            else if (!bots && !sawSpeed && speed::FromName(value, r.play.speed)) sawSpeed = true;
+            else
+                return fail("'" + eng::Clip(line) +
+                            "' is not a bot level (easy, normal, hard) or a speed (normal, fast, fastest) given once");
+            continue;
+        }
+        body = true;
         // The record's own lines: "K round R", "K reached".
         std::istringstream words(line);
         std::string f, kind, arg, extra;
@@ -337,7 +354,8 @@ void MatchRecorder::SceneLoaded(const std::string& name) {
             AddLine(at, std::to_string(at) + " round " + std::to_string(current_.roundStarts.size()));
         }
     }
-    if (!names::scene::IsTable(name) || before != names::scene::kMenu || !engine) return;
+    // The tutorial's round is no match to record.
+    if (!names::scene::IsTable(name) || before != names::scene::kMenu || !engine || Tutorial::Active()) return;
     // A match begins: its own seed, so that it can be dealt again without the ones before it.
     current_ = MatchReplay{};
     sheet_ = MatchSheet{};
@@ -346,6 +364,7 @@ void MatchRecorder::SceneLoaded(const std::string& name) {
     current_.players = match::PlayersOf(name.c_str());
     current_.screen = {eng::Screen::width(), eng::Screen::height()};
     current_.advertId = eng::ads::Service::Instance().nextAdvertId();
+    current_.play = GameSettings::play();
     current_.roundStarts = {0};
     eng::Random::Seed(current_.seed);
     input_.Start(engine->frame());
@@ -464,7 +483,11 @@ void MatchRecorder::KeepLast(const std::string& folder, const std::string& newes
 
 // ---- playing back ------------------------------------------------------------------------
 
-MatchReplayer::MatchReplayer(eng::Engine& engine, const MatchReplay& replay, glm::vec2 scale) : engine_(engine) {
+MatchReplayer::MatchReplayer(eng::Engine& engine, const MatchReplay& replay, glm::vec2 scale)
+    : engine_(engine), before_(GameSettings::play()) {
+    // The match plays as it was played; it was counted in the statistics then.
+    GameSettings::play() = replay.play;
+    GameStatistics::SetCounting(false);
     engine.LoadSceneNow(names::scene::kMenu);
     // The table loads at the end of the next frame, as after the menu's button; the record's
     // frames count from that frame.
@@ -481,6 +504,8 @@ MatchReplayer::MatchReplayer(eng::Engine& engine, const MatchReplay& replay, glm
 }
 
 MatchReplayer::~MatchReplayer() {
+    GameSettings::play() = before_;
+    GameStatistics::SetCounting(true);
     engine_.onSceneLoaded = nullptr;
     engine_.SetInput(nullptr);
 }

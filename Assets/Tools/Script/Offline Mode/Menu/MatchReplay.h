@@ -16,6 +16,8 @@
 //   players 4
 //   screen 1280 720
 //   adverts 3
+//   bots hard          (only when not normal)
+//   speed fast         (only when not normal)
 //   0 round 1          the table of round 1 loaded (frames count from there)
 //   412 tap 640 402.5  an input and its frame
 //   480 reached        the match got this far (written at each flush, once a second)
@@ -32,6 +34,7 @@
 
 #include <glm/glm.hpp>
 
+#include "GameSettings.h"
 #include "platform/app/Engine.h"
 #include "platform/app/UserFolders.h"
 #include "platform/input/InputRecord.h"
@@ -45,6 +48,7 @@ struct MatchReplay {
     int64_t frames = 0; // from the table's load to the end of the recording
     std::vector<eng::InputEvent> events;
     std::vector<int64_t> roundStarts; // the frame each round's table loaded in
+    PlaySettings play;                // the bots' level and the table's speed it was played at
     bool finished = false;            // the match ended (the record ends with `end`)
     bool torn = false;                // Parse left out a last line cut short
 
@@ -199,4 +203,5 @@ private:
     int64_t origin_ = 0;
     int64_t end_ = 0;
     std::unique_ptr<eng::ReplayInput> input_;
+    PlaySettings before_; // the player's own, back when the playback goes
 };
