@@ -36,7 +36,7 @@ void BuildMenu(eng::Scene& s) {
         kit::AddPanel(s, std::string(name) + "Box", box, p->gameObject)->color = {0.11f, 0.13f, 0.17f, 0.94f};
         return p->gameObject;
     };
-    eng::GameObject* mainPanel = page("MainPanel", {420, 64, 440, 568});
+    eng::GameObject* mainPanel = page("MainPanel", {370, 64, 540, 568}); // wide enough for "Continue (...)"
     eng::GameObject* offline = page("OfflinePanel", {380, 80, 520, 546}); // the levels need the width
     eng::GameObject* online = page("OnlinePanel", {170, 96, 940, 450}); // Back inside, as on the offline page
     menu->Menus = {mainPanel, offline, online};
