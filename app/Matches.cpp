@@ -133,11 +133,9 @@ void WindowMatches::Replay(const MatchReplay& replay) {
     std::fflush(stdout);
     // While it plays back, an advert closes itself, as it did for the record.
     HeadlessAdverts();
-    const glm::vec2 scale(static_cast<float>(eng::Screen::width()) / static_cast<float>(replay.screen.x),
-                          static_cast<float>(eng::Screen::height()) / static_cast<float>(replay.screen.y));
     replaySeed_ = replay.seed;
     replayPlayers_ = replay.players;
-    replayer_ = std::make_unique<MatchReplayer>(engine_, replay, scale);
+    replayer_ = std::make_unique<MatchReplayer>(engine_, replay, true);
 }
 
 void WindowMatches::AfterFrame() {
@@ -202,11 +200,10 @@ void WindowMatches::ContinueMatch() {
     eng::MainThread::SetLockstep(false);
     eng::Log::SetEcho(true);
     eng::Audio::SetBackend(audio);
-    // The same record grows on; the player's inputs are kept in its screen's pixels.
+    // The same record grows on (a window of another size than where it stopped is recorded
+    // as a resize).
     Listen();
     recorder_.Continue(path, replay, origin, sheet);
-    recorder_.SetScale({static_cast<float>(replay.screen.x) / static_cast<float>(std::max(1, screen.x)),
-                        static_cast<float>(replay.screen.y) / static_cast<float>(std::max(1, screen.y))});
     // Nothing moves until the player says so.
     recorder_.PauseNextFrame();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();

@@ -21,6 +21,7 @@
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "platform/scene/Scene.h"
+#include "platform/screen/Screen.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UI.h"
 
@@ -379,4 +380,71 @@ TEST_F(ContinueMatch, TheMenuOffersTheNewestUnfinishedRecordOfThisVersionAndCont
     const uint64_t from = eng::Log::Written();
     replayer.RunToEnd();
     EXPECT_EQ(Texts(eng::Log::LinesSince(from)), live);
+}
+
+TEST_F(ContinueMatch, AWindowGivenAnotherSizeMidMatchIsRebuiltToTheTableItShowed) {
+    // The player turned the phone or resized the window half-way: the taps from then on are
+    // in the new size's pixels, so the rebuild must see that size from the same frame.
+    const std::string path = folder + "/resized.txt";
+    const uint64_t seed = 4242;
+    const glm::ivec2 header{eng::Screen::width(), eng::Screen::height()};
+    struct Resize {
+        size_t afterInputs;
+        glm::ivec2 size;
+    };
+    const Resize resizes[] = {{10, {1000, 700}}, {20, {720, 1280}}};
+    Kill kill;
+    {
+        tools::Game table;
+        MatchRecorder recorder(&table.input);
+        table.engine.SetInput(&recorder.input());
+        table.engine.onSceneLoaded = [&](const std::string& name) { recorder.SceneLoaded(name); };
+        recorder.nextSeed = [seed] { return seed; };
+        recorder.file = path;
+        tools::AutoPlayer player(seed);
+        tools::MatchRunner match(table, 2);
+        size_t next = 0;
+        int64_t origin = 0;
+        recorder.onMatchStart = [&](uint64_t, int) { origin = table.engine.frame(); };
+        match.Play(4, [&] { player.BeforeFrame(table); }, [&]() -> std::string {
+            recorder.AfterFrame();
+            if (next < std::size(resizes) && recorder.inputsSoFar() >= resizes[next].afterInputs)
+                eng::Screen::SetSize(resizes[next].size.x, resizes[next].size.y), ++next;
+            else if (next == std::size(resizes) && kill.bytes.empty() && recorder.inputsSoFar() >= 30) {
+                recorder.Flush();
+                kill = {ReadAll(path), table.engine.frame() - origin, StateOf(table), TableLook(table)};
+            }
+            return "";
+        });
+        table.engine.onSceneLoaded = nullptr;
+    }
+    ASSERT_FALSE(kill.bytes.empty());
+    std::string error;
+    ASSERT_TRUE(eng::UserFolders::Write(path, kill.bytes, error)) << error;
+
+    // A new launch: the rebuild starts on the record's first screen, as the window's does.
+    eng::Screen::SetSize(header.x, header.y);
+    {
+        Continued c(path, [](int64_t) { return nullptr; });
+        std::vector<glm::ivec2> sizes;
+        for (const eng::InputEvent& e : c.replay.events)
+            if (e.kind == eng::InputEvent::Kind::Screen) sizes.push_back(glm::ivec2(e.at));
+        EXPECT_EQ(sizes, (std::vector<glm::ivec2>{resizes[0].size, resizes[1].size}));
+        EXPECT_EQ(c.replay.ScreenAtEnd(), resizes[1].size);
+        EXPECT_EQ(FirstDifference(c.state, kill.state), "") << "the table the player had at the kill";
+        EXPECT_EQ(c.look, kill.table);
+        EXPECT_EQ(glm::ivec2(eng::Screen::width(), eng::Screen::height()), resizes[1].size);
+    }
+    eng::Screen::SetSize(header.x, header.y);
+
+    // A resize line reads back as written; a size out of bounds is refused.
+    for (const auto& [line, ok] : std::vector<std::pair<std::string, bool>>{
+             {"950 screen 1000 700", true}, {"950 screen 0 700", false}, {"950 screen 1000", false},
+             {"950 screen 16385 700", false}, {"950 screen 10.5 700", false}}) {
+        SCOPED_TRACE(line);
+        eng::InputEvent e;
+        std::string problem;
+        EXPECT_EQ(eng::InputEvent::Parse(line, e, problem), ok) << problem;
+        if (ok) EXPECT_EQ(e.ToText(), line);
+    }
 }

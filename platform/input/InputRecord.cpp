@@ -8,6 +8,7 @@
 #include "platform/app/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/log/PlainNumber.h"
+#include "platform/screen/Screen.h"
 
 namespace eng {
 namespace {
@@ -24,6 +25,7 @@ const char* KindName(InputEvent::Kind k) {
     case InputEvent::Kind::Up: return "up";
     case InputEvent::Kind::Back: return "back";
     case InputEvent::Kind::Suspend: return "suspend";
+    case InputEvent::Kind::Screen: return "screen";
     }
     return "?";
 }
@@ -55,11 +57,19 @@ bool ReadCoordinate(const std::string& s, float& out) {
     return true;
 }
 
+// A screen's side, as the record's header bounds it.
+constexpr uint64_t kMaxSide = 16384;
+
+glm::ivec2 ScreenNow() { return {Screen::width(), Screen::height()}; }
+
 } // namespace
 
 std::string InputEvent::ToText() const {
     char buf[96];
-    if (HasPoint(kind))
+    if (kind == Kind::Screen)
+        std::snprintf(buf, sizeof buf, "%lld screen %d %d", static_cast<long long>(frame), static_cast<int>(at.x),
+                      static_cast<int>(at.y));
+    else if (HasPoint(kind))
         std::snprintf(buf, sizeof buf, "%lld %s %s %s", static_cast<long long>(frame), KindName(kind),
                       Coordinate(at.x).c_str(), Coordinate(at.y).c_str());
     else
@@ -82,7 +92,7 @@ bool InputEvent::Parse(const std::string& line, InputEvent& out, std::string& pr
     InputEvent e;
     e.frame = static_cast<int64_t>(f);
     bool known = false;
-    for (Kind k : {Kind::Tap, Kind::Down, Kind::Up, Kind::Back, Kind::Suspend})
+    for (Kind k : {Kind::Tap, Kind::Down, Kind::Up, Kind::Back, Kind::Suspend, Kind::Screen})
         if (kind == KindName(k)) {
             e.kind = k;
             known = true;
@@ -91,7 +101,15 @@ bool InputEvent::Parse(const std::string& line, InputEvent& out, std::string& pr
         problem = "'" + Clip(kind) + "' is not an input (tap, down, up, back or suspend)";
         return false;
     }
-    if (HasPoint(e.kind)) {
+    if (e.kind == Kind::Screen) {
+        std::string ws, hs;
+        uint64_t w = 0, h = 0;
+        if (!(in >> ws >> hs) || !WholeNumber(ws, kMaxSide, w) || !WholeNumber(hs, kMaxSide, h) || w < 1 || h < 1) {
+            problem = "a screen wants its size W H (1 to " + std::to_string(kMaxSide) + ")";
+            return false;
+        }
+        e.at = {static_cast<float>(w), static_cast<float>(h)};
+    } else if (HasPoint(e.kind)) {
         std::string xs, ys;
         if (!(in >> xs >> ys)) {
             problem = "a " + Clip(kind) + " wants a point X Y";
@@ -116,14 +134,15 @@ bool InputEvent::Parse(const std::string& line, InputEvent& out, std::string& pr
 void RecordingInput::Start(int64_t originFrame) {
     origin_ = originFrame;
     events_.clear();
-    scale = glm::vec2(1.0f);
+    screen_ = ScreenNow();
     skippingPress_ = false;
     recording_ = true;
 }
 
-void RecordingInput::Resume(int64_t originFrame, std::vector<InputEvent> events) {
+void RecordingInput::Resume(int64_t originFrame, std::vector<InputEvent> events, glm::ivec2 screen) {
     origin_ = originFrame;
     events_ = std::move(events);
+    screen_ = screen;
     skippingPress_ = false;
     recording_ = true;
 }
@@ -134,28 +153,35 @@ PointerState RecordingInput::Poll() {
     PointerState s = inner_ ? inner_->Poll() : PointerState{};
     if (suspendNext_) s.suspended = true;
     suspendNext_ = false;
-    if (!recording_ || !s.Any()) return s;
+    if (!recording_) return s;
     const int64_t frame = CurrentFrame() - origin_;
-    auto keep = [&](InputEvent::Kind k) {
-        events_.push_back({frame, k, s.position * scale});
+    auto keep = [&](InputEvent::Kind k, glm::vec2 at) {
+        events_.push_back({frame, k, at});
         if (onEvent) onEvent(events_.back());
     };
+    // The points from here on are in the new size's pixels: a playback must see the same
+    // screen to find what they hit.
+    if (const glm::ivec2 now = ScreenNow(); now != screen_) {
+        screen_ = now;
+        keep(InputEvent::Kind::Screen, glm::vec2(now));
+    }
+    if (!s.Any()) return s;
     bool down = s.downThisFrame, up = s.upThisFrame;
     if (down) skippingPress_ = notForTheGame && notForTheGame(s.position);
     if (skippingPress_) {
         down = up = false;
         if (s.upThisFrame) skippingPress_ = false;
     }
-    if (down && up) keep(InputEvent::Kind::Tap);
-    else if (down) keep(InputEvent::Kind::Down);
-    else if (up) keep(InputEvent::Kind::Up);
-    if (s.back) keep(InputEvent::Kind::Back);
-    if (s.suspended) keep(InputEvent::Kind::Suspend);
+    if (down && up) keep(InputEvent::Kind::Tap, s.position);
+    else if (down) keep(InputEvent::Kind::Down, s.position);
+    else if (up) keep(InputEvent::Kind::Up, s.position);
+    if (s.back) keep(InputEvent::Kind::Back, s.position);
+    if (s.suspended) keep(InputEvent::Kind::Suspend, s.position);
     return s;
 }
 
-ReplayInput::ReplayInput(std::vector<InputEvent> events, int64_t originFrame, glm::vec2 scale)
-    : events_(std::move(events)), origin_(originFrame), scale_(scale) {}
+ReplayInput::ReplayInput(std::vector<InputEvent> events, int64_t originFrame, bool live, glm::vec2 liveScale)
+    : events_(std::move(events)), origin_(originFrame), live_(live), scale_(live ? liveScale : glm::vec2(1.0f)) {}
 
 int64_t ReplayInput::QuietFramesAhead(int64_t frame) const {
     if (next_ >= events_.size()) return INT64_MAX;
@@ -175,6 +201,10 @@ PointerState ReplayInput::Poll() {
         case InputEvent::Kind::Up: s.upThisFrame = true; break;
         case InputEvent::Kind::Back: s.back = true; break;
         case InputEvent::Kind::Suspend: s.suspended = true; break;
+        case InputEvent::Kind::Screen:
+            if (live_) scale_ = glm::vec2(ScreenNow()) / e.at;
+            else Screen::SetSize(static_cast<int>(e.at.x), static_cast<int>(e.at.y));
+            break;
         }
         if (HasPoint(e.kind)) s.position = e.at * scale_;
     }

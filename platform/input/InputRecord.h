@@ -13,12 +13,15 @@ namespace eng {
 
 // One input the frame loop acted on, in the frame it came (counted from the recording's start).
 struct InputEvent {
-    enum class Kind { Tap, Down, Up, Back, Suspend }; // a tap: down and up in the same frame
+    // A tap: down and up in the same frame. Screen: the window took another size (from that
+    // frame on, points are in its pixels).
+    enum class Kind { Tap, Down, Up, Back, Suspend, Screen };
     int64_t frame = 0;
     Kind kind = Kind::Tap;
-    glm::vec2 at{0.0f}; // window pixels, for the pointer's kinds
+    glm::vec2 at{0.0f}; // window pixels, for the pointer's kinds; the new size, for Screen
 
-    // One line: "FRAME tap X Y", "FRAME down X Y", "FRAME up X Y", "FRAME back", "FRAME suspend".
+    // One line: "FRAME tap X Y", "FRAME down X Y", "FRAME up X Y", "FRAME back", "FRAME suspend",
+    // "FRAME screen W H".
     std::string ToText() const;
     // Reads what ToText wrote; false (with what is wrong in `problem`) on anything else.
     static bool Parse(const std::string& line, InputEvent& out, std::string& problem);
@@ -35,10 +38,12 @@ public:
         return inner_ ? inner_->QuietFramesAhead(frame) : INT64_MAX;
     }
 
-    // A new recording; frames count from `originFrame` (the engine's frame number).
+    // A new recording; frames count from `originFrame` (the engine's frame number). The
+    // screen's size then is the record's own (its header says it).
     void Start(int64_t originFrame);
-    // Goes on with a recording made before (a match rebuilt from its record).
-    void Resume(int64_t originFrame, std::vector<InputEvent> events);
+    // Goes on with a recording made before (a match rebuilt from its record), which ended on
+    // a screen of `screen`'s size: a window of another size is recorded as a resize.
+    void Resume(int64_t originFrame, std::vector<InputEvent> events, glm::ivec2 screen);
     void Stop() { recording_ = false; }
     bool recording() const { return recording_; }
     // The next Poll brings a suspend as well (recorded like one from the window).
@@ -49,9 +54,6 @@ public:
     // Presses the game never sees (an advert over it) are handed on but not kept, nor are
     // their releases.
     std::function<bool(const glm::vec2&)> notForTheGame;
-    // Recorded positions are the polled ones times this (a record made on a screen of
-    // another size goes on in its own pixels); a new recording sets it back to 1.
-    glm::vec2 scale{1.0f};
     // Told of each input kept, as it comes.
     std::function<void(const InputEvent&)> onEvent;
 
@@ -60,15 +62,19 @@ private:
     bool recording_ = false;
     bool skippingPress_ = false;
     bool suspendNext_ = false;
+    glm::ivec2 screen_{0}; // the size the record's points are in now
     int64_t origin_ = 0;
     std::vector<InputEvent> events_;
 };
 
 // Gives the recorded inputs back at their frames: an event of frame k comes in the engine's
-// frame origin + k. Positions are multiplied by `scale` (a window of another size).
+// frame origin + k. A resize in the record sets the screen to that size, as the window did,
+// unless the playback is shown on a window of its own (`live`): then positions are scaled
+// from the recorded size to the window's, which starts as `liveScale`.
 class ReplayInput : public InputSource {
 public:
-    ReplayInput(std::vector<InputEvent> events, int64_t originFrame, glm::vec2 scale = glm::vec2(1.0f));
+    ReplayInput(std::vector<InputEvent> events, int64_t originFrame, bool live = false,
+                glm::vec2 liveScale = glm::vec2(1.0f));
     PointerState Poll() override;
     int64_t QuietFramesAhead(int64_t frame) const override;
     bool finished() const { return next_ >= events_.size(); }
@@ -76,6 +82,7 @@ public:
 private:
     std::vector<InputEvent> events_;
     int64_t origin_;
+    bool live_;
     glm::vec2 scale_;
     size_t next_ = 0;
 };

@@ -288,6 +288,12 @@ bool MatchReplay::NewestUnfinished(const std::string& folder, std::string& path,
     return true;
 }
 
+glm::ivec2 MatchReplay::ScreenAtEnd() const {
+    for (auto it = events.rbegin(); it != events.rend(); ++it)
+        if (it->kind == eng::InputEvent::Kind::Screen) return glm::ivec2(it->at);
+    return screen;
+}
+
 std::string MatchReplay::ContinueLabel() const {
     return "Continue (round " + std::to_string(round()) + " of " + std::to_string(kRounds) + ", " +
            std::to_string(players) + " players)";
@@ -426,7 +432,7 @@ void MatchRecorder::Continue(const std::string& path, const MatchReplay& replay,
     current_.finished = false;
     current_.torn = false;
     sheet_ = sheet;
-    input_.Resume(origin, replay.events);
+    input_.Resume(origin, replay.events, replay.ScreenAtEnd());
     Resync();
     out_.Close();
     error_.clear();
@@ -483,7 +489,7 @@ void MatchRecorder::KeepLast(const std::string& folder, const std::string& newes
 
 // ---- playing back ------------------------------------------------------------------------
 
-MatchReplayer::MatchReplayer(eng::Engine& engine, const MatchReplay& replay, glm::vec2 scale)
+MatchReplayer::MatchReplayer(eng::Engine& engine, const MatchReplay& replay, bool live)
     : engine_(engine), before_(GameSettings::play()) {
     // The match plays as it was played; it was counted in the statistics then.
     GameSettings::play() = replay.play;
@@ -493,7 +499,8 @@ MatchReplayer::MatchReplayer(eng::Engine& engine, const MatchReplay& replay, glm
     // frames count from that frame.
     const int64_t origin = engine.frame() + 1;
     origin_ = origin;
-    input_ = std::make_unique<eng::ReplayInput>(replay.events, origin, scale);
+    const glm::vec2 toWindow = glm::vec2(eng::Screen::width(), eng::Screen::height()) / glm::vec2(replay.screen);
+    input_ = std::make_unique<eng::ReplayInput>(replay.events, origin, live, toWindow);
     end_ = origin + replay.frames;
     engine.LoadScene(match::SceneFor(replay.players == 4 ? 4 : 2));
     engine.SetInput(input_.get());

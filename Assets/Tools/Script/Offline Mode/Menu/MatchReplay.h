@@ -20,6 +20,7 @@
 //   speed fast         (only when not normal)
 //   0 round 1          the table of round 1 loaded (frames count from there)
 //   412 tap 640 402.5  an input and its frame
+//   950 screen 1000 700 the window took another size (its points are in that size's pixels)
 //   480 reached        the match got this far (written at each flush, once a second)
 //   ...
 //   15234 reached
@@ -55,6 +56,8 @@ struct MatchReplay {
     static constexpr int kRounds = 4;
     // The round the record stops in (1 to 4).
     int round() const { return roundStarts.empty() ? 1 : static_cast<int>(roundStarts.size()); }
+    // The screen's size where the record stops: the header's, or the last resize's.
+    glm::ivec2 ScreenAtEnd() const;
 
     // The most frames a record holds: a day of play at 60 frames a second, more than any
     // match takes even paused; a file that says more is refused before it is played.
@@ -126,8 +129,6 @@ public:
         onMatchEnd;
     // Presses the game never sees (an advert over the table) are not recorded.
     void SetNotForTheGame(std::function<bool(const glm::vec2&)> test) { input_.notForTheGame = std::move(test); }
-    // From this screen's pixels to the record's (after Continue on a screen of another size).
-    void SetScale(glm::vec2 scale) { input_.scale = scale; }
 
     void SceneLoaded(const std::string& name);
     // Flushes the record once a second of frames.
@@ -182,9 +183,10 @@ private:
 // seed, then feeds its inputs at their frames. Run the engine's frames until done().
 class MatchReplayer {
 public:
-    // `scale`: from the recorded screen to this one (1 when they are the same size).
-    // It becomes the engine's input and watches its scene loads, until it goes.
-    MatchReplayer(eng::Engine& engine, const MatchReplay& replay, glm::vec2 scale = glm::vec2(1.0f));
+    // It becomes the engine's input and watches its scene loads, until it goes. The screen
+    // takes the record's sizes as it goes (set it to the header's first), unless `live`: a
+    // window shows the playback, and the record's points are scaled to its size.
+    MatchReplayer(eng::Engine& engine, const MatchReplay& replay, bool live = false);
     ~MatchReplayer();
     MatchReplayer(const MatchReplayer&) = delete;
     MatchReplayer& operator=(const MatchReplayer&) = delete;
