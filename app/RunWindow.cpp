@@ -112,6 +112,7 @@ int RunWindow(const Options& options) {
         // In the window the adverts show: a house banner strip and a full-screen interstitial.
         eng::ads::Service::Instance().SetPresenter(std::make_shared<eng::ads::ScenePresenter>());
         RegisterGameScenes(engine);
+        eng::Application::SetTouchControls(true); // a person plays here: the pause button shows
         if (!engine.HasScene(options.scene)) {
             std::fprintf(stderr, "scrow: there is no scene '%s'; the scenes are Menu, GameLevel, GameLevel-2, ScoreScene\n",
                          options.scene.c_str());

@@ -7,6 +7,7 @@
 #include "AdmobeScript.h"
 #include "SceneNames.h"
 #include "Overlays.h"
+#include "platform/screen/Screen.h"
 
 #include <memory>
 
@@ -24,36 +25,56 @@ void BuildMenu(eng::Scene& s) {
     eng::GameObject* online = kit::AddPanel(s, "OnlinePanel", full)->gameObject;
     menu->Menus = {mainPanel, offline, online};
 
-    kit::AddLabel(s, "Title", {340, 90, 600, 110}, "SCROW", 84, mainPanel);
-    kit::AddLabel(s, "Subtitle", {340, 200, 600, 40}, "Hold the lowest hand. Four rounds.", 26, mainPanel);
-    kit::AddButton(s, "PlayOffline", {490, 254, 300, 62}, "Play offline", [menu, offline] { menu->OpenMenu(offline); },
-                   mainPanel);
-    kit::AddButton(s, "Online", {490, 326, 300, 62}, "Online", [menu, online] { menu->OpenMenu(online); }, mainPanel);
+    // Landscape: the title over two columns of buttons; portrait: one column.
+    using eng::CanvasRect;
+    auto both = [](eng::UIElement* e, CanvasRect tall) { e->portrait = tall; };
+    both(kit::AddLabel(s, "Title", {340, 60, 600, 110}, "SCROW", 84, mainPanel), {60, 150, 600, 130});
+    both(kit::AddLabel(s, "Subtitle", {240, 170, 800, 44}, "Hold the lowest hand. Four rounds.", 28, mainPanel),
+         {20, 290, 680, 48});
+    both(kit::AddButton(s, "PlayOffline", {290, 240, 340, 96}, "Play offline", [menu, offline] { menu->OpenMenu(offline); },
+                        mainPanel),
+         {160, 390, 400, 104});
+    both(kit::AddButton(s, "Online", {650, 240, 340, 96}, "Online", [menu, online] { menu->OpenMenu(online); }, mainPanel),
+         {160, 514, 400, 104});
     // Opened over the menu; their panels are made last (below), to lie over everything.
     auto over = std::make_shared<kit::MenuOverlays>();
-    kit::AddButton(s, "HowToPlay", {490, 398, 300, 62}, "How to play", [over] { over->rules->SetActive(true); }, mainPanel);
-    kit::AddButton(s, "Sound", {490, 470, 300, 62}, "Sound", [over] { over->sound->SetActive(true); }, mainPanel);
-    kit::AddButton(s, "Quit", {490, 542, 300, 62}, "Quit", [menu] { menu->Exit(); }, mainPanel);
+    both(kit::AddButton(s, "HowToPlay", {290, 356, 340, 96}, "How to play", [over] { over->rules->SetActive(true); },
+                        mainPanel),
+         {160, 638, 400, 104});
+    both(kit::AddButton(s, "Sound", {650, 356, 340, 96}, "Sound", [over] { over->sound->SetActive(true); }, mainPanel),
+         {160, 762, 400, 104});
+    // A web page cannot close itself: no Quit there.
+    if (eng::Application::canQuit())
+        both(kit::AddButton(s, "Quit", {470, 472, 340, 96}, "Quit", [menu] { menu->Exit(); }, mainPanel),
+             {160, 886, 400, 104});
 
-    kit::AddLabel(s, "OfflineTitle", {340, 110, 600, 80}, "Offline match", 54, offline);
-    kit::AddButton(s, "TwoPlayers", {490, 250, 300, 70}, "2 players", [menu] { menu->StartOffline(2); }, offline);
-    kit::AddButton(s, "FourPlayers", {490, 340, 300, 70}, "4 players", [menu] { menu->StartOffline(4); }, offline);
-    kit::AddButton(s, "OfflineBack", {490, 450, 300, 60}, "Back", [menu, mainPanel] { menu->OpenMenu(mainPanel); },
-                   offline);
+    both(kit::AddLabel(s, "OfflineTitle", {340, 90, 600, 80}, "Offline match", 54, offline), {60, 250, 600, 100});
+    both(kit::AddButton(s, "TwoPlayers", {470, 220, 340, 100}, "2 players", [menu] { menu->StartOffline(2); }, offline),
+         {160, 420, 400, 110});
+    both(kit::AddButton(s, "FourPlayers", {470, 340, 340, 100}, "4 players", [menu] { menu->StartOffline(4); }, offline),
+         {160, 560, 400, 110});
+    both(kit::AddButton(s, "OfflineBack", {470, 470, 340, 96}, "Back", [menu, mainPanel] { menu->OpenMenu(mainPanel); },
+                        offline),
+         {160, 740, 400, 104});
 
-    kit::AddLabel(s, "OnlineTitle", {340, 110, 600, 80}, "Online rooms", 54, online);
+    both(kit::AddLabel(s, "OnlineTitle", {340, 70, 600, 80}, "Online rooms", 54, online), {60, 220, 600, 100});
     eng::GameObject* field = s.CreateObject("NameField", online);
     auto* input = field->AddComponent<eng::InputField>();
-    input->rect = {440, 230, 400, 60};
+    input->rect = {420, 180, 440, 92};
+    both(input, {110, 360, 500, 104});
+    input->fontSize = 30.0f;
     input->placeholder = "Your name";
     auto* onlineMenu = s.CreateObject("OnlineMenu", online)->AddComponent<OnlineMenu>();
     onlineMenu->PlayerName = "Player";
     onlineMenu->NameField = input;
-    kit::AddButton(s, "FindRooms", {490, 320, 300, 70}, "Find rooms", [onlineMenu] { onlineMenu->GetRooms(); },
-                   online);
-    onlineMenu->AnswerText = kit::AddLabel(s, "RoomsFound", {190, 396, 900, 48}, "", 28, online);
-    kit::AddButton(s, "OnlineBack", {490, 460, 300, 60}, "Back", [menu, mainPanel] { menu->OpenMenu(mainPanel); },
-                   online);
+    both(kit::AddButton(s, "FindRooms", {470, 296, 340, 96}, "Find rooms", [onlineMenu] { onlineMenu->GetRooms(); },
+                        online),
+         {160, 500, 400, 104});
+    onlineMenu->AnswerText = kit::AddLabel(s, "RoomsFound", {140, 404, 1000, 52}, "", 28, online);
+    onlineMenu->AnswerText->portrait = CanvasRect{20, 630, 680, 60};
+    both(kit::AddButton(s, "OnlineBack", {470, 470, 340, 96}, "Back", [menu, mainPanel] { menu->OpenMenu(mainPanel); },
+                        online),
+         {160, 740, 400, 104});
 
     offline->SetActive(false);
     online->SetActive(false);

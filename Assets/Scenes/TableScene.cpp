@@ -15,6 +15,7 @@
 #include "InterstitialAdManager.h"
 #include "Overlays.h"
 #include "SceneNames.h"
+#include "platform/screen/Screen.h"
 
 namespace {
 
@@ -68,23 +69,33 @@ eng::TextMesh* ScoreLabel(eng::Scene& s, const std::string& name, const glm::vec
 }
 
 void BuildTable(eng::Scene& s, int players) {
-    const layout::Plan& L = layout::ForPlayers(players);
+    // The table is laid out for the screen it is dealt on.
+    const layout::Plan& L = layout::For(players, eng::Screen::portrait());
     const kit::Sounds& snd = kit::GameSounds();
 
-    kit::AddCamera(s, L.camera, L.cameraEuler, L.cameraFov);
+    ScreenShapeCamera::View wide, upright;
+    wide.position = L.camera;
+    wide.euler = L.cameraEuler;
+    wide.fieldOfView = L.cameraFov;
+    wide.fitWhole = upright.fitWhole = true; // the whole table, on any screen
+    upright.targetAspectRatio = kit::kPortraitRatio;
+    upright.position = L.portraitCamera;
+    upright.euler = L.portraitCameraEuler;
+    upright.fieldOfView = L.portraitCameraFov;
+    kit::AddCamera(s, wide, upright);
 
     // The felt: tapping it puts a picked pile card back.
-    GameObject* felt = Make(s, "Table", {0.0f, -0.1f, -1.0f});
+    GameObject* felt = Make(s, "Table", L.felt);
     felt->tag = names::tag::kBackground;
-    kit::AddBox(felt, {17.0f, 0.2f, 12.4f});
-    kit::AddMesh(felt, {17.0f, 0.2f, 12.4f}, kFelt);
+    kit::AddBox(felt, L.feltSize);
+    kit::AddMesh(felt, L.feltSize, kFelt);
 
     // Controller and deck.
     GameObject* gmObj = Make(s, names::object::kGameMaster, {});
     gmObj->AddComponent<eng::AudioSource>();
     auto* gm = gmObj->AddComponent<GameMaster>();
     gm->soundEffect = {snd.cardOffDeck, snd.cardOnPile, snd.roundEnd};
-    gm->Cards = kit::MakeDeck(s, players);
+    gm->Cards = kit::MakeDeck(s, L);
 
     GameObject* deck = Make(s, names::object::kDeck, L.deck);
     deck->tag = names::tag::kDeck;
@@ -134,11 +145,18 @@ void BuildTable(eng::Scene& s, int players) {
     // The basra prompt.
     // It sits beside the human's hand, clear of every card and label; a ring marks the card
     // it asks about (the hint's mark, below).
+    // On a portrait screen it lies across the bottom, under the picture.
+    namespace Anchor = eng::Anchor;
+    // (Its controls grow to a finger's size on a phone; the panel grows to hold them.)
     eng::Panel* basraPanel = kit::AddPanel(s, "BasraMassege", {790, 436, 340, 124});
+    basraPanel->Place(basraPanel->rect, Anchor::Middle, {20, 1100, 680, 172}, Anchor::Bottom);
     GameObject* basra = basraPanel->gameObject;
-    kit::AddLabel(s, "BasraText", {798, 440, 324, 52}, "Basra? Is the marked card\nthe same as the pile top?", 20, basra);
-    kit::AddButton(s, "BasraYes", {806, 498, 150, 52}, "Yes", [pc] { pc->basra(true); }, basra);
-    kit::AddButton(s, "BasraNo", {964, 498, 150, 52}, "No", [pc] { pc->basra(false); }, basra);
+    kit::AddLabel(s, "BasraText", {798, 439, 324, 42}, "Basra? Same as the pile top?", 22, basra)
+        ->Place({798, 439, 324, 42}, Anchor::Middle, {30, 1104, 660, 60}, Anchor::Bottom);
+    kit::AddButton(s, "BasraYes", {806, 498, 150, 52}, "Yes", [pc] { pc->basra(true); }, basra)
+        ->Place({806, 498, 150, 52}, Anchor::Middle, {100, 1168, 240, 96}, Anchor::Bottom);
+    kit::AddButton(s, "BasraNo", {964, 498, 150, 52}, "No", [pc] { pc->basra(false); }, basra)
+        ->Place({964, 498, 150, 52}, Anchor::Middle, {380, 1168, 240, 96}, Anchor::Bottom);
     basra->SetActive(false);
     pc->BasraMassege = basra;
 
@@ -205,7 +223,8 @@ void BuildTable(eng::Scene& s, int players) {
     // What the human can do now, in one line at the top of the screen; under it, what the
     // last move was; in the corner, where the match stands. They only read the table.
     auto* hint = s.CreateObject("Hint")->AddComponent<TableHint>();
-    hint->Text = kit::AddLabel(s, "HintText", {140, 8, 1000, 44}, "", 26);
+    hint->Text = kit::AddLabel(s, "HintText", {200, 8, 880, 44}, "", 26);
+    hint->Text->Place(hint->Text->rect, Anchor::Top, {16, 8, 584, 56}, Anchor::Top);
     hint->GM = gm;
     hint->PC = pc;
     hint->Mark = Make(s, "BasraMark", {});
@@ -214,12 +233,14 @@ void BuildTable(eng::Scene& s, int players) {
     ring->size = {layout::kCardWidth + 0.3f, layout::kCardDepth + 0.3f};
     hint->Mark->SetActive(false);
     auto* caption = s.CreateObject("Caption")->AddComponent<TableCaption>();
-    caption->Text = kit::AddLabel(s, "CaptionText", {340, 54, 600, 36}, "", 24);
+    caption->Text = kit::AddLabel(s, "CaptionText", {200, 54, 880, 40}, "", 24);
+    caption->Text->Place(caption->Text->rect, Anchor::Top, {16, 68, 688, 44}, Anchor::Top);
     caption->Text->color = {1.0f, 0.86f, 0.45f, 1.0f};
     caption->GM = gm;
     caption->PC = pc;
     auto* status = s.CreateObject("Status")->AddComponent<TableStatus>();
-    status->Text = kit::AddLabel(s, "StatusText", {8, 54, 320, 46}, "", 16);
+    status->Text = kit::AddLabel(s, "StatusText", {12, 644, 470, 64}, "", 24);
+    status->Text->Place(status->Text->rect, Anchor::BottomLeft, {16, 116, 688, 64}, Anchor::Top);
     status->Text->color = {0.75f, 0.82f, 0.78f, 1.0f};
     status->GM = gm;
 

@@ -1,6 +1,10 @@
 #include "Window.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
 #include <GLES3/gl3.h>
 
 #include <cstdlib>
@@ -99,9 +103,23 @@ struct Window::Impl {
         return {x * dw / static_cast<float>(ww > 0 ? ww : 1), y * dh / static_cast<float>(wh > 0 ? wh : 1)};
     }
     void SyncScreen() const {
-        int dw = 1, dh = 1;
+        int dw = 1, dh = 1, ww = 1, wh = 1;
         SDL_GL_GetDrawableSize(window, &dw, &dh);
+        SDL_GetWindowSize(window, &ww, &wh);
         Screen::SetSize(dw, dh);
+#ifdef __EMSCRIPTEN__
+        // The page sizes the canvas at the device's pixel ratio and says which edges the
+        // phone's notch and bars cover (CSS pixels; web/index.html).
+        const float ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
+        Screen::SetPixelRatio(ratio);
+        Screen::SetSafeArea({static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea ? Module.safeArea[0] : 0; })) * ratio,
+                             static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea ? Module.safeArea[1] : 0; })) * ratio,
+                             static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea ? Module.safeArea[2] : 0; })) * ratio,
+                             static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea ? Module.safeArea[3] : 0; })) * ratio});
+#else
+        Screen::SetPixelRatio(ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f);
+        (void)wh;
+#endif
     }
 };
 

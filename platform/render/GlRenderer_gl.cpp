@@ -54,7 +54,7 @@ void GlRenderer::Draw(const DrawList& list) {
     if (bars) {
         // The bars: the whole window black (one clear of the whole window when there are none).
         glViewport(0, 0, list.screenW, list.screenH);
-        glClearColor(0, 0, 0, 1);
+        glClearColor(list.bars.x, list.bars.y, list.bars.z, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     if (!drawn) {
@@ -72,7 +72,7 @@ void GlRenderer::Draw(const DrawList& list) {
     gl::Frame frame{m.shaders, m.textures, m.fonts, list};
     frame.viewProj = list.projection * list.view;
     frame.eye = glm::vec3(glm::inverse(list.view)[3]);
-    frame.canvasScale = list.canvasRect.w / Canvas::Height;
+    frame.canvasScale = list.canvasRect.w / list.canvasSize.y;
 
     if (list.world && (!list.boxes.empty() || !list.sprites.empty() || !list.texts.empty())) gl::DrawWorld(frame);
     gl::DrawCanvas(frame);
