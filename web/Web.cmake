@@ -15,11 +15,18 @@ target_link_options(scrow PRIVATE
 add_dependencies(scrow cloud_db)
 set_property(TARGET scrow APPEND PROPERTY LINK_DEPENDS ${CLOUD_DB} ${CMAKE_SOURCE_DIR}/web/pre.js
     ${CMAKE_SOURCE_DIR}/web/sdl-audio.rsp)
-add_custom_command(TARGET scrow POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html
-            ${CMAKE_BINARY_DIR}/index.html)
 
 # The yardstick page for the frame-time figures (index.html?app=bare_webgl).
 add_executable(bare_webgl web/bare_webgl.cpp)
 target_link_libraries(bare_webgl PRIVATE PkgConfig::SDL2)
 target_link_options(bare_webgl PRIVATE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
+
+# The page around the game: index.html, the icons, the manifest, the service worker (with the
+# content hash of this build) and files.txt, the list of what the page server serves.
+find_program(NODE_EXE NAMES node nodejs REQUIRED)
+add_custom_target(page ALL
+    COMMAND ${NODE_EXE} ${CMAKE_SOURCE_DIR}/web/make_page.mjs ${CMAKE_SOURCE_DIR}/web ${CMAKE_BINARY_DIR}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/make_page.mjs ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/index.html
+    COMMENT "The page: icons, manifest, service worker, files.txt"
+    VERBATIM)
+add_dependencies(page scrow bare_webgl)

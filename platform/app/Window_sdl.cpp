@@ -31,6 +31,49 @@ bool Software(const std::string& renderer) {
     return false;
 }
 
+#ifdef __EMSCRIPTEN__
+// The page's back gesture (web/index.html: a history entry, popstate) is the back key.
+extern "C" EMSCRIPTEN_KEEPALIVE void scrow_back() {
+    SDL_Event ev{};
+    ev.type = SDL_KEYDOWN;
+    ev.key.keysym.sym = SDLK_AC_BACK;
+    ev.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    SDL_PushEvent(&ev);
+}
+
+// The page's hidden input (the soft keyboard's field) and the game's focused text field: the
+// field's text goes to the input when it takes the focus; what is typed there comes back.
+void MirrorKeyboard(InputField* f, bool focusedNow) {
+    if (focusedNow) {
+        EM_ASM({ Module.keyboard.text = ""; }, 0);
+        for (size_t i = 0; i < f->text.size(); ++i)
+            EM_ASM({ Module.keyboard.text += String.fromCharCode($0); }, static_cast<unsigned char>(f->text[i]));
+        // The bytes were UTF-8: read them back as text.
+        EM_ASM({
+            try { Module.keyboard.text = decodeURIComponent(escape(Module.keyboard.text)); } catch (e) {}
+            Module.keyboard.wanted = true;
+            Module.keyboard.typed = false;
+        });
+        return;
+    }
+    if (!f) {
+        EM_ASM({ Module.keyboard.wanted = false; if (document.activeElement && document.activeElement.id === "keys") document.activeElement.blur(); });
+        return;
+    }
+    if (!EM_ASM_INT({ return Module.keyboard.typed ? 1 : 0; })) return;
+    const int n = EM_ASM_INT({
+        Module.keyboard.typed = false;
+        Module.keyboard.bytes = unescape(encodeURIComponent(Module.keyboard.text.slice(0, 64)));
+        return Module.keyboard.bytes.length;
+    });
+    std::string text;
+    for (int i = 0; i < n; ++i) text += static_cast<char>(EM_ASM_INT({ return Module.keyboard.bytes.charCodeAt($0); }, i));
+    f->text = text;
+    f->allSelected = false;
+    f->cursor = std::string::npos;
+}
+#endif
+
 Uint32 WakeEvent() {
     static const Uint32 type = SDL_RegisterEvents(1);
     return type;
@@ -311,6 +354,9 @@ bool Window::Pump(int waitMs) {
     }
     // Typing goes on only while a field has the focus (on a phone this brings up the keyboard).
     const bool wantText = FocusedField() != nullptr;
+#ifdef __EMSCRIPTEN__
+    MirrorKeyboard(FocusedField(), wantText && !m.textInput);
+#endif
     if (wantText != m.textInput) {
         if (wantText) SDL_StartTextInput();
         else SDL_StopTextInput();
