@@ -33,6 +33,8 @@ const ScreenCase kScreens[] = {
     {"window 800x450", 800, 450, 1.0f, {}},
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+
 bool IsControl(const eng::UIElement* e) {
     return dynamic_cast<const eng::Button*>(e) || dynamic_cast<const eng::InputField*>(e) ||
            dynamic_cast<const eng::Slider*>(e);
@@ -91,10 +93,20 @@ std::vector<std::string> InterfaceFaults(TestGame& t) {
             if (Contains(ra, rb) || Contains(rb, ra)) continue;
             if (SharedArea(ra, rb) > 1.0f) out.push_back(PathOf(a->gameObject) + " covers " + PathOf(b->gameObject));
         }
-    // Every text as drawn.
-    for (const eng::CanvasItem& it : eng::CollectDrawList().canvas)
-        if (!it.text.empty() && it.fontSize * on.cssPerUnit < eng::Canvas::kTextCss - 0.01f)
+    // Every text as drawn: at least the size an eye needs, and not shrunk below it to fit its
+    // width (about 0.55 of the size a character, 0.6 in bold).
+    for (const eng::CanvasItem& it : eng::CollectDrawList().canvas) {
+        if (it.text.empty()) continue;
+        size_t longest = 0, line = 0;
+        for (unsigned char c : it.text) {
+            if (c == '\n') line = 0;
+            else if ((c & 0xC0) != 0x80) longest = std::max(longest, ++line);
+        }
+        const float wide = static_cast<float>(longest) * it.fontSize * (it.bold ? 0.6f : 0.55f);
+        const float drawn = it.kind == eng::CanvasItem::Kind::Text && wide > it.rect.w ? it.fontSize * it.rect.w / wide : it.fontSize;
+        if (drawn * on.cssPerUnit < eng::Canvas::kTextCss - 0.01f)
             out.push_back("the text \"" + it.text + "\" is too small to read");
+    }
     return out;
 }
 
@@ -171,6 +183,9 @@ TEST_P(ScreenLayout, BothTablesMidRoundThePauseAndTheScoresFit) {
         t.Frame();
         EXPECT_TRUE(Clear(TableFaults(t), table + ", the basra prompt"));
         t.PC()->BasraMassege->SetActive(false);
+        t.Tap(t.GM()->InLand); // the drawn card held up, the longest hint
+        t.Run(0.5);
+        EXPECT_TRUE(Clear(TableFaults(t), table + ", a drawn card"));
         auto pause = t.engine.activeScene()->ActiveComponents<PauseMenu>();
         ASSERT_FALSE(pause.empty());
         t.PressButton("II");

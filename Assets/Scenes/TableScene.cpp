@@ -224,7 +224,7 @@ void BuildTable(eng::Scene& s, int players) {
     // last move was; in the corner, where the match stands. They only read the table.
     auto* hint = s.CreateObject("Hint")->AddComponent<TableHint>();
     hint->Text = kit::AddLabel(s, "HintText", {200, 8, 880, 44}, "", 26);
-    hint->Text->Place(hint->Text->rect, Anchor::Top, {16, 8, 584, 56}, Anchor::Top);
+    hint->Text->Place(hint->Text->rect, Anchor::Top, {16, 4, 592, 80}, Anchor::Top);
     hint->GM = gm;
     hint->PC = pc;
     hint->Mark = Make(s, "BasraMark", {});
@@ -234,13 +234,13 @@ void BuildTable(eng::Scene& s, int players) {
     hint->Mark->SetActive(false);
     auto* caption = s.CreateObject("Caption")->AddComponent<TableCaption>();
     caption->Text = kit::AddLabel(s, "CaptionText", {200, 54, 880, 40}, "", 24);
-    caption->Text->Place(caption->Text->rect, Anchor::Top, {16, 68, 688, 44}, Anchor::Top);
+    caption->Text->Place(caption->Text->rect, Anchor::Top, {16, 88, 688, 40}, Anchor::Top);
     caption->Text->color = {1.0f, 0.86f, 0.45f, 1.0f};
     caption->GM = gm;
     caption->PC = pc;
     auto* status = s.CreateObject("Status")->AddComponent<TableStatus>();
     status->Text = kit::AddLabel(s, "StatusText", {12, 644, 470, 64}, "", 24);
-    status->Text->Place(status->Text->rect, Anchor::BottomLeft, {16, 116, 688, 64}, Anchor::Top);
+    status->Text->Place(status->Text->rect, Anchor::BottomLeft, {16, 130, 688, 60}, Anchor::Top);
     status->Text->color = {0.75f, 0.82f, 0.78f, 1.0f};
     status->GM = gm;
 

@@ -134,7 +134,10 @@ struct Canvas2D {
         const bool backdrop = eng::Canvas::CoversAll(p.rect);
         Rect(r, p.color, Lighter(p.color, 0.12f), backdrop ? 0.0f : 10.0f, backdrop ? 0.0f : 1.5f);
     }
-    void Label(const eng::Label& l, const CanvasRect& r) { Text(l.text, r, l.fontSize, false, l.color); }
+    void Label(const eng::Label& l, const CanvasRect& r) {
+        const float size = std::max(l.fontSize, on.Units(Canvas::kTextCss));
+        Text(FitToWidth(l.text, r.w, size), r, l.fontSize, false, l.color);
+    }
     void Button(const eng::Button& b, const CanvasRect& r) {
         const bool hover = b.interactable && r.Contains(pointer);
         const Color fill = b.interactable ? (hover ? Lighter(b.color, 0.15f) : b.color) : Greyed(b.color);

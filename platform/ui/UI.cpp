@@ -109,6 +109,43 @@ namespace {
 bool Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 } // namespace
 
+std::string FitToWidth(const std::string& text, float width, float fontSize) {
+    const float perChar = fontSize * 0.55f;
+    if (perChar <= 0.0f || width <= 0.0f) return text;
+    const size_t fits = std::max<size_t>(1, static_cast<size_t>(width / perChar));
+    auto length = [](const std::string& t) {
+        size_t n = 0;
+        for (char c : t) n += !Continuation(c);
+        return n;
+    };
+    std::string out, line, word;
+    bool changed = false;
+    auto flushWord = [&] {
+        if (word.empty()) return;
+        if (!line.empty() && length(line) + 1 + length(word) > fits) {
+            out += line + "\n";
+            line.clear();
+            changed = true;
+        }
+        line += (line.empty() ? "" : " ") + word;
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == ' ' || c == '\n') {
+            flushWord();
+            if (c == '\n') {
+                out += line + "\n";
+                line.clear();
+            }
+        } else {
+            word += c;
+        }
+    }
+    flushWord();
+    out += line;
+    return changed ? out : text;
+}
+
 void InputField::Type(const std::string& utf8) {
     if (allSelected) {
         text.clear();

@@ -191,6 +191,11 @@ public:
     static glm::vec2 CanvasToScreen(const glm::vec2& canvas);
 };
 
+// A text as it is drawn in a width at a font size: when its longest line would not fit (the
+// renderer would shrink it), it is broken at spaces into lines that do (about 0.55 of the
+// size a character), so a long line on a narrow screen wraps instead of shrinking past reading.
+std::string FitToWidth(const std::string& text, float width, float fontSize);
+
 class UI {
 public:
     // The topmost active element that takes taps under a window point, or null.

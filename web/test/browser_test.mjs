@@ -22,14 +22,18 @@ const here = dirname(fileURLToPath(import.meta.url));
 const [buildDir, outDir] = process.argv.slice(2, 4).map((p) => p && resolve(p));
 const wantMatch = process.argv.includes("--match");
 const wantBench = process.argv.includes("--bench");
+// --portrait: the phone held upright (390 x 844), the portrait table and interface.
+const portrait = process.argv.includes("--portrait");
 if (!buildDir || !outDir) {
-  console.error("browser_test: usage: node web/test/browser_test.mjs BUILD_DIR ARTIFACT_DIR [--match] [--bench]");
+  console.error("browser_test: usage: node web/test/browser_test.mjs BUILD_DIR ARTIFACT_DIR [--match] [--bench] [--portrait]");
   process.exit(2);
 }
-const viewport = { width: 844, height: 390, deviceScaleFactor: 3, mobile: true };
-// Screenshots at about the desktop window's size (1280 wide), so the picture checks judge
-// the same sizes of cards and text as in the Xvfb test.
-const shotScale = 1280 / (viewport.width * viewport.deviceScaleFactor);
+const viewport = portrait ? { width: 390, height: 844, deviceScaleFactor: 3, mobile: true }
+  : { width: 844, height: 390, deviceScaleFactor: 3, mobile: true };
+const orientation = portrait ? { type: "portraitPrimary", angle: 0 } : { type: "landscapePrimary", angle: 90 };
+// Screenshots at about the desktop window's size (1280 on the long side), so the picture
+// checks judge the same sizes of cards and text as in the Xvfb test.
+const shotScale = 1280 / (Math.max(viewport.width, viewport.height) * viewport.deviceScaleFactor);
 
 let server, browser;
 const fail = (why) => {
@@ -157,7 +161,7 @@ class GamePage {
 async function openPage(url) {
   const page = new GamePage(await browser.page());
   for (const m of ["Runtime.enable", "Log.enable", "Page.enable"]) await page.page.send(m);
-  await page.page.send("Emulation.setDeviceMetricsOverride", { ...viewport, screenOrientation: { type: "landscapePrimary", angle: 90 } });
+  await page.page.send("Emulation.setDeviceMetricsOverride", { ...viewport, screenOrientation: orientation });
   await page.page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
   await page.page.send("Page.navigate", { url });
   return page;
@@ -250,6 +254,25 @@ async function playMatch(page) {
   console.log(`browser_test: a whole match played by touch in ${elapsed()} s (${rounds} rounds)`);
 }
 
+// The installable app: the manifest names the game and its icons, the service worker has
+// taken the page, and with the server stopped a new load still reaches the menu.
+async function offline(page, url) {
+  const manifest = await page.evaluate(`fetch("manifest.webmanifest").then((r) => r.json())`);
+  if (manifest.display !== "fullscreen" || !manifest.icons || manifest.icons.length < 2)
+    fail(`the manifest is not an app's: ${JSON.stringify(manifest)}`);
+  const kept = await page.evaluate(`navigator.serviceWorker.ready.then(async (r) => {
+    for (let i = 0; i < 100 && !navigator.serviceWorker.controller; ++i) await new Promise((ok) => setTimeout(ok, 100));
+    return !!r.active && (await caches.keys()).some((k) => k.startsWith("scrow-"));
+  })`);
+  if (!kept) fail("the service worker did not keep the page");
+  server.kill();
+  await new Promise((ok) => server.once("exit", ok));
+  server = null;
+  const again = await openPage(url);
+  await again.button("Play offline", 60);
+  console.log("browser_test: with the server stopped the page still reaches the menu (service worker)");
+}
+
 async function main() {
   rmSync(outDir, { recursive: true, force: true });
   mkdirSync(outDir, { recursive: true });
@@ -262,7 +285,8 @@ async function main() {
   const args = ["--seed", "7", "--print-ui", "--print-object", "tag:GetCard", "--print-object", "tag:GetCard/0", "--print-object", "tag:Pass",
     "--print-object", "ScrowPanel", "--print-object", "ScrowButton",
     ...[0, 1, 2, 3].flatMap((i) => ["--print-object", `PlayerSlot${i}`])];
-  const page = await openPage(`${base}?${args.map((a) => "arg=" + encodeURIComponent(a)).join("&")}`);
+  const url = `${base}?${args.map((a) => "arg=" + encodeURIComponent(a)).join("&")}`;
+  const page = await openPage(url);
 
   await page.button("Play offline", 120);
   const firstMenu = page.lines.find((l) => /^ui-button \d+ \d+ Play offline$/.test(l.text));
@@ -298,6 +322,12 @@ async function main() {
   await sleep(500);
   await page.screenshot("table.png");
 
+  // The phone's back gesture (the page's history entry) opens the pause panel; Resume closes it.
+  await page.evaluate("history.back()");
+  await page.tap(await page.button("Resume", 20));
+  await page.until(() => !page.buttons.has("Resume"), "the pause panel closed", 20);
+  console.log("browser_test: the back gesture opened the pause panel");
+
   await page.tap(await page.shown("tag:GetCard"));
   await page.shown("tag:Pass", 60); // shows while the human holds the drawn card
   await sleep(1500);
@@ -310,6 +340,7 @@ async function main() {
 
   if (wantMatch) await playMatch(page);
   if (wantBench) await bareBench(base);
+  if (!wantBench) await offline(page, url);
   writeFileSync(join(outDir, "console.log"), page.lines.map((l) => l.text).join("\n") + "\n");
   if (page.warnings.length) console.log(`browser_test: the page warned (not an error): ${[...new Set(page.warnings)].join(" | ")}`);
   if (page.errors.length) fail(`the page showed errors:\n  ${page.errors.join("\n  ")}`);
