@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "GameScenes.h"
+#include "HandRow.h"
 #include "platform/ads/Ads.h"
 #include "platform/ads/Presenter.h"
 #include "platform/app/Engine.h"
@@ -37,6 +38,7 @@ int RunHeadlessReplay(const Options& options) {
         std::fprintf(stderr, "scrow: %s\n", problem.c_str());
         return 2;
     }
+    HandRow::On() = true; // as the window played it
     eng::Log::SetEcho(true);
     eng::Log::SetKeep(5000);
     eng::MainThread::SetLockstep(true); // the services answer as they did headless
@@ -46,7 +48,13 @@ int RunHeadlessReplay(const Options& options) {
     engine.SetRenderer(&renderer);
     RegisterGameScenes(engine);
     MatchReplayer replayer(engine, replay);
-    while (!replayer.done() && !eng::Application::quitRequested()) engine.Frame(1.0 / 60.0);
+    // Frame by frame while anything moves or a tap comes; the quiet frames between (the
+    // waits, a player thinking) pass at once, as the tools pass them.
+    const double kFrame = 1.0 / 60.0;
+    while (!replayer.done() && !eng::Application::quitRequested()) {
+        engine.Frame(kFrame);
+        engine.SkipFrames(engine.QuietFramesAhead(replayer.framesLeft(), kFrame), kFrame);
+    }
     std::fflush(stdout);
     PrintLines(replayer.sheet.Lines(replay.seed, replay.players));
     return 0;
@@ -69,8 +77,9 @@ WindowMatches::WindowMatches(eng::Engine& engine, eng::InputSource& live, const 
     recorder_.onMatchEnd = [](const MatchReplay&, const std::vector<std::string>& sheet, const std::string& file,
                               const std::string& error) {
         PrintLines(sheet);
-        if (!file.empty()) std::printf("This match's replay: %s (scrow --replay FILE plays it again)\n", file.c_str());
-        else std::printf("This match's replay was not saved: %s\n", error.c_str());
+        if (!file.empty())
+            std::printf("This match's replay: %s (scrow --replay FILE plays it again)\n", eng::OneLine(file).c_str());
+        else std::printf("This match's replay was not saved: %s\n", eng::OneLine(error).c_str());
         std::fflush(stdout);
     };
     // A press on an advert over the game never reaches the game: it is not the match's.

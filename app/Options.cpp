@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "ToolsText.h"
+#include "MatchRules.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             uint64_t n = 0;
             const bool whole = tools::WholeNumber(v, UINT64_MAX, n);
             if (a == "--players") {
-                if (!whole || (n != 2 && n != 4)) {
+                if (!whole || n > 4 || !match::IsPlayerCount(static_cast<int>(n))) {
                     error = "--players wants 2 or 4, not '" + Clip(v) + "'";
                     return false;
                 }
@@ -101,10 +102,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 }
                 (a == "--simulate" ? out.simulate : out.rounds) = static_cast<int>(n);
             }
-        } else if (a == "--replay") {
-            if (!value(out.replay)) return false;
-        } else if (a == "--scenario") {
-            if (!value(out.scenario)) return false;
+        } else if (a == "--replay" || a == "--scenario") {
+            if (!value(a == "--replay" ? out.replay : out.scenario)) return false;
+            if (args[i].empty()) {
+                error = a + " wants a file name, not an empty one; see scrow --help";
+                return false;
+            }
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else {

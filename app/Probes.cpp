@@ -2,10 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 
 #include "platform/app/Engine.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/log/PlainNumber.h"
 #include "platform/scene/Scene.h"
 #include "platform/screen/Screen.h"
 #include "platform/ui/UI.h"
@@ -39,9 +40,10 @@ eng::GameObject* Probes::Resolve(const std::string& path) {
     while (o && slash != std::string::npos) {
         const size_t next = path.find('/', slash + 1);
         const std::string part = path.substr(slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1);
-        char* end = nullptr;
-        const long i = std::strtol(part.c_str(), &end, 10);
-        if (part.empty() || *end != '\0' || i < 0 || i >= o->childCount()) return nullptr;
+        // A child's index: plain digits ("+1", " 1" and "0x1" name no child).
+        uint64_t i = 0;
+        if (!eng::WholeNumber(part, static_cast<uint64_t>(o->childCount()), i) || i >= static_cast<uint64_t>(o->childCount()))
+            return nullptr;
         o = o->GetChild(static_cast<int>(i));
         slash = next;
     }

@@ -1,6 +1,7 @@
 // The game in its window: SDL2 with OpenGL ES 3.0, the GLES renderer, SDL_mixer sound.
 #include <cstdio>
 
+#include "HandRow.h"
 #include "Run.h"
 
 #if GAME_HAS_WINDOW
@@ -46,7 +47,10 @@ namespace {
 class OnChangeRenderer : public eng::Renderer {
 public:
     explicit OnChangeRenderer(eng::GlRenderer& inner) : inner_(inner) {}
-    void Invalidate() { dirty_ = true; }
+    void Invalidate() {
+        dirty_ = true;
+        inner_.Invalidate(); // the window's picture was lost or resized: the table's layer is drawn again too
+    }
     bool drew() const { return drew_; }
     // Game time at which the picture would change with nothing moving.
     int64_t changesAt() const { return changesAt_; }
@@ -103,6 +107,8 @@ int RunWindow(const Options& options) {
     }
     std::unique_ptr<eng::MixerAudio> audio; // opened after the first frame
     eng::Log::SetEcho(true);
+    eng::Log::SetKeep(5000); // printed as they come; a long session keeps only the last ones
+    HandRow::On() = true; // the player's row stays tidy (replays of window matches turn it on too)
 
     int code = 0;
     {
@@ -115,7 +121,7 @@ int RunWindow(const Options& options) {
         eng::Application::SetTouchControls(true); // a person plays here: the pause button shows
         if (!engine.HasScene(options.scene)) {
             std::fprintf(stderr, "scrow: there is no scene '%s'; the scenes are Menu, GameLevel, GameLevel-2, ScoreScene\n",
-                         options.scene.c_str());
+                         eng::Clip(options.scene).c_str());
             code = 2;
         } else {
             LoadPlayerSettings();

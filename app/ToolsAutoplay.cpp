@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "MatchResult.h"
+#include "MatchRules.h"
 #include "Tools.h"
 #include "ToolsAutoPlayer.h"
 #include "ToolsMatch.h"
@@ -16,7 +18,7 @@ namespace {
 std::string Seats(const std::vector<int>& values) {
     std::string s;
     for (size_t i = 0; i < values.size(); ++i)
-        s += (i ? ", " : "") + tools::SeatName(static_cast<int>(i)) + " " + std::to_string(values[i]);
+        s += (i ? ", " : "") + match::SeatName(static_cast<int>(i)) + " " + std::to_string(values[i]);
     return s;
 }
 
@@ -24,7 +26,7 @@ std::string Seats(const std::vector<int>& values) {
 
 int RunAutoplay(const Options& options) {
     const int players = options.players ? options.players : 2;
-    const int rounds = options.rounds ? options.rounds : 4;
+    const int rounds = options.rounds ? options.rounds : match::kRounds;
     eng::Log::SetEcho(true);
     eng::Log::SetKeep(5000);
     eng::Random::Seed(options.seed);
@@ -55,7 +57,7 @@ int RunAutoplay(const Options& options) {
     int count = 0;
     for (int s = 0; s < players; ++s)
         if (totals[static_cast<size_t>(s)] == lowest) {
-            winners += (count++ ? ", " : "") + tools::SeatName(s);
+            winners += (count++ ? ", " : "") + match::SeatName(s);
         }
     std::printf("%s: %s\n", count > 1 ? "Winners" : "Winner", winners.c_str());
     return 0;
@@ -68,7 +70,7 @@ int RunSimulate(const Options& options) {
     if (options.players)
         tables.push_back(options.players);
     else
-        tables = {2, 4};
+        tables.assign(std::begin(match::kPlayerCounts), std::end(match::kPlayerCounts));
     for (int players : tables) {
         eng::Random::Seed(options.seed);
         tools::Game table;
@@ -96,7 +98,7 @@ int RunSimulate(const Options& options) {
                     static_cast<unsigned long long>(options.seed));
         std::printf("  %-6s %12s %11s %12s\n", "seat", "score/round", "rounds won", "turns/round");
         for (int s = 0; s < players; ++s)
-            std::printf("  %-6s %12.2f %10.1f%% %12.2f\n", tools::SeatName(s).c_str(), score[s] / n, 100.0 * won[s] / n,
+            std::printf("  %-6s %12.2f %10.1f%% %12.2f\n", match::SeatName(s).c_str(), score[s] / n, 100.0 * won[s] / n,
                         turns[s] / n);
         std::printf("  rounds ended by the scrow call %.1f%%, by an empty deck %.1f%%\n", 100.0 * scrow / n,
                     100.0 * (n - scrow) / n);

@@ -71,3 +71,7 @@ if(TARGET scrow)
     set_tests_properties(tools.scenario.${_name} PROPERTIES TIMEOUT 120 LABELS tools)
   endforeach()
 endif()
+
+# ---- The layers --------------------------------------------------------------------------
+# platform/ includes nothing of Assets/, the game nothing of Assets/Tools/Script/Debug.
+add_test(NAME layers.includes COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/tests/layers.cmake)

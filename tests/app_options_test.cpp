@@ -35,6 +35,9 @@ TEST(Options, EveryMisuseIsRefusedInOneLine) {
         {{"--msaa", "3"}, "--msaa wants 0, 2 or 4 (samples per pixel), not '3'"},
         {{"--msaa", "8"}, "--msaa wants 0, 2 or 4 (samples per pixel), not '8'"},
         {{"--seed"}, "--seed needs a value; see scrow --help"},
+        // An empty name is a mistake, not "no replay" (the game went on and exited 0).
+        {{"--headless", "--replay", ""}, "--replay wants a file name, not an empty one; see scrow --help"},
+        {{"--headless", "--scenario", ""}, "--scenario wants a file name, not an empty one; see scrow --help"},
         {{"--" + std::string(1000, 'q')}, "unknown option '--" + std::string(78, 'q') + "...'; see scrow --help"},
         {{"--headless", "--monkey"}, "--monkey needs --rounds N (how many rounds to play)"},
         {{"--headless", "--monkey", "--rounds", "9", "--jobs", "0"}, "--jobs wants a whole number from 1 to 256, not '0'"},

@@ -3,8 +3,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <regex>
+#include <cerrno>
 #include <filesystem>
 #include <thread>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "CardID.h"
 #include "GameInfo.h"
@@ -189,18 +196,136 @@ TEST_F(Replays, ARecordedMatchPlaysBackToTheSameLogAndScoreSheetOnBothTables) {
     }
 }
 
-TEST_F(Replays, TheStateFolderKeepsTheLastTwentyRecords) {
+namespace {
+
+// A file in `folder` with `text`, last written `minutes` ago.
+void Put(const std::string& folder, const std::string& name, const std::string& text, int minutes) {
+    std::string error;
+    ASSERT_TRUE(eng::UserFolders::Write(folder + "/" + name, text, error)) << error;
+    std::filesystem::last_write_time(folder + "/" + name,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::minutes(minutes));
+}
+
+std::vector<std::string> Listed(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Record(int i) {
+    char name[64];
+    std::snprintf(name, sizeof name, "replay-20260101-0000%02d-1.txt", i);
+    return name;
+}
+
+} // namespace
+
+// The folder keeps the last 20 records by the time they were written, and never removes what
+// the game did not name, the record just written or the newest one that did not end.
+TEST_F(Replays, TheStateFolderKeepsTheLastTwentyRecordsByTheTimeTheyWereWritten) {
     std::string error;
     ASSERT_TRUE(eng::UserFolders::Make(folder, error)) << error;
-    for (int i = 0; i < 25; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, "%s/replay-20260101-0000%02d-1.txt", folder.c_str(), i);
-        ASSERT_TRUE(eng::UserFolders::Write(name, "x", error)) << error;
-    }
-    eng::UserFolders::KeepNewest(folder, "replay-", MatchRecorder::kKeep);
-    const auto left = eng::UserFolders::Files(folder, "replay-");
-    ASSERT_EQ(left.size(), 20u);
-    EXPECT_EQ(left.front(), "replay-20260101-000005-1.txt") << "the oldest went first";
+    const std::string outside = folder + "-outside.txt";
+    ASSERT_TRUE(eng::UserFolders::Write(outside, "the player's own file", error));
+    // 25 finished records whose names sort against their age (named like later dates, written
+    // earlier: a clock set wrong, files copied in); record i is i minutes old.
+    for (int i = 0; i < 25; ++i) Put(folder, Record(i), "scrow replay 1\nend\n", i + 10);
+    // Older than all of them: a record the game was closed under, a renamed one, a link to a
+    // file outside the folder, and a temporary file of another writer.
+    Put(folder, "replay-20250101-000000-7.txt", "scrow replay 1\n", 100);
+    Put(folder, "replay-0-my-best-match.txt", "scrow replay 1\nend\n", 100);
+    std::filesystem::create_symlink(outside, folder + "/replay-20200101-000000-1.txt");
+    Put(folder, ".replay-20260101-000000-1.txt.123-0.new", "", 100);
+    // The record just written, though its time says otherwise.
+    Put(folder, "replay-19990101-000000-5.txt", "scrow replay 1\nend\n", 200);
+
+    MatchRecorder::KeepLast(folder, folder + "/replay-19990101-000000-5.txt");
+    std::vector<std::string> expected;
+    // Twenty in all: the 18 newest finished ones, the unfinished one and the one just written.
+    for (int i = 0; i < 18; ++i) expected.push_back(Record(i));
+    expected.insert(expected.end(), {".replay-20260101-000000-1.txt.123-0.new", "replay-0-my-best-match.txt",
+                                     "replay-19990101-000000-5.txt", "replay-20200101-000000-1.txt",
+                                     "replay-20250101-000000-7.txt"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Listed(folder), expected);
+    std::string text;
+    ASSERT_TRUE(eng::UserFolders::Read(outside, text, error)) << error;
+    EXPECT_EQ(text, "the player's own file") << "a link is never followed";
+    std::filesystem::remove(outside);
+
+    // Which names are the game's.
+    for (const char* name : {"replay-20260101-000000-1.txt", "replay-20260101-000000-18446744073709551615-2.txt"})
+        EXPECT_TRUE(MatchReplay::IsRecordName(name)) << name;
+    for (const char* name : {"replay-0-my-best-match.txt", "replay-20260101-000000-1.txt.bak", "replay-20260101-000000-.txt",
+                             "replay-2026010-000000-1.txt", "replay-20260101-000000-1-.txt", "replay-20260101-000000-1 copy.txt",
+                             "xreplay-20260101-000000-1.txt", "replay-20260101-000000-1x.txt"})
+        EXPECT_FALSE(MatchReplay::IsRecordName(name)) << name;
+}
+
+// Without HOME there is no folder for the records: the line says why, not "not saved: ".
+TEST_F(Replays, WithoutAFolderTheRecordSaysWhyItWasNotSaved) {
+    const char* home = std::getenv("HOME");
+    const std::string saved = home ? home : "";
+    const char* state = std::getenv("XDG_STATE_HOME");
+    const std::string savedState = state ? state : "";
+    unsetenv("HOME");
+    unsetenv("XDG_STATE_HOME");
+    const std::string where = eng::UserFolders::State("scrow");
+    if (home) setenv("HOME", saved.c_str(), 1);
+    if (state) setenv("XDG_STATE_HOME", savedState.c_str(), 1);
+    EXPECT_EQ(where, "");
+
+    tools::Game table;
+    MatchRecorder recorder(&table.input);
+    recorder.folder = where;
+    std::string file = "?", error;
+    recorder.onMatchEnd = [&](const MatchReplay&, const std::vector<std::string>&, const std::string& f,
+                              const std::string& e) {
+        file = f;
+        error = e;
+    };
+    recorder.SceneLoaded("GameLevel-2"); // a table loaded from the menu: a match begins
+    ASSERT_TRUE(recorder.recording());
+    recorder.Finish();
+    EXPECT_EQ(file, "");
+    EXPECT_EQ(error, "no folder for the player's files (HOME is not set; set HOME or XDG_STATE_HOME)");
+}
+
+// Two instances ending a match from the same seed in the same second each keep their record;
+// a full disk says so and leaves nothing behind; no link is written through.
+TEST_F(Replays, EveryWriteIsWholeAndOfItsOwn) {
+    std::string error, first, second;
+    ASSERT_TRUE(eng::UserFolders::Make(folder, error)) << error;
+    ASSERT_TRUE(eng::UserFolders::WriteNew(folder, "replay-20260101-000000-7", ".txt", "one", first, error)) << error;
+    ASSERT_TRUE(eng::UserFolders::WriteNew(folder, "replay-20260101-000000-7", ".txt", "two", second, error)) << error;
+    EXPECT_EQ(first, folder + "/replay-20260101-000000-7.txt");
+    EXPECT_EQ(second, folder + "/replay-20260101-000000-7-2.txt");
+    EXPECT_TRUE(MatchReplay::IsRecordName(std::filesystem::path(second).filename().string()));
+    std::string text;
+    ASSERT_TRUE(eng::UserFolders::Read(first, text, error));
+    EXPECT_EQ(text, "one");
+
+    // A full disk: the old file is as it was, and no temporary file is left.
+    eng::UserFolders::FailWritesWith(ENOSPC);
+    EXPECT_FALSE(eng::UserFolders::Write(first, "three", error));
+    EXPECT_EQ(error, first + ": cannot be written: no space left on the disk (free some space and try again)");
+    std::string path;
+    EXPECT_FALSE(eng::UserFolders::WriteNew(folder, "replay-20260101-000000-8", ".txt", "four", path, error));
+    eng::UserFolders::FailWritesWith(0);
+    ASSERT_TRUE(eng::UserFolders::Read(first, text, error));
+    EXPECT_EQ(text, "one");
+    EXPECT_EQ(Listed(folder), (std::vector<std::string>{"replay-20260101-000000-7-2.txt", "replay-20260101-000000-7.txt"}));
+
+    // A link where the old temporary file's name was: what it points to is never written.
+    const std::string target = folder + "/target.txt";
+    ASSERT_TRUE(eng::UserFolders::Write(target, "not to be touched", error));
+    std::filesystem::create_symlink(target, first + ".new");
+    ASSERT_TRUE(eng::UserFolders::Write(first, "five", error)) << error;
+    ASSERT_TRUE(eng::UserFolders::Read(target, text, error));
+    EXPECT_EQ(text, "not to be touched");
+    ASSERT_TRUE(eng::UserFolders::Read(first, text, error));
+    EXPECT_EQ(text, "five");
 }
 
 TEST(ReplayFiles, ABrokenRecordOrOneFromAnotherVersionIsRefusedWithOneLine) {
@@ -233,12 +358,61 @@ TEST(ReplayFiles, ABrokenRecordOrOneFromAnotherVersionIsRefusedWithOneLine) {
         {swap("screen 1280 720", "screen 1280 720 " + std::string(300, '9')),
          "line 5: wants 'screen W H', not 'screen 1280 720 " + std::string(64, '9') + "...'"},
         {swap("12 tap", std::string(300, 'x') + " tap"), "line 8: '" + std::string(80, 'x') + "...' is not a frame number"},
+        // Numbers past what the header's type holds are refused, never thrown on (a seed of
+        // 2^64 aborted the game).
+        {swap("seed 7", "seed 18446744073709551616"), "line 3: 'seed 18446744073709551616' is out of range"},
+        {swap("seed 7", "seed 0x10"), "line 3: 'seed 0x10' is out of range"},
+        {swap("adverts 3", "adverts 9223372036854775808"), "line 6: 'adverts 9223372036854775808' is out of range"},
+        // A tiny file cannot ask for days of play.
+        {swap("frames 900", "frames 100000000"),
+         "line 7: 'frames 100000000' is more than a day of play (at most 5184000 frames)"},
+        {swap("frames 900", "frames 99999999999999999999"), "line 7: 'frames 99999999999999999999' is out of range"},
+        // The frame quoted is the file's own.
+        {swap("40 back", "9223372036854775807 back"), "line 9: frame 9223372036854775807 is out of order"},
+        {swap("40 back", "9223372036854775808 back"), "line 9: '9223372036854775808' is not a frame number"},
+        // Tap points are plain decimals.
+        {swap("12 tap 640 360", "12 tap 0x10 360"), "line 8: '0x10 360' is not a point"},
+        {swap("12 tap 640 360", "12 tap 640 3.6e2"), "line 8: '640 3.6e2' is not a point"},
+        {swap("12 tap 640 360", "12 tap inf 360"), "line 8: 'inf 360' is not a point"},
+        {swap("12 tap 640 360", "12 tap 1000000 360"), "line 8: '1000000 360' is not a point"},
+        // After the last line of a finished record, nothing.
+        {good + "end\n50 back\n", "line 11: '50 back' after the record's last line ('end')"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_FALSE(MatchReplay::Parse(c.text, r, problem));
         EXPECT_EQ(problem, c.problem);
     }
+
+    // Read as the plain record: CR LF line ends, a byte-order mark, a finished record's "end",
+    // the largest seed the command line takes, decimal and negative tap points.
+    struct Taken {
+        std::string text;
+        uint64_t seed;
+        glm::vec2 tap;
+    };
+    const Taken taken[] = {
+        {std::regex_replace(good, std::regex("\n"), "\r\n"), 7, {640, 360}},
+        {"\xEF\xBB\xBF" + good, 7, {640, 360}},
+        {good + "end\n\n", 7, {640, 360}},
+        {swap("seed 7", "seed 18446744073709551615"), UINT64_MAX, {640, 360}},
+        {swap("seed 7", "seed 9999999999999999999"), 9999999999999999999ull, {640, 360}},
+        {swap("12 tap 640 360", "12 tap 640.25 -3.5"), 7, {640.25f, -3.5f}},
+    };
+    for (const Taken& t : taken) {
+        SCOPED_TRACE(t.text);
+        ASSERT_TRUE(MatchReplay::Parse(t.text, r, problem)) << problem;
+        EXPECT_EQ(r.seed, t.seed);
+        ASSERT_EQ(r.events.size(), 2u);
+        EXPECT_EQ(r.events[0].at, t.tap);
+        MatchReplay again;
+        ASSERT_TRUE(MatchReplay::Parse(r.ToText(), again, problem)) << problem;
+        EXPECT_EQ(again.ToText(), r.ToText()) << "what the game writes it reads back";
+    }
+    EXPECT_TRUE(MatchReplay::Finished(good + "end\n"));
+    EXPECT_TRUE(MatchReplay::Finished(good + "end\r\n\n"));
+    EXPECT_FALSE(MatchReplay::Finished(good));
+    EXPECT_FALSE(MatchReplay::Finished(good + "end\n12 tap"));
 
     // A file: its name leads the line; another version is refused as well.
     const std::string path = (std::filesystem::temp_directory_path() / "scrow-old-replay.txt").string();
@@ -249,12 +423,33 @@ TEST(ReplayFiles, ABrokenRecordOrOneFromAnotherVersionIsRefusedWithOneLine) {
     std::filesystem::remove(path);
     EXPECT_FALSE(MatchReplay::Load(path, r, problem));
     EXPECT_EQ(problem, path + ": No such file or directory");
-    // Not files: a folder, and a device that never ends.
+    // Not files: a folder, a device, a pipe (which would hold the game for ever), refused
+    // before they are opened; and no file at all.
     const std::string folder = std::filesystem::temp_directory_path().string();
-    EXPECT_FALSE(MatchReplay::Load(folder, r, problem));
-    EXPECT_EQ(problem, folder + ": is a folder, not a file");
-    EXPECT_FALSE(MatchReplay::Load("/dev/zero", r, problem));
-    EXPECT_EQ(problem, "/dev/zero: larger than 16 MB, which no file of the game is");
+    const std::string pipe = folder + "/scrow-replay-pipe-" + std::to_string(::getpid());
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string socketPath = folder + "/scrow-replay-socket-" + std::to_string(::getpid());
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string longPath = "/" + std::string(300, 'd') + "\n/replay.txt";
+    const std::pair<std::string, std::string> notFiles[] = {
+        {folder, folder + ": is a folder, not a file"},
+        {"/dev/zero", "/dev/zero: is a device, not a file"},
+        {pipe, pipe + ": is a pipe, not a file"},
+        {socketPath, socketPath + ": is a socket, not a file"},
+        {"", "no replay file named; give the path of a replay (like replay-...txt)"},
+        {longPath, "/" + std::string(159, 'd') + "...: File name too long"},
+    };
+    for (const auto& [given, line] : notFiles) {
+        EXPECT_FALSE(MatchReplay::Load(given, r, problem));
+        EXPECT_EQ(problem, line);
+    }
+    std::filesystem::remove(pipe);
+    ::close(sock);
+    std::filesystem::remove(socketPath);
 }
 
 // ---- the match's end ---------------------------------------------------------------------
@@ -305,9 +500,13 @@ TEST(OnlinePanel, FindRoomsShowsTheFirstRoomsNameOrWhyThereIsNone) {
     db->SetPath(missing);
     {
         tools::Game table;
-        const std::string answer = FindRooms(table);
-        EXPECT_EQ(answer.rfind("The lookup failed: ", 0), 0u) << answer;
-        EXPECT_NE(answer.find(missing), std::string::npos) << "the one line names the file: " << answer;
+        const uint64_t from = eng::Log::Written();
+        EXPECT_EQ(FindRooms(table), "Could not reach the rooms; try again later") << "what a player can do";
+        const auto lines = eng::Log::LinesSince(from);
+        const bool named = std::any_of(lines.begin(), lines.end(), [&](const eng::LogLine& l) {
+            return l.error && l.text.rfind("Failed to retrieve document: ", 0) == 0 && l.text.find(missing) != std::string::npos;
+        });
+        EXPECT_TRUE(named) << "the log's line names the file, for the developer";
     }
     db->SetPath("");
 }
@@ -526,6 +725,25 @@ TEST_F(SoundSettings, ThePanelsChangesAreKeptAcrossLaunches) {
     EXPECT_FLOAT_EQ(eng::Audio::volume(), 0.25f);
 }
 
+// Easy mode's card hints: off by default and then not written (a file of an older version reads
+// the same); "hints on" round-trips; a bad value is reported like any other line.
+TEST(SettingsText, CardHintsAreOffByDefaultAndWrittenOnlyWhenOn) {
+    GameSettings::Sound s;
+    EXPECT_FALSE(s.hints);
+    EXPECT_EQ(GameSettings::ToText(s), "sound on\nvolume 80\n");
+    s.hints = true;
+    const std::string text = GameSettings::ToText(s);
+    EXPECT_EQ(text, "sound on\nvolume 80\nhints on\n");
+    GameSettings::Sound back;
+    std::string problem;
+    ASSERT_TRUE(GameSettings::Parse(text, back, problem)) << problem;
+    EXPECT_TRUE(back.hints);
+    ASSERT_TRUE(GameSettings::Parse("hints off\n", back, problem)) << problem;
+    EXPECT_FALSE(back.hints);
+    EXPECT_FALSE(GameSettings::Parse("hints maybe\n", back, problem));
+    EXPECT_EQ(problem, "line 1: 'hints maybe' is not a setting (sound, volume 0-100, hints)");
+}
+
 TEST_F(SoundSettings, ABrokenFileIsReplacedByTheDefaultsWithOneLogLine) {
     // The last one: a line that long is quoted cut short (found by scripts/fuzz).
     const std::string broken[] = {"volume loud\n", "sound maybe\n", "volume 300\n", "sound on on\n", "\x01\x02binary",
@@ -546,4 +764,80 @@ TEST_F(SoundSettings, ABrokenFileIsReplacedByTheDefaultsWithOneLogLine) {
         EXPECT_EQ(GameSettings::sound().volume, 80);
         EXPECT_EQ(Read(file), "sound on\nvolume 80\n") << "the defaults were written over it";
     }
+}
+
+// A later version's lines are kept; a file the game cannot read is left as it is (the
+// defaults hold for the run, in one line); no link is written through.
+TEST_F(SoundSettings, WhatTheGameDoesNotKnowOrCannotReadIsLeftAsItWas) {
+    namespace fs = std::filesystem;
+    const std::string folder = fs::path(file).parent_path().string();
+    std::string error;
+    ASSERT_TRUE(eng::UserFolders::Make(folder, error));
+
+    // A later version's line, CR LF line ends and a byte-order mark: read, and written back.
+    ASSERT_TRUE(eng::UserFolders::Write(file, "\xEF\xBB\xBFtheme dark\r\nsound off\r\nvolume 30\r\nname Ada Lovelace\r\n", error));
+    const uint64_t from = eng::Log::Written();
+    EXPECT_TRUE(GameSettings::Load());
+    EXPECT_EQ(eng::Log::Written(), from) << "nothing to say";
+    EXPECT_FALSE(GameSettings::sound().on);
+    EXPECT_EQ(GameSettings::sound().volume, 30);
+    GameSettings::sound().volume = 55;
+    // A link where the temporary file used to be made: what it points to stays as it is.
+    const std::string target = folder + "/elsewhere.txt";
+    ASSERT_TRUE(eng::UserFolders::Write(target, "keep me", error));
+    fs::create_symlink(target, file + ".new");
+    EXPECT_TRUE(GameSettings::Save());
+    EXPECT_EQ(Read(file), "sound off\nvolume 55\ntheme dark\nname Ada Lovelace\n");
+    EXPECT_EQ(Read(target), "keep me");
+
+    // A broken line: its setting goes back to the default, the good ones and the later
+    // version's stay.
+    ASSERT_TRUE(eng::UserFolders::Write(file, "sound off\nvolume 300\ntheme dark\n", error));
+    EXPECT_FALSE(GameSettings::Load());
+    EXPECT_EQ(Read(file), "sound off\nvolume 80\ntheme dark\n");
+
+    // Not readable as a file: a folder, a pipe (the window would never reach the menu), a
+    // file the player may not read. One line each; nothing is written, then or later.
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string line;
+    };
+    const std::string named = file;
+    std::vector<Case> cases = {
+        {"a folder", [&] { fs::create_directories(named); },
+         "The settings cannot be read (" + named + ": is a folder, not a file); playing with the default settings, and "
+                                                   "the file is left as it is."},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(named.c_str(), 0600), 0); },
+         "The settings cannot be read (" + named + ": is a pipe, not a file); playing with the default settings, and "
+                                                   "the file is left as it is."},
+    };
+    if (::geteuid() != 0) // root reads every file
+        cases.push_back({"no permission",
+                         [&] {
+                             std::string e;
+                             ASSERT_TRUE(eng::UserFolders::Write(named, "sound off\n", e));
+                             fs::permissions(named, fs::perms::none);
+                         },
+                         "The settings cannot be read (" + named + ": Permission denied); playing with the default "
+                                                                   "settings, and the file is left as it is."});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(file);
+        c.make();
+        GameSettings::sound().on = false;
+        const uint64_t before = eng::Log::Written();
+        EXPECT_FALSE(GameSettings::Load());
+        const auto lines = eng::Log::LinesSince(before);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].text, c.line);
+        EXPECT_TRUE(GameSettings::sound().on) << "the defaults, in memory";
+        const auto kind = fs::symlink_status(file).type();
+        GameSettings::sound().volume = 10; // the panel changes something
+        EXPECT_TRUE(GameSettings::Save());
+        EXPECT_EQ(fs::symlink_status(file).type(), kind) << "left as it was";
+        EXPECT_EQ(eng::Log::LinesSince(before).size(), 1u);
+        fs::permissions(file, fs::perms::owner_all, fs::perm_options::replace);
+    }
+    fs::remove_all(file);
 }

@@ -1,7 +1,9 @@
-// The bot's turn decision: which move it makes from the cards it knows, on a running table.
-// Each case stacks the deal (the human's hand, the bot's hand), the card the human puts on
-// the pile and the card the bot would draw; the human moves first, then the bot decides in
-// `GetNewCart`, called by the turn rotation, and carries its move out to the hand-over.
+// The bot's turn decision: which move it makes from the cards it knows. Each case stacks the
+// deal (the human's hand, the bot's hand), the card the human puts on the pile and the card
+// the bot would draw. On a running table the human moves first, then the bot decides in
+// `GetNewCart`, called by the turn rotation, and carries its move out to the hand-over; the
+// same case asked of the policy alone gives the same decision.
+#include "BotPolicy.h"
 #include "BotTable.h"
 #include "TablePlumbing.h"
 #include "TableRules.h"
@@ -48,7 +50,27 @@ const DecisionCase kCases[] = {
     {"ThirteenThrowsFirstKnownAfterLearning", {1, 9, 7, 7}, 2, 6, 13, {}, Move::Throw, {9, 7, 7}, 2, 1},
     {"ThirteenThrowsNineAndForgets", {9, 8, 7, 7}, 2, 6, 13, {}, Move::Throw, {8, 7, 7}, 1, 9},
     {"OneDrawLearnsTwoCards", {1, 2, 7, 9}, 2, 6, 6, {}, Move::Keep, {1, 2, 6, 9}, 4, 7},
+    // A known 3 teaches one more card, and is itself worth replacing by a lower card.
+    {"KnownThreeTeachesOneMore", {3, 9, 8, 9}, 2, 6, 5, {}, Move::Keep, {3, 5, 8, 9}, 3, 9},
+    {"DrawnTwoReplacesAKnownThree", {3, 9, 9, 9}, 2, 6, 2, {}, Move::Keep, {2, 9, 9, 9}, 3, 3},
+    // A throw never leaves the bot knowing no card; knowing none, it cannot throw.
+    {"ThirteenWithOneKnownStillKnowsOne", {9, 8, 7, 7}, 1, 6, 13, {}, Move::Throw, {8, 7, 7}, 1, 9},
+    {"ThirteenWithNothingKnownIsDiscarded", {9, 8, 7, 7}, 0, 6, 13, {}, Move::Discard, {9, 8, 7, 7}, 0, 13},
 };
+
+// The policy's act for a move of the table.
+Decision::Act ActOf(Move m) {
+    switch (m) {
+    case Move::Scrow: return Decision::Act::Scrow;
+    case Move::KeepFromPile: return Decision::Act::TakePile;
+    case Move::Keep: return Decision::Act::Keep;
+    case Move::Discard: return Decision::Act::Discard;
+    case Move::Swap: return Decision::Act::Swap;
+    case Move::Look: return Decision::Act::LookAll;
+    case Move::Throw: return Decision::Act::Throw;
+    }
+    return Decision::Act::Draw;
+}
 
 class BotDecision : public ::testing::TestWithParam<DecisionCase> {};
 
@@ -117,6 +139,83 @@ TEST_P(BotDecision, ChoosesTheMoveFromTheCardsItKnows) {
     } else {
         EXPECT_EQ(human, kHuman);
     }
+}
+
+// The policy alone, asked as the bot asks it: before drawing, then (if it draws) with the card.
+TEST_P(BotDecision, ThePolicyAloneGivesTheSameDecision) {
+    const DecisionCase& c = GetParam();
+    BotView view;
+    view.hand = c.hand;
+    view.knowing = c.knowing;
+    view.pileTop = c.pile;
+    view.otherHands = {4};
+    const NormalPolicy& policy = NormalPolicy::Get();
+    Decision d = policy.Decide(view);
+    if (d.act == Decision::Act::Draw) {
+        view.drawn = c.drawn;
+        d = policy.Decide(view);
+    }
+    EXPECT_EQ(NameOf(d.act), std::string(NameOf(ActOf(c.move))));
+    EXPECT_EQ(d.knowing, c.knowingAfter);
+    // The slot: the first entry the move changes; a swap with no high card known leaves the
+    // card to chance.
+    int changed = 0;
+    while (changed < static_cast<int>(c.handAfter.size()) && c.hand[static_cast<size_t>(changed)] == c.handAfter[static_cast<size_t>(changed)])
+        ++changed;
+    switch (c.move) {
+    case Move::Keep:
+    case Move::KeepFromPile:
+    case Move::Throw: EXPECT_EQ(d.slot, changed); break;
+    case Move::Swap: EXPECT_EQ(d.slot, c.picks.empty() ? changed : -1); break;
+    default: break;
+    }
+    // Asked again with the same view, it answers the same: nothing in it is left to chance.
+    EXPECT_EQ(policy.Decide(view), d);
+}
+
+TEST(BotPolicy, ABotThatCalledEndsTheRoundAndTheScrowTotalIsTheRawIds) {
+    BotView view;
+    view.hand = {1, 2, 1, 3};
+    view.knowing = 4;
+    view.called = true;
+    EXPECT_EQ(NormalPolicy::Get().Decide(view).act, Decision::Act::EndRound);
+    view.called = false;
+    const Decision call = NormalPolicy::Get().Decide(view);
+    EXPECT_EQ(call.act, Decision::Act::Scrow);
+    EXPECT_EQ(call.total, 7);
+    // An 11 counts 11 to the scrow test (10 only at the round's end): no call.
+    view.hand = {11};
+    view.knowing = 1;
+    EXPECT_EQ(NormalPolicy::Get().Decide(view).act, Decision::Act::Draw);
+    // An empty hand is a known 0.
+    view.hand = {};
+    view.knowing = 0;
+    EXPECT_EQ(NormalPolicy::Get().Decide(view).act, Decision::Act::Scrow);
+}
+
+// The bot carries out whatever its policy decides: one that always draws and discards makes
+// a bot that would call scrow by the rules play on instead.
+TEST(BotPolicy, TheBotPlaysByThePolicyItIsGiven) {
+    struct DrawAndDiscard final : BotPolicy {
+        Decision Decide(const BotView& v) const override {
+            Decision d;
+            d.act = v.drawn == 0 ? Decision::Act::Draw : Decision::Act::Discard;
+            d.knowing = v.knowing;
+            return d;
+        }
+        const char* Name() const override { return "draw and discard"; }
+    };
+    const DrawAndDiscard policy;
+    BotTable t(2, {kHuman, {{1, 2, 1, 3}}, {6, 10}});
+    BotController* bot = t.Bot(0);
+    EXPECT_EQ(bot->policy, &NormalPolicy::Get()) << "a bot plays by the normal rules unless told otherwise";
+    bot->CardsKnowing = 4;
+    bot->policy = &policy;
+    t.HumanDiscards();
+    ASSERT_TRUE(t.RunUntilHandOvers("Bot1", 1, 10.0));
+    EXPECT_FALSE(bot->winner);
+    EXPECT_EQ(TestGame::Ids(bot->Cards), (std::vector<int>{1, 2, 1, 3}));
+    EXPECT_EQ(table::IdOf(t.GM()->LastCard), 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BotDecision, ::testing::ValuesIn(kCases),

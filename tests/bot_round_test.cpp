@@ -57,9 +57,8 @@ TEST_P(WholeMatches, FourRoundsEndOnTheFinalScores) {
         ASSERT_EQ(scores.size(), static_cast<size_t>(players)) << "round " << r + 1;
         EXPECT_NE(std::find(scores.begin(), scores.end(), "0"), scores.end()) << "round " << r + 1 << ": a lowest 0";
     }
-    eng::Button* next = m.FindButton("Next round");
-    ASSERT_NE(next, nullptr);
-    EXPECT_FALSE(next->interactable) << "no fifth round";
+    EXPECT_EQ(m.FindButton("Next round"), nullptr) << "no fifth round";
+    EXPECT_NE(m.FindButton("Play again"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTables, WholeRounds, ::testing::Values(2, 4),

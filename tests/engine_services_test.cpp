@@ -81,6 +81,43 @@ TEST(LogLines, LinesFromSeveralThreadsAreAllKeptInEachThreadsOrder) {
     eng::Log::Clear();
 }
 
+// Whatever a call is handed (a document's field, a file's name) is one line: nothing in it
+// can start a line of its own or reach the terminal as a control sequence.
+TEST(LogLines, EachCallIsOneLineWithControlBytesWrittenOut) {
+    const std::pair<std::string, std::string> rows[] = {
+        {"plain text, 42 %", "plain text, 42 %"},
+        {"room\nE fake error line", "room\\nE fake error line"},
+        {"a\r\tb", "a\\r\\tb"},
+        {"\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x82\xA1", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x82\xA1"}, // UTF-8 stays
+        {"raw \xff\xc3 end", "raw \\xff\\xc3 end"},                // not UTF-8
+        {"c1 \xC2\x9B" "2J", "c1 \\xc2\\x9b2J"},                      // a C1 control (CSI) in UTF-8
+        {"over\xC0\xAFlong", "over\\xc0\\xaflong"},               // an overlong '/'
+        {std::string("nul\0byte", 8), "nul\\x00byte"},
+    };
+    eng::Log::SetKeep(0);
+    for (const auto& [given, written] : rows) {
+        eng::Log::Clear();
+        eng::Log::Error(given);
+        const auto lines = eng::Log::Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].text, written);
+    }
+    eng::Log::Clear();
+
+    // What a message quotes: cut short, control characters and stray bytes as '?', never half
+    // a character.
+    const std::pair<std::string, std::string> clips[] = {
+        {std::string(100, 'x'), std::string(80, 'x') + "..."},
+        {"a\nb\x1b", "a?b?"},
+        {"\xff\xfe name", "?? name"},
+        {std::string(79, 'x') + "\xC3\xA9", std::string(79, 'x') + "..."}, // the 2-byte character does not fit
+        {std::string(78, 'x') + "\xC3\xA9", std::string(78, 'x') + "\xC3\xA9"},
+    };
+    for (const auto& [given, quoted] : clips) EXPECT_EQ(eng::Clip(given), quoted) << given;
+    EXPECT_EQ(eng::Clip(std::string(300, '/'), eng::kPathLength), std::string(160, '/') + "...");
+}
+
 // ---- sound ------------------------------------------------------------------------------
 
 class SoundPlays : public enginetest::EngineFixture {};

@@ -106,6 +106,39 @@ TEST_F(InterfaceTaps, AButtonActsOnReleaseInsideItAndASlideOffCancels) {
     EXPECT_EQ(button->clicks, 1);
 }
 
+// A press on a slider sets its value; held, the value follows the pointer's moves (clamped at
+// the ends), and once let go the slider takes no more moves. A pointer that is not tracked (a
+// script's or a replay's frame without a press) moves nothing.
+TEST_F(InterfaceTaps, ASliderFollowsADragUntilLetGo) {
+    eng::Slider* slider = nullptr;
+    std::vector<float> changes;
+    Load("level", [&](eng::Scene& s) {
+        MakeCamera(s, {0, 0, 10}, {0, 0, 0}, {});
+        slider = s.CreateObject("slider")->AddComponent<eng::Slider>();
+        slider->rect = {440, 340, 400, 40};
+        slider->onChange = [&changes](float v) { changes.push_back(v); };
+    });
+    engine.Frame(kFrame);
+    auto at = [](float canvasX) { return eng::Canvas::CanvasToScreen({canvasX, 360.0f}); };
+    struct Step {
+        char what; // p: press, m: move, r: release, i: a frame with no pointer
+        float x;
+        float value;
+    };
+    const Step steps[] = {{'p', 540, 0.25f}, {'m', 740, 0.75f}, {'m', 2000, 1.0f}, {'i', 0, 1.0f},
+                          {'m', 100, 0.0f},  {'m', 640, 0.5f},  {'r', 700, 0.5f},  {'m', 800, 0.5f}};
+    for (const Step& st : steps) {
+        SCOPED_TRACE(std::string(1, st.what) + " at " + std::to_string(st.x));
+        if (st.what == 'p') input.PressAt(at(st.x));
+        else if (st.what == 'm') input.MoveTo(at(st.x));
+        else if (st.what == 'r') input.ReleaseAt(at(st.x));
+        else input.Idle();
+        engine.Frame(kFrame);
+        EXPECT_NEAR(slider->value, st.value, 1e-4f);
+    }
+    EXPECT_EQ(changes.size(), 5u) << "one change a move that changed the value";
+}
+
 TEST(InputFieldEditing, KeysEditAsATextFieldDoes) {
     using Edit = std::function<void(eng::InputField&)>;
     struct Case {

@@ -1,6 +1,8 @@
 // The basra: the human bets that an own card equals the pile top. Yes throws a matching card
 // onto the pile, or brings the pile top into the hand as a penalty card; No goes back to the
 // open turn. A bet needs a free slot marker after the hand's last card.
+#include <ostream>
+
 #include "HumanTable.h"
 #include "TablePlumbing.h"
 #include "TableRules.h"
@@ -229,5 +231,48 @@ TEST(HumanBasra, ACorrectBetWithTheOnlyCardMakesTheScrowCall) {
     EXPECT_TRUE(t.PC()->PlayerScrowed);
     EXPECT_TRUE(t.RunTill([&] { return t.SceneName() == "ScoreScene"; }, 20.0));
 }
+
+} // namespace
+
+namespace {
+
+// A basra is the same card, not the same value: the pile top is a 10, and the bet is on an own
+// card of value 10. Only another 10 matches; the 11, 12 and 13, which count 10 at the round's
+// end as well, are wrong bets.
+struct SameCardCase {
+    int own;
+    bool right;
+};
+
+void PrintTo(const SameCardCase& c, std::ostream* os) { *os << "own " << c.own; }
+
+class BasraSameCard : public ::testing::TestWithParam<SameCardCase> {};
+
+TEST_P(BasraSameCard, MatchesTheIdNotTheValue) {
+    const SameCardCase c = GetParam();
+    HumanTable::Stack s;
+    s.human = {2, 3, 4, c.own};
+    s.then = {5, 10}; // the human passes a 5, the bot draws a 10 and discards it
+    HumanTable t(2, s);
+    t.TapDeck();
+    t.TapPass();
+    ASSERT_TRUE(t.RunToHumanTurn());
+    GameObject* top = t.GM()->LastCard;
+    GameObject* own = t.PC()->Cards[3];
+    ASSERT_EQ(table::IdOf(top), 10);
+    ASSERT_NE(own, top) << "two different cards";
+    ASSERT_EQ(table::CardValue(table::IdOf(own)), table::CardValue(table::IdOf(top))) << "of the same value";
+    t.TapOwn(3);
+    t.Answer(true);
+    EXPECT_EQ(t.Count("Basra Same"), c.right ? 1 : 0);
+    EXPECT_EQ(t.Count("Noo Basra"), c.right ? 0 : 1);
+    EXPECT_EQ(t.MovesOf(c.right ? Move::BasraRight : Move::BasraWrong, 0), 1);
+    EXPECT_EQ(t.State(), c.right ? "Throw, gliding" : "Penalty");
+}
+
+INSTANTIATE_TEST_SUITE_P(TopIsATen, BasraSameCard,
+                         ::testing::Values(SameCardCase{10, true}, SameCardCase{11, false}, SameCardCase{12, false},
+                                           SameCardCase{13, false}),
+                         [](const auto& info) { return "Own" + std::to_string(info.param.own); });
 
 } // namespace

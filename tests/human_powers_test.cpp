@@ -143,6 +143,14 @@ TEST_P(LookOther, ATenShowsACardOfAnyBotAndPutsOutEveryBotHighlight) {
     EXPECT_TRUE(BotsLit(t, false));
     EXPECT_FALSE(t.PC()->CardInfo->gameObject->activeSelf());
     EXPECT_EQ(t.Count("here"), t.Count("PC"));
+    // While up, the face reads as the human sees it from every seat (a 6 is no 9): face up,
+    // its top toward the far side of the table.
+    t.RunFor(1.0);
+    const glm::mat3 face = card->GetChild(0)->transform.WorldRotation();
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) EXPECT_NEAR(face[i][j], i == j ? 1.0f : 0.0f, 1e-4f) << i << "," << j;
+    t.RunFor(2.0);
+    EXPECT_EQ(card->GetChild(0)->transform.localEulerAngles, glm::vec3(0.0f)) << "and lies down again as it was";
 }
 
 INSTANTIATE_TEST_SUITE_P(HumanLook, LookOther, ::testing::Values(0u, 1u, 2u));

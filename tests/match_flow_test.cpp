@@ -36,6 +36,15 @@ const std::vector<eng::Label*>& Row(const ScoreScript& s, int r) {
 
 // ---- the match record --------------------------------------------------------------------
 
+// A round's score is read as the table writes it, plain decimal; anything else counts 0 (a
+// sign or a space is no score the table writes, so "+5" and " 5" count nothing).
+TEST(MatchRecord, ScoreValueReadsPlainDecimalOnly) {
+    const std::pair<const char*, int> cases[] = {{"0", 0},   {"17", 17}, {"007", 7}, {"-3", -3}, {"+5", 0}, {" 5", 0},
+                                                 {"5 ", 0},  {"", 0},    {"5x", 0},  {"0x10", 0}, {"1e2", 0},
+                                                 {"99999999999", 0}, {"2147483647", 2147483647}};
+    for (const auto& [text, value] : cases) EXPECT_EQ(GameInfo::ScoreValue(text), value) << "'" << text << "'";
+}
+
 TEST(MatchRecord, AddScoreWritesTheCurrentRoundsListOnly) {
     struct Case {
         int round;
@@ -133,6 +142,17 @@ TEST_P(MatchFlowTest, FourRoundsKeepTheirScoresAcrossLoadsAndTheMenuStartsAFresh
         ScoreScript* score = Score(t);
         ASSERT_NE(score, nullptr);
         EXPECT_EQ(score->NextBut->interactable, r < 3);
+        // The round's revealed hands, small under the grid.
+        ASSERT_EQ(record->LastHands.size(), static_cast<size_t>(players));
+        for (size_t p = 0; p < record->LastHands.size(); ++p) {
+            EXPECT_EQ(record->LastHands[p], HandFor(c.totals[static_cast<size_t>(r)][p])) << "seat " << p;
+            for (size_t k = 0; k < score->HandCards[p].size(); ++k) {
+                const ScoreScript::SmallCard& card = score->HandCards[p][k];
+                const bool held = k < record->LastHands[p].size();
+                EXPECT_EQ(card.face->gameObject->activeInHierarchy(), held) << "seat " << p << ", card " << k;
+                if (held) EXPECT_EQ(card.number->text, std::to_string(record->LastHands[p][k]));
+            }
+        }
     }
 
     ScoreScript* score = Score(t);
@@ -145,9 +165,8 @@ TEST_P(MatchFlowTest, FourRoundsKeepTheirScoresAcrossLoadsAndTheMenuStartsAFresh
             EXPECT_EQ(total->text, kUnplayed);
         }
     }
-    t.PressButton("Next round");
-    t.Frame();
-    EXPECT_EQ(t.SceneName(), "ScoreScene") << "no fifth round";
+    EXPECT_EQ(t.FindButton("Next round"), nullptr) << "no fifth round: Play again stands in its place";
+    EXPECT_NE(t.FindButton("Play again"), nullptr);
     EXPECT_EQ(record->Round, 3);
 
     record->Name = {"last match"};
@@ -170,7 +189,7 @@ struct ScoreCase {
     const char* name;
     int round; // the round that has just ended
     std::vector<std::vector<std::string>> lists;
-    std::vector<std::string> totals; // after the fourth round
+    std::vector<std::string> totals; // the running totals (marked after the fourth round only)
     int lowest;
     std::string next; // the scene the next-round control loads, "" for none
     std::string title = "Scores"; // after the fourth round: who won
@@ -179,9 +198,9 @@ struct ScoreCase {
 void PrintTo(const ScoreCase& c, std::ostream* os) { *os << c.name; }
 
 const ScoreCase kScores[] = {
-    {"FirstRoundFourPlayers", 0, {{"12", "0", "7", "0"}, {}, {}, {}}, {}, 0, "GameLevel"},
-    {"OnlyAPlainZeroIsGreen", 0, {{"0", "10", "00", "5"}, {}, {}, {}}, {}, 0, "GameLevel"},
-    {"ThirdRoundTwoPlayers", 2, {{"5", "0"}, {"0", "0"}, {"0", "13"}, {}}, {}, 0, "GameLevel-2"},
+    {"FirstRoundFourPlayers", 0, {{"12", "0", "7", "0"}, {}, {}, {}}, {"12", "0", "7", "0"}, 0, "GameLevel"},
+    {"OnlyAPlainZeroIsGreen", 0, {{"0", "10", "00", "5"}, {}, {}, {}}, {"0", "10", "0", "5"}, 0, "GameLevel"},
+    {"ThirdRoundTwoPlayers", 2, {{"5", "0"}, {"0", "0"}, {"0", "13"}, {}}, {"5", "13"}, 0, "GameLevel-2"},
     {"FourthRoundTiedWinners",
      3,
      {{"10", "0", "4", "11"}, {"0", "7", "5", "10"}, {"20", "0", "5", "10"}, {"0", "7", "0", "10"}},
@@ -190,7 +209,7 @@ const ScoreCase kScores[] = {
      "",
      "Bot 1 and Bot 2 share the win"},
     {"FourthRoundTwoPlayers", 3, {{"0", "9"}, {"4", "0"}, {"0", "3"}, {"0", "22"}}, {"4", "34"}, 4, "", "You win!"},
-    {"ThreeEntriesStartNothing", 0, {{"1", "0", "2"}, {}, {}, {}}, {}, 0, ""},
+    {"ThreeEntriesStartNothing", 0, {{"1", "0", "2"}, {}, {}, {}}, {"1", "0", "2"}, 0, ""},
 };
 
 class ScoreScreenTest : public ::testing::TestWithParam<ScoreCase> {};
@@ -221,7 +240,7 @@ TEST_P(ScoreScreenTest, ShowsEveryPlayedRoundAndLeadsOnToTheNextRoundOnlyBeforeT
         const eng::Label* l = score->TotalText[i];
         const bool shown = i < c.totals.size();
         EXPECT_EQ(l->text, shown ? c.totals[i] : kUnplayed) << "total " << i;
-        EXPECT_EQ(Green(l), shown && c.totals[i] == std::to_string(c.lowest)) << "total " << i;
+        EXPECT_EQ(Green(l), shown && c.round == 3 && c.totals[i] == std::to_string(c.lowest)) << "total " << i;
     }
     const auto log = t.InfoLog();
     const bool logged =
@@ -243,7 +262,9 @@ TEST_P(ScoreScreenTest, ShowsEveryPlayedRoundAndLeadsOnToTheNextRoundOnlyBeforeT
         EXPECT_NEAR((a.x + b.x + b.w) * 0.5f, 1280.0f / 2 + 70.0f, 1.0f) << "centred on the grid, not left of it";
     }
 
-    t.PressButton("Next round");
+    EXPECT_EQ(t.FindButton("Play again") != nullptr, c.round == 3);
+    if (c.round == 3) EXPECT_EQ(t.FindButton("Next round"), nullptr);
+    else t.PressButton("Next round");
     t.Frame();
     if (c.next.empty()) {
         EXPECT_EQ(t.SceneName(), "ScoreScene");
@@ -260,6 +281,77 @@ TEST_P(ScoreScreenTest, ShowsEveryPlayedRoundAndLeadsOnToTheNextRoundOnlyBeforeT
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScoreScreenTest, ::testing::ValuesIn(kScores),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The menu control during a match asks before it throws the scores away; once the match is
+// over it leaves at once, and Play again deals a new match with as many players.
+TEST(ScoreScreenControls, MenuAsksMidMatchAndPlayAgainStartsAFreshMatch) {
+    struct Case {
+        const char* name;
+        int round;
+        std::vector<std::string> scores;
+        std::string press;    // after the menu control, or "" for none
+        std::string scene;    // where that leaves the game
+        int seats;            // of the table it loads, 0 for none
+    };
+    const Case cases[] = {
+        {"mid-match, stay", 1, {"3", "0"}, "Stay", "ScoreScene", 0},
+        {"mid-match, leave", 2, {"3", "0", "5", "0"}, "Leave", "Menu", 0},
+        {"match over", 3, {"3", "0"}, "", "Menu", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestGame t;
+        GameInfo* info = t.Info();
+        info->Round = c.round;
+        for (int j = 0; j <= c.round; ++j) *info->RoundList(j) = c.scores;
+        t.engine.LoadScene("ScoreScene");
+        t.Frame();
+        t.Frame();
+        ASSERT_NE(Score(t), nullptr);
+        eng::GameObject* ask = Score(t)->AskLeave;
+        ASSERT_NE(ask, nullptr);
+        EXPECT_FALSE(ask->activeSelf());
+        t.PressButton("Menu");
+        t.Frame();
+        if (c.round < 3) {
+            EXPECT_EQ(t.SceneName(), "ScoreScene") << "nothing is lost before the answer";
+            EXPECT_TRUE(ask->activeSelf());
+            t.PressButton(c.press);
+            t.Frame();
+        }
+        EXPECT_EQ(t.SceneName(), c.scene);
+        if (c.scene == "ScoreScene") {
+            EXPECT_EQ(t.Info(), info);
+            EXPECT_EQ(info->Round, c.round);
+        } else {
+            EXPECT_EQ(RecordsAlive(t), 1) << "a fresh record only";
+        }
+    }
+
+    for (int players : {2, 4}) {
+        SCOPED_TRACE(std::to_string(players) + " players: Play again");
+        TestGame t;
+        GameInfo* old = t.Info();
+        old->Round = 3;
+        for (int j = 0; j < 4; ++j) *old->RoundList(j) = std::vector<std::string>(static_cast<size_t>(players), "0");
+        t.engine.LoadScene("ScoreScene");
+        t.Frame();
+        t.Frame();
+        t.PressButton("Play again");
+        ASSERT_TRUE(t.RunUntil([&] { return t.SceneName() == TableScene(players); }, 1.0)) << t.SceneName();
+        GameInfo* fresh = t.Info();
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(RecordsAlive(t), 1);
+        EXPECT_EQ(fresh->Round, 0);
+        for (int j = 0; j < 4; ++j) EXPECT_TRUE(fresh->RoundList(j)->empty());
+        EXPECT_EQ(t.GM()->BC.size(), static_cast<size_t>(players - 1));
+        // The next visit to the menu is a menu again.
+        t.engine.LoadScene("Menu");
+        t.Frame();
+        t.Frame();
+        EXPECT_EQ(t.SceneName(), "Menu");
+    }
+}
 
 // ---- the main menu -----------------------------------------------------------------------
 

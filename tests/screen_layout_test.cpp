@@ -65,6 +65,13 @@ const eng::GameObject* LayerOf(const eng::UIElement* e) {
     return nullptr;
 }
 
+// A picture drawn with panels (the table behind the menu): no words, takes no taps, lies
+// under the interface and may reach past the screen's edge.
+bool IsDecoration(const eng::UIElement* e) {
+    const auto* p = dynamic_cast<const eng::Panel*>(e);
+    return p && !p->raycastTarget && p->gameObject->childCount() == 0 && !p->gameObject->parent();
+}
+
 // What is wrong with the interface on screen now, one line each.
 std::vector<std::string> InterfaceFaults(TestGame& t) {
     std::vector<std::string> out;
@@ -73,7 +80,7 @@ std::vector<std::string> InterfaceFaults(TestGame& t) {
     std::vector<const eng::UIElement*> shown;
     for (eng::Scene* s : {t.engine.activeScene(), &t.engine.persistentScene()})
         for (eng::UIElement* e : s->ActiveComponents<eng::UIElement>())
-            if (e->enabled && e->ShownOn(on)) shown.push_back(e);
+            if (e->enabled && e->ShownOn(on) && !IsDecoration(e)) shown.push_back(e);
     for (const eng::UIElement* e : shown) {
         const eng::CanvasRect r = e->Placed(on);
         const std::string name = PathOf(e->gameObject);

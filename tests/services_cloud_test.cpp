@@ -164,6 +164,12 @@ TEST_F(CloudTest, LookupWritesFieldZeroOfTheFirstDocument) {
         {"document with no fields", {{"QuickGame", "A", {}}}, {}},
         {"a number", {{"QuickGame", "A", {{"0", "42"}}}}, {"I Retrieved data from the first document: 42"}},
         {"an empty value", {{"QuickGame", "A", {{"0", "NULL"}}}}, {"I Retrieved data from the first document: "}},
+        // The document is data from outside: it cannot forge a line of the log or reach the
+        // terminal as a control sequence.
+        {"a line break", {{"QuickGame", "A", {{"0", "'room' || char(10) || 'E fake error line'"}}}},
+         {"I Retrieved data from the first document: room\\nE fake error line"}},
+        {"a terminal escape", {{"QuickGame", "A", {{"0", "char(27) || '[2J' || char(27) || ']0;title' || char(7)"}}}},
+         {"I Retrieved data from the first document: \\x1b[2J\\x1b]0;title\\x07"}},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -173,6 +179,71 @@ TEST_F(CloudTest, LookupWritesFieldZeroOfTheFirstDocument) {
         LookUp();
         EXPECT_EQ(AllLines(), c.lines);
     }
+}
+
+// A field is bounded before it is copied: over 64 KB the document is refused in one line
+// that names the collection and the bound (a 200 MB field once took the window to 9.8 GB).
+TEST_F(CloudTest, AFieldOverItsBoundIsRefusedInOneLine) {
+    auto text = [](int bytes) { return "replace(hex(zeroblob(" + std::to_string(bytes / 2) + ")), '0', 'x')"; };
+    struct Case {
+        const char* what;
+        Doc doc;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a value of 64 KB", {"QuickGame", "A", {{"0", text(64 * 1024)}}}, false},
+        {"a value just over", {"QuickGame", "A", {{"0", text(64 * 1024 + 2)}}}, true},
+        {"a value of 20 MB", {"QuickGame", "A", {{"0", text(20 << 20)}}}, true},
+        {"a field's long name", {"QuickGame", "A", {{std::string(70000, 'n'), "'x'"}}}, true},
+        {"a long identifier", {"QuickGame", std::string(70000, 'i'), {{"0", "'x'"}}}, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = MakeDb("big" + std::to_string(n++) + ".sqlite", {c.doc});
+        db->SetPath(path);
+        eng::Log::Clear();
+        LookUp();
+        const std::vector<std::string> lines = AllLines();
+        ASSERT_EQ(lines.size(), 1u);
+        if (c.refused)
+            EXPECT_EQ(lines[0], "E Failed to retrieve document: the cloud database \"" + path +
+                                    "\": a document of the collection \"QuickGame\" holds a field over 64 KB, the most "
+                                    "a field may hold; it is not read");
+        else
+            EXPECT_EQ(lines[0].size(), std::string("I Retrieved data from the first document: ").size() + 64 * 1024);
+    }
+}
+
+// Another program holding the file: "locked", not "rebuild it".
+TEST_F(CloudTest, ALockedDatabaseSaysSo) {
+    const std::string path = MakeDb("locked.sqlite", {{"QuickGame", "A", {{"0", "'room A'"}}}});
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &h), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(h, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    db->SetPath(path);
+    eng::Log::Clear();
+    LookUp();
+    EXPECT_EQ(AllLines(), std::vector<std::string>{"E Failed to retrieve document: the cloud database \"" + path +
+                                                   "\" is locked by another program (try again when it is done)"});
+    sqlite3_exec(h, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+}
+
+// What the panel shows of a room: one line that fits its box.
+TEST(OnlinePanelText, ARoomsNameIsOneShortLine) {
+    const std::pair<std::string, std::string> rows[] = {
+        {"Scrow room 1", "Scrow room 1"},
+        {std::string(64, 'W'), std::string(64, 'W')},
+        {std::string(65, 'W'), std::string(61, 'W') + "..."},
+        {std::string(100, '\n'), std::string(61, '?') + "..."},
+        {"room\nE fake\x1b[2J", "room?E fake?[2J"},
+        {"caf\xC3\xA9 \xff", "caf\xC3\xA9 ?"},
+        // Characters, not bytes: 70 two-byte letters are cut after 61 of them.
+        {[] { std::string s; for (int i = 0; i < 70; ++i) s += "\xC3\xA9"; return s; }(),
+         [] { std::string s; for (int i = 0; i < 61; ++i) s += "\xC3\xA9"; return s + "..."; }()},
+    };
+    for (const auto& [name, shown] : rows) EXPECT_EQ(OnlineMenu::PanelText(name), shown) << name;
 }
 
 TEST_F(CloudTest, LookupReadsTheDatabaseTheBuildMadeFromTheSeed) {
@@ -240,11 +311,9 @@ TEST_F(CloudTest, FailedLookupSaysWhichFileAndWhy) {
              "unrecognized token: \"[collection TEXT,? ... (rebuild it from platform/cloud/seed.sql)"},
         // Not files: a pipe would hold the lookup (and the program's exit) for ever.
         {"a folder", folder, false,
-         fail + "the cloud database \"" + folder +
-             "\" is not a file (a folder, a pipe or a device); set SCROW_CLOUD_DB to a database file"},
+         fail + "the cloud database \"" + folder + "\" is a folder, not a file; set SCROW_CLOUD_DB to a database file"},
         {"a pipe", fifo, false,
-         fail + "the cloud database \"" + fifo +
-             "\" is not a file (a folder, a pipe or a device); set SCROW_CLOUD_DB to a database file"},
+         fail + "the cloud database \"" + fifo + "\" is a pipe, not a file; set SCROW_CLOUD_DB to a database file"},
         // A damaged index hides the rows without failing the query; the check on opening says
         // so (in SQLite's words, here "...").
         {"a damaged index page", damaged, false,

@@ -54,7 +54,8 @@ const BotMoveCase kBotMoves[] = {
     {"Discard", {9, 5, 7, 7}, 2, 6, 10, {"Bot 1 drew a card", "Bot 1 discarded the 10"}},
     {"Swap", {9, 9, 9, 9}, 2, 6, 11,
      {"Bot 1 drew a card", "Bot 1 discarded an 11: a swap", "Bot 1 swapped a card with yours"}},
-    {"Look", {9, 9, 9, 9}, 2, 6, 12, {"Bot 1 drew a card", "Bot 1 looked at every hand"}},
+    {"Look", {9, 9, 9, 9}, 2, 6, 12,
+     {"Bot 1 drew a card", "Bot 1 discarded a 12: a look at every hand", "Bot 1 looked at every hand"}},
     {"Throw", {9, 9, 9, 9}, 2, 6, 13,
      {"Bot 1 drew a card", "Bot 1 discarded a 13: a card thrown away", "Bot 1 threw away its 9"}},
     {"Scrow", {1, 2, 1, 3}, 4, 6, 6, {"Bot 1 called scrow!"}},
@@ -157,13 +158,15 @@ TEST(TableHintBlink, ATapThatDoesNothingBlinksTheHintAndATapThatActsDoesNot) {
     t.TapBackground();
     EXPECT_TRUE(hint->blinking());
     EXPECT_EQ(t.State(), "Open");
-    t.RunFor(0.6);
-    EXPECT_FALSE(hint->blinking()) << "a blink is short";
+    t.RunFor(0.5);
+    EXPECT_TRUE(hint->blinking()) << "long enough to be seen";
+    t.RunFor(0.4);
+    EXPECT_FALSE(hint->blinking()) << "and short";
     // A bot's card while nobody asks for one.
     t.TapBot(0, 0);
     EXPECT_TRUE(hint->blinking());
     EXPECT_EQ(t.State(), "Open");
-    t.RunFor(0.6);
+    t.RunFor(0.9);
     // The deck draws: an answer of its own, no blink.
     t.TapDeck();
     EXPECT_FALSE(hint->blinking());

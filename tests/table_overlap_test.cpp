@@ -4,8 +4,10 @@
 // viewer; at the reveal every face must be read).
 #include <ostream>
 
+#include "HandRow.h"
 #include "HumanTable.h"
 #include "ScreenShapes.h"
+#include "TableRules.h"
 
 namespace {
 
@@ -127,6 +129,39 @@ TEST_P(TableOverlap, ABotsScrowSignCoversNothing) {
     ASSERT_TRUE(t.RunTill([&] { return t.Bot(0)->winner; }, 10.0));
     t.RunFor(0.6);
     EXPECT_TRUE(Clear(t, "a bot's scrow sign"));
+}
+
+// Wrong basras grow the human's row to five and then eight cards: each penalty card lands at
+// the right end of the row, the row re-centres in slot order, and neither the row nor the
+// basra prompt over it covers anything.
+TEST_P(TableOverlap, AHandOfFiveAndOfEightCardsCoversNothing) {
+    struct RowOn {
+        RowOn() { HandRow::On() = true; }
+        ~RowOn() { HandRow::On() = false; }
+    } on;
+    const int players = GetParam();
+    HumanTable t(players, HumanTable::SecondTurn(players, {2, 3, 4, 5}, {}));
+    t.PlayToSecondTurn();
+    for (size_t n = 5; n <= 8; ++n) {
+        SCOPED_TRACE(std::to_string(n) + " cards");
+        t.TapOwn(0); // a 2 against the pile's 6 or 5: wrong, a penalty card
+        t.Answer(true);
+        ASSERT_TRUE(t.RunToHumanTurn());
+        ASSERT_EQ(t.PC()->Cards.size(), n);
+        EXPECT_EQ(table::IdOf(t.PC()->Cards[0]), 2) << "the wrong card stays first";
+        t.RunFor(1.0); // the row has slid into place
+        for (size_t i = 0; i < n; ++i) {
+            const glm::vec3 at = t.PC()->Cards[i]->transform.position();
+            EXPECT_FLOAT_EQ(at.x, HandRow::X(i, n)) << "slot " << i << ": in slot order, centred";
+            EXPECT_EQ(at, t.PC()->CartPostion[i]->transform.position()) << "on its marker";
+        }
+        if (n != 5 && n != 8) continue;
+        EXPECT_TRUE(Clear(t, "open turn"));
+        t.TapOwn(n - 1);
+        EXPECT_TRUE(Clear(t, "basra prompt"));
+        t.Answer(false);
+    }
+    EXPECT_TRUE(t.placeFault().empty()) << t.placeFault();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTables, TableOverlap, ::testing::Values(2, 4),

@@ -3,6 +3,7 @@
 // replays the same match).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,11 +15,13 @@
 
 #include "BotController.h"
 #include "GameMaster.h"
+#include "MatchRules.h"
 #include "PlayerControl.h"
 #include "DeckSetup.h"
 #include "ToolsAutoPlayer.h"
 #include "ToolsMatch.h"
 #include "ToolsMonkey.h"
+#include "HandRow.h"
 #include "ToolsScenario.h"
 #include "ToolsGame.h"
 #include "ToolsText.h"
@@ -99,20 +102,28 @@ TEST(ToolsScenario, AMalformedLineIsNamedWithItsNumberAndNothingRuns) {
 }
 
 // What is given as the scenario file is not always a file.
-TEST(ToolsScenario, AFolderOrADeviceIsRefusedInOneLine) {
+TEST(ToolsScenario, AFolderAPipeOrADeviceIsRefusedInOneLine) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::temp_directory_path() / ("scrow-scenarios-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const std::string shown = tools::Clip(folder.string());
+    const std::string pipe = (folder / "pipe.scn").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     struct Case {
         std::string path;
         std::string error;  // the reason for not running
         std::string output; // or the one line the run printed
     };
     const Case cases[] = {
-        {folder.string(), "the scenario '" + shown + "' is a folder; give a scenario file (like tests/scenarios/basra.scn)", ""},
+        {folder.string(),
+         "the scenario '" + shown + "' is a folder, not a file; give a scenario file (like tests/scenarios/basra.scn)", ""},
         {"/no/such/file.scn", "cannot read the scenario '/no/such/file.scn' (No such file or directory)", ""},
-        {"/dev/zero", "", "! line 1: the line is longer than 4096 bytes, the most a line may hold"},
+        // Refused before they are opened: a pipe would hold the run for ever.
+        {"/dev/zero", "the scenario '/dev/zero' is a device, not a file; give a scenario file (like tests/scenarios/basra.scn)",
+         ""},
+        {pipe, "the scenario '" + tools::Clip(pipe) + "' is a pipe, not a file; give a scenario file (like " +
+                   "tests/scenarios/basra.scn)", ""},
+        {"", "no scenario file named; give one (like tests/scenarios/basra.scn)", ""},
     };
     for (const Case& c : cases) {
         std::vector<std::string> out;
@@ -212,6 +223,25 @@ TEST(ToolsMonkey, JobsShareOutTheRoundsWithASeedEachAndAddUpTheirCounts) {
         << tools::Describe(total, 3, 2);
 }
 
+// The window's tidy row (HandRow) moves the human's markers and cards while the hand is
+// settled: random play on both tables keeps every card on its marker and every hand whole.
+TEST(ToolsMonkey, TheTidyRowKeepsTheTableSound) {
+    struct RowOn {
+        RowOn() { HandRow::On() = true; }
+        ~RowOn() { HandRow::On() = false; }
+    } on;
+    for (int players : {2, 4}) {
+        tools::MonkeyOptions o;
+        o.seed = 5;
+        o.rounds = 20;
+        o.players = players;
+        const tools::MonkeyResult r = tools::RunMonkey(o);
+        EXPECT_TRUE(r.ok) << tools::Describe(r, o.seed);
+        EXPECT_GT(r.answers, 0) << "basras were tried";
+    }
+    eng::Random::Seed(1);
+}
+
 // A table whose human's turn has just opened, with a standard deck dealt by a seed.
 class OpenTable : public ::testing::Test {
 protected:
@@ -250,9 +280,9 @@ TEST_F(OpenTable, TheMonkeysChecksCatchACardOffItsMarkerALostCardAndTwoStates) {
 }
 
 TEST(ToolsMatch, TheRulesScoreEveryLowestTotalZero) {
-    EXPECT_EQ(tools::ScoresFor({23, 9, 9, 30}), (std::vector<int>{23, 0, 0, 30}));
-    EXPECT_EQ(tools::ScoresFor({7, 7}), (std::vector<int>{0, 0}));
-    EXPECT_EQ(tools::ScoresFor({0, 12}), (std::vector<int>{0, 12}));
+    EXPECT_EQ(match::RoundScores({23, 9, 9, 30}), (std::vector<int>{23, 0, 0, 30}));
+    EXPECT_EQ(match::RoundScores({7, 7}), (std::vector<int>{0, 0}));
+    EXPECT_EQ(match::RoundScores({0, 12}), (std::vector<int>{0, 12}));
 }
 
 // Plays a whole match with the auto-player; returns the rounds.
@@ -279,7 +309,7 @@ TEST(ToolsAutoPlayer, PlaysWholeMatchesByTapsAndTheSameSeedPlaysTheSameMatch) {
         ASSERT_EQ(a.size(), 4u);
         for (const auto& r : a) {
             ASSERT_EQ(r.scores.size(), static_cast<size_t>(players));
-            EXPECT_EQ(tools::ScoresFor(r.totals), r.scores);
+            EXPECT_EQ(match::RoundScores(r.totals), r.scores);
             EXPECT_GT(r.turns[0], 0);
         }
         if (players == 4) continue; // one replay is enough to show the seed decides everything

@@ -7,6 +7,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -307,6 +308,90 @@ TEST(WindowRender, WhereTheWindowCutsTheViewportTheInterfaceStaysWhole) {
         EXPECT_GT(c.r, c.g + 60) << "the backdrop beside the canvas: " << c.r << "," << c.g << "," << c.b;
 }
 
+// The table's layer: a frame drawn from it (only what changed drawn again) is the frame drawn
+// whole, within two steps of rounding, through a run of changes: nothing, a card gliding, a card
+// lifted with its shadow over another, a label and a button changing, the window resized, the
+// layer's picture lost (an expose, a lost context), the camera's viewport changed.
+TEST(WindowRender, TheCachedTableIsTheTableDrawnWhole) {
+    Picture p([](eng::Scene& s) {
+        AddTopCamera(s);
+        eng::GameObject* ground = s.CreateObject("Ground");
+        ground->transform.localPosition = {0.0f, -0.1f, 0.0f};
+        auto* m = ground->AddComponent<eng::MeshRenderer>();
+        m->size = {12.0f, 0.2f, 8.0f};
+        m->color = m->top.color = m->bottom.color = {0.15f, 0.55f, 0.25f, 1.0f};
+        AddCard(s, "Mover", {-3.0f, 0.02f, 0.0f}, false);
+        AddCard(s, "Still", {1.0f, 0.02f, 0.0f}, true);
+        AddCard(s, "Back", {3.0f, 0.02f, 1.0f}, false)->transform.localEulerAngles = {0.0f, 30.0f, 180.0f};
+        eng::GameObject* glow = s.CreateObject("Glow");
+        glow->transform.localPosition = {1.0f, 0.05f, 0.0f};
+        auto* sp = glow->AddComponent<eng::SpriteRenderer>();
+        sp->size = {1.8f, 2.4f};
+        eng::GameObject* word = s.CreateObject("Word");
+        word->transform.localPosition = {0.0f, 0.05f, 2.6f};
+        auto* t = word->AddComponent<eng::TextMesh>();
+        t->text = "You";
+        AddButton(s, "Button", {40, 40, 300, 90}, true);
+        auto* l = s.CreateObject("Label")->AddComponent<eng::Label>();
+        l->rect = {440, 600, 400, 80};
+        l->text = "Round 1";
+    });
+    if (!p.skipReason.empty()) GTEST_SKIP() << p.skipReason;
+    using Kind = eng::GlRenderer::FrameStats::Kind;
+    auto find = [](const char* name) { return eng::GameObject::Find(name); };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Kind kind; // what the cached frame must have drawn
+    };
+    const Step steps[] = {
+        {"the first frame", [] {}, Kind::Whole},
+        {"nothing changed", [] {}, Kind::Still},
+        {"a card glides", [&] { find("Mover")->transform.localPosition += glm::vec3(0.35f, 0.0f, 0.1f); }, Kind::Partial},
+        {"it glides on, lifted over the still card", [&] { find("Mover")->transform.localPosition = {0.6f, 0.9f, 0.3f}; },
+         Kind::Partial},
+        {"a label and a button change",
+         [&] {
+             find("Label")->GetComponent<eng::Label>()->text = "Round 2";
+             find("Button")->GetComponent<eng::Button>()->interactable = false;
+         },
+         Kind::Partial},
+        {"the 3D text and the glow change",
+         [&] {
+             find("Word")->GetComponent<eng::TextMesh>()->text = "Bot 1";
+             find("Glow")->SetActive(false);
+         },
+         Kind::Partial},
+        {"the window is resized", [] { eng::Screen::SetSize(600, 400); }, Kind::Whole},
+        {"a card glides at the new size", [&] { find("Mover")->transform.localPosition += glm::vec3(-0.5f, 0.0f, 0.4f); },
+         Kind::Partial},
+        {"the layer's picture is stale", [&] { p.renderer->Invalidate(); }, Kind::Whole},
+        {"the context was lost", [&] { p.renderer->ContextLost(); }, Kind::Whole},
+        {"the screen's shape changes", [] { eng::Camera::main()->rect = {0.1f, 0.0f, 0.8f, 1.0f}; }, Kind::Whole},
+        {"a card glides in the new shape", [&] { find("Back")->transform.localPosition += glm::vec3(0.3f, 0.0f, -0.2f); },
+         Kind::Partial},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        st.change();
+        p.renderer->SetLayer(true);
+        p.Draw();
+        EXPECT_EQ(p.renderer->lastFrame().kind, st.kind);
+        if (st.kind == Kind::Partial) EXPECT_LT(p.renderer->lastFrame().share, 0.6f);
+        const std::vector<unsigned char> cached = p.pixels;
+        p.renderer->SetLayer(false);
+        p.Draw();
+        int worst = 0, off = 0;
+        for (size_t i = 0; i < cached.size(); ++i) {
+            const int d = std::abs(int(cached[i]) - int(p.pixels[i]));
+            if (i % 4 != 3) worst = std::max(worst, d), off += d > 1;
+        }
+        // (llvmpipe interpolates a few pixels at a damaged rectangle's edge a step apart.)
+        EXPECT_LE(worst, 2) << off << " channel values differ by more than 1";
+        EXPECT_LE(off, 16);
+    }
+}
+
 // A missing font and a damaged one (random bytes, a copy cut short) each give one line that
 // names the file and what to do; everything else is still drawn.
 TEST(WindowRender, WithoutAGoodFontItSaysSoOnceAndDrawsEverythingElse) {
@@ -327,10 +412,14 @@ TEST(WindowRender, WithoutAGoodFontItSaysSoOnceAndDrawsEverythingElse) {
         std::string dir;
         std::string says; // a part of the line
     };
+    // A pipe in the font's place is refused before it is opened (opening it waited for ever).
+    fs::create_directories(root / "pipe");
+    ::mkfifo((root / "pipe" / "DejaVuSans.ttf").c_str(), 0600);
     const Case cases[] = {
         {"/nonexistent-font-dir", "Font DejaVuSans.ttf not found (looked in /nonexistent-font-dir); install fonts-dejavu-core"},
         {folder("noise", noise), "/noise/DejaVuSans.ttf cannot be used ("},
         {folder("cut", cut), "/cut/DejaVuSans.ttf cannot be used ("},
+        {(root / "pipe").string(), "/pipe/DejaVuSans.ttf cannot be used (is a pipe, not a file); reinstall fonts-dejavu-core"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dir);
@@ -352,6 +441,13 @@ TEST(WindowRender, WithoutAGoodFontItSaysSoOnceAndDrawsEverythingElse) {
         EXPECT_EQ(p.Count(x - 20, y - 30, x + 20, y + 30, Dark), 0);
     }
     fs::remove_all(root);
+
+    // An empty GAME_FONT_DIR is no folder: the fonts are looked for where they always are.
+    setenv("GAME_FONT_DIR", "", 1);
+    Picture p([](eng::Scene& s) { AddTopCamera(s); });
+    unsetenv("GAME_FONT_DIR");
+    if (!p.skipReason.empty()) GTEST_SKIP() << p.skipReason;
+    EXPECT_TRUE(p.renderer->hasFont()) << p.renderer->fontError();
 }
 
 } // namespace

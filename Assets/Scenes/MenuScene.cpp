@@ -20,17 +20,27 @@ void BuildMenu(eng::Scene& s) {
     auto* menu = s.CreateObject("Menu")->AddComponent<MenuScript>();
     const eng::CanvasRect full{0, 0, 1280, 720};
 
-    eng::GameObject* mainPanel = kit::AddPanel(s, "MainPanel", full)->gameObject;
-    eng::GameObject* offline = kit::AddPanel(s, "OfflinePanel", full)->gameObject;
-    eng::GameObject* online = kit::AddPanel(s, "OnlinePanel", full)->gameObject;
+    // The menu lies over the table, dimmed, each page on a panel of its own.
+    kit::AddTableBackdrop(s);
+    auto page = [&](const char* name, eng::CanvasRect box, eng::CanvasRect upright) {
+        eng::Panel* p = kit::AddPanel(s, name, full);
+        p->color = {0.05f, 0.06f, 0.08f, 0.5f};
+        eng::Panel* b = kit::AddPanel(s, std::string(name) + "Box", box, p->gameObject);
+        b->portrait = upright;
+        b->color = {0.11f, 0.13f, 0.17f, 0.94f};
+        return p->gameObject;
+    };
+    eng::GameObject* mainPanel = page("MainPanel", {270, 40, 740, 560}, {130, 130, 460, 880});
+    eng::GameObject* offline = page("OfflinePanel", {320, 70, 640, 520}, {40, 230, 640, 640});
+    eng::GameObject* online = page("OnlinePanel", {120, 50, 1040, 540}, {10, 200, 700, 670});
     menu->Menus = {mainPanel, offline, online};
 
     // Landscape: the title over two columns of buttons; portrait: one column.
     using eng::CanvasRect;
     auto both = [](eng::UIElement* e, CanvasRect tall) { e->portrait = tall; };
-    both(kit::AddLabel(s, "Title", {340, 60, 600, 110}, "SCROW", 84, mainPanel), {60, 150, 600, 130});
-    both(kit::AddLabel(s, "Subtitle", {240, 170, 800, 44}, "Hold the lowest hand. Four rounds.", 28, mainPanel),
-         {20, 290, 680, 48});
+    both(kit::AddLabel(s, "Title", {340, 60, 600, 110}, "SCROW", 84, mainPanel), {140, 150, 440, 130});
+    both(kit::AddLabel(s, "Subtitle", {290, 170, 700, 44}, "Hold the lowest hand. Four rounds.", 28, mainPanel),
+         {140, 284, 440, 80});
     both(kit::AddButton(s, "PlayOffline", {290, 240, 340, 96}, "Play offline", [menu, offline] { menu->OpenMenu(offline); },
                         mainPanel),
          {160, 390, 400, 104});

@@ -1,5 +1,6 @@
 #include "Overlays.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "MenuBack.h"
@@ -91,7 +92,35 @@ void LayRules(eng::Scene& s, eng::GameObject* panel, const std::vector<Paragraph
     }
 }
 
+eng::Panel* Shape(eng::Scene& s, const std::string& name, eng::CanvasRect r, const eng::Color& c, float radius,
+                  float blur = 0.0f) {
+    eng::Panel* p = AddPanel(s, name, r);
+    p->color = c;
+    p->radius = radius;
+    p->blur = std::max(blur, 0.6f); // drawn plain, without a panel's shadow and sheen
+    p->raycastTarget = false;
+    return p;
+}
+
 } // namespace
+
+void AddTableBackdrop(eng::Scene& s) {
+    Shape(s, "Room", kFull, {0.13f, 0.10f, 0.09f, 1.0f}, 0.0f);
+    Shape(s, "Lamplight", {190, -40, 900, 700}, {0.55f, 0.40f, 0.26f, 0.7f}, 340.0f, 220.0f);
+    Shape(s, "Rim", {170, 110, 940, 540}, {0.40f, 0.22f, 0.10f, 1.0f}, 150.0f);
+    Shape(s, "Felt", {196, 136, 888, 488}, {0.07f, 0.36f, 0.22f, 1.0f}, 126.0f);
+    Shape(s, "FeltLight", {330, 200, 620, 360}, {0.14f, 0.50f, 0.32f, 0.5f}, 180.0f, 120.0f);
+    // A hand at each side and the deck: backs, and two faces turned up.
+    const eng::Color back{0.14f, 0.22f, 0.52f, 1.0f}, face{0.97f, 0.96f, 0.92f, 1.0f};
+    int n = 0;
+    auto card = [&](float x, float y, float w, float h, const eng::Color& c) { Shape(s, "Card" + std::to_string(n++), {x, y, w, h}, c, 6.0f, 2.0f); };
+    for (int i = 0; i < 4; ++i) card(514.0f + 66.0f * i, 170.0f, 54.0f, 76.0f, back);
+    for (int i = 0; i < 4; ++i) card(514.0f + 66.0f * i, 500.0f, 54.0f, 76.0f, i < 2 ? face : back);
+    for (int i = 0; i < 4; ++i) card(250.0f, 230.0f + 66.0f * i, 76.0f, 54.0f, back);
+    for (int i = 0; i < 4; ++i) card(954.0f, 230.0f + 66.0f * i, 76.0f, 54.0f, back);
+    card(560.0f, 330.0f, 54.0f, 76.0f, back);
+    card(666.0f, 330.0f, 54.0f, 76.0f, face);
+}
 
 eng::GameObject* AddRulesPanel(eng::Scene& s) {
     eng::GameObject* panel = Backdrop(s, "RulesPanel", 1.0f); // opaque: nothing under it shows through the text
@@ -128,30 +157,35 @@ eng::GameObject* AddRulesPanel(eng::Scene& s) {
 
 eng::GameObject* AddSoundPanel(eng::Scene& s) {
     eng::GameObject* panel = Backdrop(s, "SoundPanel", 0.9f);
-    eng::Panel* box = AddPanel(s, "SoundBox", {340, 120, 600, 480}, panel);
-    box->portrait = eng::CanvasRect{60, 340, 600, 600};
+    eng::Panel* box = AddPanel(s, "SoundBox", {340, 100, 600, 540}, panel);
+    box->portrait = eng::CanvasRect{60, 320, 600, 700};
     box->color = {0.13f, 0.16f, 0.21f, 1.0f};
-    AddLabel(s, "SoundTitle", {340, 136, 600, 60}, "Sound", 44, panel)->portrait = eng::CanvasRect{60, 370, 600, 70};
+    eng::Label* title = AddLabel(s, "SoundTitle", {340, 114, 600, 60}, "Sound", 44, panel);
+    title->portrait = eng::CanvasRect{60, 340, 600, 70};
+    title->color = kHeading;
     auto* sound = panel->AddComponent<SoundPanel>();
-    sound->Toggle = AddButton(s, "SoundSwitch", {470, 210, 340, 88}, "Sound: on", [sound] { sound->SwitchSound(); }, panel);
-    sound->Toggle->portrait = eng::CanvasRect{160, 470, 400, 96};
-    sound->Value = AddLabel(s, "VolumeValue", {440, 314, 400, 40}, "Volume", 28, panel);
-    sound->Value->portrait = eng::CanvasRect{160, 600, 400, 44};
-    eng::Panel* track = AddPanel(s, "VolumeTrack", {420, 392, 440, 28}, panel);
-    track->portrait = eng::CanvasRect{100, 690, 520, 32};
+    sound->Toggle = AddButton(s, "SoundSwitch", {470, 176, 340, 88}, "Sound: on", [sound] { sound->SwitchSound(); }, panel);
+    sound->Toggle->portrait = eng::CanvasRect{160, 430, 400, 96};
+    sound->Value = AddLabel(s, "VolumeValue", {440, 268, 400, 40}, "Volume", 28, panel);
+    sound->Value->portrait = eng::CanvasRect{160, 546, 400, 44};
+    eng::Panel* track = AddPanel(s, "VolumeTrack", {420, 340, 440, 28}, panel);
+    track->portrait = eng::CanvasRect{100, 620, 520, 32};
     track->color = {0.25f, 0.28f, 0.33f, 1.0f};
     track->raycastTarget = false;
     sound->Track = track;
-    sound->Fill = AddPanel(s, "VolumeFill", {420, 392, 440, 28}, panel);
+    sound->Fill = AddPanel(s, "VolumeFill", {420, 332, 440, 28}, panel);
     sound->Fill->raycastTarget = false;
     // The slider itself draws nothing: it lies over the track and takes the taps there, a
     // finger's height.
     auto* slider = s.CreateObject("VolumeSlider", panel)->AddComponent<eng::Slider>();
-    slider->rect = {420, 362, 440, 88}; // as wide as the track: its ends are 0 and 100%
-    slider->portrait = eng::CanvasRect{100, 660, 520, 92};
+    slider->rect = {420, 310, 440, 88}; // as wide as the track: its ends are 0 and 100%
+    slider->portrait = eng::CanvasRect{100, 590, 520, 92};
     slider->onChange = [sound](float v) { sound->SetVolume(v); };
     sound->Volume = slider;
-    AddClose(s, panel, {520, 482, 240, 88}, {220, 800, 280, 96}, eng::Anchor::Middle);
+    // Easy mode, beside the sound: the rank of each card you know shows in its corner.
+    sound->Hints = AddButton(s, "HintsSwitch", {465, 410, 350, 88}, "Card hints: off", [sound] { sound->SwitchHints(); }, panel);
+    sound->Hints->portrait = eng::CanvasRect{140, 720, 440, 96};
+    AddClose(s, panel, {520, 520, 240, 88}, {220, 850, 280, 96}, eng::Anchor::Middle);
     return panel;
 }
 
@@ -178,7 +212,10 @@ void AddPauseMenu(eng::Scene& s) {
         AddButton(s, "PauseButton", {1180, 12, 88, 88}, "II", [pause] { pause->Pause(); })
             ->Place({1180, 12, 88, 88}, eng::Anchor::TopRight, {620, 8, 92, 92}, eng::Anchor::TopRight);
     eng::GameObject* panel = Backdrop(s, "PausePanel", 0.82f);
-    AddLabel(s, "PauseTitle", {340, 60, 600, 80}, "Paused", 60, panel)->portrait = eng::CanvasRect{60, 220, 600, 100};
+    AddPanel(s, "PauseBox", {400, 50, 480, 560}, panel)->portrait = eng::CanvasRect{130, 200, 460, 700};
+    eng::Label* title = AddLabel(s, "PauseTitle", {400, 60, 480, 80}, "Paused", 60, panel);
+    title->portrait = eng::CanvasRect{130, 220, 460, 100};
+    title->color = kHeading;
     const char* names[4] = {"Resume", "PauseRules", "PauseSound", "PauseMenu"};
     const char* labels[4] = {"Resume", "How to play", "Sound", "Main menu"};
     std::function<void()> calls[4] = {[pause] { pause->Resume(); }, [pause] { pause->Open(pause->Rules); },

@@ -16,6 +16,9 @@ eng::GameObject* AddSoundPanel(eng::Scene& s);
 // A question with two answers; `no` (which also closes it) may be empty.
 eng::GameObject* AddAskPanel(eng::Scene& s, const std::string& name, const std::string& question,
                              const std::string& yesLabel, std::function<void()> yes, const std::string& noLabel);
+// A picture of the table in its room, drawn on the canvas (the menu and the score screen sit
+// over it, dimmed): the room in lamplight, the felt in its wooden rim, a few cards dealt.
+void AddTableBackdrop(eng::Scene& s);
 // The pause panel and its overlays, with the component that opens them (PauseMenu).
 void AddPauseMenu(eng::Scene& s);
 // The menu's overlays (rules, sound, "Quit?") and the back key's handling there (MenuBack).

@@ -9,6 +9,7 @@
 #include "TableRules.h"
 #include "DeckSetup.h"
 #include "SceneNames.h"
+#include "TableLooks.h"
 #include "platform/scene/Camera.h"
 
 namespace kit {
@@ -112,6 +113,15 @@ eng::Keyframe K(float t, glm::vec3 p = glm::vec3(0.0f), glm::vec3 e = glm::vec3(
 std::vector<eng::Keyframe> Arc(float length, float height) {
     return {K(0.0f), K(length * 0.5f, {0.0f, height, 0.0f}), K(length)};
 }
+// A look: up and face up, held, and back down. While up, the face lies as the human reads
+// it, whichever seat the card lies at; the key's own angles say which way it turns over.
+std::vector<eng::Keyframe> LookKeys(float lift, float shift) {
+    eng::Keyframe up = K(0.25f, {0, lift, shift}, {0, 0, -180});
+    up.worldEuler = glm::vec3(0.0f);
+    eng::Keyframe held = up;
+    held.time = 2.45f;
+    return {K(0.0f), up, held, K(2.7f)};
+}
 // The reveal: a little smaller at the end, so that the faces of a row at the side, turned to
 // the human, do not lie over each other.
 ClipPtr RevealClip() {
@@ -136,11 +146,9 @@ std::vector<ClipPtr> CardClips(const layout::Plan& t) {
         // A look: the card lifts, shows its face, and lies down again as it was. The face
         // stays up long enough to read: at the deal, for most of the wait before the turn.
         // It moves a little toward the middle of the table (local -Z at every seat), off the
-        // row, so that the lifted card covers no neighbour.
-        RelativeClip(names::clip::kLook,
-                     {K(0.0f), K(0.25f, {0, up * t.kLookLift, -t.kLookShift}, {0, 0, -180}),
-                      K(2.45f, {0, up * t.kLookLift, -t.kLookShift}, {0, 0, -180}), K(2.7f)},
-                     kBody),
+        // row, so that the lifted card covers no neighbour, and its face turns to the human
+        // (a bot's 6 reads as a 6 from every seat).
+        RelativeClip(names::clip::kLook, LookKeys(up * t.kLookLift, -t.kLookShift), kBody),
         // The reveal: every hand card turns face up and stays so, its face turned to the
         // human whichever seat it lies at.
         RevealClip(),
@@ -200,6 +208,17 @@ eng::TextMesh* AddText(eng::GameObject* o, const std::string& text, float size, 
     return t;
 }
 
+// The value's colour, in four steps from cool to warm, so that a glance tells a low card from
+// a high one: blue (1-3), bluish green (4-6), orange (7-9), vermilion (10). The four are the
+// Okabe-Ito colours picked to stay apart for red-green and blue-yellow colour blindness, and
+// they also step in lightness.
+eng::Color ValueBand(int value) {
+    if (value <= 3) return {0.0f, 0.45f, 0.70f, 1.0f};
+    if (value <= 6) return {0.0f, 0.62f, 0.45f, 1.0f};
+    if (value <= 9) return {0.90f, 0.62f, 0.0f, 1.0f};
+    return {0.84f, 0.37f, 0.0f, 1.0f};
+}
+
 namespace {
 eng::GameObject* MakeCardTemplate(eng::Scene& s, int id, const std::vector<ClipPtr>& clips) {
     eng::GameObject* card = s.CreateTemplate("Card " + std::to_string(id));
@@ -215,13 +234,18 @@ eng::GameObject* MakeCardTemplate(eng::Scene& s, int id, const std::vector<ClipP
     auto* mesh = AddMesh(body, {layout::kCardWidth, layout::kCardThickness, layout::kCardDepth},
                          {0.93f, 0.92f, 0.88f, 1.0f});
     mesh->top.color = {0.98f, 0.97f, 0.93f, 1.0f};
+    mesh->top.paper = true;
+    mesh->top.band = ValueBand(table::CardValue(id));
     mesh->top.text = std::to_string(id);
     mesh->top.sign = table::PowerSign(table::PowerOf(id));
     mesh->top.underline = table::ReadsAsAnotherUpsideDown(id);
     // The cards that may not be taken back from the pile are printed red.
     mesh->top.textColor = !table::TakeableFromPile(id) ? eng::Color{0.65f, 0.1f, 0.12f, 1.0f} : eng::Color{0.1f, 0.1f, 0.15f, 1.0f};
-    mesh->bottom.color = {0.16f, 0.24f, 0.55f, 1.0f};
+    mesh->bottom.color = kBackColor;
     mesh->bottom.pattern = true;
+    mesh->bottom.mark = kBackMark;
+
+    card->AddComponent<CardFlight>()->Body = mesh;
 
     eng::GameObject* glow = s.CreateObject("Highlight", card); // child 1: the highlight
     auto* sprite = glow->AddComponent<eng::SpriteRenderer>();

@@ -44,6 +44,11 @@ eng::BoxCollider* AddBox(eng::GameObject* o, const glm::vec3& size, bool trigger
 eng::MeshRenderer* AddMesh(eng::GameObject* o, const glm::vec3& size, const eng::Color& color);
 eng::TextMesh* AddText(eng::GameObject* o, const std::string& text, float size, const eng::Color& color);
 
+// The cards' look: the back's colour and its medallion's mark, the band of a card value.
+inline const eng::Color kBackColor{0.14f, 0.22f, 0.52f, 1.0f};
+inline const char* const kBackMark = "S";
+eng::Color ValueBand(int value);
+
 // The 52 (or the stacked) card templates.
 std::vector<eng::GameObject*> MakeDeck(eng::Scene& s, const layout::Plan& table);
 

@@ -86,27 +86,27 @@ constexpr float kSideZ = -1.0f;
 
 Seat UprightHuman() {
     Seat s = Human();
-    s.seat = {0.0f, 0.0f, 5.35f};
+    s.seat = {0.0f, 0.0f, 5.7f};
     s.slots.clear();
     for (float x : kRowOffsets) s.slots.push_back({x, kSlotY, 4.6f});
     for (float x : {2.25f, 3.15f, -2.25f, -3.15f}) s.slots.push_back({x, kSlotY, 4.6f});
     s.volumeCenter = {0.0f, kVolumeY, 4.6f};
-    s.sign = {1.75f, 0.03f, 5.35f};
+    s.sign = {1.75f, 0.03f, 5.7f};
     s.score = {0.0f, 0.05f, 3.2f};
-    s.scrowSign = {-1.9f, 0.1f, 5.35f};
+    s.scrowSign = {-2.9f, 0.1f, 5.7f};
     return s;
 }
 
 Seat UprightNorth(const std::string& name, const std::string& label) {
     Seat s = North(name, label);
-    s.seat = {0.0f, 0.0f, -7.35f};
+    s.seat = {0.0f, 0.0f, -7.75f};
     s.slots.clear();
     for (float x : kRowOffsets) s.slots.push_back({-x, kSlotY, -6.6f});
     s.volumeCenter = {0.0f, kVolumeY, -6.6f};
     s.hold = {0.0f, 0.9f, -2.4f};
-    s.sign = {1.75f, 0.03f, -7.35f};
+    s.sign = {1.75f, 0.03f, -7.75f};
     s.score = {0.0f, 0.05f, -5.15f};
-    s.scrowSign = {-1.9f, 0.1f, -7.35f};
+    s.scrowSign = {-2.9f, 0.1f, -7.75f};
     return s;
 }
 
@@ -121,7 +121,7 @@ Seat UprightSide(const std::string& name, const std::string& label, float side) 
     s.hold = {side * 1.5f, 0.9f, kSideZ - 0.4f};
     s.sign = {side * kSideX, 0.03f, kSideZ - 2.35f};
     s.score = {side * (kSideX - 1.3f), 0.05f, kSideZ - 1.9f};
-    s.scrowSign = {side * (kSideX - 0.2f), 0.1f, kSideZ + 2.9f};
+    s.scrowSign = {side * kSideX, 0.1f, kSideZ - 2.9f};
     return s;
 }
 

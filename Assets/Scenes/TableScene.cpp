@@ -5,6 +5,7 @@
 #include "BotController.h"
 #include "CartTrigger.h"
 #include "GameMaster.h"
+#include "HandRow.h"
 #include "PlayerControl.h"
 #include "PlayerInfo.h"
 #include "SceneKit.h"
@@ -12,6 +13,7 @@
 #include "TableHint.h"
 #include "TableStatus.h"
 #include "TableLayout.h"
+#include "TableLooks.h"
 #include "InterstitialAdManager.h"
 #include "Overlays.h"
 #include "SceneNames.h"
@@ -24,6 +26,64 @@ using kit::Make;
 
 const eng::Color kFelt{0.07f, 0.36f, 0.22f, 1.0f};
 const eng::Color kSignGreen{0.2f, 0.95f, 0.35f, 1.0f};
+const eng::Color kRoom{0.16f, 0.12f, 0.10f, 1.0f}; // the room round the table, in lamplight
+const eng::Color kWood{0.40f, 0.22f, 0.10f, 1.0f};
+const eng::Color kWoodTop{0.56f, 0.33f, 0.16f, 1.0f};
+// Each seat's avatar colour: the human's, then the bots' in turn order.
+const eng::Color kSeatColors[4] = {{0.85f, 0.62f, 0.2f, 1.0f}, {0.3f, 0.55f, 0.85f, 1.0f}, {0.75f, 0.35f, 0.55f, 1.0f},
+                                    {0.35f, 0.7f, 0.55f, 1.0f}};
+
+// A piece of the look that never moves: its first look for quiet frames is taken now, so that
+// the engine's look after the load (which stops at the first object it has not seen still)
+// is not held up by it.
+GameObject* Settled(GameObject* o) {
+    o->transform.MovedSinceLastLook();
+    return o;
+}
+
+// The felt's wooden rim, four rails raised round its edge (their shadows fall on the felt's
+// edge); `centre` and `size` are the felt's.
+void AddRim(eng::Scene& s, const glm::vec3& centre, const glm::vec3& size) {
+    const float w = 0.55f, h = 0.32f, top = centre.y + 0.5f * size.y;
+    const float hx = 0.5f * size.x, hz = 0.5f * size.z, y = top + 0.5f * h - 0.1f;
+    struct Rail {
+        glm::vec3 at, size;
+    };
+    const Rail rails[4] = {{{centre.x, y, centre.z - hz - 0.5f * w}, {size.x + 2 * w, h, w}},
+                           {{centre.x, y, centre.z + hz + 0.5f * w}, {size.x + 2 * w, h, w}},
+                           {{centre.x - hx - 0.5f * w, y, centre.z}, {w, h, size.z}},
+                           {{centre.x + hx + 0.5f * w, y, centre.z}, {w, h, size.z}}};
+    for (int i = 0; i < 4; ++i) {
+        auto* m = kit::AddMesh(Settled(Make(s, "Rim" + std::to_string(i), rails[i].at)), rails[i].size, kWood);
+        m->top.color = kWoodTop;
+    }
+}
+
+// A seat's avatar beside its name: a disc in the seat's colour bearing its initial and, for a
+// bot, what it knows or that it is thinking (SeatBadge); a ring round it, a child of the
+// seat's turn sign, so it shows exactly while the sign does.
+void AddAvatar(eng::Scene& s, GameObject* player, const layout::Seat& seat, int index, GameObject* turnSign,
+               BotController* bot) {
+    const bool side = std::abs(seat.seat.x) > std::abs(seat.seat.z) + 1.0f;
+    const glm::vec3 at = side ? glm::vec3(0.0f, 0.03f, 0.9f) : glm::vec3(-1.2f, 0.03f, 0.0f);
+    GameObject* disc = Settled(Make(s, "Avatar", at, {}, player));
+    auto* m = kit::AddMesh(disc, {0.9f, 0.02f, 0.9f}, kSeatColors[index]);
+    m->top.round = true;
+    m->top.text = bot ? std::to_string(index) : "You";
+    m->top.textColor = eng::Colors::white;
+    m->color = m->bottom.color = kSeatColors[index] * 0.6f;
+    const glm::vec3 fromSign = seat.seat - turnSign->transform.localPosition;
+    GameObject* glow = Settled(Make(s, "AvatarGlow", fromSign + at + glm::vec3(0.0f, 0.01f, 0.0f), {}, turnSign));
+    auto* ring = glow->AddComponent<eng::SpriteRenderer>();
+    ring->color = kSignGreen;
+    ring->size = {1.14f, 1.14f};
+    ring->round = true;
+    if (!bot) return;
+    auto* badge = player->AddComponent<SeatBadge>();
+    badge->Bot = bot;
+    badge->TurnSign = turnSign;
+    badge->Face = &m->top;
+}
 
 // A scrow sign: child 1 of a player object; its default clip pops it up.
 void AddScrowSign(eng::Scene& s, GameObject* player, const glm::vec3& worldPos) {
@@ -82,13 +142,14 @@ void BuildTable(eng::Scene& s, int players) {
     upright.position = L.portraitCamera;
     upright.euler = L.portraitCameraEuler;
     upright.fieldOfView = L.portraitCameraFov;
-    kit::AddCamera(s, wide, upright);
+    kit::AddCamera(s, wide, upright)->GetComponent<eng::Camera>()->backgroundColor = kRoom;
 
     // The felt: tapping it puts a picked pile card back.
     GameObject* felt = Make(s, "Table", L.felt);
     felt->tag = names::tag::kBackground;
     kit::AddBox(felt, L.feltSize);
     kit::AddMesh(felt, L.feltSize, kFelt);
+    AddRim(s, felt->transform.localPosition, L.feltSize);
 
     // Controller and deck.
     GameObject* gmObj = Make(s, names::object::kGameMaster, {});
@@ -100,14 +161,22 @@ void BuildTable(eng::Scene& s, int players) {
     GameObject* deck = Make(s, names::object::kDeck, L.deck);
     deck->tag = names::tag::kDeck;
     kit::AddBox(deck, {layout::kCardWidth, 0.2f, layout::kCardDepth});
-    auto* deckMesh = kit::AddMesh(deck, {layout::kCardWidth, 0.2f, layout::kCardDepth}, {0.12f, 0.18f, 0.45f, 1.0f});
-    deckMesh->top.pattern = true;
-    deckMesh->top.color = {0.16f, 0.24f, 0.55f, 1.0f};
     GameObject* deckGlow = Make(s, "DeckHighlight", {0.0f, -0.09f, 0.0f}, {}, deck); // child 0
     auto* glowSprite = deckGlow->AddComponent<eng::SpriteRenderer>();
     glowSprite->size = {layout::kCardWidth + 0.2f, layout::kCardDepth + 0.2f};
     deckGlow->SetActive(false);
     gm->InLand = deck;
+    // The stack itself: the cards' paper edges on the sides, a back on top, as high as the
+    // cards left (DeckStack); the deck's collider keeps its size.
+    GameObject* stackObj = Settled(Make(s, "DeckStack", {}, {}, deck));
+    auto* stack = kit::AddMesh(stackObj, {layout::kCardWidth, 0.2f, layout::kCardDepth}, {0.86f, 0.84f, 0.78f, 1.0f});
+    stack->top.pattern = true;
+    stack->top.color = kit::kBackColor;
+    stack->top.mark = kit::kBackMark;
+    auto* deckStack = deck->AddComponent<DeckStack>();
+    deckStack->GM = gm;
+    deckStack->Stack = stack;
+    deckStack->floorY = -L.deck.y;
 
     // The human.
     GameObject* pcObj = Make(s, names::object::kHuman, L.human.seat);
@@ -143,27 +212,30 @@ void BuildTable(eng::Scene& s, int players) {
     info->SetActive(false);
 
     // The basra prompt.
-    // It sits beside the human's hand, clear of every card and label; a ring marks the card
-    // it asks about (the hint's mark, below).
-    // On a portrait screen it lies across the bottom, under the picture.
+    // It sits above the pile it asks about, clear of every card and label, however long the
+    // human's row grows; a ring marks the card it asks about (the hint's mark, below). On a
+    // portrait screen it lies across the bottom, under the picture. (Its controls grow to a
+    // finger's size on a phone; the panel grows to hold them.)
     namespace Anchor = eng::Anchor;
-    // (Its controls grow to a finger's size on a phone; the panel grows to hold them.)
-    eng::Panel* basraPanel = kit::AddPanel(s, "BasraMassege", {790, 436, 340, 124});
-    basraPanel->Place(basraPanel->rect, Anchor::Middle, {20, 1100, 680, 172}, Anchor::Bottom);
+    const float bx = 470.0f, by = 204.0f;
+    eng::Panel* basraPanel = kit::AddPanel(s, "BasraMassege", {bx, by, 340, 124});
+    basraPanel->portrait = eng::CanvasRect{20, 1036, 680, 172};
+    basraPanel->portraitAnchor = Anchor::Bottom;
     GameObject* basra = basraPanel->gameObject;
-    kit::AddLabel(s, "BasraText", {798, 439, 324, 42}, "Basra? Same as the pile top?", 22, basra)
-        ->Place({798, 439, 324, 42}, Anchor::Middle, {30, 1104, 660, 60}, Anchor::Bottom);
-    kit::AddButton(s, "BasraYes", {806, 498, 150, 52}, "Yes", [pc] { pc->basra(true); }, basra)
-        ->Place({806, 498, 150, 52}, Anchor::Middle, {100, 1168, 240, 96}, Anchor::Bottom);
-    kit::AddButton(s, "BasraNo", {964, 498, 150, 52}, "No", [pc] { pc->basra(false); }, basra)
-        ->Place({964, 498, 150, 52}, Anchor::Middle, {380, 1168, 240, 96}, Anchor::Bottom);
+    kit::AddLabel(s, "BasraText", {bx + 8, by + 4, 324, 40}, "Basra? Same as the pile top?", 20, basra)
+        ->Place({bx + 8, by + 4, 324, 40}, Anchor::Middle, {30, 1040, 660, 60}, Anchor::Bottom);
+    kit::AddButton(s, "BasraYes", {bx + 16, by + 62, 150, 52}, "Yes", [pc] { pc->basra(true); }, basra)
+        ->Place({bx + 16, by + 62, 150, 52}, Anchor::Middle, {100, 1104, 240, 96}, Anchor::Bottom);
+    kit::AddButton(s, "BasraNo", {bx + 174, by + 62, 150, 52}, "No", [pc] { pc->basra(false); }, basra)
+        ->Place({bx + 174, by + 62, 150, 52}, Anchor::Middle, {380, 1104, 240, 96}, Anchor::Bottom);
     basra->SetActive(false);
     pc->BasraMassege = basra;
 
     // The scrow panel and, under it, its button.
     GameObject* button = Make(s, names::object::kScrowButton, L.scrowPanel + glm::vec3(0.0f, -0.03f, 0.0f));
     button->tag = names::tag::kScrowButton;
-    TappablePlate(button, {1.1f, 0.04f, 0.6f}, {0.75f, 0.15f, 0.12f, 1.0f}, "SCROW!", "end the round");
+    // The button says only its name, large; what it does is in the hint while the panel is open.
+    TappablePlate(button, {1.1f, 0.04f, 0.6f}, {0.75f, 0.15f, 0.12f, 1.0f}, "SCROW!", "");
     GameObject* panel = Make(s, names::object::kScrowPanel, L.scrowPanel);
     panel->tag = names::tag::kScrowPanel;
     TappablePlate(panel, {1.3f, 0.1f, 0.75f}, {0.22f, 0.22f, 0.3f, 1.0f}, "Scrow", "tap to open");
@@ -173,9 +245,13 @@ void BuildTable(eng::Scene& s, int players) {
     auto* scrow = panel->AddComponent<PlayerInfo>();
     scrow->PC = pc;
     pc->playerInfo = scrow;
+    auto* plate = panel->AddComponent<ScrowPlate>();
+    plate->Panel = scrow;
+    plate->Face = panel->GetComponent<eng::MeshRenderer>();
 
     // Turn signs and round totals.
     gm->PlayertGreenSign = TurnSign(s, "PlayerTurnSign", L.human.sign);
+    AddAvatar(s, pcObj, L.human, 0, gm->PlayertGreenSign, nullptr);
     gm->ScoreText.push_back(ScoreLabel(s, "ScoreText0", L.human.score));
     gm->numbers.push_back(0);
 
@@ -202,6 +278,7 @@ void BuildTable(eng::Scene& s, int players) {
         bot->PassCard = Make(s, seat.name + "Pile", L.pile, {});
         gm->BC.push_back(bot);
         gm->BotGreenSign.push_back(TurnSign(s, seat.name + "TurnSign", seat.sign));
+        AddAvatar(s, botObj, seat, static_cast<int>(b + 1), gm->BotGreenSign.back(), bot);
         gm->ScoreText.push_back(ScoreLabel(s, "ScoreText" + n, seat.score));
         gm->numbers.push_back(0);
 
@@ -211,6 +288,11 @@ void BuildTable(eng::Scene& s, int players) {
         trig->BC = bot;
         trig->ForPlayer = false;
     }
+
+    // The human's row kept tidy as it shrinks and grows (when turned on).
+    auto* row = s.CreateObject("HandRow")->AddComponent<HandRow>();
+    row->PC = pc;
+    row->GM = gm;
 
     GameObject* humanVol = Make(s, "PlayerHand", L.human.volumeCenter);
     kit::AddBox(humanVol, L.human.volumeSize, true);
@@ -227,6 +309,7 @@ void BuildTable(eng::Scene& s, int players) {
     hint->Text->Place(hint->Text->rect, Anchor::Top, {16, 4, 592, 80}, Anchor::Top);
     hint->GM = gm;
     hint->PC = pc;
+    hint->blinkFor = 0.8f; // long enough to be seen
     hint->Mark = Make(s, "BasraMark", {});
     auto* ring = hint->Mark->AddComponent<eng::SpriteRenderer>();
     ring->color = {1.0f, 0.7f, 0.15f, 1.0f};
@@ -240,8 +323,9 @@ void BuildTable(eng::Scene& s, int players) {
     caption->PC = pc;
     auto* status = s.CreateObject("Status")->AddComponent<TableStatus>();
     status->Text = kit::AddLabel(s, "StatusText", {12, 644, 470, 64}, "", 24);
-    status->Text->Place(status->Text->rect, Anchor::BottomLeft, {16, 130, 688, 60}, Anchor::Top);
+    status->Text->Place(status->Text->rect, Anchor::BottomLeft, {16, 1214, 688, 60}, Anchor::Bottom);
     status->Text->color = {0.75f, 0.82f, 0.78f, 1.0f};
+    status->Text->alignLeft = true;
     status->GM = gm;
 
     // Last, so that it lies over everything: the pause panel (Esc, the back key).

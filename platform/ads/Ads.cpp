@@ -113,7 +113,7 @@ Service::Service() : impl_(std::make_unique<Impl>()) {
         if (auto b = ParseBehaviour(env))
             impl_->behaviour = *b;
         else
-            Log::Error(std::string("SCROW_ADS=\"") + env +
+            Log::Error("SCROW_ADS=\"" + Clip(env, kPathLength) +
                        "\" is not an advert behaviour: use fill, nofill, failopen or slow. Serving adverts as \"fill\".");
     }
 }

@@ -1,6 +1,7 @@
 #include "Animation.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 
@@ -59,10 +60,24 @@ void Animation::Apply(Transform& t, const Pose& p) {
     t.localScale = p.scale;
 }
 
+std::shared_ptr<const AnimationClip> Animation::Resolved(const AnimationClip& clip, Transform& part, const Pose& from) {
+    auto out = std::make_shared<AnimationClip>(clip);
+    const glm::vec3 local = part.localEulerAngles;
+    for (Keyframe& k : out->keys) {
+        if (!k.worldEuler) continue;
+        part.SetEulerAngles(*k.worldEuler); // only to learn the local angles that give it
+        const glm::vec3 offset = part.localEulerAngles - from.euler;
+        for (int i = 0; i < 3; ++i) k.euler[i] = offset[i] + 360.0f * std::round((k.euler[i] - offset[i]) / 360.0f);
+        k.worldEuler.reset();
+    }
+    part.localEulerAngles = local;
+    return out;
+}
+
 bool Animation::Play(const std::string& name) {
     auto it = clips.find(name);
     if (it == clips.end()) return false;
-    const std::shared_ptr<const AnimationClip>& clip = it->second;
+    std::shared_ptr<const AnimationClip> clip = it->second;
     Transform* part = Part(clip->child);
     if (!part) return false;
     history_.push_back(name);
@@ -78,6 +93,8 @@ bool Animation::Play(const std::string& name) {
     // starts from where the part is now.
     const bool cutsIntoOffsets = track->playing && !track->playing->endPose && now == track->written;
     if (!cutsIntoOffsets) track->from = now;
+    if (std::any_of(clip->keys.begin(), clip->keys.end(), [](const Keyframe& k) { return bool(k.worldEuler); }))
+        clip = Resolved(*clip, *part, track->from);
     track->playing = clip;
     playing_ = true;
     track->time = 0.0f;

@@ -35,6 +35,10 @@ struct Keyframe {
     glm::vec3 position{0.0f}; // offsets from the base pose
     glm::vec3 euler{0.0f};
     glm::vec3 scale{0.0f};
+    // When set, at this key the part is turned to these world angles, whichever way its
+    // parent lies: the clip works out the offset when it starts, each angle the turn nearest
+    // to `euler` (which so says which way round to turn).
+    std::optional<glm::vec3> worldEuler;
 };
 
 struct AnimationClip {
@@ -82,6 +86,8 @@ private:
     Transform* Part(int child) const;
     static Pose PoseOf(const Transform& t);
     static void Apply(Transform& t, const Pose& p);
+    // The clip with its keys in world angles made offsets from `from` on this part.
+    static std::shared_ptr<const AnimationClip> Resolved(const AnimationClip& clip, Transform& part, const Pose& from);
 
     std::vector<Track> tracks_;
     bool playing_ = false; // some track plays (read by the frame loop for every object)

@@ -1,16 +1,25 @@
 #include "UserFolders.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+
+#include "platform/log/Log.h"
 
 namespace eng {
 namespace fs = std::filesystem;
 
 namespace {
+
+std::atomic<int> g_failWrites{0};
+std::atomic<unsigned> g_temporaries{0};
 
 std::string Folder(const char* variable, const char* fallback, const std::string& game) {
     // The XDG rules: the variable counts only when it holds an absolute path.
@@ -21,6 +30,72 @@ std::string Folder(const char* variable, const char* fallback, const std::string
     return (fs::path(home) / fallback / game).string();
 }
 
+std::string Named(const std::string& path) { return Clip(path, kPathLength); }
+
+// What a file of this kind is called in a message, or "" for a plain file.
+const char* KindOf(mode_t mode) {
+    if (S_ISREG(mode)) return "";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "not a plain file";
+}
+
+std::string WhyNot(int error) {
+    if (error == ENOSPC || error == EDQUOT) return "no space left on the disk (free some space and try again)";
+    return std::strerror(error);
+}
+
+// Writes all of `text` to `fd`; false with errno set.
+bool WriteAll(int fd, const std::string& text) {
+    if (const int fault = g_failWrites.load()) {
+        errno = fault;
+        return false;
+    }
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A new temporary file beside `path`, this writer's own: hidden (it starts with a dot, so no
+// listing of the folder's files takes it for one of them), named by the process and a count,
+// made with O_EXCL and O_NOFOLLOW (a file or a link already of that name is never written
+// through). Holds the whole text when it returns true.
+bool WriteTemporary(const std::string& path, const std::string& text, std::string& temp, std::string& error) {
+    const fs::path p(path);
+    const std::string base = "." + p.filename().string() + "." + std::to_string(::getpid()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = (p.parent_path() / (base + std::to_string(g_temporaries++) + ".new")).string();
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) {
+            error = Named(path) + ": cannot be written: " + WhyNot(errno);
+            return false;
+        }
+        bool ok = WriteAll(fd, text);
+        int why = errno;
+        if (ok && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) ok = false, why = errno;
+        if (::close(fd) != 0 && ok) ok = false, why = errno;
+        if (!ok) {
+            ::unlink(temp.c_str());
+            error = Named(path) + ": cannot be written: " + WhyNot(why);
+            return false;
+        }
+        return true;
+    }
+    error = Named(path) + ": cannot be written: no temporary file name is free";
+    return false;
+}
+
 } // namespace
 
 std::string UserFolders::State(const std::string& game) { return Folder("XDG_STATE_HOME", ".local/state", game); }
@@ -28,89 +103,152 @@ std::string UserFolders::Config(const std::string& game) { return Folder("XDG_CO
 
 bool UserFolders::Make(const std::string& folder, std::string& error) {
     if (folder.empty()) {
-        error = "no folder for the player's files (HOME is not set)";
+        error = kNoFolder;
         return false;
     }
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec || !fs::is_directory(folder)) {
-        error = folder + ": " + (ec ? ec.message() : std::string("not a folder"));
+        error = Named(folder) + ": " + (ec ? ec.message() : std::string("not a folder"));
         return false;
     }
     return true;
 }
 
+std::string UserFolders::NotAFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return "";
+    const char* kind = KindOf(st.st_mode);
+    if (!*kind) return "";
+    return std::string("is ") + kind + ", not a file";
+}
+
+void UserFolders::FailWritesWith(int error) { g_failWrites = error; }
+
 bool UserFolders::Read(const std::string& path, std::string& text, std::string& error) {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-        error = path + ": is a folder, not a file";
+    if (const std::string what = NotAFile(path); !what.empty()) {
+        error = Named(path) + ": " + what;
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": " + std::strerror(errno);
+    // Without blocking, and checked again once open: what was a file a moment ago may have
+    // been swapped for a pipe.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error = Named(path) + ": " + std::strerror(errno);
         return false;
     }
-    // Read in pieces up to the bound, so that a device or a pipe that never ends (/dev/zero)
-    // is refused instead of taking every byte of memory.
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = Named(path) + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = Named(path) + ": is " + KindOf(st.st_mode) + ", not a file";
+        return false;
+    }
+    // Read in pieces up to the bound, so that a file that is still growing cannot take every
+    // byte of memory.
     std::string all;
     char piece[65536];
-    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
-        all.append(piece, static_cast<size_t>(in.gcount()));
-        if (all.size() > kMaxRead) {
-            error = path + ": larger than " + std::to_string(kMaxRead >> 20) + " MB, which no file of the game is";
+    for (;;) {
+        const ssize_t n = ::read(fd, piece, sizeof piece);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = Named(path) + ": could not be read (" + std::strerror(errno) + ")";
             return false;
         }
-    }
-    if (in.bad()) {
-        error = path + ": could not be read";
-        return false;
+        if (n == 0) break;
+        all.append(piece, static_cast<size_t>(n));
+        if (all.size() > kMaxRead) {
+            error = Named(path) + ": larger than " + std::to_string(kMaxRead >> 20) + " MB, which no file of the game is";
+            return false;
+        }
     }
     text = std::move(all);
     return true;
 }
 
 bool UserFolders::Write(const std::string& path, const std::string& text, std::string& error) {
-    const std::string temp = path + ".new";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = temp + ": " + std::strerror(errno);
-            return false;
-        }
-        out << text;
-        out.flush();
-        if (!out) {
-            error = temp + ": could not be written";
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) {
-        error = path + ": " + ec.message();
-        fs::remove(temp, ec);
+    std::string temp;
+    if (!WriteTemporary(path, text, temp, error)) return false;
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        error = Named(path) + ": cannot be written: " + WhyNot(errno);
+        ::unlink(temp.c_str());
         return false;
     }
     return true;
 }
 
-std::vector<std::string> UserFolders::Files(const std::string& folder, const std::string& prefix) {
-    std::vector<std::string> names;
+bool UserFolders::WriteNew(const std::string& folder, const std::string& stem, const std::string& ext,
+                           const std::string& text, std::string& path, std::string& error) {
+    const std::string first = (fs::path(folder) / (stem + ext)).string();
+    std::string temp;
+    if (!WriteTemporary(first, text, temp, error)) return false;
+    // link() gives the whole file its name at once and never replaces a file of that name.
+    for (int n = 1; n <= 1000; ++n) {
+        const std::string name = n == 1 ? first : (fs::path(folder) / (stem + "-" + std::to_string(n) + ext)).string();
+        if (::link(temp.c_str(), name.c_str()) == 0) {
+            ::unlink(temp.c_str());
+            path = name;
+            return true;
+        }
+        if (errno == EEXIST) continue;
+        // A file system without hard links: the name is checked, then renamed to.
+        if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS || errno == EMLINK) {
+            struct stat st {};
+            if (::lstat(name.c_str(), &st) == 0) continue;
+            if (::rename(temp.c_str(), name.c_str()) == 0) {
+                path = name;
+                return true;
+            }
+        }
+        error = Named(name) + ": cannot be written: " + WhyNot(errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    ::unlink(temp.c_str());
+    error = Named(first) + ": cannot be written: a thousand files of that name are there already";
+    return false;
+}
+
+std::vector<std::string> UserFolders::Files(const std::string& folder, const std::function<bool(const std::string&)>& ours) {
+    struct Entry {
+        fs::file_time_type written;
+        std::string name;
+    };
+    std::vector<Entry> found;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        const bool temporary = name.size() > 4 && name.compare(name.size() - 4, 4, ".new") == 0;
-        if (it->is_regular_file(ec) && name.rfind(prefix, 0) == 0 && !temporary) names.push_back(name);
+        if (!ours(name)) continue;
+        std::error_code e;
+        // The entry itself, not what a link points to: a link is never one of ours.
+        if (!fs::is_regular_file(it->symlink_status(e))) continue;
+        const auto written = fs::last_write_time(it->path(), e);
+        if (!e) found.push_back({written, name});
     }
-    std::sort(names.begin(), names.end());
+    std::sort(found.begin(), found.end(),
+              [](const Entry& a, const Entry& b) { return a.written != b.written ? a.written < b.written : a.name < b.name; });
+    std::vector<std::string> names;
+    for (Entry& e : found) names.push_back(std::move(e.name));
     return names;
 }
 
-void UserFolders::KeepNewest(const std::string& folder, const std::string& prefix, size_t keep) {
-    std::vector<std::string> names = Files(folder, prefix);
+void UserFolders::KeepNewest(const std::string& folder, const std::function<bool(const std::string&)>& ours, size_t keep,
+                             const std::function<bool(const std::string&)>& spare) {
+    std::vector<std::string> names = Files(folder, ours);
+    size_t left = names.size();
     std::error_code ec;
-    for (size_t i = 0; i + keep < names.size(); ++i) fs::remove(fs::path(folder) / names[i], ec);
+    for (const std::string& name : names) {
+        if (left <= keep) break;
+        if (spare && spare(name)) continue;
+        // remove() takes the entry away, never what a link points to.
+        if (fs::remove(fs::path(folder) / name, ec)) --left;
+    }
 }
 
 } // namespace eng

@@ -3,9 +3,11 @@
 // phone's app has folders of its own that SDL names; this build runs on desktops):
 //   state (replays, logs):  $XDG_STATE_HOME/<game>,  else ~/.local/state/<game>
 //   config (settings):      $XDG_CONFIG_HOME/<game>, else ~/.config/<game>
-// and small helpers to read and write whole files there.
+// and small helpers to read and write whole files there. Every message names its file
+// through Clip (one short line, whatever the path holds).
 #include <cstddef>
-#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,19 +18,42 @@ public:
     // The folder's path (not made yet); empty when neither the variable nor HOME is set.
     static std::string State(const std::string& game);
     static std::string Config(const std::string& game);
+    // Why State/Config are empty, for a message.
+    static constexpr const char* kNoFolder = "no folder for the player's files (HOME is not set; set HOME or XDG_STATE_HOME)";
 
     // Makes the folder and those above it; false with the reason in `error`.
     static bool Make(const std::string& folder, std::string& error);
-    // The whole file; false with the reason when it cannot be read, is a folder, or goes on
-    // past kMaxRead (a device or a pipe that never ends).
+
+    // "" when `path` is a file or is not there; else what it is instead ("is a folder, not a
+    // file", "is a pipe, not a file", a socket, a device). Every reader asks before it opens
+    // a file: opening a pipe waits for a writer for ever.
+    static std::string NotAFile(const std::string& path);
+    // The whole file; false with the reason when it cannot be read, is not a file, or goes on
+    // past kMaxRead.
     static constexpr size_t kMaxRead = 16u << 20;
     static bool Read(const std::string& path, std::string& text, std::string& error);
-    // Writes through a temporary file renamed over the old one, so a crash never leaves half a file.
+    // Replaces the file through a temporary file of this writer's own (made new, never through
+    // a link), renamed over the old one, so a crash never leaves half a file. A failed write
+    // leaves no temporary file behind; a full disk says "no space left".
     static bool Write(const std::string& path, const std::string& text, std::string& error);
-    // The names of the folder's files that start with `prefix`, sorted; then removes all but
-    // the last `keep` of them.
-    static std::vector<std::string> Files(const std::string& folder, const std::string& prefix);
-    static void KeepNewest(const std::string& folder, const std::string& prefix, size_t keep);
+    // Writes a new file named `stem` + `ext` in `folder`, never over another one: when that
+    // name is taken (another instance of the game, the same second) it is `stem`-2 `ext`,
+    // -3 and so on. The path written goes into `path`.
+    static bool WriteNew(const std::string& folder, const std::string& stem, const std::string& ext,
+                         const std::string& text, std::string& path, std::string& error);
+
+    // The folder's files that `ours` accepts by name: plain files only (a link or a folder
+    // of that name is not ours), oldest written first (by the time they were last written,
+    // then by name).
+    static std::vector<std::string> Files(const std::string& folder, const std::function<bool(const std::string&)>& ours);
+    // Removes the oldest of those files until `keep` are left, passing over the ones `spare`
+    // says to keep whatever their age.
+    static void KeepNewest(const std::string& folder, const std::function<bool(const std::string&)>& ours, size_t keep,
+                           const std::function<bool(const std::string&)>& spare);
+
+    // Tests: the next writes fail with this errno (0: writes as they are) after their
+    // temporary file is made, as a full disk (ENOSPC) does.
+    static void FailWritesWith(int error);
 };
 
 } // namespace eng

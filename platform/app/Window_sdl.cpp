@@ -7,11 +7,13 @@
 #endif
 #include <GLES3/gl3.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <deque>
 #include <string>
 
 #include "platform/app/Engine.h"
+#include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/screen/Screen.h"
 #include "platform/ui/UI.h"
@@ -87,6 +89,7 @@ public:
     PointerState Poll() override {
         PointerState s;
         s.position = current_;
+        s.tracked = true;
         if (!events_.empty()) {
             const Event e = events_.front();
             events_.pop_front();
@@ -182,7 +185,17 @@ std::string Window::NoDisplayReason() {
     return {};
 }
 
+namespace {
+// A closed terminal (SIGHUP) ends the game as SIGTERM and SIGINT do (SDL turns those into a
+// quit event): the frame loop stops and the match under way is kept as far as it went.
+volatile std::sig_atomic_t g_hangUp = 0;
+void OnHangUp(int) { g_hangUp = 1; }
+} // namespace
+
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
+#ifndef __EMSCRIPTEN__
+    std::signal(SIGHUP, OnHangUp);
+#endif
     // A finger is a tap of its own; the mouse events SDL makes up from it are ignored below,
     // and mouse clicks are not turned into fingers.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -196,7 +209,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
 #endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
-        if (const char* d = std::getenv("DISPLAY")) error += std::string(", DISPLAY=") + d;
+        if (const char* d = std::getenv("DISPLAY")) error += ", DISPLAY=" + Clip(d, kPathLength);
         return nullptr;
     }
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -267,7 +280,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
 
 bool Window::Pump(int waitMs) {
     Impl& m = *impl_;
-    bool open = true;
+    bool open = !g_hangUp;
 #ifdef __EMSCRIPTEN__
     waitMs = 0; // the page never waits: the browser calls the next frame when it is due
 #endif
@@ -275,6 +288,7 @@ bool Window::Pump(int waitMs) {
     bool have = waitMs > 0 ? SDL_WaitEventTimeout(&ev, waitMs) != 0 : SDL_PollEvent(&ev) != 0;
     m.events = 0;
     m.exposed = false;
+    if (g_hangUp) open = false;
     while (have) {
         ++m.events;
         if (ev.type == SDL_WINDOWEVENT)

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/ads/ServiceWorker.h"
+#include "platform/app/UserFolders.h"
 #include "platform/log/Log.h"
 
 namespace eng::cloud {
@@ -118,9 +119,22 @@ FieldValue ValueOf(sqlite3_stmt* s, int col) {
     }
 }
 
+// A document's identifier, a field's name or its value over kMaxField bytes: the document
+// is refused, never copied.
+Error TooBig(const std::string& file, const std::string& collection) {
+    return {Error::Code::DataLoss, file + ": a document of the collection \"" + Clip(collection) +
+                                       "\" holds a field over " + std::to_string(kMaxField >> 10) +
+                                       " KB, the most a field may hold; it is not read"};
+}
+
 // SQLite's reason quotes the file (a schema's text, with its line breaks): cut short, on
 // one line.
-Error Unreadable(const std::string& file, sqlite3* db) {
+Error Unreadable(const std::string& file, const std::string& collection, sqlite3* db) {
+    const int code = sqlite3_errcode(db);
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        return {Error::Code::Unavailable, file + " is locked by another program (try again when it is done)"};
+    if (code == SQLITE_TOOBIG)
+        return TooBig(file, collection);
     return {Error::Code::DataLoss,
             file + " cannot be read: " + Clip(sqlite3_errmsg(db)) + " (rebuild it from platform/cloud/seed.sql)"};
 }
@@ -129,14 +143,11 @@ Error Unreadable(const std::string& file, sqlite3* db) {
 // (-1: all). Fills `error` and returns false when the file cannot give them.
 bool ReadCollection(const std::string& path, const std::string& collection, int64_t limit,
                     std::vector<DocumentSnapshot>& out, Error& error) {
-    const std::string file = "the cloud database \"" + path + "\"";
+    const std::string file = "the cloud database \"" + Clip(path, kPathLength) + "\"";
     // A folder, a pipe or a device is refused before it is opened: a pipe would block the
     // open for ever.
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        error = {Error::Code::NotFound, file + " is not a file (a folder, a pipe or a device); set SCROW_CLOUD_DB to "
-                                               "a database file"};
+    if (const std::string what = UserFolders::NotAFile(path); !what.empty()) {
+        error = {Error::Code::NotFound, file + " " + what + "; set SCROW_CLOUD_DB to a database file"};
         return false;
     }
     Connection c;
@@ -148,6 +159,9 @@ bool ReadCollection(const std::string& path, const std::string& collection, int6
         return false;
     }
     sqlite3_busy_timeout(c.db, 1000);
+    // No value is taken into memory past this bound (SQLite fails the step instead); what
+    // is under it but over kMaxField is refused below.
+    sqlite3_limit(c.db, SQLITE_LIMIT_LENGTH, static_cast<int>(kMaxField * 4));
     // A damaged page may not fail the query but only hide rows; the file is checked first,
     // so the real cause is what every lookup reports.
     {
@@ -155,7 +169,7 @@ bool ReadCollection(const std::string& path, const std::string& collection, int6
         rc = sqlite3_prepare_v2(c.db, "PRAGMA quick_check(1)", -1, &check.stmt, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_step(check.stmt);
         if (rc != SQLITE_ROW) {
-            error = Unreadable(file, c.db);
+            error = Unreadable(file, collection, c.db);
             return false;
         }
         const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
@@ -179,7 +193,7 @@ bool ReadCollection(const std::string& path, const std::string& collection, int6
     Statement st;
     rc = sqlite3_prepare_v2(c.db, kSql, -1, &st.stmt, nullptr);
     if (rc != SQLITE_OK) {
-        error = Unreadable(file, c.db);
+        error = Unreadable(file, collection, c.db);
         return false;
     }
     sqlite3_bind_text(st.stmt, 1, collection.c_str(), static_cast<int>(collection.size()), SQLITE_TRANSIENT);
@@ -188,6 +202,12 @@ bool ReadCollection(const std::string& path, const std::string& collection, int6
     MapFieldValue currentData;
     bool any = false;
     while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
+        for (int col = 0; col < 3; ++col)
+            if (static_cast<size_t>(sqlite3_column_bytes(st.stmt, col)) > kMaxField) {
+                error = TooBig(file, collection);
+                out.clear();
+                return false;
+            }
         const auto* idText = reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, 0));
         std::string id = idText ? idText : "";
         if (!any || id != currentId) {
@@ -202,7 +222,7 @@ bool ReadCollection(const std::string& path, const std::string& collection, int6
         }
     }
     if (rc != SQLITE_DONE) {
-        error = Unreadable(file, c.db);
+        error = Unreadable(file, collection, c.db);
         out.clear();
         return false;
     }

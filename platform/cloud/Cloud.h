@@ -31,6 +31,11 @@ namespace eng::cloud {
 
 class Database;
 
+// The longest document identifier, field name or field value the stand-in hands on, in
+// bytes: a document with a longer one fails the lookup with one line naming the collection
+// and this bound. (What a network service answers is data from outside.)
+inline constexpr size_t kMaxField = 64u << 10;
+
 // One field's value: empty (null), a whole number, a real number or text.
 class FieldValue {
 public:

@@ -15,6 +15,9 @@ struct PointerState {
     glm::vec2 position{0.0f};
     bool back = false;
     bool suspended = false;
+    // The position is where the pointer is in this frame, pressed or not (a window's mouse or
+    // finger); else it means something only with a press or a release. A drag reads it.
+    bool tracked = false;
     bool Any() const { return downThisFrame || upThisFrame || back || suspended; }
 };
 

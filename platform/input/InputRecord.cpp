@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "platform/app/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/log/PlainNumber.h"
 
 namespace eng {
 namespace {
@@ -30,14 +32,32 @@ bool HasPoint(InputEvent::Kind k) {
     return k == InputEvent::Kind::Tap || k == InputEvent::Kind::Down || k == InputEvent::Kind::Up;
 }
 
+// A point's coordinate in plain decimal: nine significant digits give a float back exactly.
+// (Only a coordinate within a ten-thousandth of a pixel of 0 would take an exponent; it is
+// written as 0.)
+std::string Coordinate(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
+    if (std::strchr(buf, 'e')) return "0";
+    return buf;
+}
+
+// A coordinate as Coordinate writes it: an optional '-', then digits with at most one point.
+bool ReadCoordinate(const std::string& s, float& out) {
+    const bool negative = !s.empty() && s[0] == '-';
+    double v = 0;
+    if (!DecimalNumber(negative ? std::string_view(s).substr(1) : std::string_view(s), 1e6, v) || v >= 1e6) return false;
+    out = static_cast<float>(negative ? -v : v);
+    return true;
+}
+
 } // namespace
 
 std::string InputEvent::ToText() const {
     char buf[96];
     if (HasPoint(kind))
-        // Nine significant digits give a float back exactly.
-        std::snprintf(buf, sizeof buf, "%lld %s %.9g %.9g", static_cast<long long>(frame), KindName(kind),
-                      static_cast<double>(at.x), static_cast<double>(at.y));
+        std::snprintf(buf, sizeof buf, "%lld %s %s %s", static_cast<long long>(frame), KindName(kind),
+                      Coordinate(at.x).c_str(), Coordinate(at.y).c_str());
     else
         std::snprintf(buf, sizeof buf, "%lld %s", static_cast<long long>(frame), KindName(kind));
     return buf;
@@ -50,14 +70,13 @@ bool InputEvent::Parse(const std::string& line, InputEvent& out, std::string& pr
         problem = "an input line wants a frame number and a kind, not '" + Clip(line) + "'";
         return false;
     }
-    char* end = nullptr;
-    const long long f = std::strtoll(frame.c_str(), &end, 10);
-    if (!end || *end || f < 0 || frame[0] == '-' || frame[0] == '+') {
+    uint64_t f = 0;
+    if (!WholeNumber(frame, INT64_MAX, f)) {
         problem = "'" + Clip(frame) + "' is not a frame number";
         return false;
     }
     InputEvent e;
-    e.frame = f;
+    e.frame = static_cast<int64_t>(f);
     bool known = false;
     for (Kind k : {Kind::Tap, Kind::Down, Kind::Up, Kind::Back, Kind::Suspend})
         if (kind == KindName(k)) {
@@ -74,10 +93,8 @@ bool InputEvent::Parse(const std::string& line, InputEvent& out, std::string& pr
             problem = "a " + Clip(kind) + " wants a point X Y";
             return false;
         }
-        char* ex = nullptr;
-        char* ey = nullptr;
-        const float x = std::strtof(xs.c_str(), &ex), y = std::strtof(ys.c_str(), &ey);
-        if (*ex || *ey || !(x > -1e6f && x < 1e6f) || !(y > -1e6f && y < 1e6f)) {
+        float x = 0, y = 0;
+        if (!ReadCoordinate(xs, x) || !ReadCoordinate(ys, y)) {
             problem = "'" + Clip(xs) + " " + Clip(ys) + "' is not a point";
             return false;
         }

@@ -16,6 +16,7 @@ PointerState ScriptedInput::Poll() {
         s.downThisFrame = next.down;
         s.upThisFrame = next.up;
         s.position = *p;
+        s.tracked = next.move;
     }
     s.back = next.back;
     s.suspended = next.suspended;
@@ -32,6 +33,12 @@ void ScriptedInput::PressAt(const glm::vec2& p) {
 
 void ScriptedInput::ReleaseAt(const glm::vec2& p) {
     queue_.push_back({[p]() -> std::optional<glm::vec2> { return p; }, false, true});
+}
+
+void ScriptedInput::MoveTo(const glm::vec2& p) {
+    Step s{[p]() -> std::optional<glm::vec2> { return p; }, false, false};
+    s.move = true;
+    queue_.push_back(std::move(s));
 }
 
 void ScriptedInput::Back() {

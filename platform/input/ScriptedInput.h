@@ -22,6 +22,7 @@ public:
     void TapAt(const glm::vec2& screenPoint);
     void PressAt(const glm::vec2& screenPoint);   // the button goes down and stays down
     void ReleaseAt(const glm::vec2& screenPoint); // and comes up, maybe somewhere else
+    void MoveTo(const glm::vec2& screenPoint);    // a frame with the pointer there, no press or release
     void Back();                                  // the back key
     void Suspend();                               // the app loses the focus
     void TapObject(const GameObject* object); // resolved when the tap happens
@@ -41,6 +42,7 @@ private:
         std::function<std::optional<glm::vec2>()> at; // empty: no pointer in this frame
         bool down = true, up = true;
         bool back = false, suspended = false;
+        bool move = false;
     };
     std::deque<Step> queue_;
 };

@@ -1,5 +1,6 @@
 #pragma once
-// Information and error logs: single lines, safe to write from any thread.
+// Information and error logs: single lines, safe to write from any thread. Whatever a call
+// is handed is written as one line (see OneLine).
 // Every line is kept in memory (tests read it back) and, when echo is on,
 // written to standard output as "I <text>" or "E <text>" in the order written.
 #include <cstddef>
@@ -15,11 +16,17 @@ struct LogLine {
     std::string text;
 };
 
-// What a one-line message quotes of its input: at most kClipLength characters of `s`
-// (ending in "..." when cut), control bytes shown as '?', never cutting a UTF-8 sequence in
-// two. So a message stays one short line whatever it was given.
+// What a one-line message quotes of its input: at most `length` bytes of `s` (ending in
+// "..." when cut), control characters and bytes that are not valid UTF-8 shown as '?', never
+// cutting a character in two. So a message stays one short line whatever it was given.
+// Paths and environment values quote up to kPathLength.
 inline constexpr size_t kClipLength = 80;
-std::string Clip(const std::string& s);
+inline constexpr size_t kPathLength = 160;
+std::string Clip(const std::string& s, size_t length = kClipLength);
+// The text as one line: printable text and valid UTF-8 as they are; line breaks, tabs,
+// other control bytes and bytes that are not UTF-8 written as \n, \r, \t, \xHH. Every log
+// line goes through it.
+std::string OneLine(const std::string& text);
 
 class Log {
 public:

@@ -38,7 +38,7 @@ struct World {
     void Box(const MeshRenderer& m) {
         DrawnBox b;
         const glm::mat4 world = m.transform().LocalToWorld();
-        b.model = glm::scale(world, m.size);
+        b.model = glm::scale(glm::translate(world, m.offset), m.size);
         b.extent = glm::abs(m.transform().localScale * m.size);
         b.sides = m.color;
         b.top = m.top;
@@ -52,7 +52,7 @@ struct World {
     void Sprite(const SpriteRenderer& s) {
         const auto index = static_cast<uint32_t>(out.sprites.size());
         out.sprites.push_back({glm::scale(s.transform().LocalToWorld(), glm::vec3(s.size.x, 1.0f, s.size.y)), s.size,
-                               s.color, Depth(s)});
+                               s.color, Depth(s), s.round});
         blended.push_back({out.sprites.back().depth, {DrawList::Blended::Kind::Sprite, index}});
     }
     void Text(const TextMesh& t) {
@@ -117,7 +117,8 @@ struct Canvas2D {
         it.blur = blur;
         out.push_back(std::move(it));
     }
-    void Text(const std::string& text, const CanvasRect& r, float fontSize, bool bold, const Color& ink) {
+    void Text(const std::string& text, const CanvasRect& r, float fontSize, bool bold, const Color& ink,
+              bool left = false) {
         if (text.empty()) return;
         CanvasItem it;
         it.kind = CanvasItem::Kind::Text;
@@ -125,27 +126,65 @@ struct Canvas2D {
         it.text = text;
         it.fontSize = std::max(fontSize, on.Units(Canvas::kTextCss)); // never too small to read
         it.bold = bold;
+        it.left = left;
         it.color = ink;
         out.push_back(std::move(it));
     }
 
     void Panel(const eng::Panel& p, const CanvasRect& r) {
-        // A panel over the whole canvas is a backdrop: square, no rim.
-        const bool backdrop = eng::Canvas::CoversAll(p.rect);
-        Rect(r, p.color, Lighter(p.color, 0.12f), backdrop ? 0.0f : 10.0f, backdrop ? 0.0f : 1.5f);
+        // A panel over the whole canvas is a backdrop: square, no rim. Any other is a card of
+        // its own: a soft shadow under it, a lighter rim, a faint sheen along its top.
+        if (eng::Canvas::CoversAll(p.rect)) {
+            Rect(r, p.color, Lighter(p.color, 0.12f), 0.0f, 0.0f);
+            return;
+        }
+        const float radius = p.radius < 0.0f ? 12.0f : p.radius;
+        if (p.blur > 0.0f) {
+            Rect(r, p.color, Color(0, 0, 0, 0), radius, 0.0f, p.blur);
+            return;
+        }
+        CanvasRect shadow = r;
+        shadow.y += 6.0f;
+        Rect(shadow, Color(0, 0, 0, 0.45f * p.color.w), Color(0, 0, 0, 0), radius + 2.0f, 0.0f, 10.0f);
+        Rect(r, p.color, Lighter(p.color, 0.18f), radius, 1.5f);
+        if (r.h >= 60.0f)
+            Rect({r.x + 3.0f, r.y + 3.0f, r.w - 6.0f, std::min(28.0f, r.h * 0.3f)}, Color(1, 1, 1, 0.05f * p.color.w),
+                 Color(0, 0, 0, 0), std::max(radius - 2.0f, 0.0f), 0.0f);
     }
     void Label(const eng::Label& l, const CanvasRect& r) {
+        // A line too long for its width wraps rather than shrink past reading.
         const float size = std::max(l.fontSize, on.Units(Canvas::kTextCss));
-        Text(FitToWidth(l.text, r.w, size), r, l.fontSize, false, l.color);
+        Text(FitToWidth(l.text, r.w, size), r, l.fontSize, false, l.color, l.alignLeft);
     }
-    void Button(const eng::Button& b, const CanvasRect& r) {
+    // Three looks beside the resting one: under the pointer lighter, with a bright rim; held
+    // down darker and sunk by its shadow's depth, the shadow gone; not taking taps, grey and flat.
+    void Button(const eng::Button& b, CanvasRect r) {
         const bool hover = b.interactable && r.Contains(pointer);
-        const Color fill = b.interactable ? (hover ? Lighter(b.color, 0.15f) : b.color) : Greyed(b.color);
-        const Color rim = b.interactable ? Lighter(b.color, 0.45f) : Greyed(Lighter(b.color, 0.3f));
-        CanvasRect shadow = r;
-        shadow.y += 4.0f;
-        Rect(shadow, Color(0, 0, 0, 0.55f * fill.w), Color(0, 0, 0, 0), 9.0f, 0.0f, 5.0f);
-        Rect(r, fill, rim, 9.0f, 2.0f);
+        const bool pressed = b.interactable && UI::Held() == &b;
+        Color fill = b.color, rim = Lighter(b.color, 0.45f);
+        float lift = 4.0f; // the shadow's depth under the button
+        if (!b.interactable) {
+            fill = Greyed(b.color);
+            rim = Greyed(Lighter(b.color, 0.3f));
+            lift = 1.5f;
+        } else if (pressed) {
+            fill = Color(glm::vec3(b.color) * 0.72f, b.color.w);
+            rim = Color(glm::vec3(b.color) * 0.55f, b.color.w);
+            r.y += 3.0f;
+            lift = 0.0f;
+        } else if (hover) {
+            fill = Lighter(b.color, 0.15f);
+            rim = Lighter(b.color, 0.75f);
+        }
+        if (lift > 0.0f) {
+            CanvasRect shadow = r;
+            shadow.y += lift;
+            Rect(shadow, Color(0, 0, 0, 0.55f * fill.w), Color(0, 0, 0, 0), 9.0f, 0.0f, 5.0f);
+        }
+        Rect(r, fill, rim, 9.0f, pressed || hover ? 2.5f : 2.0f);
+        // A sheen on the upper half (none while held down: it is in shadow).
+        if (b.interactable && !pressed)
+            Rect({r.x + 3.0f, r.y + 3.0f, r.w - 6.0f, r.h * 0.42f}, Color(1, 1, 1, 0.07f), Color(0, 0, 0, 0), 7.0f, 0.0f);
         const Color ink = b.interactable ? Colors::white : Color(0.72f, 0.72f, 0.72f, 0.85f);
         CanvasRect inner = r;
         inner.x += 6.0f;

@@ -40,6 +40,7 @@ struct DrawnSprite {
     glm::vec2 size{1.0f};
     Color color{1.0f};
     float depth = 0;
+    bool round = false;
 };
 
 struct DrawnText {
@@ -53,7 +54,7 @@ struct DrawnText {
 struct CanvasItem {
     enum class Kind : uint8_t {
         Rect,  // a rounded rectangle: fill, rim of rimWidth, corner radius; blur > 0: a soft shadow
-        Text,  // text centred on rect's centre, shrunk to fit rect.w, in `color`
+        Text,  // text centred on rect's centre (or from its left, `left`), shrunk to fit rect.w, in `color`
         Field, // an input field's text from the left of rect (its end kept in view), and the caret
     };
     Kind kind = Kind::Rect;
@@ -64,6 +65,7 @@ struct CanvasItem {
     std::string text;
     float fontSize = 0;
     bool bold = false;
+    bool left = false;    // Text: lines aligned left, from the rect's left edge
     bool keepEnd = false; // Field: a text longer than the field slides left
     bool caret = false;   // Field: the caret shows, after the text or at caretAt
     size_t caretAt = std::string::npos; // Field: the caret's byte offset in text when not at its end

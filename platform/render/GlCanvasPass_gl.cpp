@@ -55,7 +55,7 @@ struct CanvasPass {
     // Rasterised at the size it shows in window pixels, so it stays sharp at any window size.
     const Texture* Picture(const CanvasItem& it) {
         const int px = std::max(6, static_cast<int>(std::lround(it.fontSize * f.canvasScale)));
-        return f.Text(it.text, px, it.bold, false);
+        return f.Text(it.text, px, it.bold, false, it.left);
     }
 
     void Words(const Texture& t, const Color& c, float x, float y, float w, float h) {
@@ -67,7 +67,7 @@ struct CanvasPass {
         f.shaders.Draw(f.shaders.canvasQuad, 0, 6);
     }
 
-    // Centred on the rect, shrunk to fit its width.
+    // Centred on the rect (or from its left edge), shrunk to fit its width.
     void Text(const CanvasItem& it) {
         const Texture* t = Picture(it);
         if (!t) return;
@@ -77,7 +77,7 @@ struct CanvasPass {
             w = it.rect.w;
         }
         const glm::vec2 c = it.rect.Center();
-        Words(*t, it.color, c.x - w * 0.5f, c.y - h * 0.5f, w, h);
+        Words(*t, it.color, it.left ? it.rect.x : c.x - w * 0.5f, c.y - h * 0.5f, w, h);
     }
 
     // Over all that shows, beside the canvas too.
@@ -94,9 +94,31 @@ struct CanvasPass {
         ScissorWindow(x0, y0, x0 + r.w * scale.x, y0 + r.h * scale.y);
     }
 
-    void ScissorWindow(float x0, float y0, float x1, float y1) {
-        glScissor(static_cast<GLint>(std::floor(x0)), static_cast<GLint>(std::floor(f.list.screenH - y1)),
-                  static_cast<GLsizei>(std::ceil(x1 - x0)), static_cast<GLsizei>(std::ceil(y1 - y0)));
+    void ScissorWindow(float x0, float y0, float x1, float y1) { f.Scissor(x0, y0, x1, y1); }
+
+    // Where an item shows, in window pixels (as Rect, Text and Field place it), a little larger.
+    glm::vec4 Bounds(const CanvasItem& it) {
+        CanvasRect r = it.rect;
+        if (it.kind == CanvasItem::Kind::Rect && Canvas::CoversAll(r)) {
+            const glm::vec4& s = f.list.shown;
+            return {s.x - 1, s.y - 1, s.x + s.z + 1, s.y + s.w + 1};
+        }
+        if (it.kind == CanvasItem::Kind::Rect) {
+            const float b = std::max(it.blur, 0.0f);
+            r = {r.x - b, r.y - b, r.w + 2 * b, r.h + 2 * b};
+        } else if (it.kind == CanvasItem::Kind::Text) {
+            const Texture* t = Picture(it);
+            if (!t) return glm::vec4(0.0f);
+            float w = t->w / f.canvasScale, h = t->h / f.canvasScale;
+            if (it.rect.w > 0 && w > it.rect.w) {
+                h *= it.rect.w / w;
+                w = it.rect.w;
+            }
+            const glm::vec2 c = it.rect.Center();
+            r = {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+        }
+        return {at.x + r.x * scale.x - 2, at.y + r.y * scale.y - 2, at.x + (r.x + r.w) * scale.x + 2,
+                at.y + (r.y + r.h) * scale.y + 2};
     }
 
     // The text starts at the left; a long one slides left so its end stays in view.
@@ -145,7 +167,9 @@ void DrawCanvas(Frame& f) {
     CanvasPass pass{f};
     glViewport(0, 0, f.list.screenW, f.list.screenH);
     pass.Scissor({0, 0, pass.size.x, pass.size.y});
-    for (const CanvasItem& it : f.list.canvas) {
+    for (size_t i = 0; i < f.list.canvas.size(); ++i) {
+        const CanvasItem& it = f.list.canvas[i];
+        if (!f.Shows(&ItemBounds::canvas, i)) continue;
         switch (it.kind) {
         case CanvasItem::Kind::Rect:
             if (Canvas::CoversAll(it.rect, pass.size)) pass.Backdrop(it);
@@ -155,6 +179,19 @@ void DrawCanvas(Frame& f) {
         case CanvasItem::Kind::Field: pass.Field(it); break;
         }
     }
+}
+
+void MeasureCanvas(Frame& f, ItemBounds& out) {
+    CanvasPass pass{f};
+    out.canvas.clear();
+    for (const CanvasItem& it : f.list.canvas) out.canvas.push_back(pass.Bounds(it));
+}
+
+void Frame::Scissor(float x0, float y0, float x1, float y1) const {
+    x0 = std::max(x0, clip.x), y0 = std::max(y0, clip.y), x1 = std::min(x1, clip.z), y1 = std::min(y1, clip.w);
+    const float gx = std::floor(x0), gy = std::floor(list.screenH - y1);
+    glScissor(static_cast<GLint>(gx), static_cast<GLint>(gy), static_cast<GLsizei>(std::max(0.0f, std::ceil(x1 - x0))),
+              static_cast<GLsizei>(std::max(0.0f, std::ceil(y1 - y0))));
 }
 
 } // namespace eng::gl

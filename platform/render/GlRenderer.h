@@ -34,6 +34,21 @@ public:
     // Pictures kept for text and faces (tests and the texture budget).
     size_t cachedTextures() const;
 
+    // The table's layer (GlLayer.h): on by default; off, every frame is drawn whole (the
+    // benchmarks' frame with nothing cached, the tests' picture to compare with).
+    void SetLayer(bool on);
+    // The picture kept in the layer is stale (the window was exposed): the next frame is drawn whole.
+    void Invalidate();
+    // The GL context was lost and made again: the layer's GL names are gone.
+    void ContextLost();
+    // What the last frame drew: all of the window, some rectangles of the layer, or nothing
+    // but the layer's copy; and how much of the window it drew (0 to 1).
+    struct FrameStats {
+        enum class Kind { Whole, Partial, Still } kind = Kind::Whole;
+        float share = 1.0f;
+    };
+    FrameStats lastFrame() const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

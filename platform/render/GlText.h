@@ -33,7 +33,7 @@ private:
 
 // Text in white (tinted when drawn) on a transparent background. Lines split at '\n' are
 // centred under each other. Null for empty text or when no font is there.
-SDL_Surface* RenderText(Fonts& fonts, const std::string& text, int px, bool bold);
+SDL_Surface* RenderText(Fonts& fonts, const std::string& text, int px, bool bold, bool left = false);
 
 // The picture of one box face of wPx x hPx pixels: its colour, the back pattern when asked,
 // the large text in the middle (with a small copy in two corners) and the note below it.

@@ -6,22 +6,25 @@
 #include <cstdlib>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include "platform/app/UserFolders.h"
+#include "platform/log/Log.h"
+
 namespace eng::gl {
 namespace {
 
+// Whether anything is there by that name (not opened: a pipe would wait for ever).
 bool FileExists(const std::string& path) {
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        std::fclose(f);
-        return true;
-    }
-    return false;
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
 }
 
 // Where the DejaVu fonts may be: GAME_FONT_DIR first (packaging and tests), then beside the
 // executable, then where Debian's fonts-dejavu-core puts them.
 std::vector<std::string> FontDirs() {
     std::vector<std::string> dirs;
-    if (const char* env = std::getenv("GAME_FONT_DIR")) {
+    if (const char* env = std::getenv("GAME_FONT_DIR"); env && *env) {
         dirs.push_back(env);
         return dirs; // an explicit choice is the only place looked at
     }
@@ -35,6 +38,7 @@ std::vector<std::string> FontDirs() {
 
 // "" when the font file opens and draws the letters the game uses, else what is wrong.
 std::string Unusable(const std::string& path) {
+    if (std::string what = UserFolders::NotAFile(path); !what.empty()) return what;
     TTF_Font* f = TTF_OpenFont(path.c_str(), 32);
     if (!f) return TTF_GetError();
     std::string what;
@@ -98,6 +102,83 @@ void DrawEdge(SDL_Surface* s, const Color& base) {
         for (int x = 0; x < s->w; ++x)
             if (x < t || y < t || x >= s->w - t || y >= s->h - t) PutPixel(s, x, y, Byte(dark.x), Byte(dark.y), Byte(dark.z));
     SDL_UnlockSurface(s);
+}
+
+SDL_Surface* FittedText(Fonts& fonts, const std::string& text, int px, bool bold, SDL_Color color, int maxW);
+void BlitAt(SDL_Surface* src, SDL_Surface* dst, int x, int y);
+
+// A small integer hash, for the paper's grain (the same on every machine).
+uint32_t Mix(uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return x;
+}
+
+Uint8* At(SDL_Surface* s, int x, int y) { return static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4; }
+
+// Paper: a fine grain of a step or two of colour, long faint fibres across it, and the edges a
+// touch darker, as card stock under a lamp.
+void DrawPaper(SDL_Surface* s) {
+    const int w = s->w, h = s->h;
+    SDL_LockSurface(s);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float grain = static_cast<float>(Mix(static_cast<uint32_t>(x * 73856093) ^ static_cast<uint32_t>(y * 19349663)) & 255) / 255.0f - 0.5f;
+            const float fibre = std::sin(x * 0.21f + std::sin(y * 0.05f) * 3.0f) * std::sin(y * 0.9f + x * 0.03f);
+            const float u = 2.0f * x / w - 1.0f, v = 2.0f * y / h - 1.0f;
+            const float edge = std::max(std::fabs(u), std::fabs(v));
+            const float d = grain * 5.0f + fibre * 1.5f - std::max(0.0f, edge - 0.7f) * 14.0f;
+            Uint8* p = At(s, x, y);
+            for (int c = 0; c < 3; ++c) p[c] = static_cast<Uint8>(std::clamp(p[c] + d, 0.0f, 255.0f));
+        }
+    SDL_UnlockSurface(s);
+}
+
+void FillBox(SDL_Surface* s, int x0, int y0, int x1, int y1, const Color& c) {
+    SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_FillRect(s, &r, SDL_MapRGBA(s->format, Byte(c.x), Byte(c.y), Byte(c.z), 255));
+}
+
+// The value's colour in a stripe across each end, and a thin frame of it inside the edge.
+void DrawBands(SDL_Surface* s, const Color& band, const Color& base) {
+    const int w = s->w, h = s->h;
+    const int m = std::min(w, h);
+    const int stripe = std::max(3, static_cast<int>(h * 0.13f));
+    FillBox(s, 0, 0, w, stripe, band);
+    FillBox(s, 0, h - stripe, w, h, band);
+    const Color frame = base + (band - base) * 0.55f;
+    const int in = std::max(2, static_cast<int>(m * 0.06f)), t = std::max(1, m / 70);
+    FillBox(s, in, stripe + in / 2, in + t, h - stripe - in / 2, frame);
+    FillBox(s, w - in - t, stripe + in / 2, w - in, h - stripe - in / 2, frame);
+}
+
+// A medallion in the middle: a darker disc in a light ring, the mark on it.
+void DrawMedallion(Fonts& fonts, SDL_Surface* s, const Color& base, const std::string& mark) {
+    const int w = s->w, h = s->h;
+    const float r = 0.3f * std::min(w, h), ring = std::max(1.5f, r * 0.12f);
+    const Color light = base + (Colors::white - base) * 0.8f, dark = base * 0.7f;
+    SDL_LockSurface(s);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float d = std::hypot(x + 0.5f - 0.5f * w, y + 0.5f - 0.5f * h);
+            if (d > r + 1.0f) continue;
+            const float inRing = std::clamp(r - d + 0.5f, 0.0f, 1.0f) * std::clamp(d - (r - ring) + 0.5f, 0.0f, 1.0f);
+            const float inside = std::clamp(r - ring - d + 0.5f, 0.0f, 1.0f);
+            Uint8* p = At(s, x, y);
+            const float c3[3] = {light.x * inRing + dark.x * inside, light.y * inRing + dark.y * inside, light.z * inRing + dark.z * inside};
+            const float keep = 1.0f - inRing - inside;
+            for (int c = 0; c < 3; ++c) p[c] = static_cast<Uint8>(std::clamp(p[c] * keep + c3[c] * 255.0f, 0.0f, 255.0f));
+        }
+    SDL_UnlockSurface(s);
+    if (mark.empty() || !fonts.ok()) return;
+    const int px = std::max(8, static_cast<int>(r * 1.25f));
+    if (SDL_Surface* t = FittedText(fonts, mark, px, true, ToSdl(light), static_cast<int>(r * 1.5f))) {
+        BlitAt(t, s, (w - t->w) / 2, (h - t->h) / 2);
+        SDL_FreeSurface(t);
+    }
 }
 
 SDL_Surface* Rotated180(SDL_Surface* src) {
@@ -165,7 +246,7 @@ bool Fonts::Load(std::string& error) {
             for (const std::string& file : {reg, FileExists(bold) ? bold : reg}) {
                 const std::string damage = Unusable(file);
                 if (damage.empty()) continue;
-                error = "Font " + file + " cannot be used (" + damage +
+                error = "Font " + Clip(file, kPathLength) + " cannot be used (" + damage +
                         "); reinstall fonts-dejavu-core (scripts/deps) or set GAME_FONT_DIR to a folder with good "
                         "copies. Text is not drawn.";
                 return false;
@@ -174,7 +255,7 @@ bool Fonts::Load(std::string& error) {
             bold_ = FileExists(bold) ? bold : reg;
             return true;
         }
-        looked += (looked.empty() ? "" : ", ") + dir;
+        looked += (looked.empty() ? "" : ", ") + Clip(dir, kPathLength);
     }
     error = "Font DejaVuSans.ttf not found (looked in " + looked +
             "); install fonts-dejavu-core (scripts/deps). Text is not drawn.";
@@ -193,7 +274,7 @@ TTF_Font* Fonts::Get(int px, bool bold) {
     return f;
 }
 
-SDL_Surface* RenderText(Fonts& fonts, const std::string& text, int px, bool bold) {
+SDL_Surface* RenderText(Fonts& fonts, const std::string& text, int px, bool bold, bool left) {
     if (text.empty()) return nullptr;
     TTF_Font* f = fonts.Get(px, bold);
     if (!f) return nullptr;
@@ -220,7 +301,7 @@ SDL_Surface* RenderText(Fonts& fonts, const std::string& text, int px, bool bold
             if (s) {
                 // Copy, not blend: the lines land on a transparent picture and keep their alpha.
                 SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-                BlitAt(s, out, (w - s->w) / 2, y);
+                BlitAt(s, out, left ? 0 : (w - s->w) / 2, y);
             }
             y += skip;
         }
@@ -234,8 +315,12 @@ SDL_Surface* RenderFace(Fonts& fonts, const BoxFace& face, int wPx, int hPx) {
     SDL_Surface* s = NewRgba(wPx, hPx);
     if (!s) return nullptr;
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, Byte(face.color.x), Byte(face.color.y), Byte(face.color.z), 255));
+    const bool banded = face.band.w > 0.0f;
+    if (face.paper) DrawPaper(s);
     if (face.pattern) DrawBackPattern(s, face.color);
+    if (banded) DrawBands(s, face.band, face.color);
     if (!face.text.empty() || !face.note.empty()) DrawEdge(s, face.color);
+    if (face.pattern && !face.mark.empty()) DrawMedallion(fonts, s, face.color, face.mark);
     if (!fonts.ok()) return s;
 
     const SDL_Color ink = ToSdl(face.textColor);
@@ -243,7 +328,9 @@ SDL_Surface* RenderFace(Fonts& fonts, const BoxFace& face, int wPx, int hPx) {
     int bigBottom = h / 2;
     if (!face.text.empty()) {
         // The big value, a little above the middle when a note shares the face.
-        const int px = std::max(8, static_cast<int>(std::min(h * 0.40f, w * 0.62f)));
+        const int px = std::max(8, static_cast<int>(banded       ? std::min(h * 0.46f, w * 0.72f)
+                                                    : face.round ? std::min(h * 0.32f, w * 0.5f)
+                                                                 : std::min(h * 0.40f, w * 0.62f)));
         if (SDL_Surface* t = FittedText(fonts, face.text, px, true, ink, static_cast<int>(w * 0.8f))) {
             const bool below = !face.note.empty() || !face.sign.empty();
             const int cy = below ? static_cast<int>(h * 0.42f) : h / 2;
@@ -254,12 +341,13 @@ SDL_Surface* RenderFace(Fonts& fonts, const BoxFace& face, int wPx, int hPx) {
         }
         // A short text also stands small in the top-left corner and, upside down, in the
         // bottom-right one, so the face reads from either end.
-        const bool index = face.text.size() <= 3;
-        const int cpx = std::max(6, static_cast<int>(h * 0.12f));
-        SDL_Surface* c = index ? FittedText(fonts, face.text, cpx, true, ink, static_cast<int>(w * 0.3f)) : nullptr;
+        const bool index = face.text.size() <= 3 && !face.round;
+        const int cpx = std::max(6, static_cast<int>(h * (banded ? 0.13f : 0.12f)));
+        const SDL_Color cornerInk = banded ? SDL_Color{255, 255, 255, 255} : ink;
+        SDL_Surface* c = index ? FittedText(fonts, face.text, cpx, true, cornerInk, static_cast<int>(w * 0.3f)) : nullptr;
         if (c) {
-            const int mx = static_cast<int>(w * 0.07f), my = static_cast<int>(h * 0.04f);
-            if (face.underline) Underline(c, ink); // in the copy, so it turns with it
+            const int mx = static_cast<int>(w * 0.07f), my = banded ? std::max(0, (static_cast<int>(h * 0.13f) - c->h) / 2) : static_cast<int>(h * 0.04f);
+            if (face.underline) Underline(c, cornerInk); // in the copy, so it turns with it
             BlitAt(c, s, mx, my);
             if (SDL_Surface* r = Rotated180(c)) {
                 BlitAt(r, s, w - mx - r->w, h - my - r->h);
@@ -281,7 +369,7 @@ SDL_Surface* RenderFace(Fonts& fonts, const BoxFace& face, int wPx, int hPx) {
     if (!face.note.empty()) {
         // Small on a narrow face; a wide face (a plate) lets the line grow with its width,
         // so that it reads from across the table.
-        const int npx = std::max(6, static_cast<int>(std::max(h * 0.085f, std::min(h * 0.3f, w * 0.12f))));
+        const int npx = std::max(6, static_cast<int>(face.round ? h * 0.17f : std::max(h * 0.085f, std::min(h * 0.3f, w * 0.12f))));
         if (TTF_Font* f = fonts.Get(npx, false)) {
             if (SDL_Surface* n = TTF_RenderUTF8_Blended_Wrapped(f, face.note.c_str(), ink, static_cast<Uint32>(w * 0.84f))) {
                 const int y = face.text.empty() ? (h - n->h) / 2 : std::min(bigBottom + h / 40, h - n->h - h / 20);
@@ -294,10 +382,11 @@ SDL_Surface* RenderFace(Fonts& fonts, const BoxFace& face, int wPx, int hPx) {
 }
 
 std::string FaceKey(const BoxFace& face, int wPx, int hPx) {
-    char head[160];
-    std::snprintf(head, sizeof head, "%dx%d|%.3f,%.3f,%.3f|%.3f,%.3f,%.3f|%d|", wPx, hPx, face.color.x, face.color.y,
-                  face.color.z, face.textColor.x, face.textColor.y, face.textColor.z, face.pattern ? 1 : 0);
-    return head + face.text + '\x1f' + face.note + '\x1f' + face.sign + (face.underline ? "\x1f_" : "");
+    char head[240];
+    std::snprintf(head, sizeof head, "%dx%d|%.3f,%.3f,%.3f|%.3f,%.3f,%.3f|%d|%.3f,%.3f,%.3f,%.3f|%d%d|", wPx, hPx, face.color.x,
+                  face.color.y, face.color.z, face.textColor.x, face.textColor.y, face.textColor.z, face.pattern ? 1 : 0,
+                  face.band.x, face.band.y, face.band.z, face.band.w, face.paper ? 1 : 0, face.round ? 1 : 0);
+    return head + face.text + '\x1f' + face.note + '\x1f' + face.sign + '\x1f' + face.mark + (face.underline ? "\x1f_" : "");
 }
 
 } // namespace eng::gl

@@ -26,7 +26,8 @@ public:
     Textures& operator=(const Textures&) = delete;
 
     // Null when there is nothing to show (empty text, no font) or the picture failed.
-    const Texture* Text(const std::string& text, int px, bool bold, bool mipmaps);
+    // `left`: the lines of a text of several lines aligned left (else centred).
+    const Texture* Text(const std::string& text, int px, bool bold, bool mipmaps, bool left = false);
     const Texture* Face(const BoxFace& face, int w, int h);
 
     // Once a frame: counts frames, and lets go of pictures not drawn for a few seconds once

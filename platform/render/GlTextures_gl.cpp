@@ -53,25 +53,26 @@ const Texture* Textures::Upload(const std::string& key, SDL_Surface* s, bool mip
     return &(textures_[key] = t);
 }
 
-const Texture* Textures::Text(const std::string& text, int px, bool bold, bool mipmaps) {
+const Texture* Textures::Text(const std::string& text, int px, bool bold, bool mipmaps, bool left) {
     if (text.empty() || !fonts_.ok()) return nullptr;
-    std::string key = "t|" + std::to_string(px) + (bold ? "b" : "r") + (mipmaps ? "m|" : "|") + text;
+    std::string key = "t|" + std::to_string(px) + (bold ? "b" : "r") + (mipmaps ? "m" : "") + (left ? "l|" : "|") + text;
     if (const Texture* t = Find(key)) return t->id ? t : nullptr;
     if (textures_.count(key)) return nullptr;
-    return Upload(key, RenderText(fonts_, text, px, bold), mipmaps);
+    return Upload(key, RenderText(fonts_, text, px, bold, left), mipmaps);
 }
 
 namespace {
 
-// The picture's corners rounded (radius 7 % of its short side, as a card's or a plate's) into
-// its alpha, each texel covered as much as its centre lies inside, smoothed over one texel.
-SDL_Surface* RoundCorners(SDL_Surface* s) {
+// The picture's corners rounded (radius 7 % of its short side, as a card's or a plate's; half
+// of it for a round face, a disc) into its alpha, each texel covered as much as its centre
+// lies inside, smoothed over one texel.
+SDL_Surface* RoundCorners(SDL_Surface* s, bool round) {
     if (!s) return nullptr;
     SDL_Surface* rgba = s->format->format == SDL_PIXELFORMAT_RGBA32 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     if (rgba != s) SDL_FreeSurface(s);
     if (!rgba) return nullptr;
     const float w = static_cast<float>(rgba->w), h = static_cast<float>(rgba->h);
-    const float r = 0.07f * std::min(w, h);
+    const float r = (round ? 0.5f : 0.07f) * std::min(w, h);
     const int reach = static_cast<int>(std::ceil(r)) + 1;
     SDL_LockSurface(rgba);
     auto* px = static_cast<uint8_t*>(rgba->pixels);
@@ -99,7 +100,7 @@ const Texture* Textures::Face(const BoxFace& face, int w, int h) {
     std::string key = "f|" + FaceKey(face, w, h);
     if (const Texture* t = Find(key)) return t->id ? t : nullptr;
     if (textures_.count(key)) return nullptr;
-    return Upload(key, RoundCorners(RenderFace(fonts_, face, w, h)), false);
+    return Upload(key, RoundCorners(RenderFace(fonts_, face, w, h), face.round), false);
 }
 
 void Textures::EndFrame() {

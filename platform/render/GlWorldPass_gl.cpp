@@ -21,6 +21,19 @@ namespace {
 // Light from above, a little from the right and from the viewer's side.
 const glm::vec3 kLight = glm::normalize(glm::vec3(0.25f, 0.9f, 0.36f));
 
+// 3D text's picture and the unit quad's place for it.
+const Texture* TextPicture(Frame& f, const DrawnText& t, glm::mat4& model) {
+    const int px = 64;
+    const Texture* tex = f.Text(t.text, px, true, true);
+    if (!tex) return nullptr;
+    // The picture is whole lines of the font's line height; characterSize is one line.
+    TTF_Font* font = f.fonts.Get(px, true);
+    const float skip = font ? static_cast<float>(TTF_FontLineSkip(font)) : static_cast<float>(px);
+    const float unit = t.characterSize / skip;
+    model = glm::scale(t.world, glm::vec3(tex->w * unit, 1.0f, tex->h * unit));
+    return tex;
+}
+
 struct WorldPass {
     Frame& f;
     glm::vec4 spot{0.0f, 0.0f, 1.0f, 0.0f};
@@ -187,49 +200,26 @@ struct WorldPass {
     }
 
     void Pieces() {
-        std::vector<size_t> order;
-        for (size_t i = 0; i < f.list.opaqueBoxes; ++i)
-            if (static_cast<int>(i) != f.list.ground) order.push_back(i);
-        std::stable_sort(order.begin(), order.end(),
-                         [&](size_t a, size_t b) { return f.list.boxes[a].depth < f.list.boxes[b].depth; });
         glEnable(GL_BLEND);
-        for (size_t i : order) {
+        for (size_t i : PieceOrder(f.list)) {
+            if (!f.Shows(&ItemBounds::boxes, i)) continue;
             Plain(f.list.boxes[i]);
             Pictures(f.list.boxes[i]);
         }
     }
 
-    // A soft dark patch on the ground's top under every other box, all in one draw: as large as the box's
-    // footprint plus its blur, shifted away from the light, softer and fainter the higher
-    // the box is.
+    // A soft dark patch on the ground's top under every other box, all in one draw (ShadowOf).
     void Shadows() {
         if (f.list.ground < 0) return;
-        const DrawnBox& g = f.list.boxes[static_cast<size_t>(f.list.ground)];
-        const float groundTop = (g.model * glm::vec4(0.0f, 0.5f, 0.0f, 1.0f)).y;
+        const float groundTop = GroundTop(f.list);
         const Program* p = f.shaders.Use(Kind::Shadow);
         if (!p) return;
         std::vector<ShadowVertex>& shadows = f.shaders.shadowCorners;
         shadows.clear();
         for (size_t i = 0; i < f.list.boxes.size(); ++i) {
-            if (static_cast<int>(i) == f.list.ground) continue;
-            const DrawnBox& b = f.list.boxes[i];
-            const glm::vec3 c = b.model[3];
-            const float height = c.y - groundTop;
-            if (height < -0.01f) continue;
-            glm::vec3 ax(b.model[0].x, 0.0f, b.model[0].z), az(b.model[2].x, 0.0f, b.model[2].z);
-            float lx = glm::length(ax), lz = glm::length(az);
-            if (lx < 1e-3f && lz < 1e-3f) continue;
-            if (lx < 1e-3f) ax = glm::normalize(glm::cross(az, glm::vec3(0, 1, 0))), lx = 0.0f;
-            if (lz < 1e-3f) az = glm::normalize(glm::cross(glm::vec3(0, 1, 0), ax)), lz = 0.0f;
-            const float blur = 0.06f + 0.10f * std::max(height, 0.0f);
-            const float alpha = 0.55f * std::clamp(1.0f - height / 2.5f, 0.3f, 1.0f) * std::min(b.sides.w, 1.0f);
-            const glm::vec2 shift = -glm::vec2(kLight.x, kLight.z) / kLight.y * (0.04f + 0.35f * std::max(height, 0.0f));
-            const float w = lx + 2.0f * blur, d = lz + 2.0f * blur;
-            const glm::vec3 u = glm::normalize(ax) * w, v = glm::normalize(az) * d;
-            const glm::vec3 centre(c.x + shift.x, groundTop + 0.004f, c.z + shift.y);
-            const glm::vec4 shape(0.5f * w, 0.5f * d, blur, alpha);
-            for (const glm::vec2 q : {glm::vec2(-0.5f, -0.5f), glm::vec2(0.5f, -0.5f), glm::vec2(0.5f, 0.5f), glm::vec2(-0.5f, 0.5f)})
-                shadows.push_back({centre + q.x * u + q.y * v, glm::vec2(q.x * w, q.y * d), shape});
+            if (static_cast<int>(i) == f.list.ground || !f.Shows(&ItemBounds::boxes, i)) continue;
+            ShadowVertex q[4];
+            if (ShadowOf(f.list.boxes[i], groundTop, q)) shadows.insert(shadows.end(), q, q + 4);
         }
         glUniformMatrix4fv(p->mvp, 1, GL_FALSE, glm::value_ptr(f.viewProj));
         glUniform4f(p->color, 0.0f, 0.02f, 0.01f, 1.0f);
@@ -245,23 +235,18 @@ struct WorldPass {
         glUniformMatrix4fv(p->mvp, 1, GL_FALSE, glm::value_ptr(f.viewProj * s.model));
         glUniform4f(p->color, s.color.x, s.color.y, s.color.z, 0.0f);
         glUniform4fv(p->color2, 1, glm::value_ptr(s.color));
-        glUniform4f(p->shape, w, h, rim * 0.8f, rim);
+        glUniform4f(p->shape, w, h, s.round ? 0.5f * std::min(w, h) : rim * 0.8f, rim);
         glUniform1f(p->soft, 0.0f);
         glUniform1f(p->pixel, PixelAtOne());
         f.shaders.Draw(f.shaders.flat, 0, 6);
     }
 
     void Text(const DrawnText& t) {
-        const int px = 64;
-        const Texture* tex = f.Text(t.text, px, true, true);
+        glm::mat4 model;
+        const Texture* tex = TextPicture(f, t, model);
         if (!tex) return;
         const Program* p = f.shaders.Use(Kind::Tint);
         if (!p) return;
-        // The picture is whole lines of the font's line height; characterSize is one line.
-        TTF_Font* font = f.fonts.Get(px, true);
-        const float skip = font ? static_cast<float>(TTF_FontLineSkip(font)) : static_cast<float>(px);
-        const float unit = t.characterSize / skip;
-        const glm::mat4 model = glm::scale(t.world, glm::vec3(tex->w * unit, 1.0f, tex->h * unit));
         glUniformMatrix4fv(p->mvp, 1, GL_FALSE, glm::value_ptr(f.viewProj * model));
         glUniform4fv(p->color, 1, glm::value_ptr(t.color));
         f.shaders.Bind(tex->id);
@@ -285,6 +270,10 @@ struct WorldPass {
 
     void Blended() {
         for (const DrawList::Blended& it : f.list.blended) {
+            const auto kind = it.kind == DrawList::Blended::Kind::Box      ? &ItemBounds::boxes
+                              : it.kind == DrawList::Blended::Kind::Sprite ? &ItemBounds::sprites
+                                                                           : &ItemBounds::texts;
+            if (!f.Shows(kind, it.index)) continue;
             switch (it.kind) {
             case DrawList::Blended::Kind::Box: {
                 glEnable(GL_CULL_FACE);
@@ -301,7 +290,86 @@ struct WorldPass {
     }
 };
 
+// The window rectangle that the points of `model`'s unit shape cover, grown by `pad` pixels;
+// all of the window when one of them is behind the eye.
+glm::vec4 Cover(const Frame& f, const glm::mat4& model, const glm::vec3* corners, int n, float pad) {
+    const glm::vec4& vp = f.list.viewport;
+    glm::vec4 r{1e9f, 1e9f, -1e9f, -1e9f};
+    for (int i = 0; i < n; ++i) {
+        const glm::vec4 c = f.viewProj * model * glm::vec4(corners[i], 1.0f);
+        if (c.w <= 1e-4f) return {-1e9f, -1e9f, 1e9f, 1e9f};
+        const float x = vp.x + (c.x / c.w * 0.5f + 0.5f) * vp.z, y = vp.y + (0.5f - c.y / c.w * 0.5f) * vp.w;
+        r = {std::min(r.x, x), std::min(r.y, y), std::max(r.z, x), std::max(r.w, y)};
+    }
+    return {r.x - pad, r.y - pad, r.z + pad, r.w + pad};
+}
+
+glm::vec4 Union(const glm::vec4& a, const glm::vec4& b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.z, b.z), std::max(a.w, b.w)}; }
+
 } // namespace
+
+std::vector<size_t> PieceOrder(const DrawList& list) {
+    std::vector<size_t> order;
+    for (size_t i = 0; i < list.opaqueBoxes; ++i)
+        if (static_cast<int>(i) != list.ground) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return list.boxes[a].depth < list.boxes[b].depth; });
+    return order;
+}
+
+float GroundTop(const DrawList& list) {
+    if (list.ground < 0) return 0.0f;
+    return (list.boxes[static_cast<size_t>(list.ground)].model * glm::vec4(0.0f, 0.5f, 0.0f, 1.0f)).y;
+}
+
+// As large as the box's footprint plus its blur, shifted away from the light, softer and
+// fainter the higher the box is.
+bool ShadowOf(const DrawnBox& b, float groundTop, ShadowVertex out[4]) {
+    const glm::vec3 c = b.model[3];
+    const float height = c.y - groundTop;
+    if (height < -0.01f) return false;
+    glm::vec3 ax(b.model[0].x, 0.0f, b.model[0].z), az(b.model[2].x, 0.0f, b.model[2].z);
+    float lx = glm::length(ax), lz = glm::length(az);
+    if (lx < 1e-3f && lz < 1e-3f) return false;
+    if (lx < 1e-3f) ax = glm::normalize(glm::cross(az, glm::vec3(0, 1, 0))), lx = 0.0f;
+    if (lz < 1e-3f) az = glm::normalize(glm::cross(glm::vec3(0, 1, 0), ax)), lz = 0.0f;
+    const float blur = 0.06f + 0.10f * std::max(height, 0.0f);
+    const float alpha = 0.55f * std::clamp(1.0f - height / 2.5f, 0.3f, 1.0f) * std::min(b.sides.w, 1.0f);
+    const glm::vec2 shift = -glm::vec2(kLight.x, kLight.z) / kLight.y * (0.04f + 0.35f * std::max(height, 0.0f));
+    const float w = lx + 2.0f * blur, d = lz + 2.0f * blur;
+    const glm::vec3 u = glm::normalize(ax) * w, v = glm::normalize(az) * d;
+    const glm::vec3 centre(c.x + shift.x, groundTop + 0.004f, c.z + shift.y);
+    const glm::vec4 shape(0.5f * w, 0.5f * d, blur, alpha);
+    int k = 0;
+    for (const glm::vec2 q : {glm::vec2(-0.5f, -0.5f), glm::vec2(0.5f, -0.5f), glm::vec2(0.5f, 0.5f), glm::vec2(-0.5f, 0.5f)})
+        out[k++] = {centre + q.x * u + q.y * v, glm::vec2(q.x * w, q.y * d), shape};
+    return true;
+}
+
+void MeasureWorld(Frame& f, ItemBounds& out) {
+    const DrawList& l = f.list;
+    static const glm::vec3 cube[8] = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f}, {0.5f, 0.5f, -0.5f},
+                                      {-0.5f, -0.5f, 0.5f},  {0.5f, -0.5f, 0.5f},  {-0.5f, 0.5f, 0.5f},  {0.5f, 0.5f, 0.5f}};
+    static const glm::vec3 quad[4] = {{-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}, {-0.5f, 0.0f, 0.5f}};
+    const float groundTop = GroundTop(l);
+    out.boxes.clear();
+    for (size_t i = 0; i < l.boxes.size(); ++i) {
+        const DrawnBox& b = l.boxes[i];
+        glm::vec4 r = Cover(f, b.model, cube, 8, 3.0f);
+        ShadowVertex q[4];
+        if (l.ground >= 0 && static_cast<int>(i) != l.ground && ShadowOf(b, groundTop, q)) {
+            const glm::vec3 p[4] = {q[0].pos, q[1].pos, q[2].pos, q[3].pos};
+            r = Union(r, Cover(f, glm::mat4(1.0f), p, 4, 3.0f));
+        }
+        out.boxes.push_back(r);
+    }
+    out.sprites.clear();
+    for (const DrawnSprite& s : l.sprites) out.sprites.push_back(Cover(f, s.model, quad, 4, 3.0f));
+    out.texts.clear();
+    for (const DrawnText& t : l.texts) {
+        glm::mat4 model;
+        out.texts.push_back(TextPicture(f, t, model) ? Cover(f, model, quad, 4, 3.0f) : glm::vec4(0.0f));
+    }
+}
 
 void DrawWorld(Frame& f) {
     glEnable(GL_DEPTH_TEST);

@@ -11,6 +11,10 @@ namespace eng {
 // a sign (a glyph or two below the text, drawn large enough to read from afar), and an
 // optional back pattern. `underline` marks the text and its corner copies with a bar, so a
 // text that reads as another one upside down ("6" and "9") is told apart from any side.
+// Its look: `band`, when not transparent, a stripe of that colour across both ends (behind
+// the corner copies) and a thin frame inside the edge; `paper`, a faint grain of paper;
+// `mark`, a medallion in the middle bearing that text (a back's emblem); `round`, the face
+// cut to a disc (or an ellipse) instead of a card's rounded corners.
 struct BoxFace {
     Color color{0.9f, 0.9f, 0.9f, 1.0f};
     std::string text;
@@ -19,6 +23,10 @@ struct BoxFace {
     bool underline = false;
     Color textColor = Colors::black;
     bool pattern = false;
+    Color band{0.0f};
+    bool paper = false;
+    std::string mark;
+    bool round = false;
 };
 
 // A box drawn at its object's transform: `size` in local units; the top face looks along
@@ -26,6 +34,7 @@ struct BoxFace {
 class MeshRenderer : public ComponentOf<MeshRenderer> {
 public:
     glm::vec3 size{1.0f};
+    glm::vec3 offset{0.0f}; // the box's centre in its object's local units
     Color color{0.8f, 0.8f, 0.8f, 1.0f}; // sides
     BoxFace top;
     BoxFace bottom;

@@ -33,6 +33,10 @@ struct Hash {
         Add(f.underline);
         Add(f.textColor);
         Add(f.pattern);
+        Add(f.band);
+        Add(f.paper);
+        Add(f.mark);
+        Add(f.round);
     }
     void Add(const CanvasRect& r) {
         Add(r.x);
@@ -44,7 +48,55 @@ struct Hash {
 
 } // namespace
 
-uint64_t Digest(const DrawList& l) {
+uint64_t ItemDigest(const DrawnBox& b) {
+    Hash d;
+    d.Add(b.model);
+    d.Add(b.extent);
+    d.Add(b.sides);
+    d.Add(b.top);
+    d.Add(b.bottom);
+    return d.h;
+}
+
+uint64_t ItemDigest(const DrawnSprite& s) {
+    Hash d;
+    d.Add(s.model);
+    d.Add(s.size);
+    d.Add(s.color);
+    d.Add(s.round);
+    return d.h;
+}
+
+uint64_t ItemDigest(const DrawnText& t) {
+    Hash d;
+    d.Add(t.world);
+    d.Add(t.text);
+    d.Add(t.color);
+    d.Add(t.characterSize);
+    return d.h;
+}
+
+uint64_t ItemDigest(const CanvasItem& c) {
+    Hash d;
+    d.Add(c.kind);
+    d.Add(c.rect);
+    d.Add(c.color);
+    d.Add(c.rim);
+    d.Add(c.radius);
+    d.Add(c.rimWidth);
+    d.Add(c.blur);
+    d.Add(c.text);
+    d.Add(c.fontSize);
+    d.Add(c.bold);
+    d.Add(c.left);
+    d.Add(c.keepEnd);
+    d.Add(c.caret);
+    d.Add(static_cast<int64_t>(c.caretAt == std::string::npos ? -1 : static_cast<int64_t>(c.caretAt)));
+    d.Add(c.selected);
+    return d.h;
+}
+
+uint64_t FrameDigest(const DrawList& l) {
     Hash d;
     d.Add(l.screenW);
     d.Add(l.screenH);
@@ -58,46 +110,23 @@ uint64_t Digest(const DrawList& l) {
     d.Add(l.view);
     d.Add(l.projection);
     d.Add(l.world);
+    d.Add(l.ground < 0 ? uint64_t{0} : ItemDigest(l.boxes[static_cast<size_t>(l.ground)]));
+    return d.h;
+}
+
+uint64_t Digest(const DrawList& l) {
+    Hash d;
+    d.Add(FrameDigest(l));
     d.Add(l.opaqueBoxes);
     d.Add(l.ground);
-    for (const DrawnBox& b : l.boxes) {
-        d.Add(b.model);
-        d.Add(b.extent);
-        d.Add(b.sides);
-        d.Add(b.top);
-        d.Add(b.bottom);
-    }
-    for (const DrawnSprite& s : l.sprites) {
-        d.Add(s.model);
-        d.Add(s.size);
-        d.Add(s.color);
-    }
-    for (const DrawnText& t : l.texts) {
-        d.Add(t.world);
-        d.Add(t.text);
-        d.Add(t.color);
-        d.Add(t.characterSize);
-    }
+    for (const DrawnBox& b : l.boxes) d.Add(ItemDigest(b));
+    for (const DrawnSprite& s : l.sprites) d.Add(ItemDigest(s));
+    for (const DrawnText& t : l.texts) d.Add(ItemDigest(t));
     for (const DrawList::Blended& b : l.blended) {
         d.Add(b.kind);
         d.Add(b.index);
     }
-    for (const CanvasItem& c : l.canvas) {
-        d.Add(c.kind);
-        d.Add(c.rect);
-        d.Add(c.color);
-        d.Add(c.rim);
-        d.Add(c.radius);
-        d.Add(c.rimWidth);
-        d.Add(c.blur);
-        d.Add(c.text);
-        d.Add(c.fontSize);
-        d.Add(c.bold);
-        d.Add(c.keepEnd);
-        d.Add(c.caret);
-        d.Add(static_cast<int64_t>(c.caretAt == std::string::npos ? -1 : static_cast<int64_t>(c.caretAt)));
-        d.Add(c.selected);
-    }
+    for (const CanvasItem& c : l.canvas) d.Add(ItemDigest(c));
     return d.h;
 }
 

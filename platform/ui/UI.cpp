@@ -249,6 +249,12 @@ struct HeldButton {
     int load = -1;
 } g_held;
 
+// The slider a press went down on, while it is held.
+struct DraggedSlider {
+    Slider* slider = nullptr;
+    int load = -1;
+} g_dragged;
+
 int Loads() {
     Engine* e = Engine::Current();
     return e ? e->scenesLoaded() : -1;
@@ -256,6 +262,7 @@ int Loads() {
 } // namespace
 
 Button* UI::Held() { return g_held.load == Loads() ? g_held.button : nullptr; }
+Slider* UI::Dragged() { return g_dragged.load == Loads() ? g_dragged.slider : nullptr; }
 
 bool UI::Pointer(const PointerState& pointer) {
     Engine* e = Engine::Current();
@@ -267,10 +274,18 @@ bool UI::Pointer(const PointerState& pointer) {
             for (InputField* f : e->activeScene()->ActiveComponents<InputField>()) f->focused = (f == hit);
         auto* b = dynamic_cast<Button*>(hit);
         g_held = {b && b->interactable ? b : nullptr, Loads()};
-        if (auto* slider = dynamic_cast<Slider*>(hit)) slider->SetFromCanvasX(Canvas::ScreenToCanvas(pointer.position).x);
+        auto* slider = dynamic_cast<Slider*>(hit);
+        g_dragged = {slider, Loads()};
+        if (slider) slider->SetFromCanvasX(Canvas::ScreenToCanvas(pointer.position).x);
         taken = hit != nullptr;
+    } else if (Slider* s = Dragged(); s && pointer.tracked && s->gameObject->activeInHierarchy()) {
+        // Held down and moved: the value follows, wherever the pointer has gone.
+        const float x = Canvas::ScreenToCanvas(pointer.position).x;
+        const float v = s->rect.w > 0 ? std::clamp((x - s->rect.x) / s->rect.w, 0.0f, 1.0f) : 0.0f;
+        if (v != s->value) s->SetFromCanvasX(x);
     }
     if (pointer.upThisFrame) {
+        g_dragged = {};
         Button* b = Held();
         g_held = {};
         if (b && HitTest(pointer.position) == b && b->interactable) {

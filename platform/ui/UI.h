@@ -40,6 +40,7 @@ class SpriteRenderer : public ComponentOf<SpriteRenderer> {
 public:
     Color color = Colors::white;
     glm::vec2 size{1.0f, 1.0f};
+    bool round = false; // a ring (an ellipse) rather than a rounded frame
 };
 
 struct CanvasRect {
@@ -106,6 +107,10 @@ struct CanvasPlacement {
 class Panel : public ComponentOf<Panel, UIElement> {
 public:
     Color color{0.1f, 0.12f, 0.16f, 0.92f};
+    // Its shape, where it is not a backdrop: the corners' radius (canvas pixels; < 0: the
+    // stock 12), and a blur: > 0 makes it a soft glow of that reach, without rim or shadow.
+    float radius = -1.0f;
+    float blur = 0.0f;
 };
 
 class Label : public ComponentOf<Label, UIElement> {
@@ -114,6 +119,7 @@ public:
     std::string text;
     Color color = Colors::white;
     float fontSize = 28.0f; // canvas pixels
+    bool alignLeft = false;  // the lines start at the rect's left edge (else each is centred)
 };
 
 class Button : public ComponentOf<Button, UIElement> {
@@ -149,8 +155,9 @@ public:
     size_t Cursor() const { return cursor > text.size() ? text.size() : cursor; }
 };
 
-// A horizontal slider for a value from 0 to 1: a press sets the value where it lands. It
-// draws nothing itself; what shows it (a track and its filled part) is up to its owner.
+// A horizontal slider for a value from 0 to 1: a press sets the value where it lands, and
+// while the press is held the value follows the pointer (past either end it stays at 0 or 1).
+// It draws nothing itself; what shows it (a track and its filled part) is up to its owner.
 class Slider : public ComponentOf<Slider, UIElement> {
 public:
     float value = 1.0f;
@@ -209,6 +216,8 @@ public:
     static bool Tap(const glm::vec2& screenPoint);
     // The button held down now, if any.
     static Button* Held();
+    // The slider being dragged now, if any.
+    static Slider* Dragged();
 };
 
 } // namespace eng

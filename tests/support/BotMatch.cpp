@@ -86,12 +86,10 @@ void BotMatch::Step() {
     GameMaster* gm = GM();
     const bool table = InTable() && gm;
     if (table) {
-        const auto before = InfoLog();
         for (size_t b = 0; b < watch_.size(); ++b) {
             watch_[b].sign = gm->BotGreenSign[b]->activeSelf();
             watch_[b].winner = gm->BC[b]->winner;
-            watch_[b].handOvers =
-                static_cast<int>(std::count(before.begin(), before.end(), gm->BC[b]->gameObject->name));
+            watch_[b].handOvers = MovesOf(Move::HandOver, static_cast<int>(b) + 1);
         }
     }
     Frame();
@@ -104,7 +102,6 @@ void BotMatch::Step() {
         faults.push_back(fault + " (at " + std::to_string(eng::Time::time()) + " s) " + Context());
     }
 
-    const auto log = InfoLog();
     const double now = eng::Time::time();
     for (size_t b = 0; b < watch_.size(); ++b) {
         BotWatch& w = watch_[b];
@@ -128,7 +125,7 @@ void BotMatch::Step() {
                 w.turn = Turn::KeepOrDiscard;
             turns[w.turn] += 1;
         }
-        const int handOvers = static_cast<int>(std::count(log.begin(), log.end(), name));
+        const int handOvers = MovesOf(Move::HandOver, static_cast<int>(b) + 1);
         if (handOvers > w.handOvers) {
             if (!w.moving) {
                 faults.push_back(name + " handed over out of turn");
@@ -206,8 +203,7 @@ void BotMatch::HumanActs() {
     const int roll = human_.Below(100);
     lastHuman_ = state;
     if (turn.state == HumanTurn::Open) {
-        const auto log = InfoLog();
-        humanTurns_ = static_cast<int>(std::count(log.begin(), log.end(), "PC"));
+        humanTurns_ = MovesOf(Move::HandOver, 0);
         if (humanTurns_ >= scrowAfter_ && !pc->PlayerScrowed) {
             // Open the panel, give it a moment to uncover its button, then make the call.
             input.TapObject(Find(names::object::kScrowPanel));

@@ -14,7 +14,7 @@ BotTable::BotTable(int players, const Stack& stack, std::vector<int> randoms)
     DealAndWaitForHuman();
 }
 
-int BotTable::HumanHandOvers() const { return HandOvers("PC") + HandOvers("ScrowPanel"); }
+int BotTable::HumanHandOvers() const { return MovesOf(Move::HandOver, 0); }
 
 void BotTable::HumanDiscards() {
     ASSERT_TRUE(PC()->CanPlay) << "the human's turn is not open";
@@ -48,10 +48,7 @@ void BotTable::HumanThrows() {
     ASSERT_TRUE(RunUntil([&] { return HumanHandOvers() > before; }, 5.0)) << "the human's throw never handed over";
 }
 
-int BotTable::HandOvers(const std::string& mover) const {
-    const auto lines = InfoLog();
-    return static_cast<int>(std::count(lines.begin(), lines.end(), mover));
-}
+int BotTable::HandOvers(const std::string& mover) const { return MovesOf(Move::HandOver, SeatNamed(mover)); }
 
 bool BotTable::RunUntilHandOvers(const std::string& mover, int count, double maxSeconds) {
     return RunUntil([&] { return HandOvers(mover) >= count; }, maxSeconds);

@@ -24,7 +24,7 @@ public:
     // How many times the human has handed over.
     int HumanHandOvers() const;
 
-    // How many times `mover` has handed over the turn (the turn rotation logs its name).
+    // How many times `mover` (a player's object name, "Bot1") has handed over the turn.
     int HandOvers(const std::string& mover) const;
     // Runs until `mover` has handed over `count` times in all; false if that never happens.
     bool RunUntilHandOvers(const std::string& mover, int count, double maxSeconds = 30.0);

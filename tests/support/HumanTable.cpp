@@ -142,7 +142,7 @@ std::string HumanTable::TurnState(const PlayerControl& pc) {
     return s;
 }
 
-int HumanTable::HumanHandOvers() const { return Count("PC") + Count("ScrowPanel"); }
+int HumanTable::HumanHandOvers() const { return MovesOf(Move::HandOver, 0); }
 
 int HumanTable::Count(const std::string& line) const {
     const auto lines = InfoLog();

@@ -73,7 +73,7 @@ public:
     // "Look all, 1 looked", "Throw, gliding"; "Invalid: ..." naming every state set.
     static std::string TurnState(const PlayerControl& pc);
     std::string State() const { return TurnState(*PC()); }
-    // How many times the human has handed over the turn ("PC" or "ScrowPanel" in the log).
+    // How many times the human has handed over the turn.
     int HumanHandOvers() const;
     int Count(const std::string& infoLine) const;
     // Plays of sound slot `clip` ("Card Off Deck", "Card On Pile") by the human's source.

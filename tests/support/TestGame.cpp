@@ -31,7 +31,25 @@ std::vector<int> TestGame::Deck(int players, const Stack& stack) {
 }
 
 TestGame::TestGame(std::vector<int> deck, std::vector<int> randoms)
-    : TestServices(std::move(deck), std::move(randoms)) {}
+    : TestServices(std::move(deck), std::move(randoms)),
+      heard_(MoveJournal::Subscribe([this](const MoveEvent& e) {
+          moves_.push_back(e);
+          counts_[{e.move, e.seat}] += 1;
+      })) {}
+
+int TestGame::MovesOf(Move move, int seat) const {
+    int n = 0;
+    for (const auto& [key, count] : counts_)
+        if (key.first == move && (seat < 0 || key.second == seat)) n += count;
+    return n;
+}
+
+int TestGame::SeatNamed(const std::string& name) {
+    if (name == names::object::kHuman || name == names::object::kScrowPanel) return 0;
+    if (name.rfind("Bot", 0) == 0 && name.size() > 3) return std::stoi(name.substr(3));
+    ADD_FAILURE() << "no seat is named " << name;
+    return -2;
+}
 
 void TestGame::StartTable(int players) {
     PressButton("Play offline");

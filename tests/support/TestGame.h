@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "PlayerControl.h"
 #include "PlayerInfo.h"
 #include "SceneNames.h"
+#include "TableJournal.h"
 #include "DeckSetup.h"
 #include "ToolsGame.h"
 #include "platform/audio/Audio.h"
@@ -76,6 +79,14 @@ public:
     // The clips played on `card` so far.
     static std::vector<std::string> ClipsOn(const eng::GameObject* card);
 
+    // Every move announced since the game was made, across scene loads (TableJournal.h).
+    const std::vector<MoveEvent>& Moves() const { return moves_; }
+    // How many moves of this kind the seat has made (seat -1: any seat).
+    int MovesOf(Move move, int seat = -1) const;
+    // The seat of a player's object by its name: "PC" and "ScrowPanel" are the human's (0),
+    // "Bot2" is seat 2.
+    static int SeatNamed(const std::string& name);
+
     std::vector<std::string> InfoLog() const { return eng::Log::InfoLines(); }
     std::vector<std::string> ErrorLog() const { return eng::Log::ErrorLines(); }
     // Sound plays whose source object has this name ("_GM", "PC", "Bot1", ...).
@@ -84,4 +95,9 @@ public:
     // The clips of the table's sound slots 0 and 1.
     static constexpr const char* kDrawSound = "Card Off Deck";
     static constexpr const char* kPileSound = "Card On Pile";
+
+private:
+    std::vector<MoveEvent> moves_;
+    std::map<std::pair<Move, int>, int> counts_; // by move and seat
+    MoveJournal::Subscription heard_;
 };

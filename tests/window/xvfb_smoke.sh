@@ -42,6 +42,9 @@ export DISPLAY=":$disp"
 unset WAYLAND_DISPLAY
 # No sound card is needed (and none is wanted) for this test.
 export SDL_AUDIODRIVER=dummy
+# The match's record goes beside the screenshots, not into the player's own folder.
+rm -rf "$out/state"
+export XDG_STATE_HOME="$out/state"
 
 "$scrow" --print-ui --print-object tag:GetCard --print-object tag:GetCard/0 --print-object tag:Pass >"$log" 2>&1 &
 game=$!
@@ -104,4 +107,14 @@ bash "$(dirname "${BASH_SOURCE[0]}")/check_pictures.sh" "$out" menu-window.png t
   fail "the pictures are not what a player should see (above)"
 
 kill -0 "$game" 2>/dev/null || fail "the game ended during the test"
+
+# A closed terminal (SIGHUP) ends the game as SIGTERM does: the match under way is kept.
+kill -HUP "$game"
+wait_for_exit() {
+  for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || return 0; sleep 0.1; done
+  fail "the game did not end within 10 s of SIGHUP"
+}
+wait_for_exit
+grep -q "^This match's replay: $out/state/scrow/replay-" "$log" || fail "SIGHUP left no record of the match"
+ls "$out"/state/scrow/replay-*.txt >/dev/null 2>&1 || fail "the record named is not in the state folder"
 echo "xvfb_smoke: passed; screenshots in $out"

@@ -1,26 +1,18 @@
 #include "CardPlaces.h"
 
-#include <unordered_map>
 #include <vector>
 
-#include "BotController.h"
 #include "GameMaster.h"
-#include "PlayerControl.h"
-#include "SceneNames.h"
-#include "TableRules.h"
-#include "platform/app/Engine.h"
-#include "platform/scene/Scene.h"
+#include "TableState.h"
 
 namespace {
-
-using eng::GameObject;
 
 enum class Kind { Hand, Top, Under, Move };
 
 // One place a card was found in, kept only to describe a violation.
 struct Place {
     Kind kind = Kind::Hand;
-    const GameObject* owner = nullptr; // the hand's or the move's player object
+    const std::string* owner = nullptr; // the hand's or the move's player object name
     const char* field = "";            // a move's field name
     int index = -1;                    // entry index in a hand or under the pile
 };
@@ -50,7 +42,7 @@ struct Tally {
 };
 
 std::string Describe(const Place& p) {
-    const std::string who = p.owner ? p.owner->name : std::string("?");
+    const std::string who = p.owner ? *p.owner : std::string("?");
     switch (p.kind) {
     case Kind::Hand: return who + ".Cards[" + std::to_string(p.index) + "]";
     case Kind::Top: return "the pile top";
@@ -68,27 +60,19 @@ std::string Places(const Tally& t) {
     return s;
 }
 
-std::string CardName(const GameObject* c) { return "card '" + c->name + "' (" + std::to_string(table::IdOf(c)) + ")"; }
+std::string CardName(const TableState::Card& c) { return "card '" + c.name + "' (" + std::to_string(c.id) + ")"; }
 
 class Checker {
 public:
-    explicit Checker(const eng::Scene& scene) {
-        for (const auto& o : scene.objects())
-            if (!o->destroyed() && o->CompareTag(names::tag::kCard)) {
-                index_.emplace(o.get(), static_cast<int>(cards_.size()));
-                cards_.push_back(o.get());
-            }
-        tally_.resize(cards_.size());
-    }
+    explicit Checker(const TableState& state) : state_(state) { tally_.resize(state.cards.size()); }
 
-    // Records `card` at `p`; false (with `error` set) when the reference is no card of the round.
-    bool Add(const GameObject* card, const Place& p, const char* what) {
-        auto it = index_.find(card);
-        if (it == index_.end()) {
-            error = Describe(p) + " (" + what + ") names '" + card->name + "', which is no card of this round";
+    // Records the card at `p`; false (with `error` set) when the reference is no card of the round.
+    bool Add(const CardRef& card, const Place& p, const char* what) {
+        if (!card.card()) {
+            error = Describe(p) + " (" + what + ") names '" + state_.NameOf(card) + "', which is no card of this round";
             return false;
         }
-        Tally& t = tally_[static_cast<size_t>(it->second)];
+        Tally& t = tally_[static_cast<size_t>(card.index)];
         switch (p.kind) {
         case Kind::Hand: ++t.hand; break;
         case Kind::Top: ++t.top; break;
@@ -99,32 +83,34 @@ public:
         return true;
     }
 
-    bool Hand(const GameObject* owner, const std::vector<GameObject*>& cards) {
-        for (size_t i = 0; i < cards.size(); ++i)
-            if (cards[i] && !Add(cards[i], {Kind::Hand, owner, "", static_cast<int>(i)}, "a hand entry")) return false;
+    bool Hand(const TableState::Hand& hand) {
+        for (size_t i = 0; i < hand.cards.size(); ++i)
+            if (!hand.cards[i].none() &&
+                !Add(hand.cards[i], {Kind::Hand, &hand.player, "", static_cast<int>(i)}, "a hand entry"))
+                return false;
         return true;
     }
 
-    bool Move(const GameObject* owner, const char* field, const GameObject* card, bool underWay, MoveRule rule) {
-        if (!card || !underWay) return true;
-        if (!Add(card, {Kind::Move, owner, field, -1}, "a move under way")) return false;
-        tally_[static_cast<size_t>(index_.at(card))].rule = rule;
+    bool Move(const std::string& owner, const char* field, const CardRef& card, bool underWay, MoveRule rule) {
+        if (card.none() || !underWay) return true;
+        if (!Add(card, {Kind::Move, &owner, field, -1}, "a move under way")) return false;
+        tally_[static_cast<size_t>(card.index)].rule = rule;
         return true;
     }
 
-    // The per-card rules, in scene order.
+    // The per-card rules, in the order the cards were made.
     bool Cards() {
-        for (size_t k = 0; k < cards_.size(); ++k) {
-            const GameObject* c = cards_[k];
+        for (size_t k = 0; k < state_.cards.size(); ++k) {
+            const TableState::Card& c = state_.cards[k];
             const Tally& t = tally_[k];
             const int rest = t.hand + t.top + t.under;
             if (t.under > 0) {
-                if (c->activeSelf()) return Fail(c, t, "is under the pile but shown");
+                if (c.shown) return Fail(c, t, "is under the pile but shown");
                 if (t.under > 1) return Fail(c, t, "is under the pile twice");
                 if (rest > 1 || t.moves > 0) return Fail(c, t, "is under the pile and somewhere else too");
                 continue;
             }
-            if (!c->activeSelf()) return Fail(c, t, "is hidden but not under the pile");
+            if (!c.shown) return Fail(c, t, "is hidden but not under the pile");
             if (t.moves > 1) return Fail(c, t, "is named by two moves at once");
             if (t.hand > 1) return Fail(c, t, "is in two hand entries");
             if (t.moves == 0) {
@@ -140,7 +126,7 @@ public:
         return true;
     }
 
-    bool Fail(const GameObject* c, const Tally& t, const char* what) {
+    bool Fail(const TableState::Card& c, const Tally& t, const char* what) {
         error = CardName(c) + " " + what + ": " + Places(t);
         return false;
     }
@@ -148,79 +134,76 @@ public:
     std::string error;
 
 private:
-    std::vector<const GameObject*> cards_;
-    std::unordered_map<const GameObject*, int> index_;
+    const TableState& state_;
     std::vector<Tally> tally_;
 };
 
-bool BotMoveUnderWay(const BotController& bot) {
-    const eng::Engine* e = eng::Engine::Current();
-    return bot.TakeIt || bot.PassOrNot || (e && e->SequencesOf(&bot) > 0);
-}
-
-std::string Entries(const GameObject* owner, size_t cards, size_t markers) {
-    return (owner ? owner->name : std::string("?")) + " holds " + std::to_string(cards) + " entries but only " +
-           std::to_string(markers) + " slot markers";
+std::string Entries(const TableState::Hand& hand) {
+    return (hand.player.empty() ? std::string("?") : hand.player) + " holds " + std::to_string(hand.cards.size()) +
+           " entries but only " + std::to_string(hand.markers) + " slot markers";
 }
 
 } // namespace
 
 std::string CheckCardPlaces(const GameMaster& gm) {
-    const eng::Scene* scene = gm.gameObject ? gm.gameObject->scene() : nullptr;
-    if (!scene) return "";
-    Checker check(*scene);
+    if (!gm.gameObject || !gm.gameObject->scene()) return "";
+    return CheckCardPlaces(TableStateOf(gm));
+}
+
+std::string CheckCardPlaces(const TableState& s) {
+    Checker check(s);
 
     // Lists first.
-    if (!gm.RemovedCard.empty() && !gm.LastCard)
-        return std::to_string(gm.RemovedCard.size()) + " cards are under the pile but the pile has no top";
-    const PlayerControl* pc = gm.PC;
-    if (pc) {
-        if (pc->Cards.size() > pc->CartPostion.size())
-            return Entries(pc->gameObject, pc->Cards.size(), pc->CartPostion.size());
-        if (pc->CanPlay)
-            for (size_t i = 0; i < pc->Cards.size(); ++i)
-                if (!pc->Cards[i])
-                    return "PC.Cards[" + std::to_string(i) + "] is empty while the human's turn is open";
+    if (!s.underPile.empty() && s.pileTop.none())
+        return std::to_string(s.underPile.size()) + " cards are under the pile but the pile has no top";
+    const TableState::Human& pc = s.human;
+    const bool human = !pc.hand.player.empty();
+    if (human) {
+        if (static_cast<int>(pc.hand.cards.size()) > pc.hand.markers) return Entries(pc.hand);
+        if (pc.canPlay)
+            for (size_t i = 0; i < pc.hand.cards.size(); ++i)
+                if (pc.hand.cards[i].none())
+                    return pc.hand.player + ".Cards[" + std::to_string(i) + "] is empty while the human's turn is open";
     }
-    for (const BotController* bot : gm.BC)
-        if (bot->Cards.size() > bot->CartPostion.size())
-            return Entries(bot->gameObject, bot->Cards.size(), bot->CartPostion.size());
+    for (const TableState::Bot& bot : s.bots)
+        if (static_cast<int>(bot.hand.cards.size()) > bot.hand.markers) return Entries(bot.hand);
 
     // Where every card is.
-    const GameObject* table = gm.gameObject;
-    if (gm.LastCard && !check.Add(gm.LastCard, {Kind::Top, table, "", -1}, "the pile top")) return check.error;
-    for (size_t i = 0; i < gm.RemovedCard.size(); ++i) {
-        const GameObject* c = gm.RemovedCard[i];
-        if (!c) return "under the pile [" + std::to_string(i) + "] is empty";
-        if (!check.Add(c, {Kind::Under, table, "", static_cast<int>(i)}, "under the pile")) return check.error;
+    const std::string& table = s.table;
+    if (!s.pileTop.none() && !check.Add(s.pileTop, {Kind::Top, &table, "", -1}, "the pile top")) return check.error;
+    for (size_t i = 0; i < s.underPile.size(); ++i) {
+        const CardRef& c = s.underPile[i];
+        if (c.none()) return "under the pile [" + std::to_string(i) + "] is empty";
+        if (!check.Add(c, {Kind::Under, &table, "", static_cast<int>(i)}, "under the pile")) return check.error;
     }
-    if (!check.Move(table, "StartCard", gm.StartCard, true, kBetween)) return check.error;
+    if (!check.Move(table, "StartCard", s.dealing, true, kBetween)) return check.error;
 
-    if (pc) {
-        const GameObject* me = pc->gameObject;
-        if (!check.Hand(me, pc->Cards)) return check.error;
-        const MoveRule held = pc->TakeInGround       ? kPicked
-                              : pc->TakeItFromGround ? kPickedKept
-                              : pc->TakeIt           ? kBetween
-                                                     : kHeld;
-        const bool holding = pc->PassOrNot || pc->TakeInGround || pc->TakeIt || pc->TakeItFromGround;
-        const bool keeping = pc->TakeIt || pc->TakeItFromGround;
-        if (!check.Move(me, "WatingCart", pc->WatingCart, holding, held) ||
-            !check.Move(me, "oldCard", pc->oldCard, keeping, kBetween) ||
-            !check.Move(me, "removedCard", pc->removedCard, true, kHeld) ||
-            !check.Move(me, "GetLastCardBasra", pc->GetLastCardBasra, true, kHeld) ||
-            !check.Move(me, "FirstCard", pc->FirstCard, pc->change, kBetween) ||
-            !check.Move(me, "ScondCard", pc->ScondCard, pc->change, kBetween))
+    if (human) {
+        const std::string& me = pc.hand.player;
+        if (!check.Hand(pc.hand)) return check.error;
+        const MoveRule held = pc.takeInGround       ? kPicked
+                              : pc.takeItFromGround ? kPickedKept
+                              : pc.takeIt           ? kBetween
+                                                    : kHeld;
+        const bool holding = pc.passOrNot || pc.takeInGround || pc.takeIt || pc.takeItFromGround;
+        const bool keeping = pc.takeIt || pc.takeItFromGround;
+        if (!check.Move(me, "WatingCart", pc.held, holding, held) ||
+            !check.Move(me, "oldCard", pc.replaced, keeping, kBetween) ||
+            !check.Move(me, "removedCard", pc.thrown, true, kHeld) ||
+            !check.Move(me, "GetLastCardBasra", pc.penalty, true, kHeld) ||
+            !check.Move(me, "FirstCard", pc.swapOwn, pc.change, kBetween) ||
+            !check.Move(me, "ScondCard", pc.swapOther, pc.change, kBetween))
             return check.error;
     }
-    for (const BotController* bot : gm.BC) {
-        const GameObject* me = bot->gameObject;
-        if (!check.Hand(me, bot->Cards)) return check.error;
-        if (!check.Move(me, "WatingCart", bot->WatingCart, BotMoveUnderWay(*bot), bot->TakeInGround ? kBotPick : kBetween) ||
-            !check.Move(me, "oldCard", bot->oldCard, bot->TakeIt, kBetween) ||
-            !check.Move(me, "removedCard", bot->removedCard, true, kHeld) ||
-            !check.Move(me, "FirstCard", bot->FirstCard, true, kBetween) ||
-            !check.Move(me, "ScondCard", bot->ScondCard, true, kBetween))
+    for (const TableState::Bot& bot : s.bots) {
+        const std::string& me = bot.hand.player;
+        if (!check.Hand(bot.hand)) return check.error;
+        const bool underWay = bot.keeping || bot.discarding || bot.busy;
+        if (!check.Move(me, "WatingCart", bot.held, underWay, bot.takingPile ? kBotPick : kBetween) ||
+            !check.Move(me, "oldCard", bot.replaced, bot.keeping, kBetween) ||
+            !check.Move(me, "removedCard", bot.thrown, true, kHeld) ||
+            !check.Move(me, "FirstCard", bot.swapOwn, true, kBetween) ||
+            !check.Move(me, "ScondCard", bot.swapOther, true, kBetween))
             return check.error;
     }
 

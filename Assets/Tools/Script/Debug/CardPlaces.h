@@ -44,11 +44,14 @@
 // has a slot marker for every entry; and while the human's turn is open (`CanPlay`) the
 // human's hand has no empty entry.
 //
-// Cheap and deterministic: one pass over the scene's objects and the lists, no allocation per
-// card beyond one table; the first violation found, in scene order, is described.
+// Deterministic: one pass over the state's cards and lists; the first violation found, in the
+// order the cards were made (scene order), is described.
 #include <string>
 
 class GameMaster;
+struct TableState;
 
 // "" when every card is in its place, otherwise one line naming the card and its places.
+// The check reads the table's state (TableState.h), made from the live table.
 std::string CheckCardPlaces(const GameMaster& gm);
+std::string CheckCardPlaces(const TableState& state);

@@ -4,9 +4,11 @@
 #include "CardID.h"
 #include "GameInfo.h"
 #include "GameMaster.h"
+#include "MatchRules.h"
 #include "GameScenes.h"
 #include "PlayerControl.h"
 #include "TableRules.h"
+#include "TableState.h"
 #include "SceneNames.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Camera.h"
@@ -131,13 +133,6 @@ bool Game::TapBackground() {
 
 std::string Game::HumanState(const PlayerControl& pc) { return DescribeHumanTurn(pc); }
 
-int HandTotal(const std::vector<eng::GameObject*>& cards) {
-    int total = 0;
-    for (const eng::GameObject* c : cards)
-        if (c) total += table::CardValue(table::IdOf(c));
-    return total;
-}
-
 namespace {
 
 std::string Quote(const std::string& s) {
@@ -155,11 +150,11 @@ std::string Quote(const std::string& s) {
     return out + "\"";
 }
 
-std::string CardList(const std::vector<eng::GameObject*>& cards) {
+std::string CardList(const std::vector<CardRef>& cards) {
     std::string s = "[";
     for (size_t i = 0; i < cards.size(); ++i) {
         if (i) s += ",";
-        s += cards[i] ? std::to_string(table::IdOf(cards[i])) : "null";
+        s += cards[i].none() ? "null" : std::to_string(cards[i].id);
     }
     return s + "]";
 }
@@ -176,28 +171,35 @@ std::string Strings(const std::vector<std::string>* list) {
 std::string Game::Dump() const {
     std::string s = "{\"scene\":" + Quote(SceneName());
     GameInfo* info = Info();
-    s += ",\"round\":" + (info ? std::to_string(info->Round) : std::string("null"));
     GameMaster* gm = GM();
     PlayerControl* pc = PC();
     if (gm && pc) {
-        s += ",\"deck\":" + std::to_string(gm->Cards.size());
-        s += ",\"pile\":{\"top\":" + (gm->LastCard ? std::to_string(table::IdOf(gm->LastCard)) : std::string("null"));
-        s += ",\"below\":" + CardList(gm->RemovedCard) + "}";
-        s += ",\"human\":{\"cards\":" + CardList(pc->Cards) + ",\"markers\":" + std::to_string(pc->CartPostion.size()) +
-             ",\"state\":" + Quote(HumanState(*pc)) + ",\"scrowed\":" + (pc->PlayerScrowed ? "true" : "false") + "}";
+        const TableState t = TableStateOf(*gm);
+        s += ",\"round\":" + (t.round >= 0 ? std::to_string(t.round) : std::string("null"));
+        s += ",\"deck\":" + std::to_string(t.deck.size());
+        s += ",\"pile\":{\"top\":" + (t.pileTop.none() ? std::string("null") : std::to_string(t.pileTop.id));
+        s += ",\"below\":" + CardList(t.underPile) + "}";
+        s += ",\"human\":{\"cards\":" + CardList(t.human.hand.cards) + ",\"markers\":" +
+             std::to_string(t.human.hand.markers) + ",\"state\":" + Quote(t.human.turnText) +
+             ",\"scrowed\":" + (t.human.scrowed ? "true" : "false") + "}";
         s += ",\"bots\":[";
-        for (size_t b = 0; b < gm->BC.size(); ++b) {
-            const BotController* bot = gm->BC[b];
+        for (size_t b = 0; b < t.bots.size(); ++b) {
+            const TableState::Bot& bot = t.bots[b];
             s += (b ? ",{" : "{");
-            s += "\"cards\":" + CardList(bot->Cards) + ",\"known\":" + std::to_string(bot->CardsKnowing) +
-                 ",\"winner\":" + (bot->winner ? "true" : "false") + "}";
+            s += "\"cards\":" + CardList(bot.hand.cards) + ",\"known\":" + std::to_string(bot.knowing) +
+                 ",\"winner\":" + (bot.called ? "true" : "false") + "}";
         }
         s += "]";
-    } else {
-        s += ",\"deck\":null,\"pile\":null,\"human\":null,\"bots\":null";
+        s += ",\"scores\":[";
+        for (int r = 0; r < match::kRounds; ++r)
+            s += (r ? "," : "") + Strings(r < static_cast<int>(t.scores.size()) ? &t.scores[static_cast<size_t>(r)] : nullptr);
+        s += "]}";
+        return s;
     }
+    s += ",\"round\":" + (info ? std::to_string(info->Round) : std::string("null"));
+    s += ",\"deck\":null,\"pile\":null,\"human\":null,\"bots\":null";
     s += ",\"scores\":[";
-    for (int r = 0; r < 4; ++r) s += (r ? "," : "") + Strings(info ? info->RoundList(r) : nullptr);
+    for (int r = 0; r < match::kRounds; ++r) s += (r ? "," : "") + Strings(info ? info->RoundList(r) : nullptr);
     s += "]}";
     return s;
 }

@@ -79,7 +79,5 @@ private:
     mutable Kept kept_;
 };
 
-// Hand totals as the round end counts them (IDs 11 to 13 count 10; empty entries nothing).
-int HandTotal(const std::vector<eng::GameObject*>& cards);
 
 } // namespace tools

@@ -1,11 +1,12 @@
 #include "ToolsMatch.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "BotController.h"
 #include "GameInfo.h"
 #include "GameMaster.h"
+#include "MatchResult.h"
+#include "MatchRules.h"
 #include "PlayerControl.h"
 #include "SceneNames.h"
 #include "TableRules.h"
@@ -14,29 +15,18 @@
 
 namespace tools {
 
-std::vector<int> ScoresFor(const std::vector<int>& totals) {
-    std::vector<int> out;
-    if (totals.empty()) return out;
-    const int lowest = *std::min_element(totals.begin(), totals.end());
-    for (int t : totals) out.push_back(t == lowest ? 0 : t);
-    return out;
-}
-
-std::string SeatName(int seat) { return seat == 0 ? "You" : "Bot " + std::to_string(seat); }
-
 namespace {
 
 // The total of the cards of a hand that the round end turned up.
 int RevealedTotal(const std::vector<eng::GameObject*>& cards) {
-    int total = 0;
-    for (const eng::GameObject* c : cards) {
-        if (!c) continue;
-        const auto* anim = c->GetComponent<eng::Animation>();
+    std::vector<eng::GameObject*> revealed;
+    for (eng::GameObject* c : cards) {
+        const auto* anim = c ? c->GetComponent<eng::Animation>() : nullptr;
         if (!anim) continue;
         const auto& h = anim->history();
-        if (std::find(h.begin(), h.end(), names::clip::kReveal) != h.end()) total += table::CardValue(table::IdOf(c));
+        if (std::find(h.begin(), h.end(), names::clip::kReveal) != h.end()) revealed.push_back(c);
     }
-    return total;
+    return table::HandTotal(revealed);
 }
 
 } // namespace
@@ -55,7 +45,7 @@ std::string MatchRunner::ToTable() {
     ++frames;
     if (table_.SceneName() == names::scene::kScore) {
         GameInfo* info = table_.Info();
-        if (info && info->Round < 3) {
+        if (info && info->Round + 1 < match::kRounds) {
             if (!Press("Next round")) return "the score screen has no \"Next round\" control";
         } else if (!Press("Menu")) {
             return "the score screen has no \"Menu\" control";
@@ -98,11 +88,14 @@ std::string MatchRunner::PlayRound(const std::function<void()>& beforeFrame,
     const int loads = table_.engine.scenesLoaded();
     const double start = eng::Time::time();
     const int players = table_.Players();
-    std::vector<bool> sign(static_cast<size_t>(players), false);
     RoundResult r;
     r.players = players;
     r.turns.assign(static_cast<size_t>(players), 0);
     bool counted = false;
+    // A turn is counted when it is handed over, up to the round's end.
+    MoveJournal::Subscription moves = MoveJournal::Subscribe([&](const MoveEvent& e) {
+        if (e.move == Move::HandOver && !counted && e.seat >= 0 && e.seat < players) ++r.turns[static_cast<size_t>(e.seat)];
+    });
     while (table_.InTable() && table_.engine.scenesLoaded() == loads) {
         if (eng::Time::time() - start > maxRoundSeconds) {
             PlayerControl* pc = table_.PC();
@@ -120,7 +113,7 @@ std::string MatchRunner::PlayRound(const std::function<void()>& beforeFrame,
             const std::vector<std::string>* list = info->RoundList(info->Round);
             if (list && static_cast<int>(list->size()) >= players) {
                 counted = true;
-                for (int s = 0; s < players; ++s) r.scores.push_back(std::atoi((*list)[static_cast<size_t>(s)].c_str()));
+                for (int s = 0; s < players; ++s) r.scores.push_back(GameInfo::ScoreValue((*list)[static_cast<size_t>(s)]));
                 r.totals.push_back(RevealedTotal(gm->PC->Cards));
                 for (BotController* bot : gm->BC) r.totals.push_back(RevealedTotal(bot->Cards));
                 r.byScrow = !gm->Cards.empty();
@@ -129,14 +122,6 @@ std::string MatchRunner::PlayRound(const std::function<void()>& beforeFrame,
                 results.push_back(r);
                 ++roundsCounted;
                 justCounted = &results.back();
-            } else {
-                for (int s = 0; s < players; ++s) {
-                    const eng::GameObject* o =
-                        s == 0 ? gm->PlayertGreenSign : gm->BotGreenSign[static_cast<size_t>(s - 1)];
-                    const bool on = o && o->activeSelf();
-                    if (on && !sign[static_cast<size_t>(s)]) ++r.turns[static_cast<size_t>(s)];
-                    sign[static_cast<size_t>(s)] = on;
-                }
             }
         }
         if (afterFrame) {

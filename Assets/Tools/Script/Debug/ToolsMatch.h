@@ -16,7 +16,7 @@ struct RoundResult {
     int players = 0;
     std::vector<int> scores;  // per seat, as recorded in the match record
     std::vector<int> totals;  // per seat, the revealed hands' totals
-    std::vector<int> turns;   // per seat, turns begun this round
+    std::vector<int> turns;   // per seat, turns played (handed over) this round
     bool byScrow = false;     // false: the deck ran out
     double seconds = 0;       // game time from the table's load to the reveal
 };
@@ -62,10 +62,5 @@ private:
     int players_;
 };
 
-// The scores the rules give for these totals: 0 for every lowest total, the total otherwise.
-std::vector<int> ScoresFor(const std::vector<int>& totals);
-
-// Names of the seats: "You", "Bot 1", ...
-std::string SeatName(int seat);
 
 } // namespace tools

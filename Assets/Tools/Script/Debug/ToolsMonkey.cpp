@@ -8,6 +8,7 @@
 #include "BotController.h"
 #include "CardPlaces.h"
 #include "GameMaster.h"
+#include "MatchRules.h"
 #include "PlayerControl.h"
 #include "SceneNames.h"
 #include "TablePlumbing.h"
@@ -235,7 +236,7 @@ MonkeyResult RunMonkey(const MonkeyOptions& o) {
                 std::string f = CheckTableFrame(table);
                 if (f.empty() && runner.justCounted) {
                     const RoundResult& r = *runner.justCounted;
-                    if (ScoresFor(r.totals) != r.scores) {
+                    if (match::RoundScores(r.totals) != r.scores) {
                         f = "scores: recorded";
                         for (int s : r.scores) f += " " + std::to_string(s);
                         f += " for revealed totals";

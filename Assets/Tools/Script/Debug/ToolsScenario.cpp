@@ -1,11 +1,11 @@
 #include "ToolsScenario.h"
+#include "platform/app/UserFolders.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -39,14 +39,20 @@ std::string Q(const std::string& s) {
 
 const char* kScenes[] = {names::scene::kMenu, names::scene::kFourPlayers, names::scene::kTwoPlayers, names::scene::kScore};
 
-// "" when the command's words are well formed, else what is wrong.
-std::string CheckCommand(const std::vector<std::string>& w, bool afterPlayers) {
+using Kind = ScenarioCommand::Kind;
+using Target = ScenarioCommand::Target;
+
+// Reads the command's words into its typed fields: "" when they are well formed, else what is
+// wrong.
+std::string ReadCommand(ScenarioCommand& cmd, bool afterPlayers) {
+    const std::vector<std::string>& w = cmd.words;
     const std::string& c = w[0];
     const size_t n = w.size() - 1;
     auto none = [&]() -> std::string { return n ? "'" + c + "' takes nothing after it" : ""; };
-    auto index = [](const std::string& s, const char* what) -> std::string {
+    auto index = [](const std::string& s, const char* what, size_t& out) -> std::string {
         uint64_t v = 0;
         if (!WholeNumber(s, 1000, v)) return std::string(what) + " must be an index 0 or more, not " + Q(s);
+        out = static_cast<size_t>(v);
         return "";
     };
     if (c == "deck") {
@@ -55,19 +61,24 @@ std::string CheckCommand(const std::vector<std::string>& w, bool afterPlayers) {
         if (n > kScenarioMaxDeck)
             return "'deck' lists " + std::to_string(n) + " cards; a deck holds at most " +
                    std::to_string(kScenarioMaxDeck);
+        cmd.kind = Kind::Deck;
         for (size_t i = 1; i < w.size(); ++i) {
             uint64_t v = 0;
             if (!WholeNumber(w[i], 13, v) || v < 1) return Q(w[i]) + " is not a card ID (1 to 13)";
+            cmd.numbers.push_back(static_cast<int>(v));
         }
         return "";
     }
     if (c == "random") {
         if (afterPlayers) return "'random' must come before 'players'";
         if (n == 0) return "'random' needs zero, seed S or script K K ...";
-        if (w[1] == "zero") return n == 1 ? "" : "'random zero' takes nothing after it";
+        if (w[1] == "zero") {
+            cmd.kind = Kind::RandomZero;
+            return n == 1 ? "" : "'random zero' takes nothing after it";
+        }
         if (w[1] == "seed") {
-            uint64_t v = 0;
-            if (n != 2 || !WholeNumber(w[2], UINT64_MAX, v)) return "'random seed' needs one whole number 0 or more";
+            cmd.kind = Kind::RandomSeed;
+            if (n != 2 || !WholeNumber(w[2], UINT64_MAX, cmd.seed)) return "'random seed' needs one whole number 0 or more";
             return "";
         }
         if (w[1] == "script") {
@@ -75,9 +86,11 @@ std::string CheckCommand(const std::vector<std::string>& w, bool afterPlayers) {
             if (n - 1 > kScenarioMaxScript)
                 return "'random script' lists " + std::to_string(n - 1) + " numbers; it takes at most " +
                        std::to_string(kScenarioMaxScript);
+            cmd.kind = Kind::RandomScript;
             for (size_t i = 2; i < w.size(); ++i) {
                 uint64_t v = 0;
                 if (!WholeNumber(w[i], 1000000000, v)) return Q(w[i]) + " is not a whole number 0 or more";
+                cmd.numbers.push_back(static_cast<int>(v));
             }
             return "";
         }
@@ -85,16 +98,23 @@ std::string CheckCommand(const std::vector<std::string>& w, bool afterPlayers) {
     }
     if (c == "players") {
         if (n != 1 || (w[1] != "2" && w[1] != "4")) return "'players' needs 2 or 4";
+        cmd.kind = Kind::Players;
+        cmd.players = w[1] == "4" ? 4 : 2;
         return "";
     }
     if (c == "step") {
-        double v = 0;
-        if (n != 1 || !DecimalNumber(w[1], kScenarioMaxStep, v)) return "'step' needs a number of seconds (0 to 100000)";
+        cmd.kind = Kind::Step;
+        if (n != 1 || !DecimalNumber(w[1], kScenarioMaxStep, cmd.seconds)) return "'step' needs a number of seconds (0 to 100000)";
         return "";
     }
     if (c == "until") {
-        if (n == 1 && w[1] == "human") return "";
+        if (n == 1 && w[1] == "human") {
+            cmd.kind = Kind::UntilHuman;
+            return "";
+        }
         if (n == 2 && w[1] == "scene") {
+            cmd.kind = Kind::UntilScene;
+            cmd.name = w[2];
             for (const char* s : kScenes)
                 if (w[2] == s) return "";
             return "there is no scene " + Q(w[2]) + "; the scenes are Menu, GameLevel, GameLevel-2, ScoreScene";
@@ -103,24 +123,48 @@ std::string CheckCommand(const std::vector<std::string>& w, bool afterPlayers) {
     }
     if (c == "tap") {
         if (n == 0) return "'tap' needs what to tap: deck, pile, pass, background, panel, scrow, nothing, hand I, bot B I";
+        cmd.kind = Kind::Tap;
         const std::string& t = w[1];
-        if (t == "deck" || t == "pile" || t == "pass" || t == "background" || t == "panel" || t == "scrow" ||
-            t == "nothing")
+        static const std::pair<const char*, Target> kPlain[] = {
+            {"deck", Target::Deck},   {"pile", Target::Pile},   {"pass", Target::Pass},      {"background", Target::Background},
+            {"panel", Target::Panel}, {"scrow", Target::Scrow}, {"nothing", Target::Nothing}};
+        for (const auto& [word, target] : kPlain) {
+            if (t != word) continue;
+            cmd.target = target;
             return n == 1 ? "" : "'tap " + t + "' takes nothing after it";
-        if (t == "hand") return n == 2 ? index(w[2], "the entry") : "'tap hand' needs one entry index";
+        }
+        if (t == "hand") {
+            cmd.target = Target::Hand;
+            return n == 2 ? index(w[2], "the entry", cmd.entry) : "'tap hand' needs one entry index";
+        }
         if (t == "bot") {
+            cmd.target = Target::Bot;
             if (n != 3) return "'tap bot' needs a bot index and an entry index";
-            std::string e = index(w[2], "the bot");
-            return e.empty() ? index(w[3], "the entry") : e;
+            std::string e = index(w[2], "the bot", cmd.bot);
+            return e.empty() ? index(w[3], "the entry", cmd.entry) : e;
         }
         return "cannot tap " + Q(t) + "; use deck, pile, pass, background, panel, scrow, nothing, hand I, bot B I";
     }
     if (c == "answer") {
         if (n != 1 || (w[1] != "yes" && w[1] != "no")) return "'answer' needs yes or no";
+        cmd.kind = Kind::Answer;
+        cmd.yes = w[1] == "yes";
         return "";
     }
-    if (c == "next" || c == "menu" || c == "lookup" || c == "dump") return none();
-    if (c == "button") return n ? "" : "'button' needs the control's label";
+    static const std::pair<const char*, Kind> kBare[] = {
+        {"next", Kind::Next}, {"menu", Kind::Menu}, {"lookup", Kind::Lookup}, {"dump", Kind::Dump}};
+    for (const auto& [word, kind] : kBare) {
+        if (c != word) continue;
+        cmd.kind = kind;
+        return none();
+    }
+    if (c == "button") {
+        cmd.kind = Kind::Button;
+        if (!n) return "'button' needs the control's label";
+        cmd.name = w[1];
+        for (size_t i = 2; i < w.size(); ++i) cmd.name += " " + w[i];
+        return "";
+    }
     return "unknown command " + Q(c);
 }
 
@@ -134,7 +178,7 @@ public:
         eng::Random::Seed(seed_);
         for (const ScenarioCommand& cmd : cmds) {
             line_ = cmd.line;
-            if (!Do(cmd.words)) return 2;
+            if (!Do(cmd)) return 2;
             if (outOfTime_) {
                 Fail("");
                 return 2;
@@ -220,142 +264,134 @@ private:
         return true;
     }
 
-    bool Do(const std::vector<std::string>& w) {
-        const std::string& c = w[0];
-        if (c == "deck") {
-            std::vector<int> ids;
-            for (size_t i = 1; i < w.size(); ++i) ids.push_back(std::atoi(w[i].c_str()));
-            DeckSetup::Deck() = ids;
-            return true;
-        }
-        if (c == "random") {
-            if (w[1] == "zero") {
-                eng::Random::SetSource(std::make_unique<eng::ScriptedSource>());
-            } else if (w[1] == "seed") {
-                eng::Random::Seed(std::strtoull(w[2].c_str(), nullptr, 10));
-            } else {
-                std::vector<int> values;
-                for (size_t i = 2; i < w.size(); ++i) values.push_back(std::atoi(w[i].c_str()));
-                eng::Random::SetSource(std::make_unique<eng::ScriptedSource>(values));
-            }
-            return true;
+    bool Do(const ScenarioCommand& cmd) {
+        switch (cmd.kind) {
+        case Kind::Deck: DeckSetup::Deck() = cmd.numbers; return true;
+        case Kind::RandomZero: eng::Random::SetSource(std::make_unique<eng::ScriptedSource>()); return true;
+        case Kind::RandomSeed: eng::Random::Seed(cmd.seed); return true;
+        case Kind::RandomScript: eng::Random::SetSource(std::make_unique<eng::ScriptedSource>(cmd.numbers)); return true;
+        default: break;
         }
         Game& t = table();
-        if (c == "players") {
-            const int players = std::atoi(w[1].c_str());
+        switch (cmd.kind) {
+        case Kind::Players: {
+            const int players = cmd.players;
+            const std::string count = std::to_string(players);
             if (t.SceneName() != names::scene::kMenu) return Fail("'players' needs the menu, but the scene is " + t.SceneName());
             const size_t deck = DeckSetup::Deck().size();
             if (deck && deck <= static_cast<size_t>(4 * players))
-                return Fail("the deck holds " + std::to_string(deck) + " cards; a " + w[1] +
+                return Fail("the deck holds " + std::to_string(deck) + " cards; a " + count +
                             "-player deal needs at least " + std::to_string(4 * players + 1));
-            const std::string label = w[1] + " players";
+            const std::string label = count + " players";
             if (!t.FindButton(label) && !Press("Play offline", "the menu shows no \"Play offline\" control"))
                 return false;
             if (!Press(label, "the menu shows no \"" + label + "\" control")) return false;
             if (!t.InTable()) return Fail("the table did not come up");
             return true;
         }
-        if (c == "step") {
-            const long long frames = std::llround(std::strtod(w[1].c_str(), nullptr) / Game::kFrame);
+        case Kind::Step: {
+            const long long frames = std::llround(cmd.seconds / Game::kFrame);
             for (long long i = 0; i < frames && Frame(); ++i) i += PassQuietFrames(frames - i - 1, [] { return true; });
             return true;
         }
-        if (c == "until") {
-            if (w[1] == "human") {
-                if (!RunUntil([&] { return t.PC() && t.PC()->CanPlay; }, 600.0))
-                    return Fail("the human's turn did not open within 600 s of game time (the scene is " +
-                                t.SceneName() + (t.PC() ? ", the human's turn " + Game::HumanState(*t.PC()) : "") + ")");
-                return true;
-            }
-            if (t.SceneName() == w[2]) return true;
-            if (!RunUntil([&] { return t.SceneName() == w[2]; }, 600.0))
-                return Fail("the scene " + w[2] + " did not load within 600 s of game time (the scene is " +
+        case Kind::UntilHuman:
+            if (!RunUntil([&] { return t.PC() && t.PC()->CanPlay; }, 600.0))
+                return Fail("the human's turn did not open within 600 s of game time (the scene is " +
+                            t.SceneName() + (t.PC() ? ", the human's turn " + Game::HumanState(*t.PC()) : "") + ")");
+            return true;
+        case Kind::UntilScene:
+            if (t.SceneName() == cmd.name) return true;
+            if (!RunUntil([&] { return t.SceneName() == cmd.name; }, 600.0))
+                return Fail("the scene " + cmd.name + " did not load within 600 s of game time (the scene is " +
                             t.SceneName() + ")");
             // As a person sees it: after its first frame, when its components have started.
             Frame();
             return true;
-        }
-        if (c == "tap") {
-            const std::string& what = w[1];
-            if (what == "nothing") {
-                t.TapNothing();
-                Frame();
-                return true;
-            }
-            if (!NeedTable("tap " + what)) return false;
-            GameMaster* gm = t.GM();
-            PlayerControl* pc = t.PC();
-            if (what == "deck") return TapThen(t.TapObject(gm->InLand), "the deck is not there to tap");
-            if (what == "pile") return TapThen(t.TapObject(gm->LastCard), "there is no pile top to tap");
-            if (what == "pass") return TapThen(t.TapObject(pc->PassCard), "the pass control is hidden");
-            if (what == "background") return TapThen(t.TapBackground(), "no bare table is in sight to tap");
-            if (what == "panel") return TapThen(t.TapObject(t.Find(names::object::kScrowPanel)), "the scrow panel is hidden");
-            if (what == "scrow") return TapThen(t.TapObject(t.Find(names::object::kScrowButton)), "the scrow button is hidden");
-            // The indices were checked when the file was read; named by their value, not by
-            // how the file wrote them ("007").
-            if (what == "hand") {
-                const size_t i = std::strtoul(w[2].c_str(), nullptr, 10);
-                const std::string e = std::to_string(i);
-                if (i >= pc->Cards.size())
-                    return Fail("the human has no entry " + e + " (" + std::to_string(pc->Cards.size()) + " entries)");
-                if (!pc->Cards[i]) return Fail("the human's entry " + e + " is empty");
-                return TapThen(t.TapObject(pc->Cards[i]), "the human's card " + e + " is not in sight");
-            }
-            const size_t b = std::strtoul(w[2].c_str(), nullptr, 10);
-            const size_t i = std::strtoul(w[3].c_str(), nullptr, 10);
-            const std::string bot = "bot " + std::to_string(b), e = std::to_string(i);
-            if (b >= gm->BC.size())
-                return Fail("there is no " + bot + " (" + std::to_string(gm->BC.size()) + " bots, from 0)");
-            const auto& cards = gm->BC[b]->Cards;
-            if (i >= cards.size())
-                return Fail(bot + " has no entry " + e + " (" + std::to_string(cards.size()) + " entries)");
-            if (!cards[i]) return Fail(bot + "'s entry " + e + " is empty");
-            return TapThen(t.TapObject(cards[i]), bot + "'s card " + e + " is not in sight");
-        }
-        if (c == "answer") {
+        case Kind::Tap: return Tap(cmd);
+        case Kind::Answer: {
             PlayerControl* pc = t.PC();
             if (!pc || !pc->BasraMassege || !pc->BasraMassege->activeInHierarchy())
                 return Fail("the basra prompt is not open");
-            return Press(w[1] == "yes" ? "Yes" : "No", "the basra prompt has no such answer");
+            return Press(cmd.yes ? "Yes" : "No", "the basra prompt has no such answer");
         }
-        if (c == "next" || c == "menu") {
+        case Kind::Next:
+        case Kind::Menu: {
+            const std::string c = cmd.kind == Kind::Next ? "next" : "menu";
             if (t.SceneName() != names::scene::kScore)
                 return Fail("'" + c + "' needs the score screen, but the scene is " + t.SceneName());
-            return Press(c == "next" ? "Next round" : "Menu", "the score screen shows no such control");
+            return Press(cmd.kind == Kind::Next ? "Next round" : "Menu", "the score screen shows no such control");
         }
-        if (c == "lookup") {
-            if (t.SceneName() != names::scene::kMenu) return Fail("'lookup' needs the menu, but the scene is " + t.SceneName());
-            if (!t.FindButton("Find rooms") && !Press("Online", "the menu shows no \"Online\" control")) return false;
-            // Counted by lines written, not by the kept log's size: a full log no longer grows.
-            const uint64_t before = eng::Log::Written();
-            if (!Press("Find rooms", "the online panel shows no \"Find rooms\" control")) return false;
-            const auto start = std::chrono::steady_clock::now();
-            auto answered = [&] {
-                for (const eng::LogLine& line : eng::Log::LinesSince(before)) {
-                    const std::string& s = line.text;
-                    if (s.rfind("Retrieved data from the first document", 0) == 0 ||
-                        s.rfind("Failed to retrieve document", 0) == 0 || s == "No documents found in the collection!")
-                        return true;
-                }
-                return false;
-            };
-            while (!answered()) {
-                if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10))
-                    return Fail("the rooms lookup did not answer within 10 s");
-                if (!Frame()) return Fail("");
+        case Kind::Lookup: return Lookup();
+        case Kind::Button: return Press(cmd.name, "no control labelled \"" + Clip(cmd.name) + "\" is shown");
+        case Kind::Dump: emit_("D " + t.Dump()); return true;
+        default: break;
+        }
+        return Fail("unknown command " + Q(cmd.words[0]));
+    }
+
+    bool Tap(const ScenarioCommand& cmd) {
+        Game& t = table();
+        const std::string& what = cmd.words[1];
+        if (cmd.target == Target::Nothing) {
+            t.TapNothing();
+            Frame();
+            return true;
+        }
+        if (!NeedTable("tap " + what)) return false;
+        GameMaster* gm = t.GM();
+        PlayerControl* pc = t.PC();
+        switch (cmd.target) {
+        case Target::Deck: return TapThen(t.TapObject(gm->InLand), "the deck is not there to tap");
+        case Target::Pile: return TapThen(t.TapObject(gm->LastCard), "there is no pile top to tap");
+        case Target::Pass: return TapThen(t.TapObject(pc->PassCard), "the pass control is hidden");
+        case Target::Background: return TapThen(t.TapBackground(), "no bare table is in sight to tap");
+        case Target::Panel: return TapThen(t.TapObject(t.Find(names::object::kScrowPanel)), "the scrow panel is hidden");
+        case Target::Scrow: return TapThen(t.TapObject(t.Find(names::object::kScrowButton)), "the scrow button is hidden");
+        default: break;
+        }
+        // The indices are named by their value, not by how the file wrote them ("007").
+        const size_t i = cmd.entry;
+        const std::string e = std::to_string(i);
+        if (cmd.target == Target::Hand) {
+            if (i >= pc->Cards.size())
+                return Fail("the human has no entry " + e + " (" + std::to_string(pc->Cards.size()) + " entries)");
+            if (!pc->Cards[i]) return Fail("the human's entry " + e + " is empty");
+            return TapThen(t.TapObject(pc->Cards[i]), "the human's card " + e + " is not in sight");
+        }
+        const size_t b = cmd.bot;
+        const std::string bot = "bot " + std::to_string(b);
+        if (b >= gm->BC.size())
+            return Fail("there is no " + bot + " (" + std::to_string(gm->BC.size()) + " bots, from 0)");
+        const auto& cards = gm->BC[b]->Cards;
+        if (i >= cards.size())
+            return Fail(bot + " has no entry " + e + " (" + std::to_string(cards.size()) + " entries)");
+        if (!cards[i]) return Fail(bot + "'s entry " + e + " is empty");
+        return TapThen(t.TapObject(cards[i]), bot + "'s card " + e + " is not in sight");
+    }
+
+    bool Lookup() {
+        Game& t = table();
+        if (t.SceneName() != names::scene::kMenu) return Fail("'lookup' needs the menu, but the scene is " + t.SceneName());
+        if (!t.FindButton("Find rooms") && !Press("Online", "the menu shows no \"Online\" control")) return false;
+        // Counted by lines written, not by the kept log's size: a full log no longer grows.
+        const uint64_t before = eng::Log::Written();
+        if (!Press("Find rooms", "the online panel shows no \"Find rooms\" control")) return false;
+        const auto start = std::chrono::steady_clock::now();
+        auto answered = [&] {
+            for (const eng::LogLine& line : eng::Log::LinesSince(before)) {
+                const std::string& s = line.text;
+                if (s.rfind("Retrieved data from the first document", 0) == 0 ||
+                    s.rfind("Failed to retrieve document", 0) == 0 || s == "No documents found in the collection!")
+                    return true;
             }
-            return true;
+            return false;
+        };
+        while (!answered()) {
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10))
+                return Fail("the rooms lookup did not answer within 10 s");
+            if (!Frame()) return Fail("");
         }
-        if (c == "button") {
-            std::string label = w[1];
-            for (size_t i = 2; i < w.size(); ++i) label += " " + w[i];
-            return Press(label, "no control labelled \"" + Clip(label) + "\" is shown");
-        }
-        if (c == "dump") {
-            emit_("D " + t.Dump());
-            return true;
-        }
-        return Fail("unknown command " + Q(c));
+        return true;
     }
 
     uint64_t seed_;
@@ -412,7 +448,7 @@ bool ParseScenario(std::istream& in, std::vector<ScenarioCommand>& out, std::str
         cmd.line = line;
         for (std::string w; words >> w;) cmd.words.push_back(w);
         if (cmd.words.empty()) continue;
-        const std::string what = CheckCommand(cmd.words, afterPlayers);
+        const std::string what = ReadCommand(cmd, afterPlayers);
         if (!what.empty()) return refuse(what);
         if (cmd.words[0] == "players") afterPlayers = true;
         out.push_back(std::move(cmd));
@@ -445,9 +481,13 @@ int RunScenario(const std::string& text, uint64_t seed, const std::function<void
 
 int RunScenarioFile(const std::string& path, uint64_t seed, const std::function<void(const std::string&)>& emit,
                     std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = "the scenario " + Q(path) + " is a folder; give a scenario file (like tests/scenarios/basra.scn)";
+    if (path.empty()) {
+        error = "no scenario file named; give one (like tests/scenarios/basra.scn)";
+        return 2;
+    }
+    // A folder, a pipe or a device is refused before it is opened (a pipe would wait for ever).
+    if (const std::string what = eng::UserFolders::NotAFile(path); !what.empty()) {
+        error = "the scenario " + Q(path) + " " + what + "; give a scenario file (like tests/scenarios/basra.scn)";
         return 2;
     }
     std::ifstream in(path, std::ios::binary);

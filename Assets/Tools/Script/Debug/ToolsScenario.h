@@ -37,9 +37,22 @@ inline constexpr size_t kScenarioMaxScript = 1000;    // numbers of `random scri
 inline constexpr double kScenarioMaxStep = 100000;    // seconds of one `step`
 inline constexpr double kScenarioMaxSeconds = 100000; // game time of a whole run
 
+// One line of a scenario, read once: its words, and what they say, typed.
 struct ScenarioCommand {
+    enum class Kind { Deck, RandomZero, RandomSeed, RandomScript, Players, Step, UntilHuman, UntilScene, Tap, Answer, Next, Menu, Lookup, Button, Dump };
+    enum class Target { Deck, Pile, Pass, Background, Panel, Scrow, Nothing, Hand, Bot };
+
     int line = 0;                   // 1-based line of the file
-    std::vector<std::string> words; // the command and its arguments
+    std::vector<std::string> words; // the command and its arguments, as written
+    Kind kind = Kind::Dump;
+    std::vector<int> numbers;       // deck: the card IDs; random script: the results
+    uint64_t seed = 0;              // random seed
+    int players = 0;                // players
+    double seconds = 0;             // step
+    std::string name;               // until scene: the scene; button: the label (words joined by one space)
+    Target target = Target::Nothing; // tap
+    size_t bot = 0, entry = 0;      // tap hand I (entry), tap bot B I
+    bool yes = false;               // answer
 };
 
 // Reads line by line, to the end. On the first malformed line (or a line or file past its

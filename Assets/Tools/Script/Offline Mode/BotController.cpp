@@ -27,6 +27,7 @@
 
 #include <string>
 
+#include "BotPolicy.h"
 #include "CardID.h"
 #include "GameMaster.h"
 #include "PlayerControl.h"
@@ -38,7 +39,6 @@
 
 namespace {
 constexpr float kBotGlideSpeed = 7.0f;
-constexpr int kScrowLimit = 7;  // a known total of 7 or less makes the scrow call
 constexpr int kSettleFrames = 2; // frames a landed keep may wait for the hand volume
 }  // namespace
 
@@ -58,67 +58,66 @@ int BotController::IdAt(int index) const {
     return index >= 0 && index < static_cast<int>(Cards.size()) ? table::IdOf(Cards[static_cast<size_t>(index)]) : 0;
 }
 
-int BotController::FirstKnown(bool (*passes)(int id, int arg), int arg) const {
-    for (int i = 0; i < CardsKnowing && i < static_cast<int>(Cards.size()); ++i)
-        if (Cards[static_cast<size_t>(i)] && passes(IdAt(i), arg)) return i;
-    return -1;
+
+// ---- the turn: ask the policy, then act ---------------------------------------------------
+
+BotView BotController::View(int drawn) const {
+    BotView v;
+    v.hand.reserve(Cards.size());
+    for (int i = 0; i < static_cast<int>(Cards.size()); ++i) v.hand.push_back(IdAt(i));
+    v.knowing = CardsKnowing;
+    v.pileTop = GM->LastCard ? table::IdOf(GM->LastCard) : 0;
+    v.drawn = drawn;
+    v.called = winner;
+    if (GM->PC) v.otherHands.push_back(static_cast<int>(GM->PC->Cards.size()));
+    for (const BotController* other : GM->BC)
+        if (other != this) v.otherHands.push_back(static_cast<int>(other->Cards.size()));
+    return v;
 }
 
-// ---- the turn decision ------------------------------------------------------------------
-
 void BotController::GetNewCart() {
-    // The bot called last time round: everybody has had their last turn.
-    if (winner) {
+    const BotPolicy& rules = policy ? *policy : NormalPolicy::Get();
+    const Decision first = rules.Decide(View(0));
+    if (first.act == Decision::Act::EndRound) {
         GM->ShowAllCard();
         return;
     }
-
-    // Scrow test, only when the whole hand is known (an empty hand is a known 0). Raw IDs
-    // are added: a single 11, 12 or 13 is over the limit either way.
-    score = 0;
-    const int count = static_cast<int>(Cards.size());
-    if (count == 0 || CardsKnowing == count) {
-        for (int i = 0; i < count; ++i) score += IdAt(i);
-        if (score <= kScrowLimit) {
-            eng::Log::Info(" Scrowwwwwwwwwwwwwwwwwwwwwwwww " + gameObject->name);
-            table::PlayDefaultClip(gameObject->GetChild(1));
-            GM->BotTurn(gameObject);
-            winner = true;
-            return;
-        }
+    score = first.total;
+    if (first.act == Decision::Act::Scrow) {
+        eng::Log::Info(" Scrowwwwwwwwwwwwwwwwwwwwwwwww " + gameObject->name);
+        table::PlayDefaultClip(gameObject->GetChild(1));
+        Announce(Move::ScrowCall);
+        GM->BotTurn(gameObject);
+        winner = true;
+        return;
+    }
+    if (first.act == Decision::Act::TakePile && GM->LastCard && first.slot >= 0 &&
+        first.slot < static_cast<int>(Cards.size())) {
+        WatingCart = GM->LastCard;
+        TakeInGround = true;
+        CartElementNumper = first.slot;
+        oldCard = Cards[static_cast<size_t>(first.slot)];
+        Announce(Move::TakePile, WatingCart);
+        StartCoroutine(WaitAndChoose(true));
+        return;
     }
 
-    // A low pile top replaces the first known card above it.
-    if (GM->LastCard && table::IdOf(GM->LastCard) <= 4) {
-        const int top = table::IdOf(GM->LastCard);
-        const int i = FirstKnown([](int id, int t) { return id > t; }, top);
-        if (i >= 0) {
-            WatingCart = GM->LastCard;
-            TakeInGround = true;
-            CartElementNumper = i;
-            oldCard = Cards[static_cast<size_t>(i)];
-            StartCoroutine(WaitAndChoose(true));
-            return;
-        }
-    }
-
-    // Draw from the deck.
     WatingCart = table::DrawFromDeck(*GM);
+    Announce(Move::Draw, WatingCart);
     table::PlayClip(WatingCart, botAnimation[0]);
     table::PlaySound(AS, soundEffect, 0);
+    CarryOut(rules.Decide(View(table::IdOf(WatingCart))));
+}
 
-    // Learning: a known low card lets the bot remember one more of its cards. The bound is
-    // read again after every entry, so a card learned on the way is walked too.
-    for (int i = 0; i < CardsKnowing && i < count; ++i)
-        if (IdAt(i) <= 3 && CardsKnowing < count) CardsKnowing += 1;
-
-    const int drawn = table::IdOf(WatingCart);
-    const table::Power power = table::PowerOf(drawn);
-    if (power == table::Power::Swap) {
-        // Give away the first known high card, or any card at all.
-        int give = FirstKnown([](int id, int) { return id >= 6; }, 0);
-        if (give < 0) give = eng::Random::Range(0, count);
-        FirstCard = count > 0 ? Cards[static_cast<size_t>(give)] : nullptr;
+// The drawn card's fate, as decided. A slot the hand does not have is a discard.
+void BotController::CarryOut(const Decision& d) {
+    CardsKnowing = d.knowing;
+    const int count = static_cast<int>(Cards.size());
+    const bool inHand = d.slot >= 0 && d.slot < count;
+    switch (d.act) {
+    case Decision::Act::Swap: {
+        const int give = d.slot >= 0 ? d.slot : eng::Random::Range(0, count);
+        FirstCard = count > 0 && give < count ? Cards[static_cast<size_t>(give)] : nullptr;
         if (FirstCard) {
             BotCartPos = FirstCard->transform.position();
             BotCartRota = FirstCard->transform.eulerAngles();
@@ -126,45 +125,25 @@ void BotController::GetNewCart() {
         StartCoroutine(WaitAndChange());
         return;
     }
-    if (power == table::Power::LookAll) {
-        StartCoroutine(WaitAndLook());
+    case Decision::Act::LookAll: StartCoroutine(WaitAndLook()); return;
+    case Decision::Act::Throw:
+        if (!inHand) break;
+        // The thrown card leaves both lists now, so its glide out of the hand changes nothing
+        // in the hand volume.
+        removedCard = Cards[static_cast<size_t>(d.slot)];
+        Cards.erase(Cards.begin() + d.slot);
+        CartPostion.erase(CartPostion.begin() + d.slot);
+        StartCoroutine(WaitAndRemove());
         return;
-    }
-    if (power == table::Power::Throw) {
-        if (CardsKnowing < 1) {
-            StartCoroutine(WaitAndChoose(false));
-            return;
-        }
-        const int i = FirstKnown([](int id, int) { return id >= 1; }, 0);
-        if (i >= 0) {
-            // The thrown card leaves both lists now, so its glide out of the hand changes
-            // nothing in the hand volume.
-            removedCard = Cards[static_cast<size_t>(i)];
-            Cards.erase(Cards.begin() + i);
-            CartPostion.erase(CartPostion.begin() + i);
-            if (CardsKnowing >= 2) CardsKnowing -= 1;
-            StartCoroutine(WaitAndRemove());
-            return;
-        }
-    }
-    KeepOrDiscard(drawn);
-}
-
-// Keep the held card in place of the first known card above it that is 3 or more;
-// otherwise discard it.
-void BotController::KeepOrDiscard(int drawn) {
-    if (CardsKnowing < 1) {
-        StartCoroutine(WaitAndChoose(false));
+    case Decision::Act::Keep:
+        if (!inHand) break;
+        CartElementNumper = d.slot;
+        oldCard = Cards[static_cast<size_t>(d.slot)];
+        StartCoroutine(WaitAndChoose(true));
         return;
+    default: break;
     }
-    const int i = FirstKnown([](int id, int d) { return id > d && id >= 3; }, drawn);
-    if (i < 0) {
-        StartCoroutine(WaitAndChoose(false));
-        return;
-    }
-    CartElementNumper = i;
-    oldCard = Cards[static_cast<size_t>(i)];
-    StartCoroutine(WaitAndChoose(true));
+    StartCoroutine(WaitAndChoose(false));
 }
 
 // ---- every-frame handlers ---------------------------------------------------------------
@@ -172,10 +151,7 @@ void BotController::KeepOrDiscard(int drawn) {
 // Discard: the held card goes on the pile by its clip alone.
 void BotController::PassOr() {
     if (!PassOrNot) return;
-    table::PlaySound(AS, soundEffect, 1);
-    table::PlayClip(WatingCart, botAnimation[1]);
-    table::DiscardOntoPile(*GM, WatingCart);
-    WatingCart = nullptr;
+    LayHeldCard(PileSound::Always);
     PassOrNot = false;
 }
 
@@ -187,7 +163,7 @@ void BotController::GetCard() {
     const bool onPile = table::GlideTo(oldCard, PassCard, kBotGlideSpeed);
     if (!(inSlot && onPile)) return;
     if (!TakeInGround) {
-        if (table::DiscardOntoPile(*GM, oldCard)) table::PlaySound(AS, soundEffect, 1);
+        LayOnPile(oldCard, PileSound::OnAnotherCard);
     } else {
         // Taken from the pile: the old top is in the hand now, so nothing goes under.
         if (GM->LastCard) table::PlaySound(AS, soundEffect, 1);
@@ -201,7 +177,7 @@ void BotController::GetCard() {
 void BotController::RemoveCard() {
     if (!removedCard || !remove) return;
     if (!table::GlideTo(removedCard, PassCard, kBotGlideSpeed)) return;
-    if (table::DiscardOntoPile(*GM, removedCard)) table::PlaySound(AS, soundEffect, 1);
+    LayOnPile(removedCard, PileSound::OnAnotherCard);
     remove = false;
     removedCard = nullptr;
 }
@@ -209,14 +185,14 @@ void BotController::RemoveCard() {
 // Swap: each card glides to the place the other had when they were chosen.
 void BotController::ChangeCard() {
     if (!FirstCard || !ScondCard) return;
-    const bool firstThere = table::Glide(FirstCard, playerCartPos, PlayerCartRota, kBotGlideSpeed);
-    const bool secondThere = table::Glide(ScondCard, BotCartPos, BotCartRota, kBotGlideSpeed);
-    if (!(firstThere && secondThere)) return;
+    if (!table::Exchange(FirstCard, playerCartPos, PlayerCartRota, ScondCard, BotCartPos, BotCartRota, kBotGlideSpeed))
+        return;
     table::PlaySound(AS, soundEffect, 1);
     if (auto* rec = FirstCard->GetComponent<CardID>()) rec->Owner = nullptr;
     if (auto* rec = ScondCard->GetComponent<CardID>()) rec->Owner = nullptr;
     FirstCard = nullptr;
     ScondCard = nullptr;
+    EndPower();
     GM->BotTurn(gameObject);
 }
 
@@ -230,9 +206,10 @@ bool BotController::KeepSettled() const {
 
 eng::Sequence BotController::WaitAndChoose(bool GetOrPASS) {
     co_await eng::Wait(1.0);
-    if (GetOrPASS)
+    if (GetOrPASS) {
         TakeIt = true;
-    else
+        Announce(Move::Keep, WatingCart, oldCard, TakeInGround);
+    } else
         PassOrNot = true;
     co_await eng::Wait(1.0);
     // A keep still under way holds the hand-over until both cards are in place.
@@ -246,41 +223,75 @@ eng::Sequence BotController::WaitAndChoose(bool GetOrPASS) {
 
 eng::Sequence BotController::WaitAndChange() {
     co_await eng::Wait(1.5);
-    table::PlayClip(WatingCart, botAnimation[1]);
-    table::DiscardOntoPile(*GM, WatingCart);
-    WatingCart = nullptr;
+    StartPower(PileSound::Silent);
     co_await eng::Wait(1.5);
     GetAllCard();
     // Nobody to swap with: the bot keeps its card and the turn moves on.
     if (!FirstCard || !ScondCard) {
         FirstCard = nullptr;
         ScondCard = nullptr;
+        EndPower();
         GM->BotTurn(gameObject);
+    } else {
+        Announce(Move::Swap, FirstCard, ScondCard);
     }
 }
 
 eng::Sequence BotController::WaitAndLook() {
     co_await eng::Wait(1.0);
-    table::PlayClip(WatingCart, botAnimation[1]);
-    if (table::DiscardOntoPile(*GM, WatingCart)) table::PlaySound(AS, soundEffect, 1);
-    WatingCart = nullptr;
+    StartPower(PileSound::OnAnotherCard);
     co_await eng::Wait(0.5);
     BotLook();
     co_await eng::Wait(1.5);
+    EndPower();
     GM->BotTurn(gameObject);
 }
 
 eng::Sequence BotController::WaitAndRemove() {
     co_await eng::Wait(2.0);
-    table::PlayClip(WatingCart, botAnimation[1]);
-    if (table::DiscardOntoPile(*GM, WatingCart)) table::PlaySound(AS, soundEffect, 1);
-    WatingCart = nullptr;
+    StartPower(PileSound::OnAnotherCard);
     co_await eng::Wait(1.5);
     remove = true;
+    Announce(Move::Throw, removedCard);
     co_await eng::Wait(1.5);
     // A throw still gliding holds the hand-over until the card is on the pile.
     while (remove) co_await eng::Wait(0.0);
+    EndPower();
     GM->BotTurn(gameObject);
+}
+
+// ---- the journal of moves ----------------------------------------------------------------
+
+void BotController::Announce(Move move, const eng::GameObject* card, const eng::GameObject* other,
+                             bool fromPile) const {
+    GM->Announce(gameObject, move, card, other, fromPile);
+}
+
+// The held card goes on the pile with its power: the discard, then the power's start.
+void BotController::StartPower(PileSound sound) {
+    powerCard_ = WatingCart;
+    LayHeldCard(sound);
+    Announce(Move::PowerStarted, powerCard_);
+}
+
+void BotController::LayHeldCard(PileSound sound) {
+    Announce(Move::Discard, WatingCart);
+    if (sound == PileSound::Always) table::PlaySound(AS, soundEffect, 1);
+    table::PlayClip(WatingCart, botAnimation[1]);
+    LayOnPile(WatingCart, sound == PileSound::Always ? PileSound::Silent : sound);
+    WatingCart = nullptr;
+}
+
+void BotController::LayOnPile(eng::GameObject* card, PileSound sound) {
+    const bool onAnother = table::DiscardOntoPile(*GM, card);
+    if (sound == PileSound::Always || (sound == PileSound::OnAnotherCard && onAnother))
+        table::PlaySound(AS, soundEffect, 1);
+}
+
+void BotController::EndPower() {
+    if (!powerCard_) return;
+    Announce(Move::PowerEnded, powerCard_);
+    powerCard_ = nullptr;
 }
 
 // ---- swap target and look ---------------------------------------------------------------
@@ -319,9 +330,11 @@ void BotController::GetAllCard() {
 
 // One random card of every hand plays the look clip; the bot learns nothing from it.
 void BotController::BotLook() {
-    auto lookAt = [](const std::vector<eng::GameObject*>& hand) {
+    auto lookAt = [this](const std::vector<eng::GameObject*>& hand) {
         if (hand.empty()) return;
-        table::PlayClip(hand[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(hand.size())))], names::clip::kBotLook);
+        eng::GameObject* card = hand[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(hand.size())))];
+        Announce(Move::Look, card);
+        table::PlayClip(card, names::clip::kBotLook);
     };
     lookAt(GM->PC->Cards);
     for (BotController* bot : GM->BC) lookAt(bot->Cards);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "BotPolicy.h"
+#include "TableJournal.h"
 #include "TablePlumbing.h"
 #include "platform/audio/Audio.h"
 #include "platform/scene/GameObject.h"
@@ -41,8 +43,15 @@ public:
 
     void Start() override;
     void Update() override;
-    // The bot's turn: decide, then start the move.
+    // The rules it plays by (BotPolicy.h), NormalPolicy unless set. The policy decides; this
+    // component only carries the decision out.
+    const BotPolicy* policy = &NormalPolicy::Get();
+
+    // The bot's turn: ask the policy, then start the move.
     void GetNewCart();
+    // What the bot may know now, for its policy; `drawn` is the ID of the card just drawn (0
+    // before drawing).
+    BotView View(int drawn) const;
 
 private:
     void PassOr();
@@ -57,9 +66,21 @@ private:
     void BotLook();
 
     int IdAt(int index) const;  // ID of hand entry `index`, 0 for an empty entry
-    // Index of the first known entry whose ID passes the test, or -1.
-    int FirstKnown(bool (*passes)(int id, int arg), int arg) const;
-    void KeepOrDiscard(int drawn);
+    void CarryOut(const Decision& decision);
     bool KeepSettled() const;
     void PickSwapTarget();
+
+    void Announce(Move move, const eng::GameObject* card = nullptr, const eng::GameObject* other = nullptr,
+                  bool fromPile = false) const;
+    // Whether a card laid on the pile sounds: always (a plain discard, thrown down), only when
+    // it lands on another card (a power's card, a replaced or thrown hand card), or never
+    // (the swap's 11, laid down quietly while the bot chooses).
+    enum class PileSound { Always, OnAnotherCard, Silent };
+    // The held card goes on the pile with the bot's discard clip, and is held no more.
+    void LayHeldCard(PileSound sound);
+    // A card goes on top of the pile (the old top under it), with its sound.
+    void LayOnPile(eng::GameObject* card, PileSound sound);
+    void StartPower(PileSound sound); // the held card is laid down for its power
+    void EndPower();   // announces the end of the power in use, if any
+    const eng::GameObject* powerCard_ = nullptr;
 };

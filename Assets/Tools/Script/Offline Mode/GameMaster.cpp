@@ -5,7 +5,9 @@
 #include "BotController.h"
 #include "GameInfo.h"
 #include "InterstitialAdManager.h"
+#include "MatchRules.h"
 #include "PlayerControl.h"
+#include "PlayerInfo.h"
 #include "SceneNames.h"
 #include "TablePlumbing.h"
 #include "TableRules.h"
@@ -19,6 +21,7 @@ void GameMaster::Start() {
     eng::Screen::SetSleepTimeout(eng::Screen::NeverSleep);
     AS = gameObject->GetComponent<eng::AudioSource>();
     info = GameInfo::Find();
+    MoveJournal::NewRound();
     if (eng::GameObject* o = table::FindNamed(names::object::kHuman)) PC = o->GetComponent<PlayerControl>();
     StartFirstCards = true;
     StartCard = table::DrawFromDeck(*this);
@@ -67,6 +70,7 @@ void GameMaster::OpenHumanTurn() {
 
 void GameMaster::BotTurn(eng::GameObject* Scrowed) {
     eng::Log::Info(Scrowed ? Scrowed->name : std::string());
+    Announce(Scrowed, Move::HandOver);
     if (!Cards.empty()) {
         StartCoroutine(WaitAndBotPlay());
         return;
@@ -92,6 +96,41 @@ eng::Sequence GameMaster::WaitAndBotPlay() {
     }
 }
 
+// ---- the journal of moves ----------------------------------------------------------------
+
+int GameMaster::SeatOf(const eng::GameObject* player) const {
+    if (!player) return -1;
+    if (PC && (player == PC->gameObject || (PC->playerInfo && player == PC->playerInfo->gameObject))) return 0;
+    for (size_t b = 0; b < BC.size(); ++b)
+        if (BC[b]->gameObject == player) return static_cast<int>(b) + 1;
+    return -1;
+}
+
+int GameMaster::SeatHolding(const eng::GameObject* card) const {
+    if (!card) return -1;
+    if (PC && table::IndexIn(PC->Cards, card) >= 0) return 0;
+    for (size_t b = 0; b < BC.size(); ++b)
+        if (table::IndexIn(BC[b]->Cards, card) >= 0) return static_cast<int>(b) + 1;
+    return -1;
+}
+
+void GameMaster::Announce(const eng::GameObject* mover, Move move, const eng::GameObject* card,
+                          const eng::GameObject* other, bool fromPile) const {
+    MoveEvent e;
+    e.seat = SeatOf(mover);
+    e.move = move;
+    e.card = card;
+    e.cardId = table::IdOf(card);
+    e.other = other;
+    e.otherId = table::IdOf(other);
+    if (move == Move::Look) e.otherSeat = SeatHolding(card);
+    if (move == Move::Swap) e.otherSeat = SeatHolding(other);
+    if (move == Move::Discard || move == Move::PowerStarted || move == Move::PowerEnded)
+        e.power = table::PowerOf(e.cardId);
+    e.fromPile = fromPile;
+    MoveJournal::Announce(e);
+}
+
 void GameMaster::SelectShadowBots(bool onOff) {
     for (BotController* bot : BC) table::SetHighlights(bot->Cards, onOff);
 }
@@ -100,35 +139,29 @@ void GameMaster::SelectShadowBots(bool onOff) {
 
 void GameMaster::ShowAllCard() {
     auto count = [this](const std::vector<eng::GameObject*>& hand, size_t k) {
+        bool any = false;
         for (eng::GameObject* card : hand) {
             if (!card) continue;
             table::PlayClip(card, names::clip::kReveal);
-            numbers[k] += table::CardValue(table::IdOf(card));
-            ScoreText[k]->text = std::to_string(numbers[k]);
+            any = true;
         }
+        if (!any) return; // an empty hand leaves its label as it was
+        numbers[k] += table::HandTotal(hand);
+        ScoreText[k]->text = std::to_string(numbers[k]);
     };
     count(PC->Cards, 0);
     for (size_t b = 0; b < BC.size(); ++b) count(BC[b]->Cards, b + 1);
+    Announce(nullptr, Move::RoundEnd);
     FindLowes();
 }
 
-int GameMaster::FindLowest(const std::vector<int>& arr) {
-    int lowest = arr[0];
-    for (size_t i = 1; i < arr.size(); ++i)
-        if (arr[i] < lowest) lowest = arr[i];
-    return lowest;
-}
-
 void GameMaster::FindLowes() {
-    const int lowest = FindLowest(numbers);
+    const int lowest = match::Lowest(numbers);
     eng::Log::Info("The lowest value in the array is: " + std::to_string(lowest));
+    const std::vector<int> scores = match::RoundScores(numbers);
     for (size_t i = 0; i < numbers.size(); ++i) {
-        if (numbers[i] == lowest) {
-            ScoreText[i]->color = eng::Colors::green;
-            if (info) info->AddScore(0);
-        } else if (info) {
-            info->AddScore(numbers[i]);
-        }
+        if (numbers[i] == lowest) ScoreText[i]->color = eng::Colors::green;
+        if (info) info->AddScore(scores[i]);
         ScoreText[i]->gameObject->SetActive(true);
     }
     table::PlaySound(AS, soundEffect, 2);

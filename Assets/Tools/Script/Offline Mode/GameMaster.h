@@ -3,6 +3,7 @@
 // deals the round, hands the turn from player to player and ends the round.
 #include <vector>
 
+#include "TableJournal.h"
 #include "TablePlumbing.h"
 #include "platform/audio/Audio.h"
 #include "platform/scene/GameObject.h"
@@ -46,7 +47,16 @@ public:
     void BotTurn(eng::GameObject* Scrowed);
     void SelectShadowBots(bool onOff);
     void ShowAllCard();
-    static int FindLowest(const std::vector<int>& arr);
+
+    // Seats: 0 the human, 1... the bots in the order of BC; -1 for anything else.
+    // The seat of a player's object (the human's: PC or its scrow panel).
+    int SeatOf(const eng::GameObject* player) const;
+    // The seat whose hand holds `card`.
+    int SeatHolding(const eng::GameObject* card) const;
+    // Announces a move in the journal (TableJournal.h): `mover` is the player's own object
+    // (null for the table itself); the seat, the IDs, the power and the other seat are filled in.
+    void Announce(const eng::GameObject* mover, Move move, const eng::GameObject* card = nullptr,
+                  const eng::GameObject* other = nullptr, bool fromPile = false) const;
 
 private:
     eng::Sequence GameStartWait();

@@ -91,7 +91,18 @@ void PlayerControl::Update() {
 
 // ---- small shared steps -------------------------------------------------------------------
 
+void PlayerControl::Announce(Move move, const GameObject* card, const GameObject* other, bool fromPile) const {
+    GM->Announce(gameObject, move, card, other, fromPile);
+}
+
+void PlayerControl::EndPower() {
+    if (!powerCard_) return;
+    Announce(Move::PowerEnded, powerCard_);
+    powerCard_ = nullptr;
+}
+
 void PlayerControl::HandOver() {
+    EndPower();
     GM->BotTurn(gameObject);
     eng::Log::Info("here");
 }
@@ -145,6 +156,7 @@ void PlayerControl::DrawCard(GameObject* deck) {
     table::PlayClip(card, names::clip::kShowDrawn);
     table::SetHighlight(card, true);
     WatingCart = card;
+    Announce(Move::Draw, card);
     if (GameObject* glow = deck->GetChild(0)) glow->SetActive(false);
     PassOrNot = true;
     PassCard->SetActive(true);
@@ -158,6 +170,7 @@ void PlayerControl::PickUpPileTop(GameObject* top) {
     table::SetHighlight(GM->LastCard, false);
     GM->InLand->GetChild(0)->SetActive(false);
     WatingCart = top;
+    Announce(Move::TakePile, top);
     TakeInGround = true;
     CanPlay = false;
 }
@@ -181,6 +194,11 @@ void PlayerControl::PassOr() {
     if (PassOrNot && Tagged(table::TappedObject(), names::tag::kPass)) {
         table::PlaySound(AS, soundEffect, 1);
         table::PlaySound(AS, soundEffect, 1);
+        Announce(Move::Discard, WatingCart);
+        if (table::PowerOf(table::IdOf(WatingCart)) != table::Power::None) {
+            powerCard_ = WatingCart;
+            Announce(Move::PowerStarted, WatingCart);
+        }
         switch (table::PowerOf(table::IdOf(WatingCart))) {
         case table::Power::Swap: StartSwap(); break;
         case table::Power::LookAll: StartLookAll(); break;
@@ -273,6 +291,7 @@ bool PlayerControl::LookAtOwnCard() {
     }
     GameObject* hit = table::TappedObject();
     if (OwnSlotOf(hit) < 0) return false;
+    Announce(Move::Look, hit);
     table::PlayClip(hit, names::clip::kLook);
     table::SetHighlights(Cards, false);
     lookInYourCart = false;
@@ -292,6 +311,7 @@ void PlayerControl::LookAtBotCard() {
     }
     GameObject* hit = table::TappedObject();
     if (!BotHolding(hit)) return;
+    Announce(Move::Look, hit);
     table::PlayClip(hit, names::clip::kLook);
     GM->SelectShadowBots(false);
     lookInAnotherCard = false;
@@ -302,10 +322,11 @@ void PlayerControl::LookAtBotCard() {
 // ---- 3. keeping a card ---------------------------------------------------------------------
 
 // The card in play will replace the card in slot i; nothing is highlighted any more.
-void PlayerControl::ChooseSlot(int i) {
+void PlayerControl::ChooseSlot(int i, bool fromPile) {
     table::SetHighlight(WatingCart, false);
     CartElementNumper = i;
     oldCard = Cards[static_cast<size_t>(i)];
+    Announce(Move::Keep, WatingCart, oldCard, fromPile);
     table::SetHighlights(Cards, false);
 }
 
@@ -314,7 +335,7 @@ void PlayerControl::GetCard() {
     if (PassOrNot) {
         GameObject* hit = table::TappedObject();
         if (const int i = OwnSlotOf(hit); i >= 0) {
-            ChooseSlot(i);
+            ChooseSlot(i, false);
             PassOrNot = false;
             TakeIt = true;
             return; // the glides begin next frame
@@ -325,12 +346,13 @@ void PlayerControl::GetCard() {
     if (TakeInGround) {
         GameObject* hit = table::TappedObject();
         if (const int i = OwnSlotOf(hit); i >= 0) {
-            ChooseSlot(i);
+            ChooseSlot(i, true);
             TakeItFromGround = true;
             TakeInGround = false;
             return;
         }
         if (Tagged(hit, names::tag::kBackground)) {
+            Announce(Move::PutBack, WatingCart);
             table::SetHighlights(Cards, false);
             table::PlayClip(WatingCart, names::clip::kPutDown);
             table::SetHighlight(GM->LastCard, true);
@@ -400,6 +422,7 @@ void PlayerControl::ChangeCard() {
                 table::SetHighlightColor(hit, eng::Colors::red);
             } else if (FirstCard && BotHolding(hit)) {
                 ScondCard = hit;
+                Announce(Move::Swap, FirstCard, ScondCard);
                 BotCartPos = hit->transform.position();
                 BotCartRota = hit->transform.eulerAngles();
                 HidePrompt();
@@ -415,12 +438,11 @@ void PlayerControl::ChangeCard() {
 
     // Exchange: each card glides to where the other lay when it was chosen.
     if (FirstCard && ScondCard) {
-        const bool firstThere = table::Glide(FirstCard, BotCartPos, BotCartRota, kSwapSpeed);
-        const bool secondThere = table::Glide(ScondCard, playerCartPos, PlayerCartRota, kSwapSpeed);
-        if (firstThere && secondThere) {
+        if (table::Exchange(FirstCard, BotCartPos, BotCartRota, ScondCard, playerCartPos, PlayerCartRota, kSwapSpeed)) {
             FirstCard = nullptr;
             ScondCard = nullptr;
             // Not HandOver(): the swap's sound plays between the hand-over and its "here".
+            EndPower();
             GM->BotTurn(gameObject);
             table::PlaySound(AS, soundEffect, 1);
             eng::Log::Info("here");
@@ -467,6 +489,7 @@ void PlayerControl::Looking() {
         CardID* rec = Tagged(hit, names::tag::kCard) ? RecordOf(hit) : nullptr;
         if (!rec || !rec->CanPlip) return;
         DoneCardLooking += 1;
+        Announce(Move::Look, hit);
         table::PlayClip(hit, names::clip::kLook);
         const std::vector<GameObject*>* hand = nullptr;
         if (rec->Owner == gameObject) {
@@ -502,6 +525,7 @@ void PlayerControl::Removing() {
         }
         GameObject* hit = table::TappedObject();
         if (const int i = OwnSlotOf(hit); i >= 0) {
+            Announce(Move::Throw, hit);
             removedCard = hit;
             remove = false;
             Cards.erase(Cards.begin() + i);
@@ -572,6 +596,7 @@ void PlayerControl::basra(bool yesOrNo) {
 // The card matches the pile top: it is thrown onto the pile (the glide is Removing's).
 void PlayerControl::RightBasra() {
     eng::Log::Info("Basra Same");
+    Announce(Move::BasraRight, BasraCardRemove, GM->LastCard);
     removedCard = BasraCardRemove;
     Cards.erase(Cards.begin() + BasraPosInMyCard);
     CartPostion.erase(CartPostion.begin() + BasraPosInMyCard);
@@ -582,6 +607,7 @@ void PlayerControl::RightBasra() {
 void PlayerControl::WrongBasra() {
     eng::Log::Info("Noo Basra");
     GetLastCardBasra = GM->LastCard;
+    Announce(Move::BasraWrong, BasraCardRemove, GetLastCardBasra);
     if (!GM->RemovedCard.empty()) {
         GameObject* under = GM->RemovedCard.back();
         under->SetActive(true);

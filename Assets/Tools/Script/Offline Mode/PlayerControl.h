@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TableJournal.h"
 #include "TablePlumbing.h"
 #include "platform/audio/Audio.h"
 #include "platform/scene/GameObject.h"
@@ -92,13 +93,18 @@ private:
     bool LookAtOwnCard();
     void LookAtBotCard();
     void RefuseBasra();
-    void ChooseSlot(int i);                 // a keep's slot is chosen: the glides come next
+    void ChooseSlot(int i, bool fromPile);  // a keep's slot is chosen: the glides come next
     void FinishKeep();                      // both glides of a keep have landed
     int OwnSlotOf(const eng::GameObject* hit) const;            // slot of a tapped own card, or -1
     BotController* BotHolding(const eng::GameObject* hit) const; // the bot whose hand holds it
     bool AnyBotCard() const;
 
+    void Announce(Move move, const eng::GameObject* card = nullptr, const eng::GameObject* other = nullptr,
+                  bool fromPile = false) const;
+    void EndPower(); // announces the end of the power in use, if any
+
     int looksNeeded_ = 0; // hands holding a card when the look at every hand starts
+    const eng::GameObject* powerCard_ = nullptr; // the discarded card whose power is in use
 };
 
 // The state of the human's turn, read from the mode flags above. Each state is one flag (or

@@ -8,6 +8,7 @@
 #include "PlayerControl.h"
 #include "TablePlumbing.h"
 #include "SceneNames.h"
+#include "platform/render/Renderer.h"
 
 void PlayerInfo::Start() {
     GM = table::FindGameMaster();
@@ -44,7 +45,17 @@ void PlayerInfo::GetScrow() { MarkCall(); }
 void PlayerInfo::MarkCall() {
     table::PlayClip(gameObject, names::clip::kScrowClose);
     PC->PlayerScrowed = true;
+    GM->Announce(PC->gameObject, Move::ScrowCall);
     table::PlayDefaultClip(PC->gameObject->GetChild(1));
     if (GM->LastCard) table::SetHighlight(GM->LastCard, false);
     GM->InLand->GetChild(0)->SetActive(false);
+}
+
+const char* ScrowPlate::NoteFor(const PlayerInfo& panel) {
+    if (panel.PC && panel.PC->PlayerScrowed) return "called";
+    return panel.open ? "tap to close" : "tap to open";
+}
+
+void ScrowPlate::Update() {
+    if (Panel && Face) Face->top.note = NoteFor(*Panel);
 }

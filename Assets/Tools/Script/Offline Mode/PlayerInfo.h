@@ -2,6 +2,10 @@
 // The scrow panel: tapping it opens it, tapping its button makes the scrow call.
 #include "platform/scene/GameObject.h"
 
+namespace eng {
+class MeshRenderer;
+}
+
 class PlayerControl;
 class GameMaster;
 
@@ -19,4 +23,15 @@ public:
 
 private:
     void MarkCall();
+};
+
+// What the scrow panel's face says, beside its rules: how to open it, how to close it, and
+// that the call is made. It only writes the panel's note.
+class ScrowPlate : public eng::ComponentOf<ScrowPlate> {
+public:
+    PlayerInfo* Panel = nullptr;
+    eng::MeshRenderer* Face = nullptr; // the panel's box: its top face's small line is the note
+
+    void Update() override;
+    static const char* NoteFor(const PlayerInfo& panel);
 };

@@ -2,7 +2,7 @@
 
 #include "BotController.h"
 #include "GameMaster.h"
-#include "PlayerControl.h"
+#include "MatchResult.h"
 #include "TablePlumbing.h"
 #include "TableRules.h"
 #include "platform/app/Engine.h"
@@ -12,72 +12,62 @@ namespace {
 
 std::string TheCard(int id) { return "the " + std::to_string(id); }
 
+// A bot's seat by its name ("Bot 2"); "" for a seat that is not at the table.
+std::string SeatLabel(const GameMaster& gm, int seat) {
+    if (seat < 1 || seat > static_cast<int>(gm.BC.size())) return {};
+    return match::SeatName(seat);
+}
+
 } // namespace
 
+void TableCaption::Start() {
+    moves_ = MoveJournal::Subscribe([this](const MoveEvent& e) {
+        if (!GM) return;
+        if (std::string text = CaptionFor(*GM, e); !text.empty()) Say(std::move(text));
+    });
+}
+
+std::string TableCaption::CaptionFor(const GameMaster& gm, const MoveEvent& e) {
+    // The human's own moves need no telling, but for the answer to a basra.
+    if (e.seat == 0) {
+        if (e.move == Move::BasraRight) return "Basra! One card fewer";
+        if (e.move == Move::BasraWrong) return "Wrong basra: a penalty card";
+        return {};
+    }
+    const std::string who = SeatLabel(gm, e.seat);
+    if (who.empty()) return {};
+    switch (e.move) {
+    case Move::Draw: return who + " drew a card";
+    case Move::TakePile: return who + " took " + TheCard(e.cardId) + " from the pile";
+    case Move::Keep: return e.fromPile ? std::string() : who + " drew and kept a card";
+    case Move::Discard:
+        switch (e.power) {
+        case table::Power::Swap: return who + " discarded an 11: a swap";
+        case table::Power::LookAll: return who + " discarded a 12: a look at every hand";
+        case table::Power::Throw: return who + " discarded a 13: a card thrown away";
+        default: return who + " discarded " + TheCard(e.cardId);
+        }
+    case Move::Look: return who + " looked at every hand"; // a bot looks only with a 12
+    case Move::Throw: return who + " threw away its " + std::to_string(e.cardId);
+    case Move::Swap: return who + " swapped a card with " + (e.otherSeat == 0 ? "yours" : SeatLabel(gm, e.otherSeat) + "'s");
+    case Move::ScrowCall: return who + " called scrow!";
+    case Move::PutBack:
+    case Move::PowerStarted:
+    case Move::PowerEnded:
+    case Move::BasraRight:
+    case Move::BasraWrong:
+    case Move::HandOver:
+    case Move::RoundEnd: break;
+    }
+    return {};
+}
+
 void TableCaption::Say(std::string text) {
-    if (!watching_) return; // the first frame only learns what is there
     shown_ = std::move(text);
     until_ = eng::Time::time() + showFor;
 }
 
-// A bot's move, read from the fields its decision and its paced steps set:
-//   the decision draws       -> WatingCart is a new card that is not the pile top
-//   the keep starts          -> TakeIt (with TakeInGround when the card is the pile top)
-//   the held card is laid down -> WatingCart empties and that card is the pile top
-//   the throw starts         -> remove, with removedCard set
-//   the swap's target chosen -> ScondCard
-//   the scrow call           -> winner
-void TableCaption::WatchBot(const BotController& bot, BotSeen& seen) {
-    const std::string who = table::SeatName(bot.gameObject);
-    if (bot.WatingCart && bot.WatingCart != seen.holding && bot.WatingCart != GM->LastCard)
-        Say(who + " drew a card");
-    if (bot.TakeIt && !seen.keeping)
-        Say(bot.TakeInGround ? who + " took " + TheCard(table::IdOf(bot.WatingCart)) + " from the pile"
-                             : who + " drew and kept a card");
-    if (!bot.WatingCart && seen.holding && seen.holding == GM->LastCard) {
-        const int id = table::IdOf(seen.holding);
-        if (id == 11) Say(who + " discarded an 11: a swap");
-        else if (id == 12) Say(who + " looked at every hand");
-        else if (id == 13) Say(who + " discarded a 13: a card thrown away");
-        else Say(who + " discarded " + TheCard(id));
-    }
-    if (bot.remove && bot.removedCard && !seen.throwNow)
-        Say(who + " threw away its " + std::to_string(table::IdOf(bot.removedCard)));
-    if (bot.ScondCard && bot.ScondCard != seen.target) {
-        std::string whose = "yours";
-        for (const BotController* other : GM->BC)
-            if (table::IndexIn(other->Cards, bot.ScondCard) >= 0) whose = table::SeatName(other->gameObject) + "'s";
-        Say(who + " swapped a card with " + whose);
-    }
-    if (bot.winner && !seen.called) Say(who + " called scrow!");
-
-    seen.holding = bot.WatingCart;
-    seen.target = bot.ScondCard;
-    seen.keeping = bot.TakeIt;
-    seen.throwNow = bot.remove;
-    seen.called = bot.winner;
-}
-
-// The human's basra answer: the prompt closes with a card on its way to the pile (a right
-// basra) or the pile top on its way into the hand (a wrong one).
-void TableCaption::WatchHuman() {
-    const bool prompt = PC->BasraMassege && PC->BasraMassege->activeSelf();
-    if (human_.prompt && !prompt) {
-        if (PC->removedCard && PC->removedCard != human_.thrown) Say("Basra! One card fewer");
-        else if (PC->GetLastCardBasra && PC->GetLastCardBasra != human_.penalty) Say("Wrong basra: a penalty card");
-    }
-    human_.prompt = prompt;
-    human_.thrown = PC->removedCard;
-    human_.penalty = PC->GetLastCardBasra;
-}
-
 void TableCaption::Update() {
-    if (!GM || !PC) return;
-    if (bots_.size() != GM->BC.size()) bots_.assign(GM->BC.size(), BotSeen{});
-    for (size_t i = 0; i < GM->BC.size(); ++i) WatchBot(*GM->BC[i], bots_[i]);
-    WatchHuman();
-    watching_ = true;
-
     // Measured on the game clock, not by counting frames: frames in which nothing happens
     // may be skipped.
     if (!shown_.empty() && eng::Time::time() >= until_) shown_.clear();

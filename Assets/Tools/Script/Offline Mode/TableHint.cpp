@@ -4,6 +4,7 @@
 #include "GameMaster.h"
 #include "PlayerControl.h"
 #include "PlayerInfo.h"
+#include "TableJournal.h"
 #include "platform/input/Input.h"
 #include "platform/app/Engine.h"
 #include "platform/time/Time.h"
@@ -41,13 +42,20 @@ const char* TableHint::HintFor(const GameMaster& gm, const PlayerControl& pc) {
     return "Wait for the others...";
 }
 
-TableHint::Turn TableHint::TurnOf(const GameMaster& gm, const PlayerControl& pc) {
-    const bool prompt = pc.BasraMassege && pc.BasraMassege->activeSelf();
-    const bool panel = pc.playerInfo && pc.playerInfo->open;
-    return {pc.CanPlay, pc.PlayerScrowed, pc.PassOrNot, pc.TakeIt, pc.TakeItFromGround, pc.TakeInGround,
-            pc.change, pc.look, pc.remove, pc.lookInYourCart, pc.lookInAnotherCard, prompt, panel, gm.GameStart,
-            pc.WatingCart, pc.FirstCard, pc.ScondCard, pc.removedCard, pc.GetLastCardBasra, gm.LastCard,
-            pc.DoneCardLooking};
+void TableHint::Start() {
+    moves_ = MoveJournal::Subscribe([this](const MoveEvent& e) {
+        if (e.seat == 0) humanMoves_ += 1;
+    });
+}
+
+TableHint::Turn TableHint::TurnOf(const GameMaster& gm, const PlayerControl& pc) const {
+    Turn t;
+    t.moves = humanMoves_;
+    t.state = HumanTurnOf(pc);
+    t.panel = pc.playerInfo && pc.playerInfo->open;
+    t.dealt = gm.GameStart;
+    t.chosen = pc.FirstCard;
+    return t;
 }
 
 bool TableHint::blinking() const { return eng::Time::time() < blinkUntil_; }

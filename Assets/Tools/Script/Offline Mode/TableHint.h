@@ -3,13 +3,14 @@
 // A tap that changes nothing makes the hint blink, so no tap goes unanswered; while the basra
 // prompt is open, a ring marks the card it asks about. It only reads the turn's state; it
 // changes nothing but its label and its ring.
-#include <tuple>
+#include <cstdint>
 
+#include "PlayerControl.h"
+#include "TableJournal.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UI.h"
 
 class GameMaster;
-class PlayerControl;
 
 class TableHint : public eng::ComponentOf<TableHint> {
 public:
@@ -21,6 +22,7 @@ public:
     eng::Color blinkColor{1.0f, 0.78f, 0.25f, 1.0f};
     float blinkFor = 0.45f; // seconds
 
+    void Start() override;
     void Update() override;
     // The hint for the current state of the table. Empty while the table's own prompt for a
     // power shows the same instruction.
@@ -28,10 +30,19 @@ public:
     bool blinking() const;
 
 private:
-    // Everything a tap of the human can change.
-    using Turn = std::tuple<bool, bool, bool, bool, bool, bool, bool, bool, bool, bool, bool, bool, bool, bool,
-                            const void*, const void*, const void*, const void*, const void*, const void*, int>;
-    static Turn TurnOf(const GameMaster& gm, const PlayerControl& pc);
+    // What a tap of the human can change: a move (every move is announced in the journal),
+    // or a step within the turn that is not a move of its own.
+    struct Turn {
+        uint64_t moves = 0;                        // the human's moves so far
+        HumanTurn state = HumanTurn::Waiting;      // the turn's state (the prompt's opening, too)
+        bool panel = false;                        // the scrow panel is open
+        bool dealt = false;                        // GameStart
+        const eng::GameObject* chosen = nullptr;   // the swap's own card, chosen before its partner
+        bool operator==(const Turn&) const = default;
+    };
+    Turn TurnOf(const GameMaster& gm, const PlayerControl& pc) const;
+    MoveJournal::Subscription moves_;
+    uint64_t humanMoves_ = 0;
     Turn last_{};
     bool seen_ = false;
     double blinkUntil_ = 0.0; // game time at which the blink ends

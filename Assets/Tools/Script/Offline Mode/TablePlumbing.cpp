@@ -38,6 +38,13 @@ bool Glide(eng::GameObject* card, const glm::vec3& target, const glm::vec3& eule
     return Arrived(card, target);
 }
 
+bool Exchange(eng::GameObject* first, const glm::vec3& firstTo, const glm::vec3& firstEuler, eng::GameObject* second,
+              const glm::vec3& secondTo, const glm::vec3& secondEuler, float speed) {
+    const bool firstThere = Glide(first, firstTo, firstEuler, speed);
+    const bool secondThere = Glide(second, secondTo, secondEuler, speed);
+    return firstThere && secondThere;
+}
+
 bool GlideTo(eng::GameObject* card, const eng::GameObject* marker, float speed) {
     return Glide(card, marker->transform.position(), marker->transform.eulerAngles(), speed);
 }
@@ -81,13 +88,6 @@ eng::GameObject* TappedObject() {
     eng::RaycastHit hit;
     if (!eng::Physics::Raycast(cam->ScreenPointToRay(eng::Input::mousePosition()), hit)) return nullptr;
     return hit.gameObject;
-}
-
-std::string SeatName(const eng::GameObject* player) {
-    if (!player) return {};
-    if (const eng::GameObject* seat = player->GetChild(0))
-        if (const auto* label = seat->GetComponent<eng::TextMesh>(); label && !label->text.empty()) return label->text;
-    return player->name;
 }
 
 int IndexIn(const std::vector<eng::GameObject*>& list, const eng::GameObject* card) {

@@ -29,6 +29,10 @@ bool Glide(eng::GameObject* card, const glm::vec3& target, const glm::vec3& eule
 // The same toward a marker object, taking its position and rotation.
 bool GlideTo(eng::GameObject* card, const eng::GameObject* marker, float speed);
 bool Arrived(const eng::GameObject* card, const glm::vec3& target);
+// The swap's exchange: one frame of both cards gliding, each to the place (and rotation) the
+// other had when they were chosen. True when both have arrived.
+bool Exchange(eng::GameObject* first, const glm::vec3& firstTo, const glm::vec3& firstEuler, eng::GameObject* second,
+              const glm::vec3& secondTo, const glm::vec3& secondEuler, float speed);
 
 // The highlight child (child 1) of a card.
 eng::GameObject* HighlightOf(const eng::GameObject* card);
@@ -46,9 +50,6 @@ void PlayDefaultClip(eng::GameObject* object);
 
 // The first object the pointer ray hits when the pointer went down this frame, else null.
 eng::GameObject* TappedObject();
-
-// A player's name as its seat label (child 0) shows it, "Bot 2"; else its object's name.
-std::string SeatName(const eng::GameObject* player);
 
 // Index of `card` in `list`, or -1.
 int IndexIn(const std::vector<eng::GameObject*>& list, const eng::GameObject* card);

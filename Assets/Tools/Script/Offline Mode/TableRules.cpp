@@ -8,6 +8,13 @@ namespace table {
 
 int CardValue(int id) { return id >= 11 && id <= 13 ? 10 : id; }
 
+int HandTotal(const std::vector<eng::GameObject*>& cards) {
+    int total = 0;
+    for (const eng::GameObject* c : cards)
+        if (c) total += CardValue(IdOf(c));
+    return total;
+}
+
 Power PowerOf(int id) {
     switch (id) {
     case 7:

@@ -3,6 +3,8 @@
 // whether it may be taken from the pile, the draw from the deck and the discard onto the pile.
 // (How a component taps, glides, lights a card or plays a clip or a sound is in
 // TablePlumbing.h.)
+#include <vector>
+
 #include "platform/scene/GameObject.h"
 
 class GameMaster;
@@ -11,6 +13,8 @@ namespace table {
 
 // Points a card counts at the end of a round: its ID, but 10 for 11, 12 and 13.
 int CardValue(int id);
+// A hand's total as the round's end counts it: the cards' values (empty entries count nothing).
+int HandTotal(const std::vector<eng::GameObject*>& cards);
 
 // What discarding a card of this ID lets its player do.
 enum class Power {

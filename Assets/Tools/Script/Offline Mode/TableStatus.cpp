@@ -3,14 +3,11 @@
 #include "BotController.h"
 #include "GameInfo.h"
 #include "GameMaster.h"
+#include "MatchResult.h"
+#include "MatchRules.h"
 #include "PlayerControl.h"
 #include "TablePlumbing.h"
-
-namespace {
-
-constexpr int kRounds = 4;
-
-} // namespace
+#include "TableRules.h"
 
 void TableStatus::Start() {
     info = GameInfo::Find();
@@ -18,7 +15,7 @@ void TableStatus::Start() {
 
 std::string TableStatus::StatusFor(const GameMaster& gm, const GameInfo* info) {
     std::string line;
-    if (info) line = "Round " + std::to_string(info->Round + 1) + " of " + std::to_string(kRounds) + " \u00b7 ";
+    if (info) line = "Round " + std::to_string(info->Round + 1) + " of " + std::to_string(match::kRounds) + " \u00b7 ";
     const size_t deck = gm.Cards.size();
     line += deck == 1 ? "1 card in the deck" : std::to_string(deck) + " cards in the deck";
     if (!info || !gm.PC) return line;
@@ -27,9 +24,21 @@ std::string TableStatus::StatusFor(const GameMaster& gm, const GameInfo* info) {
     for (const BotController* bot : gm.BC) players.push_back(bot->gameObject);
     line += "\nTotals:";
     for (size_t k = 0; k < players.size(); ++k) {
-        line += (k ? " \u00b7 " : " ") + table::SeatName(players[k]) + " " + std::to_string(info->TotalOf(k));
+        line += (k ? " \u00b7 " : " ") + match::SeatName(static_cast<int>(k)) + " " + std::to_string(info->TotalOf(k));
     }
     return line;
+}
+
+std::vector<std::vector<int>> TableStatus::HandsOf(const GameMaster& gm) {
+    std::vector<std::vector<int>> hands;
+    auto add = [&hands](const std::vector<eng::GameObject*>& cards) {
+        hands.emplace_back();
+        for (const eng::GameObject* c : cards)
+            if (c) hands.back().push_back(table::IdOf(c));
+    };
+    if (gm.PC) add(gm.PC->Cards);
+    for (const BotController* bot : gm.BC) add(bot->Cards);
+    return hands;
 }
 
 TableStatus::Shown TableStatus::Now() const {
@@ -43,6 +52,11 @@ TableStatus::Shown TableStatus::Now() const {
 
 void TableStatus::Update() {
     if (!Text || !GM) return;
+    // The reveal shows the round's totals; the hands stay as they are from then on.
+    if (info && !handsKept_ && !GM->ScoreText.empty() && GM->ScoreText[0]->gameObject->activeSelf()) {
+        info->LastHands = HandsOf(*GM);
+        handsKept_ = true;
+    }
     const Shown now = Now();
     if (shown_ == now) return;
     shown_ = now;

@@ -1,9 +1,12 @@
 #pragma once
 // A small line at the top of the table screen: which round of the match this is, how many
-// cards are left in the deck, and every player's running total. It only reads.
+// cards are left in the deck, and every player's running total. It only reads the table; at
+// the reveal it copies the hands into the match record (GameInfo::LastHands) for the score
+// screen.
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UI.h"
@@ -21,6 +24,8 @@ public:
     void Update() override;
     // "Round 2 of 4 · 31 cards in the deck\nTotals: You 12 · Bot 1 30".
     static std::string StatusFor(const GameMaster& gm, const GameInfo* info);
+    // The card IDs of every hand, in seat order (empty entries passed over).
+    static std::vector<std::vector<int>> HandsOf(const GameMaster& gm);
 
 private:
     // What the line shows; it is written again only when this changes.
@@ -32,4 +37,5 @@ private:
     };
     Shown Now() const;
     std::optional<Shown> shown_;
+    bool handsKept_ = false;
 };

@@ -5,6 +5,31 @@
 using eng::Log;
 namespace cloud = eng::cloud;
 
+std::string OnlineMenu::PanelText(const std::string& text) {
+    // Control characters and bytes that are not UTF-8 become '?' (Clip with no cut).
+    const std::string clean = eng::Clip(text, text.size());
+    size_t characters = 0, cut = std::string::npos;
+    for (size_t i = 0; i < clean.size(); ++i) {
+        if ((static_cast<unsigned char>(clean[i]) & 0xC0) == 0x80) continue; // inside a character
+        if (characters == kPanelLength - 3) cut = i;
+        if (++characters > kPanelLength) return clean.substr(0, cut) + "...";
+    }
+    return clean;
+}
+
+std::string OnlineMenu::ReadFirstDocument(const cloud::QuerySnapshot& snapshot) {
+    if (snapshot.empty()) return "No rooms yet";
+    const cloud::MapFieldValue& data = snapshot.documents().front().GetData();
+    std::string first = "The first room has no name";
+    for (size_t i = 0; i < snapshot.size(); ++i) {
+        auto field = data.find(std::to_string(i));
+        if (field == data.end()) continue;
+        Log::Info("Retrieved data from the first document: " + field->second.ToString());
+        first = field->second.ToString();
+    }
+    return PanelText(first);
+}
+
 void OnlineMenu::Start() {
     db = cloud::Database::DefaultInstance();
     if (NameField) NameField->text = PlayerName;
@@ -32,8 +57,9 @@ void OnlineMenu::RetrieveFirstDocument() {
         if (task.IsFaulted()) {
             auto error = task.Exception();
             const std::string why = error ? error->ToString() : std::string();
+            // The why is for the developer, in the log; the player gets what to do.
             Log::Error("Failed to retrieve document: " + why);
-            show("The lookup failed: " + why);
+            show(kLookupFailed);
             return;
         }
         auto snapshot = task.Result();
@@ -42,14 +68,6 @@ void OnlineMenu::RetrieveFirstDocument() {
             show("No rooms yet");
             return;
         }
-        const cloud::MapFieldValue& data = snapshot->documents().front().GetData();
-        std::string first = "The first room has no name";
-        for (size_t i = 0; i < snapshot->size(); ++i) {
-            auto field = data.find(std::to_string(i));
-            if (field == data.end()) continue;
-            Log::Info("Retrieved data from the first document: " + field->second.ToString());
-            first = field->second.ToString();
-        }
-        show(first);
+        show(ReadFirstDocument(*snapshot));
     });
 }

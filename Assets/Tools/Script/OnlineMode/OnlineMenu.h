@@ -26,6 +26,18 @@ public:
     void Start() override;
     void OnDestroy() override;
 
+    // What the panel says when the lookup fails (the reason goes to the log).
+    static constexpr const char* kLookupFailed = "Could not reach the rooms; try again later";
+    // The most characters of a room's name the panel shows.
+    static constexpr size_t kPanelLength = 64;
+    // A document's text as the panel shows it: one line of at most kPanelLength characters
+    // (cut with "..."), control characters and bytes that are not UTF-8 shown as '?'.
+    static std::string PanelText(const std::string& text);
+
+    // The first document of a snapshot that holds one: the log's line for its field "0",
+    // and what the panel shows (the room's name, or why there is none).
+    static std::string ReadFirstDocument(const eng::cloud::QuerySnapshot& snapshot);
+
     // The lookup button.
     void GetRooms();
     // Starts the lookup of the first "QuickGame" document and returns at once.

@@ -1,17 +1,15 @@
 #include "GameInfo.h"
 
+#include <cstdint>
 #include <string>
 
+#include "MatchRules.h"
 #include "SceneNames.h"
+#include "platform/log/PlainNumber.h"
 
 int GameInfo::ScoreValue(const std::string& s) {
-    try {
-        size_t used = 0;
-        int v = std::stoi(s, &used);
-        return used == s.size() ? v : 0;
-    } catch (...) {
-        return 0;
-    }
+    int64_t v = 0;
+    return eng::SignedNumber(s, INT32_MIN, INT32_MAX, v) ? static_cast<int>(v) : 0;
 }
 
 GameInfo* GameInfo::Find() {
@@ -36,7 +34,7 @@ void GameInfo::AddScore(int Score) {
 }
 
 void GameInfo::StartGame(int players) {
-    for (int r = 0; r < 4; ++r)
+    for (int r = 0; r < match::kRounds; ++r)
         for (int p = 0; p < players; ++p) RoundList(r)->push_back("");
 }
 

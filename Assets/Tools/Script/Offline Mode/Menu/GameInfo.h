@@ -14,6 +14,9 @@ public:
     std::vector<std::string> RoundTowScore;
     std::vector<std::string> RoundThreeScore;
     std::vector<std::string> RoundFoureScore;
+    // Beside the record: the card IDs each seat held when the last round was revealed, in
+    // seat order, so that the score screen can show them after the table has gone.
+    std::vector<std::vector<int>> LastHands;
 
     // The match record of the running game, or null (a table or the score screen opened on its
     // own has none).

@@ -1,15 +1,23 @@
 #include "GameSettings.h"
 
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cerrno>
 #include <filesystem>
+#include <vector>
 #include <sstream>
 
 #include "platform/app/UserFolders.h"
 #include "platform/audio/Audio.h"
 #include "platform/log/Log.h"
+#include "platform/log/PlainNumber.h"
 
 namespace {
 std::string g_file;
-}
+bool g_leftAlone = false;             // the file could not be read: it is not written either
+std::vector<std::string> g_others;    // lines of later versions, written back as they were
+} // namespace
 
 GameSettings::Sound& GameSettings::sound() {
     static Sound s;
@@ -25,60 +33,101 @@ void GameSettings::UseFile(const std::string& path) { g_file = path; }
 const std::string& GameSettings::file() { return g_file; }
 
 std::string GameSettings::ToText(const Sound& s) {
-    return std::string("sound ") + (s.on ? "on" : "off") + "\nvolume " + std::to_string(s.volume) + "\n";
+    std::string text = std::string("sound ") + (s.on ? "on" : "off") + "\nvolume " + std::to_string(s.volume) + "\n";
+    if (s.hints) text += "hints on\n";
+    for (const std::string& line : g_others) text += line + "\n";
+    return text;
 }
 
-bool GameSettings::Parse(const std::string& text, Sound& out, std::string& problem) {
+namespace {
+
+// A line a later version of the game may write: a name (a letter, then letters, digits, '_',
+// '-' or '.') and printable text, short. Anything else is not settings.
+bool LaterSetting(const std::string& key, const std::string& line) {
+    if (key.empty() || key.size() > 64 || line.size() > 1024 || !std::isalpha(static_cast<unsigned char>(key[0])))
+        return false;
+    for (char c : key)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.') return false;
+    return eng::Clip(line, line.size()) == line; // no control characters, valid UTF-8
+}
+
+} // namespace
+
+bool GameSettings::Parse(const std::string& input, Sound& out, std::string& problem, std::vector<std::string>* others) {
     Sound s;
-    bool sawSound = false, sawVolume = false;
-    std::istringstream in(text);
+    std::vector<std::string> later;
+    bool sawSound = false, sawVolume = false, sawHints = false;
+    const bool bom = input.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    std::istringstream in(bom ? input.substr(3) : input);
     std::string line;
     int number = 0;
+    problem.clear();
     while (std::getline(in, line)) {
         ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         std::istringstream words(line);
         std::string key, value, extra;
         if (!(words >> key)) continue; // a blank line
         words >> value;
         const std::string at = "line " + std::to_string(number) + ": ";
-        if (words >> extra) {
-            problem = at + "'" + eng::Clip(line) + "' has more than a name and a value";
-            return false;
-        }
-        if (key == "sound" && (value == "on" || value == "off") && !sawSound) {
+        // The first problem is the one reported; the good lines count all the same.
+        auto bad = [&](const std::string& what) {
+            if (problem.empty()) problem = at + "'" + eng::Clip(line) + "' " + what;
+        };
+        uint64_t volume = 0;
+        const bool known = key == "sound" || key == "volume" || key == "hints";
+        if (known && (words >> extra)) {
+            bad("has more than a name and a value");
+        } else if (key == "sound" && (value == "on" || value == "off") && !sawSound) {
             s.on = value == "on";
             sawSound = true;
-        } else if (key == "volume" && !sawVolume && !value.empty() && value.size() <= 3 &&
-                   value.find_first_not_of("0123456789") == std::string::npos && std::stoi(value) <= 100) {
-            s.volume = std::stoi(value);
+        } else if (key == "volume" && !sawVolume && eng::WholeNumber(value, 100, volume)) {
+            s.volume = static_cast<int>(volume);
             sawVolume = true;
+        } else if (key == "hints" && (value == "on" || value == "off") && !sawHints) {
+            s.hints = value == "on";
+            sawHints = true;
+        } else if (!known && LaterSetting(key, line)) {
+            later.push_back(line); // kept as it is
         } else {
-            problem = at + "'" + eng::Clip(line) + "' is not a setting (sound on|off, volume 0-100)";
-            return false;
+            bad("is not a setting (sound, volume 0-100, hints)");
         }
     }
     out = s;
-    return true;
+    if (others) *others = std::move(later);
+    return problem.empty();
 }
 
 bool GameSettings::Load() {
+    g_leftAlone = false;
+    g_others.clear();
     if (g_file.empty()) return true;
-    std::error_code ec;
-    if (!std::filesystem::exists(g_file, ec)) return true; // the first launch: the defaults
+    const std::string named = eng::Clip(g_file, eng::kPathLength);
+    struct stat st {};
+    if (::lstat(g_file.c_str(), &st) != 0 && errno == ENOENT) return true; // the first launch: the defaults
     std::string text, problem;
-    Sound s;
-    if (eng::UserFolders::Read(g_file, text, problem) && Parse(text, s, problem)) {
-        sound() = s;
-        return true;
+    if (!eng::UserFolders::Read(g_file, text, problem)) {
+        // Not ours to replace: the player's settings may be in it (a file the game may not
+        // read, a folder, a pipe). The defaults hold for this run, and nothing is written.
+        sound() = Sound{};
+        g_leftAlone = true;
+        eng::Log::Error("The settings cannot be read (" + problem +
+                        "); playing with the default settings, and the file is left as it is.");
+        return false;
     }
-    sound() = Sound{};
-    eng::Log::Error("The settings file " + g_file + " is broken (" + problem + "); it now holds the defaults.");
+    Sound s;
+    std::vector<std::string> others;
+    const bool good = Parse(text, s, problem, &others);
+    sound() = s;
+    g_others = std::move(others);
+    if (good) return true;
+    eng::Log::Error("The settings file " + named + " is broken (" + problem + "); it now holds the defaults.");
     Save();
     return false;
 }
 
 bool GameSettings::Save() {
-    if (g_file.empty()) return true;
+    if (g_file.empty() || g_leftAlone) return true; // in memory only
     std::string error;
     const std::string folder = std::filesystem::path(g_file).parent_path().string();
     if (!eng::UserFolders::Make(folder, error) || !eng::UserFolders::Write(g_file, ToText(sound()), error)) {

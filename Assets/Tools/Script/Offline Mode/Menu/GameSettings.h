@@ -3,15 +3,22 @@
 // folder ($XDG_CONFIG_HOME/scrow/settings.txt, else ~/.config/scrow/settings.txt):
 //   sound on
 //   volume 80
-// Only the window reads and writes the file; headless runs keep the defaults. A file that
-// cannot be read as settings is replaced by the defaults, with one log line.
+//   hints on      (only when on: easy mode, the rank of each card you know in its corner)
+// Only the window reads and writes the file; headless runs keep the defaults. Lines the game
+// does not know (a later version's "theme dark") are kept and written back as they were. A
+// broken line is reported in one log line and its setting goes back to the default; a file
+// the game cannot read at all (its permissions, a folder) is left as it is: the defaults hold
+// in memory for that run, with one log line.
 #include <string>
+#include <vector>
 
 class GameSettings {
 public:
     struct Sound {
         bool on = true;
         int volume = 80; // percent
+        // Not sound, but kept with it: easy mode, off by default (the memory is the game).
+        bool hints = false;
     };
 
     static Sound& sound();
@@ -21,13 +28,16 @@ public:
     // Where the settings live; empty (the default) keeps them in memory only.
     static void UseFile(const std::string& path);
     static const std::string& file();
-    // Reads the file: true when it held settings (or did not exist yet); false when it was
-    // broken, after putting the defaults back, logging one line and writing them out.
+    // Reads the file: true when it held settings (or did not exist yet); false, with one log
+    // line, when it was broken (written anew) or could not be read (left alone).
     static bool Load();
-    // Writes the current settings (when a file is in use).
+    // Writes the current settings (when a file is in use and was not left alone).
     static bool Save();
 
-    // The text form, and reading it back (false when the text is not settings).
+    // The text form (the kept lines of later versions after the game's own), and reading it
+    // back: false, with the first problem, when a line is not settings; `out` then holds
+    // what the good lines said and the defaults for the rest. `others` gets the lines kept.
     static std::string ToText(const Sound& s);
-    static bool Parse(const std::string& text, Sound& out, std::string& problem);
+    static bool Parse(const std::string& text, Sound& out, std::string& problem,
+                      std::vector<std::string>* others = nullptr);
 };

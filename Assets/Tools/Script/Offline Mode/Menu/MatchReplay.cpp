@@ -3,14 +3,17 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <sstream>
 
 #include "GameInfo.h"
 #include "MatchResult.h"
+#include "MatchRules.h"
 #include "SceneNames.h"
 #include "platform/ads/Ads.h"
 #include "platform/app/UserFolders.h"
 #include "platform/log/Log.h"
+#include "platform/log/PlainNumber.h"
 #include "platform/random/Random.h"
 #include "platform/screen/Screen.h"
 
@@ -23,14 +26,30 @@ namespace {
 constexpr const char* kMagic = "scrow replay 1";
 constexpr const char* kPrefix = "replay-";
 
-bool ReadNumber(const std::string& word, long long min, long long max, long long& out) {
-    if (word.empty() || word.size() > 19) return false;
-    for (char c : word)
-        if (c < '0' || c > '9') return false;
-    const long long v = std::stoll(word);
-    if (v < min || v > max) return false;
+constexpr const char* kExt = ".txt";
+
+// A header number: plain decimal digits, from `min` to `max` (a seed goes up to 2^64 - 1).
+bool ReadNumber(const std::string& word, uint64_t min, uint64_t max, uint64_t& out) {
+    uint64_t v = 0;
+    if (!eng::WholeNumber(word, max, v) || v < min) return false;
     out = v;
     return true;
+}
+
+bool Digits(const std::string& s, size_t from, size_t count) {
+    if (from + count > s.size()) return false;
+    for (size_t i = from; i < from + count; ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+
+// The last line that is not empty (a line break, or CR LF, may follow it).
+std::string LastLine(const std::string& text) {
+    size_t end = text.size();
+    while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r')) --end;
+    const size_t start = text.rfind('\n', end ? end - 1 : 0);
+    const size_t from = start == std::string::npos || end == 0 ? 0 : start + 1;
+    return text.substr(from, end - from);
 }
 
 } // namespace
@@ -50,22 +69,46 @@ std::string MatchReplay::ToText() const {
     return out.str();
 }
 
-bool MatchReplay::Parse(const std::string& text, MatchReplay& out, std::string& problem) {
-    std::istringstream in(text);
+bool MatchReplay::IsRecordName(const std::string& name) {
+    // replay-YYYYMMDD-HHMMSS-SEED.txt, or -SEED-N.txt when two ended in the same second.
+    const size_t prefix = std::string(kPrefix).size();
+    if (name.rfind(kPrefix, 0) != 0 || name.size() <= prefix + 16 + 4 || !Digits(name, prefix, 8) ||
+        name[prefix + 8] != '-' || !Digits(name, prefix + 9, 6) || name[prefix + 15] != '-')
+        return false;
+    if (name.compare(name.size() - 4, 4, kExt) != 0) return false;
+    const std::string rest = name.substr(prefix + 16, name.size() - prefix - 16 - 4); // SEED or SEED-N
+    const size_t dash = rest.find('-');
+    const std::string seed = rest.substr(0, dash), n = dash == std::string::npos ? "1" : rest.substr(dash + 1);
+    uint64_t v = 0;
+    return eng::WholeNumber(seed, UINT64_MAX, v) && eng::WholeNumber(n, 1000000, v);
+}
+
+bool MatchReplay::Finished(const std::string& text) { return LastLine(text) == kEnd; }
+
+bool MatchReplay::Parse(const std::string& input, MatchReplay& out, std::string& problem) {
+    // A byte-order mark and CR LF line ends, as an editor on another system may leave them,
+    // are read as the plain text.
+    const bool bom = input.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    std::istringstream in(bom ? input.substr(3) : input);
     std::string line;
     int number = 0;
+    auto next = [&]() {
+        if (!std::getline(in, line)) return false;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        ++number;
+        return true;
+    };
     auto fail = [&](const std::string& what) {
         problem = "line " + std::to_string(number) + ": " + what;
         return false;
     };
-    if (!std::getline(in, line) || (++number, line != kMagic))
+    if (!next() || line != kMagic)
         return fail("this is not a scrow replay (it starts with \"" + std::string(kMagic) + "\")");
     MatchReplay r;
     // The header: each key once, in this order.
     const char* keys[] = {"version", "seed", "players", "screen", "adverts", "frames"};
     for (const char* key : keys) {
-        if (!std::getline(in, line)) return fail(std::string("the file ends before its '") + key + "' line");
-        ++number;
+        if (!next()) return fail(std::string("the file ends before its '") + key + "' line");
         std::istringstream words(line);
         std::string k, a, b, extra;
         words >> k >> a;
@@ -73,19 +116,28 @@ bool MatchReplay::Parse(const std::string& text, MatchReplay& out, std::string& 
         if (two) words >> b;
         if (k != key || a.empty() || (two && b.empty()) || (words >> extra))
             return fail(std::string("wants '") + key + (two ? " W H" : " VALUE") + "', not '" + eng::Clip(line) + "'");
-        long long v = 0, w = 0;
+        uint64_t v = 0, w = 0;
         if (k == "version") r.version = a;
-        else if (k == "seed" && ReadNumber(a, 0, 999999999999999999LL, v)) r.seed = static_cast<uint64_t>(v);
+        else if (k == "seed" && ReadNumber(a, 0, UINT64_MAX, v)) r.seed = v;
         else if (k == "players" && ReadNumber(a, 2, 4, v) && v != 3) r.players = static_cast<int>(v);
-        else if (k == "screen" && ReadNumber(a, 1, 16384, v) && ReadNumber(b, 1, 16384, w)) r.screen = {v, w};
+        else if (k == "screen" && ReadNumber(a, 1, 16384, v) && ReadNumber(b, 1, 16384, w))
+            r.screen = {static_cast<int>(v), static_cast<int>(w)};
         else if (k == "adverts" && ReadNumber(a, 1, 1000000000, v)) r.advertId = static_cast<int>(v);
-        else if (k == "frames" && ReadNumber(a, 0, 100000000, v)) r.frames = v;
+        else if (k == "frames" && ReadNumber(a, 0, kMaxFrames, v)) r.frames = static_cast<int64_t>(v);
+        else if (k == "frames" && ReadNumber(a, 0, UINT64_MAX, v))
+            return fail("'" + eng::Clip(line) + "' is more than a day of play (at most " + std::to_string(kMaxFrames) +
+                        " frames)");
         else return fail("'" + eng::Clip(line) + "' is out of range");
     }
     int64_t last = 0;
-    while (std::getline(in, line)) {
-        ++number;
+    bool ended = false;
+    while (next()) {
         if (line.empty()) continue;
+        if (ended) return fail("'" + eng::Clip(line) + "' after the record's last line ('" + kEnd + "')");
+        if (line == kEnd) {
+            ended = true; // a finished record
+            continue;
+        }
         eng::InputEvent e;
         std::string why;
         if (!eng::InputEvent::Parse(line, e, why)) return fail(why);
@@ -99,17 +151,22 @@ bool MatchReplay::Parse(const std::string& text, MatchReplay& out, std::string& 
 
 bool MatchReplay::Load(const std::string& path, MatchReplay& out, std::string& problem) {
     std::string text, error;
+    if (path.empty()) {
+        problem = "no replay file named; give the path of a replay (like " + std::string(kPrefix) + "...txt)";
+        return false;
+    }
     if (!eng::UserFolders::Read(path, text, error)) {
         problem = error;
         return false;
     }
     MatchReplay r;
+    const std::string named = eng::Clip(path, eng::kPathLength);
     if (!Parse(text, r, error)) {
-        problem = path + ": " + error;
+        problem = named + ": " + error;
         return false;
     }
     if (r.version != BuildVersion()) {
-        problem = path + ": recorded by version " + eng::Clip(r.version) + " of the game, this is " + BuildVersion() +
+        problem = named + ": recorded by version " + eng::Clip(r.version) + " of the game, this is " + BuildVersion() +
                   "; play it with that version";
         return false;
     }
@@ -149,7 +206,7 @@ std::vector<std::string> MatchSheet::Lines(uint64_t seed, int players) const {
     }
     if (!rounds_.empty()) {
         lines.push_back("Total: " + seats(totals));
-        if (rounds_.size() == 4) lines.push_back(match::WinnerLine(totals));
+        if (rounds_.size() == match::kRounds) lines.push_back(match::WinnerLine(totals));
     }
     return lines;
 }
@@ -170,7 +227,7 @@ void MatchRecorder::SceneLoaded(const std::string& name) {
     sheet_ = MatchSheet{};
     current_.version = MatchReplay::BuildVersion();
     current_.seed = nextSeed ? nextSeed() : 1;
-    current_.players = name == names::scene::kFourPlayers ? 4 : 2;
+    current_.players = match::PlayersOf(name.c_str());
     current_.screen = {eng::Screen::width(), eng::Screen::height()};
     current_.advertId = eng::ads::Service::Instance().nextAdvertId();
     eng::Random::Seed(current_.seed);
@@ -190,18 +247,35 @@ void MatchRecorder::End() {
     input_.Stop();
     last_ = current_;
     std::string file, error;
-    if (!folder.empty() && eng::UserFolders::Make(folder, error)) {
-        // Named by the local time it ended, so that the names sort as the matches were played.
+    if (folder.empty()) error = eng::UserFolders::kNoFolder;
+    else if (eng::UserFolders::Make(folder, error)) {
+        // Named by the local time it ended, so that a player can tell the matches apart; a
+        // name already taken (another window, the same second) gets a number after it.
         const std::time_t now = std::time(nullptr);
         char stamp[32] = "";
         std::tm local{};
         if (localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-        const std::string name = kPrefix + std::string(stamp) + "-" + std::to_string(last_.seed) + ".txt";
-        file = folder + "/" + name;
-        if (eng::UserFolders::Write(file, last_.ToText(), error)) eng::UserFolders::KeepNewest(folder, kPrefix, kKeep);
+        const std::string stem = kPrefix + std::string(stamp) + "-" + std::to_string(last_.seed);
+        if (eng::UserFolders::WriteNew(folder, stem, kExt, last_.ToText(), file, error)) KeepLast(folder, file);
         else file.clear();
     }
     if (onMatchEnd) onMatchEnd(last_, sheet_.Lines(last_.seed, last_.players), file, error);
+}
+
+void MatchRecorder::KeepLast(const std::string& folder, const std::string& newest) {
+    const std::string newestName = std::filesystem::path(newest).filename().string();
+    const std::vector<std::string> names = eng::UserFolders::Files(folder, MatchReplay::IsRecordName);
+    // The newest record that did not end (the game was closed under it) may still be
+    // continued: it stays, whatever its age.
+    std::string unfinished;
+    for (auto it = names.rbegin(); it != names.rend() && unfinished.empty(); ++it) {
+        std::string text, error;
+        if (*it != newestName && eng::UserFolders::Read(folder + "/" + *it, text, error) && !MatchReplay::Finished(text))
+            unfinished = *it;
+    }
+    eng::UserFolders::KeepNewest(folder, MatchReplay::IsRecordName, kKeep, [&](const std::string& name) {
+        return name == newestName || name == unfinished;
+    });
 }
 
 // ---- playing back ------------------------------------------------------------------------
@@ -213,7 +287,7 @@ MatchReplayer::MatchReplayer(eng::Engine& engine, const MatchReplay& replay, glm
     const int64_t origin = engine.frame() + 1;
     input_ = std::make_unique<eng::ReplayInput>(replay.events, origin, scale);
     end_ = origin + replay.frames;
-    engine.LoadScene(replay.players == 4 ? names::scene::kFourPlayers : names::scene::kTwoPlayers);
+    engine.LoadScene(match::SceneFor(replay.players == 4 ? 4 : 2));
     engine.SetInput(input_.get());
     engine.onSceneLoaded = [this](const std::string& name) { sheet.SceneLoaded(name); };
     engine.Frame(1.0 / 60.0);
@@ -227,3 +301,5 @@ MatchReplayer::~MatchReplayer() {
 }
 
 bool MatchReplayer::done() const { return engine_.frame() >= end_; }
+
+int64_t MatchReplayer::framesLeft() const { return end_ - engine_.frame(); }

@@ -16,6 +16,9 @@
 //   frames 15234
 //   412 tap 640 402.5
 //   ...
+//   end
+// A record ends with the line "end" once its match is over; one without it is unfinished
+// (the game was closed under it). A byte-order mark and CR LF line ends are read too.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,6 +39,11 @@ struct MatchReplay {
     int64_t frames = 0; // from the table's load to the end of the recording
     std::vector<eng::InputEvent> events;
 
+    // The most frames a record holds: a day of play at 60 frames a second, more than any
+    // match takes even paused; a file that says more is refused before it is played.
+    static constexpr uint64_t kMaxFrames = 24ull * 3600 * 60;
+    static constexpr const char* kEnd = "end";
+
     // This build's version; a replay from another one is refused.
     static const char* BuildVersion();
     std::string ToText() const;
@@ -43,6 +51,11 @@ struct MatchReplay {
     static bool Parse(const std::string& text, MatchReplay& out, std::string& problem);
     // Reads and checks a file, the version too; the problem line starts with the file's name.
     static bool Load(const std::string& path, MatchReplay& out, std::string& problem);
+    // Whether a file's name is one the game gives its records (replay-DATE-TIME-SEED.txt,
+    // or ...-SEED-N.txt): only those are ever removed from the folder.
+    static bool IsRecordName(const std::string& name);
+    // Whether a record's text ends with the line "end".
+    static bool Finished(const std::string& text);
 };
 
 // The score sheet of a match, read off the match record each time the score screen loads.
@@ -68,7 +81,9 @@ public:
     eng::InputSource& input() { return input_; }
     // Hands each match its seed (the window: the launch's seed first, then fresh ones).
     std::function<uint64_t()> nextSeed;
-    // Where the records go (kept: the last 20); empty keeps them in memory only.
+    // Where the records go; empty keeps them in memory only. The folder keeps the last 20
+    // written, the record just written and the newest unfinished one whatever their age, and
+    // nothing is removed that the game did not name.
     std::string folder;
     std::function<void(uint64_t seed, int players)> onMatchStart;
     // The record, the score sheet's lines, and the file written ("" if none, with `error`).
@@ -87,6 +102,9 @@ public:
     const MatchReplay& last() const { return last_; }
 
     static constexpr size_t kKeep = 20;
+
+    // The folder's rule, after `newest` was written there.
+    static void KeepLast(const std::string& folder, const std::string& newest);
 
 private:
     void End();
@@ -109,6 +127,8 @@ public:
     MatchReplayer(const MatchReplayer&) = delete;
     MatchReplayer& operator=(const MatchReplayer&) = delete;
     bool done() const;
+    // Frames until the record's end.
+    int64_t framesLeft() const;
     MatchSheet sheet;
 
 private:

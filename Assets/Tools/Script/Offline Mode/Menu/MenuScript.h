@@ -15,4 +15,10 @@ public:
     void OpenMenu(eng::GameObject* thisMenu);
     void StartOffline(int players);
     void Exit();
+    // The next menu to start starts a match of this many players at once (the score
+    // screen's "Play again"); 0 asks for nothing.
+    static void StartOnLoad(int players);
+
+private:
+    static int startOnLoad_;
 };

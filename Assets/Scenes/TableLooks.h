@@ -1,0 +1,51 @@
+#pragma once
+// Pieces of the table's look that follow the game without taking part in it: the deck drawn
+// as a stack as high as the cards left in it, and how many of its cards a bot knows. They only
+// read the table, and change no transform and switch no object, so the frames they follow
+// stay as quiet as they were.
+#include <string>
+
+#include "platform/render/Renderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/UI.h"
+
+class GameMaster;
+
+// A card in flight (a deal, a glide, a clip that carries it) rises a little off the table, its
+// shadow softening under it, and settles when it stops: a dealt card reads as thrown down.
+// It moves only its picture (the body's mesh offset), never a transform, so the hands, the
+// colliders and the quiet frames see nothing of it.
+class CardFlight : public eng::ComponentOf<CardFlight> {
+public:
+    eng::MeshRenderer* Body = nullptr;
+    void Update() override;
+
+private:
+    glm::vec3 last_{0.0f};
+    bool seen_ = false;
+    float lift_ = 0.0f;
+};
+class BotController;
+
+class DeckStack : public eng::ComponentOf<DeckStack> {
+public:
+    GameMaster* GM = nullptr;
+    eng::MeshRenderer* Stack = nullptr; // on a child of the deck; its bottom stays on the felt
+    float floorY = 0.0f;                // the felt's top, in the deck's own units
+    void Update() override;
+
+private:
+    size_t shown_ = static_cast<size_t>(-1);
+};
+
+// On a bot's avatar: "knows N", or "thinking" while its turn sign shows.
+class SeatBadge : public eng::ComponentOf<SeatBadge> {
+public:
+    BotController* Bot = nullptr;
+    eng::GameObject* TurnSign = nullptr;
+    eng::BoxFace* Face = nullptr; // the avatar's face; the line goes in its note
+    void Update() override;
+
+private:
+    int shown_ = -2; // cards known, or -1 while thinking
+};

@@ -1,0 +1,74 @@
+#pragma once
+// What a bot decides on its turn, apart from how it carries the decision out. A policy is a
+// pure function of what the bot may know (`BotView`) to what it does (`Decision`): no random
+// pick, no clock, no scene. `BotController` asks its policy and then only acts, at its own
+// pace. Each level of play is one policy; `NormalPolicy` plays by the table's rules of old.
+//
+// A turn asks twice:
+//   1. before drawing (`drawn` 0): end the round (it called last time round), call scrow,
+//      take the pile top into a slot, or draw from the deck;
+//   2. after drawing (`drawn` the card's ID): keep it in a slot, discard it, or use its power
+//      (swap, look at every hand, throw a card).
+// The memory the bot keeps after the move (`knowing`) is part of the answer.
+#include <vector>
+
+struct BotView {
+    // The IDs of the bot's hand, slot by slot (0 for an empty entry). The bot knows the leading
+    // `knowing` entries; a policy reads no others, except those it learns on the way (the
+    // answer's `knowing`) and all of them once it knows them all.
+    std::vector<int> hand;
+    int knowing = 0;
+    int pileTop = 0;               // ID of the pile's top card, 0 for an empty pile
+    int drawn = 0;                 // ID of the card just drawn, 0 before drawing
+    bool called = false;           // the bot made the scrow call on its last turn
+    std::vector<int> otherHands;   // how many cards each other player holds, seat by seat
+};
+
+struct Decision {
+    enum class Act {
+        EndRound, // it called last time round: everybody has had their last turn
+        Scrow,    // make the scrow call: that is the whole move
+        TakePile, // take the pile top into `slot`
+        Draw,     // draw from the deck, then ask again
+        Keep,     // keep the drawn card in `slot`; the card there goes to the pile
+        Discard,  // lay the drawn card on the pile, unused
+        Swap,     // discard the 11 and give away the card in `slot` (-1: any card, by chance)
+        LookAll,  // discard the 12 and look at one card of every hand
+        Throw,    // discard the 13 and throw the card in `slot` onto the pile
+    };
+    Act act = Act::Draw;
+    int slot = -1;
+    int knowing = 0; // the known entries after the move
+    int total = 0;   // the known total the scrow test added up (0 when the hand was not all known)
+    bool operator==(const Decision&) const = default;
+};
+const char* NameOf(Decision::Act act);
+
+class BotPolicy {
+public:
+    virtual ~BotPolicy() = default;
+    virtual Decision Decide(const BotView& view) const = 0;
+    virtual const char* Name() const = 0;
+};
+
+// The rules every bot has played by:
+// - scrow when the whole hand is known and its raw IDs add up to 7 or less (an empty hand is
+//   a known 0);
+// - take a pile top of 4 or less in place of the first known card above it;
+// - after a draw, each known card of 3 or less lets it remember one more of its cards;
+// - an 11 gives away the first known card of 6 or more (else any card), a 12 looks, a 13
+//   throws the first known card (it then knows one card fewer, never none);
+// - otherwise keep the drawn card in place of the first known card above it that is 3 or more,
+//   or discard it.
+class NormalPolicy final : public BotPolicy {
+public:
+    static constexpr int kScrowLimit = 7;  // a known total of this or less makes the call
+    static constexpr int kTakeFromPile = 4; // a pile top of this or less is worth taking
+    static constexpr int kLearnsFrom = 3;   // a known card of this or less teaches one more
+    static constexpr int kGivesAway = 6;    // the swap gives away a known card of this or more
+    static constexpr int kKeepsOver = 3;    // a kept card replaces only a card of this or more
+
+    Decision Decide(const BotView& view) const override;
+    const char* Name() const override { return "Normal"; }
+    static const NormalPolicy& Get();
+};
