@@ -273,6 +273,17 @@ async function offline(page, url) {
   console.log("browser_test: with the server stopped the page still reaches the menu (service worker)");
 }
 
+// A second visit in the same browser: the files come from the service worker's copy (and the
+// HTTP cache), so the menu comes sooner.
+async function repeatVisit(url) {
+  const again = await openPage(url);
+  await again.button("Play offline", 120);
+  const first = again.lines.find((l) => /^ui-button \d+ \d+ Play offline$/.test(l.text));
+  const t = first.timestamp - (await again.evaluate("performance.timeOrigin"));
+  const kept = await again.evaluate("!!navigator.serviceWorker.controller");
+  console.log(`browser_test: bench repeat visit: menu after ${Math.round(t)} ms (from the service worker: ${kept})`);
+}
+
 async function main() {
   rmSync(outDir, { recursive: true, force: true });
   mkdirSync(outDir, { recursive: true });
@@ -324,7 +335,10 @@ async function main() {
 
   // The phone's back gesture (the page's history entry) opens the pause panel; Resume closes it.
   await page.evaluate("history.back()");
-  await page.tap(await page.button("Resume", 20));
+  const resume = await page.button("Resume", 20);
+  await sleep(500);
+  await page.screenshot("pause.png");
+  await page.tap(resume);
   await page.until(() => !page.buttons.has("Resume"), "the pause panel closed", 20);
   console.log("browser_test: the back gesture opened the pause panel");
 
@@ -340,6 +354,7 @@ async function main() {
 
   if (wantMatch) await playMatch(page);
   if (wantBench) await bareBench(base);
+  if (wantBench) await repeatVisit(url);
   if (!wantBench) await offline(page, url);
   writeFileSync(join(outDir, "console.log"), page.lines.map((l) => l.text).join("\n") + "\n");
   if (page.warnings.length) console.log(`browser_test: the page warned (not an error): ${[...new Set(page.warnings)].join(" | ")}`);
