@@ -97,21 +97,21 @@ Seat UprightHuman() {
     return s;
 }
 
-Seat UprightNorth(const std::string& name, const std::string& label) {
+// `row`: how far north the row lies (a two-player table brings it nearer).
+Seat UprightNorth(const std::string& name, const std::string& label, float row) {
     Seat s = North(name, label);
-    s.seat = {0.0f, 0.0f, -7.75f};
+    const float seat = row - 1.15f;
+    s.seat = {0.0f, 0.0f, seat};
     s.slots.clear();
-    for (float x : kRowOffsets) s.slots.push_back({-x, kSlotY, -6.6f});
-    s.volumeCenter = {0.0f, kVolumeY, -6.6f};
+    for (float x : kRowOffsets) s.slots.push_back({-x, kSlotY, row});
+    s.volumeCenter = {0.0f, kVolumeY, row};
     s.hold = {0.0f, 0.9f, -2.4f};
-    s.sign = {1.75f, 0.03f, -7.75f};
-    s.score = {0.0f, 0.05f, -5.15f};
-    s.scrowSign = {-2.9f, 0.1f, -7.75f};
+    s.sign = {1.75f, 0.03f, seat};
+    s.score = {0.0f, 0.05f, row + 1.45f};
+    s.scrowSign = {-2.9f, 0.1f, seat};
     return s;
 }
 
-// A side bot's hand is a column beside the deck (or the pile), its cards turned to the bot as
-// at a landscape table.
 Seat UprightSide(const std::string& name, const std::string& label, float side) {
     Seat s = Side(name, label, side);
     s.seat = {side * kSideX, 0.0f, kSideZ + 2.35f};
@@ -131,10 +131,10 @@ Plan MakeUpright(int players) {
     t.human = UprightHuman();
     t.bots.clear();
     if (players == 2) {
-        t.bots.push_back(UprightNorth("Bot1", "Bot 1"));
+        t.bots.push_back(UprightNorth("Bot1", "Bot 1", -4.4f));
     } else {
         t.bots.push_back(UprightSide("Bot1", "Bot 1", -1.0f));
-        t.bots.push_back(UprightNorth("Bot2", "Bot 2"));
+        t.bots.push_back(UprightNorth("Bot2", "Bot 2", -6.6f));
         t.bots.push_back(UprightSide("Bot3", "Bot 3", 1.0f));
     }
     t.deck = {-1.05f, 0.1f, 0.0f};
@@ -147,6 +147,13 @@ Plan MakeUpright(int players) {
     t.portraitCamera = {0.0f, 16.0f, 8.6f};
     t.portraitCameraEuler = {-64.0f, 0.0f, 0.0f};
     t.portraitCameraFov = 50.0f;
+    if (players == 2) { // one bot across the top: a shorter table, seen nearer
+        t.felt = {0.0f, -0.1f, 0.2f};
+        t.feltSize = {9.6f, 0.2f, 13.2f};
+        t.portraitCamera = {0.0f, 13.2f, 9.0f};
+        t.portraitCameraEuler = {-60.0f, 0.0f, 0.0f};
+        t.portraitCameraFov = 50.0f;
+    }
     // On a landscape screen the narrow table fits the height.
     t.camera = {0.0f, 13.0f, 6.4f};
     t.cameraEuler = {-64.0f, 0.0f, 0.0f};
