@@ -209,6 +209,48 @@ TEST_P(ScreenLayout, BothTablesMidRoundThePauseAndTheScoresFit) {
     }
 }
 
+// Turning the phone mid-round keeps the round as it is (the hands, whose turn, the drawn card)
+// and changes the view: the camera of the new shape, the interface laid out for it.
+TEST(ScreenTurn, TurningThePhoneMidRoundKeepsTheRoundAndChangesTheView) {
+    struct Restore {
+        ~Restore() {
+            eng::Screen::SetSize(1280, 720);
+            eng::Screen::SetPixelRatio(1.0f);
+        }
+    } restore;
+    eng::Screen::SetSize(2532, 1170);
+    eng::Screen::SetPixelRatio(3.0f);
+    TestGame t;
+    t.StartTable(4);
+    t.DealAndWaitForHuman();
+    t.Tap(t.GM()->InLand);
+    t.Run(0.5);
+    auto hands = [&t] {
+        std::vector<std::vector<int>> all{TestGame::Ids(t.PC()->Cards)};
+        for (const BotController* b : t.GM()->BC) all.push_back(TestGame::Ids(b->Cards));
+        return all;
+    };
+    const auto before = hands();
+    const eng::GameObject* held = t.PC()->WatingCart;
+    ASSERT_NE(held, nullptr);
+    const eng::Camera* cam = eng::Camera::main();
+    const glm::vec3 wide = cam->transform().position();
+
+    eng::Screen::SetSize(1170, 2532);
+    t.Run(1.0);
+    EXPECT_EQ(hands(), before);
+    EXPECT_EQ(t.PC()->WatingCart, held) << "the drawn card is still in hand";
+    EXPECT_NE(cam->transform().position(), wide) << "the camera moved to its portrait place";
+    EXPECT_NEAR(cam->rect.height, (1170.0f / 2532.0f) / (9.0f / 16.0f), 1e-4f) << "a 9:16 picture across the width";
+    EXPECT_TRUE(Clear(InterfaceFaults(t), "turned upright mid-round"));
+
+    eng::Screen::SetSize(2532, 1170);
+    t.Run(1.0);
+    EXPECT_EQ(hands(), before);
+    EXPECT_EQ(cam->transform().position(), wide) << "and back";
+    EXPECT_TRUE(Clear(TableFaults(t), "turned back sideways"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout, ::testing::ValuesIn(kScreens), [](const auto& info) {
     std::string n;
     for (char c : std::string(info.param.name)) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
