@@ -322,7 +322,7 @@ void BuildTable(eng::Scene& s, int players) {
     caption->GM = gm;
     caption->PC = pc;
     auto* status = s.CreateObject("Status")->AddComponent<TableStatus>();
-    status->Text = kit::AddLabel(s, "StatusText", {12, 644, 470, 64}, "", 24);
+    status->Text = kit::AddLabel(s, "StatusText", {12, 642, 476, 76}, "", 22);
     status->Text->Place(status->Text->rect, Anchor::BottomLeft, {16, 1214, 688, 60}, Anchor::Bottom);
     status->Text->color = {0.75f, 0.82f, 0.78f, 1.0f};
     status->Text->alignLeft = true;

@@ -24,6 +24,10 @@ const wantMatch = process.argv.includes("--match");
 const wantBench = process.argv.includes("--bench");
 // --portrait: the phone held upright (390 x 844), the portrait table and interface.
 const portrait = process.argv.includes("--portrait");
+// --fast3g: the network and the processor of a slow phone (Chromium's "Fast 3G": 562.5 ms
+// round trips, 180 KiB/s down; a 4x slower CPU), for the start-up figures; with it only the
+// first and the repeat visit's menu are timed.
+const fast3g = process.argv.includes("--fast3g");
 if (!buildDir || !outDir) {
   console.error("browser_test: usage: node web/test/browser_test.mjs BUILD_DIR ARTIFACT_DIR [--match] [--bench] [--portrait]");
   process.exit(2);
@@ -163,6 +167,12 @@ async function openPage(url) {
   for (const m of ["Runtime.enable", "Log.enable", "Page.enable"]) await page.page.send(m);
   await page.page.send("Emulation.setDeviceMetricsOverride", { ...viewport, screenOrientation: orientation });
   await page.page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+  if (fast3g) {
+    await page.page.send("Network.enable");
+    await page.page.send("Network.emulateNetworkConditions",
+      { offline: false, latency: 562.5, downloadThroughput: 180 * 1024, uploadThroughput: 84 * 1024 });
+    await page.page.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+  }
   await page.page.send("Page.navigate", { url });
   return page;
 }
@@ -307,6 +317,11 @@ async function main() {
   console.log(`browser_test: menu after ${Math.round(startup)} ms; canvas ${size[0]}x${size[1]} for ${viewport.width}x${viewport.height} at ${viewport.deviceScaleFactor}x`);
   if (size[0] !== viewport.width * viewport.deviceScaleFactor || size[1] !== viewport.height * viewport.deviceScaleFactor)
     fail(`the canvas is ${size[0]}x${size[1]}, not the window at its pixel ratio`);
+  if (fast3g) {
+    await page.evaluate("navigator.serviceWorker.ready.then(() => true)");
+    await repeatVisit(url);
+    return;
+  }
   await sleep(500);
   await page.screenshot("menu.png");
   const audioState = () => page.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'not open'");
