@@ -28,6 +28,8 @@ const portrait = process.argv.includes("--portrait");
 // round trips, 180 KiB/s down; a 4x slower CPU), for the start-up figures; with it only the
 // first and the repeat visit's menu are timed.
 const fast3g = process.argv.includes("--fast3g");
+// --startup: only the first and the repeat visit's menu are timed (as with --fast3g), at full speed.
+const startupOnly = fast3g || process.argv.includes("--startup");
 if (!buildDir || !outDir) {
   console.error("browser_test: usage: node web/test/browser_test.mjs BUILD_DIR ARTIFACT_DIR [--match] [--bench] [--portrait]");
   process.exit(2);
@@ -46,7 +48,9 @@ const fail = (why) => {
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function startServer() {
-  server = spawn(process.execPath, [join(here, "..", "serve.mjs"), buildDir, "--port", "0"], { stdio: ["ignore", "pipe", "inherit"] });
+  // SCROW_SERVE: another page server (an older one, for a figure from before).
+  const serve = process.env.SCROW_SERVE || join(here, "..", "serve.mjs");
+  server = spawn(process.execPath, [serve, buildDir, "--port", "0"], { stdio: ["ignore", "pipe", "inherit"] });
   return new Promise((ok, no) => {
     let text = "";
     server.stdout.on("data", (d) => {
@@ -173,6 +177,8 @@ async function openPage(url) {
       { offline: false, latency: 562.5, downloadThroughput: 180 * 1024, uploadThroughput: 84 * 1024 });
     await page.page.send("Emulation.setCPUThrottlingRate", { rate: 4 });
   }
+  page.lines.length = 0; // (a second page in the same tab hears the last one's lines again)
+  page.navigatedAt = Date.now();
   await page.page.send("Page.navigate", { url });
   return page;
 }
@@ -279,16 +285,22 @@ async function offline(page, url) {
   await new Promise((ok) => server.once("exit", ok));
   server = null;
   const again = await openPage(url);
-  await again.button("Play offline", 60);
+  await freshMenu(again, 60);
   console.log("browser_test: with the server stopped the page still reaches the menu (service worker)");
+}
+
+// The first menu frame of this page's own load (not a line of the page before it in the tab).
+async function freshMenu(page, seconds) {
+  const mine = (l) => /^ui-button \d+ \d+ Play offline$/.test(l.text) && l.timestamp >= page.navigatedAt - 20;
+  await page.until(() => page.lines.some(mine), "its own first menu", seconds);
+  return page.lines.find(mine);
 }
 
 // A second visit in the same browser: the files come from the service worker's copy (and the
 // HTTP cache), so the menu comes sooner.
 async function repeatVisit(url) {
   const again = await openPage(url);
-  await again.button("Play offline", 120);
-  const first = again.lines.find((l) => /^ui-button \d+ \d+ Play offline$/.test(l.text));
+  const first = await freshMenu(again, 120);
   const t = first.timestamp - (await again.evaluate("performance.timeOrigin"));
   const kept = await again.evaluate("!!navigator.serviceWorker.controller");
   console.log(`browser_test: bench repeat visit: menu after ${Math.round(t)} ms (from the service worker: ${kept})`);
@@ -317,8 +329,9 @@ async function main() {
   console.log(`browser_test: menu after ${Math.round(startup)} ms; canvas ${size[0]}x${size[1]} for ${viewport.width}x${viewport.height} at ${viewport.deviceScaleFactor}x`);
   if (size[0] !== viewport.width * viewport.deviceScaleFactor || size[1] !== viewport.height * viewport.deviceScaleFactor)
     fail(`the canvas is ${size[0]}x${size[1]}, not the window at its pixel ratio`);
-  if (fast3g) {
-    await page.evaluate("navigator.serviceWorker.ready.then(() => true)");
+  if (startupOnly) {
+    // (A page without a service worker, as before there was one, is timed all the same.)
+    await page.evaluate("Promise.race([navigator.serviceWorker.ready, new Promise((r) => setTimeout(r, 5000))]).then(() => true)");
     await repeatVisit(url);
     return;
   }
