@@ -1,6 +1,7 @@
 #include "Launch.h"
 
 #include "GameSettings.h"
+#include "GameStatistics.h"
 #include "MenuScript.h"
 #include "platform/app/UserFolders.h"
 #include "platform/scene/Scene.h"
@@ -13,9 +14,18 @@ uint64_t LaunchSeed(const Options& options) {
 
 void LoadPlayerSettings() {
     const std::string folder = eng::UserFolders::Config("scrow");
-    if (!folder.empty()) GameSettings::UseFile(folder + "/settings.txt");
+    if (!folder.empty()) {
+        GameSettings::UseFile(folder + "/settings.txt");
+        GameStatistics::UseFile(folder + "/statistics.txt");
+    }
     GameSettings::Load();
     GameSettings::Apply();
+    GameStatistics::Load();
+}
+
+void ApplyBotsOption(const Options& options) {
+    if (options.botsGiven) GameSettings::play().bots = options.bots;
+    botlevel::PerSeat() = options.botSeats;
 }
 
 void StartRequestedMatch(const Options& options) {

@@ -1,9 +1,14 @@
 #include "Matches.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "GameScenes.h"
+#include "GameSettings.h"
 #include "HandRow.h"
+#include "MenuScript.h"
+#include "platform/audio/Audio.h"
 #include "platform/ads/Ads.h"
 #include "platform/ads/Presenter.h"
 #include "platform/app/Engine.h"
@@ -28,7 +33,9 @@ void PrintLines(const std::vector<std::string>& lines) {
 } // namespace
 
 bool LoadReplay(const Options& options, MatchReplay& replay, std::string& problem) {
-    return MatchReplay::Load(options.replay, replay, problem);
+    if (!MatchReplay::Load(options.replay, replay, problem)) return false;
+    if (replay.torn) std::fprintf(stderr, "scrow: %s\n", MatchReplay::TornNote(options.replay).c_str());
+    return true;
 }
 
 int RunHeadlessReplay(const Options& options) {
@@ -56,12 +63,17 @@ int RunHeadlessReplay(const Options& options) {
         engine.SkipFrames(engine.QuietFramesAhead(replayer.framesLeft(), kFrame), kFrame);
     }
     std::fflush(stdout);
-    PrintLines(replayer.sheet.Lines(replay.seed, replay.players));
+    // A match left unfinished printed no score sheet: where it stopped instead.
+    if (replay.finished) PrintLines(replayer.sheet.Lines(replay.seed, replay.players));
+    else PrintLines({replay.StopLine()});
     return 0;
 }
 
 WindowMatches::WindowMatches(eng::Engine& engine, eng::InputSource& live, const Options& options, uint64_t launchSeed)
-    : engine_(engine), live_(live), recorder_(&live), nextSeed_(launchSeed), seedGiven_(options.seedGiven) {
+    : engine_(engine), live_(live), presenter_(std::make_shared<eng::ads::ScenePresenter>()), recorder_(&live),
+      nextSeed_(launchSeed), seedGiven_(options.seedGiven) {
+    // In the window the adverts show: a house banner strip and a full-screen interstitial.
+    WindowAdverts();
     recorder_.folder = eng::UserFolders::State(kGame);
     recorder_.nextSeed = [this] {
         const uint64_t seed = matches_ == 0 || seedGiven_ ? nextSeed_ : eng::Random::FreshSeed();
@@ -88,10 +100,21 @@ WindowMatches::WindowMatches(eng::Engine& engine, eng::InputSource& live, const 
         eng::Engine* e = eng::Engine::Current();
         return hit && e && hit->gameObject->scene() == &e->persistentScene();
     });
+    // The menu offers to continue the newest record when its match was left unfinished.
+    MenuScript::continueOffer = [this]() -> std::string {
+        std::string path, why;
+        MatchReplay r;
+        if (MatchReplay::NewestUnfinished(recorder_.folder, path, r, why)) return r.ContinueLabel();
+        if (!why.empty()) eng::Log::Info(why);
+        return {};
+    };
+    MenuScript::continueMatch = [this] { continueWanted_ = true; };
     Listen();
 }
 
 WindowMatches::~WindowMatches() {
+    MenuScript::continueOffer = nullptr;
+    MenuScript::continueMatch = nullptr;
     replayer_.reset();
     engine_.onSceneLoaded = nullptr;
 }
@@ -109,7 +132,7 @@ void WindowMatches::Replay(const MatchReplay& replay) {
                 static_cast<unsigned long long>(replay.seed));
     std::fflush(stdout);
     // While it plays back, an advert closes itself, as it did for the record.
-    eng::ads::Service::Instance().SetPresenter(std::make_shared<eng::ads::HeadlessPresenter>());
+    HeadlessAdverts();
     const glm::vec2 scale(static_cast<float>(eng::Screen::width()) / static_cast<float>(replay.screen.x),
                           static_cast<float>(eng::Screen::height()) / static_cast<float>(replay.screen.y));
     replaySeed_ = replay.seed;
@@ -118,13 +141,83 @@ void WindowMatches::Replay(const MatchReplay& replay) {
 }
 
 void WindowMatches::AfterFrame() {
+    recorder_.AfterFrame();
+    if (continueWanted_) ContinueMatch();
     if (!replayer_ || !replayer_->done()) return;
     PrintLines(replayer_->sheet.Lines(replaySeed_, replayPlayers_));
     std::printf("The replay has ended; the game is yours.\n");
     std::fflush(stdout);
     replayer_.reset();
-    eng::ads::Service::Instance().SetPresenter(std::make_shared<eng::ads::ScenePresenter>());
+    WindowAdverts();
     Listen();
 }
 
-void WindowMatches::Finish() { recorder_.Finish(); }
+void WindowMatches::HeadlessAdverts() {
+    presenter_->ShowBanners({}); // the window's strip goes with it
+    eng::ads::Service::Instance().SetPresenter(std::make_shared<eng::ads::HeadlessPresenter>());
+}
+
+void WindowMatches::WindowAdverts() { eng::ads::Service::Instance().SetPresenter(presenter_); }
+
+void WindowMatches::PlaybackKey(char key) {
+    if (!replayer_) return;
+    if (key == ' ') playbackPaused_ = !playbackPaused_;
+    else if (key == '1' || key == '2' || key == '4' || key == '8') speed_ = key - '0';
+    else return;
+    std::printf("Playback %s\n", playbackPaused_ ? "paused (Space goes on)" : ("at " + std::to_string(speed_) + "x").c_str());
+    std::fflush(stdout);
+}
+
+void WindowMatches::ContinueMatch() {
+    continueWanted_ = false;
+    std::string path, why;
+    MatchReplay replay;
+    if (!MatchReplay::NewestUnfinished(recorder_.folder, path, replay, why)) {
+        std::printf("There is no match to continue%s\n", why.empty() ? "" : (": " + why).c_str());
+        std::fflush(stdout);
+        return;
+    }
+    if (replay.torn) std::printf("%s\n", MatchReplay::TornNote(path).c_str());
+    const auto began = std::chrono::steady_clock::now();
+    // The match is played again as the headless game plays it: nothing drawn or heard, no
+    // log echoed, the services answering in step, adverts closing themselves, on the
+    // recorded screen.
+    engine_.SetRenderer(nullptr); // (the window's loop sets its own again for the next frame)
+    eng::AudioBackend* audio = eng::Audio::Backend();
+    eng::Audio::SetBackend(nullptr);
+    eng::Log::SetEcho(false);
+    eng::MainThread::SetLockstep(true);
+    HeadlessAdverts();
+    const glm::ivec2 screen{eng::Screen::width(), eng::Screen::height()};
+    eng::Screen::SetSize(replay.screen.x, replay.screen.y);
+    auto rebuilt = std::make_unique<MatchReplayer>(engine_, replay);
+    rebuilt->RunToEnd();
+    const int64_t origin = rebuilt->origin();
+    const MatchSheet sheet = rebuilt->sheet;
+    rebuilt.reset();
+    // The rest of the match plays at the level and speed it was begun at.
+    GameSettings::play() = replay.play;
+    eng::Screen::SetSize(screen.x, screen.y);
+    WindowAdverts();
+    eng::MainThread::SetLockstep(false);
+    eng::Log::SetEcho(true);
+    eng::Audio::SetBackend(audio);
+    // The same record grows on; the player's inputs are kept in its screen's pixels.
+    Listen();
+    recorder_.Continue(path, replay, origin, sheet);
+    recorder_.SetScale({static_cast<float>(replay.screen.x) / static_cast<float>(std::max(1, screen.x)),
+                        static_cast<float>(replay.screen.y) / static_cast<float>(std::max(1, screen.y))});
+    // Nothing moves until the player says so.
+    recorder_.PauseNextFrame();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+    std::printf("Continuing the %d-player match of %s: rebuilt to frame %lld, round %d, in %.0f ms\n", replay.players,
+                path.c_str(), static_cast<long long>(replay.frames), replay.round(), ms);
+    std::fflush(stdout);
+}
+
+void WindowMatches::Finish() {
+    const std::string file = recorder_.Finish();
+    if (file.empty()) return;
+    std::printf("This match's replay: %s (unfinished: Continue on the menu takes it up)\n", file.c_str());
+    std::fflush(stdout);
+}

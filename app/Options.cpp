@@ -24,6 +24,7 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 } // namespace
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
+    bool speedGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& v) {
@@ -102,8 +103,39 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 }
                 (a == "--simulate" ? out.simulate : out.rounds) = static_cast<int>(n);
             }
-        } else if (a == "--replay" || a == "--scenario") {
-            if (!value(a == "--replay" ? out.replay : out.scenario)) return false;
+        } else if (a == "--bots") {
+            if (!value(v)) return false;
+            // One level for every bot, or one for each bot seat, comma-separated.
+            std::vector<BotLevel> seats;
+            size_t from = 0;
+            bool ok = !v.empty() && v.size() <= 64;
+            while (ok) {
+                const size_t comma = v.find(',', from);
+                BotLevel l;
+                ok = botlevel::FromName(v.substr(from, comma == std::string::npos ? std::string::npos : comma - from), l);
+                if (ok) seats.push_back(l);
+                if (comma == std::string::npos) break;
+                from = comma + 1;
+            }
+            if (!ok || (seats.size() != 1 && seats.size() != 3)) {
+                error = "--bots wants easy, normal or hard (or one for each of three bots, like hard,normal,hard), not '" +
+                        Clip(v) + "'";
+                return false;
+            }
+            out.bots = seats[0];
+            if (seats.size() > 1) out.botSeats = seats;
+            out.botsGiven = true;
+        } else if (a == "--speed") {
+            if (!value(v)) return false;
+            uint64_t n = 0;
+            if (!tools::WholeNumber(v, 8, n) || (n != 1 && n != 2 && n != 4 && n != 8)) {
+                error = "--speed wants 1, 2, 4 or 8 (times as fast as the match was played), not '" + Clip(v) + "'";
+                return false;
+            }
+            out.speed = static_cast<int>(n);
+            speedGiven = true;
+        } else if (a == "--replay" || a == "--scenario" || a == "--record") {
+            if (!value(a == "--replay" ? out.replay : a == "--record" ? out.record : out.scenario)) return false;
             if (args[i].empty()) {
                 error = a + " wants a file name, not an empty one; see scrow --help";
                 return false;
@@ -125,8 +157,20 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 " runs without a window: add --headless";
         return false;
     }
-    if (!out.replay.empty() && (out.tool() || out.players || out.seedGiven || out.scene != "Menu")) {
+    if (!out.replay.empty() && (out.tool() || out.players || out.seedGiven || out.botsGiven || out.scene != "Menu")) {
         error = "--replay plays a recorded match as it was: leave out the other game options";
+        return false;
+    }
+    if (speedGiven && (out.replay.empty() || out.headless)) {
+        error = "--speed is how fast --replay FILE plays in the window: add --replay FILE (without --headless)";
+        return false;
+    }
+    if (!out.record.empty() && !out.autoplay && !out.monkey) {
+        error = "--record FILE records the match of --autoplay or --monkey: add --headless --autoplay or --monkey";
+        return false;
+    }
+    if (!out.record.empty() && out.jobs > 1) {
+        error = "--record FILE records one run's match: leave out --jobs";
         return false;
     }
     if (out.players && !out.tool() && out.scene != "Menu") {
@@ -136,6 +180,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     if (!out.scenario.empty() && (out.players || out.rounds)) {
         error = std::string(out.players ? "--players" : "--rounds") +
                 " does not apply to --scenario: the file starts its own match (its 'players' line); leave it out";
+        return false;
+    }
+    if (!out.botSeats.empty() && out.players != 4) {
+        error = "--bots with a level for each of three bots needs --players 4";
+        return false;
+    }
+    if (!out.botSeats.empty() && !out.record.empty()) {
+        error = "--record keeps one level for every bot: give --bots one level";
         return false;
     }
     if (out.jobs > 1 && !out.monkey) {
@@ -160,8 +212,13 @@ const char* UsageText() {
            "  --scene NAME          start in this scene (default Menu)\n"
            "  --players 2|4         start a match against 1 or 3 bots at once, as from the menu\n"
            "  --seed S              deal from seed S (the window deals anew on every launch)\n"
+           "  --bots easy|normal|hard  how strong the bots play (default: the offline panel's choice,\n"
+           "                        normal at first); the headless tools take it too, and with\n"
+           "                        --players 4 one level for each bot (like hard,normal,hard)\n"
            "  --replay FILE         play a recorded match again (add --headless for its log and score\n"
            "                        sheet); every window match is recorded in ~/.local/state/scrow\n"
+           "  --speed 1|2|4|8       with --replay in the window: play it that many times as fast (the\n"
+           "                        keys 1, 2, 4 and 8 change it as it plays; Space pauses it)\n"
            "Tools for scripts:\n"
            "  --print-ui            print \"ui-button X Y LABEL\" for every active button, in window\n"
            "                        pixels, whenever the set of buttons on screen changes\n"
@@ -172,6 +229,8 @@ const char* UsageText() {
            "  --headless --autoplay --players 2|4 [--seed S] [--rounds R]\n"
            "                        a whole match (R rounds, default 4) played by the auto-player;\n"
            "                        prints the log, then the score sheet\n"
+           "  --record FILE         with --autoplay or --monkey: the match is recorded into FILE as\n"
+           "                        it goes (the monkey's record ends at a violation; --replay plays it)\n"
            "  --headless --monkey --rounds N [--seed S] [--players 2|4] [--jobs J]\n"
            "                        N rounds of random taps with the table's invariants checked\n"
            "                        every frame; exits 1 on a violation; --jobs J shares the rounds\n"

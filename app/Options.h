@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "BotLevels.h"
+
 struct Options {
     bool headless = false;      // --headless: no window, no sound, log lines on stdout
     double seconds = 5.0;       // --seconds N: how long a headless run lasts (game time)
@@ -27,11 +29,16 @@ struct Options {
     int players = 0;                       // --players 2|4 (0: not given)
     int rounds = 0;                        // --rounds R (0: not given)
     int jobs = 1;                          // --jobs N: the monkey's rounds over N processes
+    BotLevel bots = BotLevel::Normal;      // --bots easy|normal|hard (the window: for this launch)
+    std::vector<BotLevel> botSeats;        // --bots A,B,C: a level for each bot seat (the bench)
+    bool botsGiven = false;
     unsigned long long seed = 1;           // --seed S (the window takes a new seed each launch without it)
     bool seedGiven = false;
     bool tool() const { return autoplay || monkey || simulate > 0 || !scenario.empty(); }
 
     std::string replay; // --replay FILE: play a recorded match again (in the window, or with --headless)
+    int speed = 1;      // --speed 1|2|4|8: how fast --replay plays in the window
+    std::string record; // --record FILE: --autoplay or --monkey record their match into FILE
 
     bool help = false;
 };

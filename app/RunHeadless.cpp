@@ -33,6 +33,7 @@ int RunHeadless(const Options& options) {
     // Headless runs repeat themselves: seed 1 unless --seed says otherwise.
     eng::Random::Seed(options.seed);
     engine.LoadSceneNow(options.scene);
+    ApplyBotsOption(options);
     StartRequestedMatch(options);
     Probes probes(options, [](glm::vec2 p) { return p; });
 

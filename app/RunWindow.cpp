@@ -30,6 +30,25 @@
 #include "platform/screen/Screen.h"
 #include "platform/time/Time.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+namespace {
+
+// The window's matches, for the page's hide (below).
+WindowMatches* g_matches = nullptr;
+
+} // namespace
+
+#ifdef __EMSCRIPTEN__
+// The page is hidden or left (web/pre.js): the match's record is saved at once, since no
+// frame may come again.
+extern "C" EMSCRIPTEN_KEEPALIVE void scrow_suspend() {
+    if (g_matches) g_matches->Suspended();
+}
+#endif
+
 namespace {
 
 void NoDisplay(const std::string& why) {
@@ -115,8 +134,6 @@ int RunWindow(const Options& options) {
         eng::Engine engine;
         engine.SetInput(&window->input());
         engine.SetRenderer(renderer.get());
-        // In the window the adverts show: a house banner strip and a full-screen interstitial.
-        eng::ads::Service::Instance().SetPresenter(std::make_shared<eng::ads::ScenePresenter>());
         RegisterGameScenes(engine);
         eng::Application::SetTouchControls(true); // a person plays here: the pause button shows
         if (!engine.HasScene(options.scene)) {
@@ -125,12 +142,19 @@ int RunWindow(const Options& options) {
             code = 2;
         } else {
             LoadPlayerSettings();
+            ApplyBotsOption(options);
             // A new deal every launch, unless --seed asks for a known one; every match is recorded.
             const uint64_t seed = LaunchSeed(options);
             eng::Random::Seed(seed);
             engine.LoadSceneNow(options.scene);
             WindowMatches matches(engine, window->input(), options, seed);
-            if (!options.replay.empty()) matches.Replay(replay);
+            if (!options.replay.empty()) {
+                matches.Replay(replay);
+                if (options.speed != 1) matches.PlaybackKey(static_cast<char>('0' + options.speed));
+            }
+            // Losing the player may be the app's end: the match's record is saved at once.
+            window->SetOnSuspend([&matches] { matches.Suspended(); });
+            g_matches = &matches;
             StartRequestedMatch(options);
             Probes probes(options, [&window](glm::vec2 p) { return window->ToWindow(p); });
 
@@ -165,7 +189,9 @@ int RunWindow(const Options& options) {
                                               : static_cast<int64_t>(static_cast<double>(due - eng::Time::nowMicros()) / scale);
                     waitMs = static_cast<int>(std::clamp<int64_t>(ahead / 1000, 1, 1000));
                 }
+                if (matches.replaying() && matches.playbackSpeed() == 0) waitMs = 16; // a paused playback
                 if (!window->Pump(waitMs)) return false;
+                for (char key : window->playbackKeys()) matches.PlaybackKey(key);
                 if (window->exposed()) drawer.Invalidate();
                 const auto now = Clock::now();
                 owed += std::max(0.0, std::chrono::duration<double>(now - last).count());
@@ -178,8 +204,10 @@ int RunWindow(const Options& options) {
                     owed -= static_cast<double>(skip) * kFrame;
                 }
                 owed = std::min(owed, 0.1);
-                const int frames = static_cast<int>(owed / kFrame + 1e-6);
-                owed -= frames * kFrame;
+                const int due = static_cast<int>(owed / kFrame + 1e-6);
+                owed -= due * kFrame;
+                // A playback at 2x runs two frames in a frame's time; paused, none.
+                const int frames = matches.replaying() ? due * matches.playbackSpeed() : due;
                 for (int f = 0; f < frames; ++f) {
                     engine.SetRenderer(hidden || f + 1 < frames ? nullptr : &drawer);
                     engine.Frame(kFrame);
@@ -207,6 +235,7 @@ int RunWindow(const Options& options) {
                 return true;
             });
             eng::MainThread::SetWake(nullptr);
+            g_matches = nullptr;
             matches.Finish();
         }
         // The engine goes first: its scenes may still hold sounds and sources.

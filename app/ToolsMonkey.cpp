@@ -59,10 +59,15 @@ int RunMonkeyTool(const Options& options) {
     o.seed = options.seed;
     o.rounds = options.rounds;
     o.players = options.players;
+    o.record = options.record;
     if (options.jobs <= 1) {
         const tools::MonkeyResult r = Run(o);
         std::printf("%s\n", tools::Describe(r, o.seed).c_str());
         if (!r.ok) PrintReplay(r, o);
+        if (!o.record.empty() && r.recordError.empty() && !r.ok)
+            std::printf("monkey: the match of the violation is recorded in %s (scrow --replay %s plays it in the window)\n",
+                        o.record.c_str(), o.record.c_str());
+        if (!r.recordError.empty()) std::fprintf(stderr, "scrow: --record: %s\n", r.recordError.c_str());
         return r.ok ? 0 : 1;
     }
 

@@ -41,8 +41,30 @@ TEST(Options, EveryMisuseIsRefusedInOneLine) {
         {{"--" + std::string(1000, 'q')}, "unknown option '--" + std::string(78, 'q') + "...'; see scrow --help"},
         {{"--headless", "--monkey"}, "--monkey needs --rounds N (how many rounds to play)"},
         {{"--headless", "--monkey", "--rounds", "9", "--jobs", "0"}, "--jobs wants a whole number from 1 to 256, not '0'"},
+        {{"--bots", "expert"},
+         "--bots wants easy, normal or hard (or one for each of three bots, like hard,normal,hard), not 'expert'"},
+        {{"--bots", "hard,normal"},
+         "--bots wants easy, normal or hard (or one for each of three bots, like hard,normal,hard), not 'hard,normal'"},
+        {{"--headless", "--simulate", "3", "--bots", "hard,easy,hard"},
+         "--bots with a level for each of three bots needs --players 4"},
+        {{"--bots"}, "--bots needs a value; see scrow --help"},
+        {{"--headless", "--autoplay", "--players", "4", "--bots", "hard,easy,hard", "--record", "r.txt"},
+         "--record keeps one level for every bot: give --bots one level"},
+        {{"--replay", "r.txt", "--bots", "hard"},
+         "--replay plays a recorded match as it was: leave out the other game options"},
         {{"--headless", "--autoplay", "--jobs", "4"},
          "--jobs shares out the rounds of --monkey: add --headless --monkey --rounds N"},
+        // A playback's speed, and a record's file.
+        {{"--replay", "r.txt", "--speed", "3"}, "--speed wants 1, 2, 4 or 8 (times as fast as the match was played), not '3'"},
+        {{"--replay", "r.txt", "--speed", "16"}, "--speed wants 1, 2, 4 or 8 (times as fast as the match was played), not '16'"},
+        {{"--speed", "2"}, "--speed is how fast --replay FILE plays in the window: add --replay FILE (without --headless)"},
+        {{"--headless", "--replay", "r.txt", "--speed", "2"},
+         "--speed is how fast --replay FILE plays in the window: add --replay FILE (without --headless)"},
+        {{"--headless", "--autoplay", "--record", ""}, "--record wants a file name, not an empty one; see scrow --help"},
+        {{"--record", "r.txt"},
+         "--record FILE records the match of --autoplay or --monkey: add --headless --autoplay or --monkey"},
+        {{"--headless", "--monkey", "--rounds", "9", "--jobs", "2", "--record", "r.txt"},
+         "--record FILE records one run's match: leave out --jobs"},
     };
     for (const Case& c : cases) {
         Options o;
@@ -68,6 +90,16 @@ TEST(Options, PlainNumbersAreTaken) {
     EXPECT_EQ(m.rounds, 7);
     EXPECT_EQ(m.seed, 18446744073709551615ull);
     EXPECT_EQ(m.players, 4);
+    Options b;
+    ASSERT_TRUE(ParseOptions({"--headless", "--simulate", "3", "--bots", "hard"}, b, error)) << error;
+    EXPECT_EQ(b.bots, BotLevel::Hard);
+    EXPECT_TRUE(b.botsGiven);
+    Options r;
+    ASSERT_TRUE(ParseOptions({"--replay", "r.txt", "--speed", "8"}, r, error)) << error;
+    EXPECT_EQ(r.speed, 8);
+    Options a;
+    ASSERT_TRUE(ParseOptions({"--headless", "--autoplay", "--record", "a.txt"}, a, error)) << error;
+    EXPECT_EQ(a.record, "a.txt");
 }
 
 } // namespace

@@ -196,6 +196,22 @@ TEST_F(Replays, ARecordedMatchPlaysBackToTheSameLogAndScoreSheetOnBothTables) {
     }
 }
 
+// A match at Hard and Fastest plays back at them, whatever the player's settings are now.
+TEST_F(Replays, AMatchPlaysBackAtTheLevelAndSpeedItWasPlayedAt) {
+    GameSettings::play() = {Speed::Fastest, BotLevel::Hard};
+    const Recorded rec = RecordMatch(4, 77, folder);
+    GameSettings::play() = {};
+    EXPECT_EQ(rec.replay.play.bots, BotLevel::Hard);
+    EXPECT_EQ(rec.replay.play.speed, Speed::Fastest);
+    MatchReplay loaded;
+    std::string problem;
+    ASSERT_TRUE(MatchReplay::Load(rec.file, loaded, problem)) << problem;
+    const Replayed again = ReplayMatch(loaded, true);
+    EXPECT_EQ(again.log, rec.log);
+    EXPECT_EQ(again.sheet, rec.sheet);
+    EXPECT_EQ(GameSettings::play().bots, BotLevel::Normal) << "the player's own settings are back";
+}
+
 namespace {
 
 // A file in `folder` with `text`, last written `minutes` ago.
@@ -287,7 +303,8 @@ TEST_F(Replays, WithoutAFolderTheRecordSaysWhyItWasNotSaved) {
     };
     recorder.SceneLoaded("GameLevel-2"); // a table loaded from the menu: a match begins
     ASSERT_TRUE(recorder.recording());
-    recorder.Finish();
+    EXPECT_EQ(recorder.error(), "no folder for the player's files (HOME is not set; set HOME or XDG_STATE_HOME)");
+    recorder.EndMatch();
     EXPECT_EQ(file, "");
     EXPECT_EQ(error, "no folder for the player's files (HOME is not set; set HOME or XDG_STATE_HOME)");
 }
@@ -330,17 +347,27 @@ TEST_F(Replays, EveryWriteIsWholeAndOfItsOwn) {
 
 TEST(ReplayFiles, ABrokenRecordOrOneFromAnotherVersionIsRefusedWithOneLine) {
     const std::string good = std::string("scrow replay 1\nversion ") + MatchReplay::BuildVersion() +
-                             "\nseed 7\nplayers 2\nscreen 1280 720\nadverts 3\nframes 900\n12 tap 640 360\n40 back\n";
+                             "\nseed 7\nplayers 2\nscreen 1280 720\nadverts 3\n0 round 1\n12 tap 640 360\n40 back\n"
+                             "600 round 2\n900 reached\nend\n";
     MatchReplay r;
     std::string problem;
     ASSERT_TRUE(MatchReplay::Parse(good, r, problem)) << problem;
     EXPECT_EQ(r.ToText(), good) << "what is read is written back the same";
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(r.frames, 900);
+    EXPECT_EQ(r.round(), 2);
+    // A record that gives its length up front is whole, and its inputs stay within it.
+    const std::string sized = std::string("scrow replay 1\nversion ") + MatchReplay::BuildVersion() +
+                              "\nseed 7\nplayers 2\nscreen 1280 720\nadverts 3\nframes 900\n12 tap 640 360\n40 back\n";
+    ASSERT_TRUE(MatchReplay::Parse(sized, r, problem)) << problem;
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(r.frames, 900);
 
     struct Case {
         std::string text, problem;
     };
-    auto swap = [&](const std::string& from, const std::string& to) {
-        std::string t = good;
+    auto swap = [&](const std::string& from, const std::string& to, const std::string& in = "") {
+        std::string t = in.empty() ? good : in;
         t.replace(t.find(from), from.size(), to);
         return t;
     };
@@ -353,7 +380,10 @@ TEST(ReplayFiles, ABrokenRecordOrOneFromAnotherVersionIsRefusedWithOneLine) {
         {swap("12 tap 640 360", "12 tap 640"), "line 8: a tap wants a point X Y"},
         {swap("12 tap", "12 swipe"), "line 8: 'swipe' is not an input (tap, down, up, back or suspend)"},
         {swap("40 back", "4 back"), "line 9: frame 4 is out of order"},
-        {swap("40 back", "901 back"), "line 9: frame 901 is out of order"},
+        {swap("900 reached", "500 reached"), "line 11: frame 500 is out of order"},
+        {swap("12 tap", "901 tap", sized), "line 8: frame 901 is out of order"},
+        {swap("600 round 2", "600 round 3"),
+         "line 10: '600 round 3' is not a record line ('FRAME round N', N counting from 1, or 'FRAME reached')"},
         // What a line quotes is cut short (found by scripts/fuzz).
         {swap("screen 1280 720", "screen 1280 720 " + std::string(300, '9')),
          "line 5: wants 'screen W H', not 'screen 1280 720 " + std::string(64, '9') + "...'"},
@@ -364,9 +394,10 @@ TEST(ReplayFiles, ABrokenRecordOrOneFromAnotherVersionIsRefusedWithOneLine) {
         {swap("seed 7", "seed 0x10"), "line 3: 'seed 0x10' is out of range"},
         {swap("adverts 3", "adverts 9223372036854775808"), "line 6: 'adverts 9223372036854775808' is out of range"},
         // A tiny file cannot ask for days of play.
-        {swap("frames 900", "frames 100000000"),
+        {swap("frames 900", "frames 100000000", sized),
          "line 7: 'frames 100000000' is more than a day of play (at most 5184000 frames)"},
-        {swap("frames 900", "frames 99999999999999999999"), "line 7: 'frames 99999999999999999999' is out of range"},
+        {swap("frames 900", "frames 99999999999999999999", sized),
+         "line 7: 'frames 99999999999999999999' is out of range"},
         // The frame quoted is the file's own.
         {swap("40 back", "9223372036854775807 back"), "line 9: frame 9223372036854775807 is out of order"},
         {swap("40 back", "9223372036854775808 back"), "line 9: '9223372036854775808' is not a frame number"},
@@ -375,8 +406,10 @@ TEST(ReplayFiles, ABrokenRecordOrOneFromAnotherVersionIsRefusedWithOneLine) {
         {swap("12 tap 640 360", "12 tap 640 3.6e2"), "line 8: '640 3.6e2' is not a point"},
         {swap("12 tap 640 360", "12 tap inf 360"), "line 8: 'inf 360' is not a point"},
         {swap("12 tap 640 360", "12 tap 1000000 360"), "line 8: '1000000 360' is not a point"},
+        // Under the bound as written, over it as a float (found by scripts/fuzz).
+        {swap("12 tap 640 360", "12 tap 999999.97 360"), "line 8: '999999.97 360' is not a point"},
         // After the last line of a finished record, nothing.
-        {good + "end\n50 back\n", "line 11: '50 back' after the record's last line ('end')"},
+        {good + "50 back\n", "line 13: '50 back' after the record's last line ('end')"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -394,7 +427,7 @@ TEST(ReplayFiles, ABrokenRecordOrOneFromAnotherVersionIsRefusedWithOneLine) {
     const Taken taken[] = {
         {std::regex_replace(good, std::regex("\n"), "\r\n"), 7, {640, 360}},
         {"\xEF\xBB\xBF" + good, 7, {640, 360}},
-        {good + "end\n\n", 7, {640, 360}},
+        {sized + "end\n\n", 7, {640, 360}},
         {swap("seed 7", "seed 18446744073709551615"), UINT64_MAX, {640, 360}},
         {swap("seed 7", "seed 9999999999999999999"), 9999999999999999999ull, {640, 360}},
         {swap("12 tap 640 360", "12 tap 640.25 -3.5"), 7, {640.25f, -3.5f}},
@@ -409,10 +442,10 @@ TEST(ReplayFiles, ABrokenRecordOrOneFromAnotherVersionIsRefusedWithOneLine) {
         ASSERT_TRUE(MatchReplay::Parse(r.ToText(), again, problem)) << problem;
         EXPECT_EQ(again.ToText(), r.ToText()) << "what the game writes it reads back";
     }
-    EXPECT_TRUE(MatchReplay::Finished(good + "end\n"));
-    EXPECT_TRUE(MatchReplay::Finished(good + "end\r\n\n"));
-    EXPECT_FALSE(MatchReplay::Finished(good));
-    EXPECT_FALSE(MatchReplay::Finished(good + "end\n12 tap"));
+    EXPECT_TRUE(MatchReplay::Finished(good));
+    EXPECT_TRUE(MatchReplay::Finished(sized + "end\r\n\n"));
+    EXPECT_FALSE(MatchReplay::Finished(sized));
+    EXPECT_FALSE(MatchReplay::Finished(sized + "end\n12 tap"));
 
     // A file: its name leads the line; another version is refused as well.
     const std::string path = (std::filesystem::temp_directory_path() / "scrow-old-replay.txt").string();
@@ -741,7 +774,7 @@ TEST(SettingsText, CardHintsAreOffByDefaultAndWrittenOnlyWhenOn) {
     ASSERT_TRUE(GameSettings::Parse("hints off\n", back, problem)) << problem;
     EXPECT_FALSE(back.hints);
     EXPECT_FALSE(GameSettings::Parse("hints maybe\n", back, problem));
-    EXPECT_EQ(problem, "line 1: 'hints maybe' is not a setting (sound, volume 0-100, hints)");
+    EXPECT_EQ(problem, "line 1: 'hints maybe' wants on or off");
 }
 
 TEST_F(SoundSettings, ABrokenFileIsReplacedByTheDefaultsWithOneLogLine) {

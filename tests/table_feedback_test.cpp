@@ -180,14 +180,69 @@ TEST(TableHintBlink, ATapThatDoesNothingBlinksTheHintAndATapThatActsDoesNot) {
     EXPECT_EQ(t.State(), "Swap");
 }
 
-TEST(TableHintText, ThePowersPromptOnTheTableIsNotRepeatedInTheBar) {
-    HumanTable t(2, HumanTable::SecondTurn(2, {2, 3, 4, 5}, {7}));
-    t.PlayToSecondTurn();
-    t.TapDeck();
-    t.TapPass();
-    ASSERT_EQ(t.State(), "Look own");
-    ASSERT_TRUE(t.PC()->CardInfo->gameObject->activeSelf());
-    EXPECT_STREQ(TableHint::HintFor(*t.GM(), *t.PC()), "");
+// Every power has its own words in the bar, beside the table's prompt (which keeps its own).
+TEST(TableHintText, EveryPowerSaysInPlainWordsWhatToTap) {
+    struct Case {
+        int drawn;
+        const char* state;
+        const char* hint;
+    } cases[] = {
+        {7, "Look own", "Tap one of your cards to look at it."},
+        {9, "Look other", "Tap a card of another player to look at it."},
+        {11, "Swap", "Swap: tap the card of yours you want to give away."},
+        {12, "Look all, 0 looked", "Tap one card of each hand, yours too, to look at it (0 of 2 done)."},
+        {13, "Throw", "Tap the card of yours to throw away."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        HumanTable t(2, HumanTable::SecondTurn(2, {2, 3, 4, 5}, {c.drawn}));
+        t.PlayToSecondTurn();
+        t.TapDeck();
+        t.TapPass();
+        t.RunFor(0.1);
+        ASSERT_EQ(t.State(), c.state);
+        ASSERT_TRUE(t.PC()->CardInfo->gameObject->activeSelf()) << "the table's prompt shows";
+        EXPECT_EQ(TableHint::HintFor(*t.GM(), *t.PC()), c.hint);
+        EXPECT_NE(TableHint::HintFor(*t.GM(), *t.PC()), t.PC()->CardInfo->text);
+        if (c.drawn == 11) {
+            // The swap's two steps: the own card chosen, then both on their way.
+            t.TapOwn(0);
+            EXPECT_EQ(TableHint::HintFor(*t.GM(), *t.PC()),
+                      "Your card is marked red: now tap a card of another player to swap with.");
+            t.TapBot(0, 0);
+            EXPECT_EQ(t.State(), "Swap, exchanging");
+            EXPECT_EQ(TableHint::HintFor(*t.GM(), *t.PC()), "Swapping: your card and Bot 1's card change places.");
+        }
+    }
+}
+
+// While a bot moves the bar names it; after a bot's scrow call the human's turn is the last.
+TEST(TableHintText, NamesTheBotThatMovesAndTheLastTurnAfterABotsCall) {
+    for (int players : {2, 4}) {
+        SCOPED_TRACE(std::to_string(players) + " players");
+        std::vector<std::vector<int>> bots{{1, 2, 1, 3}};
+        for (int b = 1; b < players - 1; ++b) bots.push_back({9, 9, 9, 9});
+        {
+            std::vector<std::vector<int>> plain(static_cast<size_t>(players - 1), std::vector<int>{9, 9, 9, 9});
+            BotTable w(players, {{5, 9, 6, 8}, plain, {6, 6, 6, 6, 6, 6}});
+            w.HumanDiscards();
+            for (size_t b = 0; b + 1 < static_cast<size_t>(players); ++b) {
+                ASSERT_GE(w.RunUntilTurnOf(b), 0.0);
+                w.Frame();
+                EXPECT_EQ(TableHint::HintFor(*w.GM(), *w.PC()), "Wait for Bot " + std::to_string(b + 1) + "...");
+            }
+        }
+        BotTable t(players, {{5, 9, 6, 8}, bots, {6, 6, 6, 6}});
+        t.Bot(0)->CardsKnowing = 4; // a known low hand: the bot calls at its turn
+        t.HumanDiscards();
+        ASSERT_TRUE(t.RunUntil([&] { return t.Bot(0)->winner; }, 10.0));
+        t.Frame();
+        EXPECT_EQ(TableHint::HintFor(*t.GM(), *t.PC()).rfind("Bot 1 called scrow: one more turn each. Wait for ", 0), 0u)
+            << TableHint::HintFor(*t.GM(), *t.PC());
+        ASSERT_TRUE(t.RunUntil([&] { return t.PC()->CanPlay; }, 20.0));
+        EXPECT_EQ(TableHint::HintFor(*t.GM(), *t.PC()),
+                  "Last turn: Bot 1 called scrow. Now tap the deck, take the pile top, or tap your card for a basra.");
+    }
 }
 
 TEST(TableStatusLine, ShowsTheRoundTheDeckAndTheRunningTotals) {

@@ -7,6 +7,7 @@
 #include "HandRow.h"
 #include "HumanTable.h"
 #include "ScreenShapes.h"
+#include "TableHistory.h"
 #include "TableRules.h"
 
 namespace {
@@ -45,6 +46,12 @@ TEST_P(TableOverlap, NoLabelCoversACardOrALabelAtAnyMomentOfATurn) {
     // (The deal's look is checked in its own test below.)
     t.PlayToSecondTurn();
     EXPECT_TRUE(Clear(t, "open turn"));
+    // The history's list, opened over the felt's far corner.
+    TableHistory* history = t.Find("History")->GetComponent<TableHistory>();
+    t.input.TapButton(history->Strip);
+    t.Step();
+    ASSERT_TRUE(history->open());
+    EXPECT_TRUE(Clear(t, "history open"));
 
     t.TapPileTop();
     t.RunFor(0.5);
@@ -71,7 +78,7 @@ TEST_P(TableOverlap, NoLabelCoversACardOrALabelAtAnyMomentOfATurn) {
     EXPECT_TRUE(Clear(t, "look at another's card, the prompt"));
     t.TapBot(0, 1);
     t.RunFor(1.0);
-    EXPECT_TRUE(Clear(t, "bot card looked at"));
+    EXPECT_TRUE(Clear(t, "bot card looked at, the history open"));
     ASSERT_TRUE(t.RunToHumanTurn());
 
     t.TapDeck();
@@ -102,6 +109,9 @@ TEST_P(TableOverlap, NoLabelCoversACardOrALabelAtAnyMomentOfATurn) {
     t.TapOwn(0);
     ASSERT_TRUE(t.RunToHumanTurn());
 
+    t.input.TapButton(history->Strip);
+    t.Step();
+    ASSERT_FALSE(history->open());
     t.TapPanel();
     EXPECT_TRUE(Clear(t, "scrow panel open"));
     t.TapScrowButton();

@@ -27,16 +27,18 @@ TEST(TableState, TwoTablesPlayedAlikeHaveEqualStatesAndAnyDifferenceShows) {
 
     // A second table, played alike after the first is gone, is in the same state.
     BotTable b(2, kStack);
-    ASSERT_TRUE(MidKeep(b) == first);
-    // What the bot knows, the human's flags, a card's place: each shows.
+    const TableState second = MidKeep(b);
+    ASSERT_TRUE(second == first) << FirstDifference(first, second);
+    EXPECT_EQ(FirstDifference(first, second), "");
+    // What the bot knows, the human's flags, a card's place: each shows, named.
     b.Bot(0)->CardsKnowing = 3;
-    EXPECT_FALSE(TableStateOf(*b.GM()) == first);
+    EXPECT_EQ(FirstDifference(first, TableStateOf(*b.GM())), "bots[0].knowing: 2 / 3");
     b.Bot(0)->CardsKnowing = first.bots[0].knowing;
     b.PC()->PlayerScrowed = true;
-    EXPECT_FALSE(TableStateOf(*b.GM()) == first);
+    EXPECT_EQ(FirstDifference(first, TableStateOf(*b.GM())), "human.scrowed: false / true");
     b.PC()->PlayerScrowed = false;
     std::swap(b.PC()->Cards[0], b.PC()->Cards[1]);
-    EXPECT_FALSE(TableStateOf(*b.GM()) == first);
+    EXPECT_EQ(FirstDifference(first, TableStateOf(*b.GM())), "human.hand.cards[0]: 2#0 / 3#1");
     std::swap(b.PC()->Cards[0], b.PC()->Cards[1]);
     EXPECT_TRUE(TableStateOf(*b.GM()) == first);
 }

@@ -64,8 +64,8 @@ public:
         eng::Screen::SetSize(1280, 720);
     }
 
-    void Draw() {
-        engine->SetRenderer(renderer.get());
+    void Draw(eng::Renderer* with = nullptr) {
+        engine->SetRenderer(with ? with : renderer.get());
         engine->Frame(1.0 / 60.0);
         pixels.assign(static_cast<size_t>(W) * H * 4, 0);
         glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -338,7 +338,12 @@ TEST(WindowRender, TheCachedTableIsTheTableDrawnWhole) {
     });
     if (!p.skipReason.empty()) GTEST_SKIP() << p.skipReason;
     using Kind = eng::GlRenderer::FrameStats::Kind;
+    // The frame drawn whole, by a renderer of its own (its picture is the same, so the first
+    // one's record of the window's picture still holds).
+    eng::GlRenderer reference;
+    reference.SetLayer(false);
     auto find = [](const char* name) { return eng::GameObject::Find(name); };
+    eng::GameObject* glow = find("Glow"); // (Find sees only active objects)
     struct Step {
         const char* what;
         std::function<void()> change;
@@ -352,14 +357,17 @@ TEST(WindowRender, TheCachedTableIsTheTableDrawnWhole) {
          Kind::Partial},
         {"a label and a button change",
          [&] {
-             find("Label")->GetComponent<eng::Label>()->text = "Round 2";
-             find("Button")->GetComponent<eng::Button>()->interactable = false;
+             auto* label = find("Label")->GetComponent<eng::Label>();
+             label->text = label->text == "Round 1" ? "Round 2" : "Round 1";
+             auto* button = find("Button")->GetComponent<eng::Button>();
+             button->interactable = !button->interactable;
          },
          Kind::Partial},
         {"the 3D text and the glow change",
          [&] {
-             find("Word")->GetComponent<eng::TextMesh>()->text = "Bot 1";
-             find("Glow")->SetActive(false);
+             auto* word = find("Word")->GetComponent<eng::TextMesh>();
+             word->text = word->text == "You" ? "Bot 1" : "You";
+             glow->SetActive(!glow->activeSelf());
          },
          Kind::Partial},
         {"the window is resized", [] { eng::Screen::SetSize(600, 400); }, Kind::Whole},
@@ -371,16 +379,23 @@ TEST(WindowRender, TheCachedTableIsTheTableDrawnWhole) {
         {"a card glides in the new shape", [&] { find("Back")->transform.localPosition += glm::vec3(0.3f, 0.0f, -0.2f); },
          Kind::Partial},
     };
+    // Twice: drawn straight into the window (which keeps its picture here), and kept in the
+    // offscreen layer and copied to the window, as where the window does not keep it.
+    for (const bool layerOnly : {false, true})
     for (const Step& st : steps) {
         SCOPED_TRACE(st.what);
+        SCOPED_TRACE(layerOnly ? "in the offscreen layer" : "in the window");
+        if (layerOnly && &st == &steps[0]) {
+            p.renderer->KeepInLayerOnly(true);
+            eng::Screen::SetSize(Picture::W, Picture::H);
+            eng::Camera::main()->rect = {0.0f, 0.2f, 1.0f, 0.7f};
+        }
         st.change();
-        p.renderer->SetLayer(true);
         p.Draw();
         EXPECT_EQ(p.renderer->lastFrame().kind, st.kind);
         if (st.kind == Kind::Partial) EXPECT_LT(p.renderer->lastFrame().share, 0.6f);
         const std::vector<unsigned char> cached = p.pixels;
-        p.renderer->SetLayer(false);
-        p.Draw();
+        p.Draw(&reference);
         int worst = 0, off = 0;
         for (size_t i = 0; i < cached.size(); ++i) {
             const int d = std::abs(int(cached[i]) - int(p.pixels[i]));

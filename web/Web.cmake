@@ -22,6 +22,8 @@ target_compile_options(platform PUBLIC -Wno-deprecated-experimental-coroutine)
 target_link_options(scrow PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
+    # The player's files are kept in the page's storage (web/pre.js).
+    -lidbfs.js
     # SDL's browser audio calls back into the game through dynCall (a file: the $ must not
     # meet a shell).
     "@${CMAKE_SOURCE_DIR}/web/sdl-audio.rsp"

@@ -11,3 +11,47 @@ function autoResumeAudioContext(ctx) {
   };
   kinds.forEach((k) => document.addEventListener(k, resume, true));
 }
+
+// ---- The player's files ---------------------------------------------------------------------
+// The settings and the match records live under the home folder (~/.config/scrow,
+// ~/.local/state/scrow), which is kept in the page's storage (IndexedDB): it is loaded before
+// the game starts, and written back each time the game saves a file (Module.scrowPersist,
+// called by the game) and when the page is hidden or left, after the game has saved what it
+// holds (a browser may discard a hidden tab without a word).
+(function () {
+  if (typeof indexedDB === "undefined" || typeof window === "undefined") return; // Node: no storage
+  const home = "/home/web_user";
+  let busy = false, again = false;
+  Module.scrowPersist = function () {
+    if (busy) {
+      again = true;
+      return;
+    }
+    busy = true;
+    FS.syncfs(false, (err) => {
+      busy = false;
+      if (err) console.warn("scrow: the player's files could not be saved in the page's storage: " + err);
+      if (again) {
+        again = false;
+        Module.scrowPersist();
+      }
+    });
+  };
+  Module.preRun = [].concat(Module.preRun || [], function () {
+    FS.mkdirTree(home);
+    FS.mount(IDBFS, {}, home);
+    addRunDependency("scrow-player-files");
+    FS.syncfs(true, (err) => {
+      if (err) console.warn("scrow: the player's files could not be read from the page's storage: " + err);
+      removeRunDependency("scrow-player-files");
+    });
+  });
+  const hidden = () => {
+    if (typeof Module._scrow_suspend === "function") Module._scrow_suspend();
+    Module.scrowPersist();
+  };
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "hidden") hidden();
+  });
+  window.addEventListener("pagehide", hidden);
+})();

@@ -8,8 +8,17 @@
 #include "SceneNames.h"
 #include "Overlays.h"
 #include "platform/screen/Screen.h"
+#include "GamePanel.h"
+#include "StatisticsPanel.h"
 
 #include <memory>
+
+#include "GameStatistics.h"
+#include "Tutorial.h"
+
+namespace {
+constexpr const char* kLearn = "Learn to play (3 minutes)";
+}
 
 void BuildMenu(eng::Scene& s) {
     kit::AddCamera(s, {0.0f, 10.0f, 0.0f}, {-90.0f, 0.0f, 0.0f}, 50.0f);
@@ -30,42 +39,89 @@ void BuildMenu(eng::Scene& s) {
         b->color = {0.11f, 0.13f, 0.17f, 0.94f};
         return p->gameObject;
     };
-    eng::GameObject* mainPanel = page("MainPanel", {270, 40, 740, 560}, {130, 130, 460, 880});
-    eng::GameObject* offline = page("OfflinePanel", {320, 70, 640, 520}, {40, 230, 640, 640});
-    eng::GameObject* online = page("OnlinePanel", {120, 50, 1040, 540}, {10, 200, 700, 670});
+    eng::GameObject* mainPanel = page("MainPanel", {250, 24, 780, 620}, {60, 100, 600, 1090});
+    eng::GameObject* offline = page("OfflinePanel", {270, 24, 740, 560}, {20, 180, 680, 720}); // the levels need the width
+    eng::GameObject* online = page("OnlinePanel", {120, 50, 1040, 540}, {10, 200, 700, 670}); // Back inside
     menu->Menus = {mainPanel, offline, online};
 
     // Landscape: the title over two columns of buttons; portrait: one column.
     using eng::CanvasRect;
-    auto both = [](eng::UIElement* e, CanvasRect tall) { e->portrait = tall; };
-    both(kit::AddLabel(s, "Title", {340, 60, 600, 110}, "SCROW", 84, mainPanel), {140, 150, 440, 130});
-    both(kit::AddLabel(s, "Subtitle", {290, 170, 700, 44}, "Hold the lowest hand. Four rounds.", 28, mainPanel),
-         {140, 284, 440, 80});
-    both(kit::AddButton(s, "PlayOffline", {290, 240, 340, 96}, "Play offline", [menu, offline] { menu->OpenMenu(offline); },
-                        mainPanel),
-         {160, 390, 400, 104});
-    both(kit::AddButton(s, "Online", {650, 240, 340, 96}, "Online", [menu, online] { menu->OpenMenu(online); }, mainPanel),
-         {160, 514, 400, 104});
+    auto both = [](eng::UIElement* e, CanvasRect tall) {
+        e->portrait = tall;
+        return e;
+    };
+    both(kit::AddLabel(s, "Title", {340, 34, 600, 100}, "SCROW", 84, mainPanel), {140, 120, 440, 120});
+    // At the first launch (nothing counted yet) the tutorial is offered in the subtitle's place.
+    if (GameStatistics::FirstLaunch()) {
+        eng::Button* learn = kit::AddButton(s, "LearnToPlay", {390, 134, 500, 88}, kLearn, [] { Tutorial::Begin(); }, mainPanel);
+        learn->portrait = CanvasRect{110, 250, 500, 100};
+        learn->color = {0.85f, 0.62f, 0.18f, 1.0f};
+        menu->Subtitle = learn->gameObject;
+    } else {
+        menu->Subtitle = both(kit::AddLabel(s, "Subtitle", {290, 140, 700, 44}, "Hold the lowest hand. Four rounds.", 26,
+                                            mainPanel),
+                              {100, 250, 520, 80})
+                             ->gameObject;
+    }
+    // A match left unfinished: shown (in the subtitle's place, the buttons below moved down)
+    // only when there is one.
+    menu->ContinueButton =
+        both(kit::AddButton(s, "Continue", {390, 134, 500, 88}, "Continue", [menu] { menu->Continue(); }, mainPanel),
+             {110, 250, 500, 100})
+            ->gameObject;
+    menu->ContinueButton->SetActive(false);
+    menu->Below.push_back(both(kit::AddButton(s, "PlayOffline", {290, 236, 340, 88}, "Play offline",
+                                              [menu, offline] { menu->OpenMenu(offline); }, mainPanel),
+                               {160, 364, 400, 100})
+                              ->gameObject);
+    menu->Below.push_back(
+        both(kit::AddButton(s, "Online", {650, 236, 340, 88}, "Online", [menu, online] { menu->OpenMenu(online); }, mainPanel),
+             {160, 476, 400, 100})
+            ->gameObject);
     // Opened over the menu; their panels are made last (below), to lie over everything.
     auto over = std::make_shared<kit::MenuOverlays>();
-    both(kit::AddButton(s, "HowToPlay", {290, 356, 340, 96}, "How to play", [over] { over->rules->SetActive(true); },
-                        mainPanel),
-         {160, 638, 400, 104});
-    both(kit::AddButton(s, "Sound", {650, 356, 340, 96}, "Sound", [over] { over->sound->SetActive(true); }, mainPanel),
-         {160, 762, 400, 104});
+    menu->Below.push_back(both(kit::AddButton(s, "HowToPlay", {290, 336, 340, 88}, "How to play",
+                                              [over] { over->rules->SetActive(true); }, mainPanel),
+                               {160, 588, 400, 100})
+                              ->gameObject);
+    menu->Below.push_back(both(kit::AddButton(s, "Statistics", {650, 336, 340, 88}, "Statistics",
+                                              [over] { over->statistics->GetComponent<StatisticsPanel>()->Open(); }, mainPanel),
+                               {160, 700, 400, 100})
+                              ->gameObject);
+    menu->Below.push_back(
+        both(kit::AddButton(s, "Sound", {290, 436, 340, 88}, "Sound", [over] { over->sound->SetActive(true); }, mainPanel),
+             {160, 812, 194, 100})
+            ->gameObject);
+    menu->Below.push_back(
+        both(kit::AddButton(s, "Game", {650, 436, 340, 88}, "Game", [over] { over->game->SetActive(true); }, mainPanel),
+             {366, 812, 194, 100})
+            ->gameObject);
     // A web page cannot close itself: no Quit there.
     if (eng::Application::canQuit())
-        both(kit::AddButton(s, "Quit", {470, 472, 340, 96}, "Quit", [menu] { menu->Exit(); }, mainPanel),
-             {160, 886, 400, 104});
+        menu->Below.push_back(
+            both(kit::AddButton(s, "Quit", {470, 536, 340, 88}, "Quit", [menu] { menu->Exit(); }, mainPanel), {160, 924, 400, 100})
+                ->gameObject);
 
-    both(kit::AddLabel(s, "OfflineTitle", {340, 90, 600, 80}, "Offline match", 54, offline), {60, 250, 600, 100});
-    both(kit::AddButton(s, "TwoPlayers", {470, 220, 340, 100}, "2 players", [menu] { menu->StartOffline(2); }, offline),
-         {160, 420, 400, 110});
-    both(kit::AddButton(s, "FourPlayers", {470, 340, 340, 100}, "4 players", [menu] { menu->StartOffline(4); }, offline),
-         {160, 560, 400, 110});
-    both(kit::AddButton(s, "OfflineBack", {470, 470, 340, 96}, "Back", [menu, mainPanel] { menu->OpenMenu(mainPanel); },
+    both(kit::AddLabel(s, "OfflineTitle", {340, 40, 600, 80}, "Offline match", 54, offline), {60, 200, 600, 90});
+    both(kit::AddButton(s, "TwoPlayers", {300, 130, 330, 96}, "2 players", [menu] { menu->StartOffline(2); }, offline),
+         {160, 310, 400, 100});
+    both(kit::AddButton(s, "FourPlayers", {650, 130, 330, 96}, "4 players", [menu] { menu->StartOffline(4); }, offline),
+         {160, 426, 400, 100});
+    // The bots' level, kept in the settings; the match starts at the chosen one.
+    both(kit::AddLabel(s, "BotsTitle", {340, 250, 600, 40}, "Bots", 28, offline), {60, 550, 600, 44});
+    auto* levels = offline->AddComponent<BotLevelChoice>();
+    for (int i = 0; i < 3; ++i) {
+        const BotLevel l = static_cast<BotLevel>(i);
+        eng::Button* b = kit::AddButton(s, std::string("Bots") + botlevel::Label(l), {300.0f + 230.0f * i, 296, 220, 88},
+                                        botlevel::Label(l), [levels, l] { levels->SetLevel(l); }, offline);
+        b->portrait = CanvasRect{40.0f + 220.0f * i, 606, 200, 96};
+        levels->LevelButtons.push_back(b);
+    }
+    levels->Note = kit::AddLabel(s, "BotsNote", {290, 396, 700, 40}, "", 22, offline);
+    levels->Note->portrait = CanvasRect{20, 716, 680, 44};
+    both(kit::AddButton(s, "OfflineBack", {470, 460, 340, 88}, "Back", [menu, mainPanel] { menu->OpenMenu(mainPanel); },
                         offline),
-         {160, 740, 400, 104});
+         {160, 780, 400, 100});
 
     both(kit::AddLabel(s, "OnlineTitle", {340, 70, 600, 80}, "Online rooms", 54, online), {60, 220, 600, 100});
     eng::GameObject* field = s.CreateObject("NameField", online);
@@ -86,9 +142,15 @@ void BuildMenu(eng::Scene& s) {
                         online),
          {160, 740, 400, 104});
 
-    offline->SetActive(false);
+    // Back from the tutorial with a real match on offer: the offline panel.
+    if (Tutorial::TakeOfferMatch()) mainPanel->SetActive(false);
+    else offline->SetActive(false);
     online->SetActive(false);
 
     s.CreateObject("Banner")->AddComponent<AdmobeScript>();
     *over = kit::AddMenuOverlays(s, menu, mainPanel);
+    // How to play offers the tutorial too.
+    eng::Button* learn = kit::AddButton(s, "RulesLearn", {650, 16, 410, 56}, kLearn, [] { Tutorial::Begin(); }, over->rules);
+    learn->fontSize = 22;
+    learn->Place(learn->rect, eng::Anchor::Top, {40, 136, 460, 88}, eng::Anchor::Top);
 }

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <sstream>
 
+#include "GamePanel.h"
 #include "MenuBack.h"
 #include "MenuScript.h"
 #include "PauseMenu.h"
 #include "SceneKit.h"
 #include "SoundPanel.h"
+#include "StatisticsPanel.h"
 #include "TableRules.h"
 #include "platform/screen/Screen.h"
 
@@ -106,7 +108,7 @@ eng::Panel* Shape(eng::Scene& s, const std::string& name, eng::CanvasRect r, con
 
 void AddTableBackdrop(eng::Scene& s) {
     Shape(s, "Room", kFull, {0.13f, 0.10f, 0.09f, 1.0f}, 0.0f);
-    Shape(s, "Lamplight", {190, -40, 900, 700}, {0.55f, 0.40f, 0.26f, 0.7f}, 340.0f, 220.0f);
+    Shape(s, "Lamplight", {120, 40, 1040, 640}, {0.50f, 0.36f, 0.24f, 0.5f}, 320.0f, 200.0f);
     Shape(s, "Rim", {170, 110, 940, 540}, {0.40f, 0.22f, 0.10f, 1.0f}, 150.0f);
     Shape(s, "Felt", {196, 136, 888, 488}, {0.07f, 0.36f, 0.22f, 1.0f}, 126.0f);
     Shape(s, "FeltLight", {330, 200, 620, 360}, {0.14f, 0.50f, 0.32f, 0.5f}, 180.0f, 120.0f);
@@ -150,7 +152,7 @@ eng::GameObject* AddRulesPanel(eng::Scene& s) {
     rules.insert(rules.end(), rest.begin(), rest.end());
     // Landscape: two columns above the banner strip at the bottom (from y 640); portrait: one.
     LayRules(s, panel, rules, false, {{40, 96, 590, 540}, {660, 112, 590, 524}}, 24.0f, 28.0f);
-    LayRules(s, panel, rules, true, {{30, 150, 660, 1040}}, 24.0f, 29.0f);
+    LayRules(s, panel, rules, true, {{30, 236, 660, 1040}}, 24.0f, 29.0f);
     AddClose(s, panel, {1080, 16, 184, 88}, {520, 36, 184, 96}, eng::Anchor::TopRight);
     return panel;
 }
@@ -189,6 +191,58 @@ eng::GameObject* AddSoundPanel(eng::Scene& s) {
     return panel;
 }
 
+eng::GameObject* AddGamePanel(eng::Scene& s) {
+    eng::GameObject* panel = Backdrop(s, "GamePanel", 0.9f);
+    eng::Panel* box = AddPanel(s, "GameBox", {290, 140, 700, 440}, panel);
+    box->portrait = eng::CanvasRect{40, 340, 640, 620};
+    box->color = {0.13f, 0.16f, 0.21f, 1.0f};
+    eng::Label* title = AddLabel(s, "GameTitle", {340, 156, 600, 60}, "Game", 44, panel);
+    title->portrait = eng::CanvasRect{60, 360, 600, 70};
+    title->color = kHeading;
+    AddLabel(s, "SpeedTitle", {340, 226, 600, 40}, "Speed of the table", 28, panel)->portrait = eng::CanvasRect{60, 440, 600, 44};
+    auto* game = panel->AddComponent<GamePanel>();
+    const Speed speeds[] = {Speed::Normal, Speed::Fast, Speed::Fastest};
+    for (int i = 0; i < 3; ++i) {
+        const Speed sp = speeds[i];
+        eng::Button* b = AddButton(s, std::string("Speed") + speed::Label(sp), {320.0f + 220.0f * i, 276, 200, 88},
+                                   speed::Label(sp), [game, sp] { game->SetSpeed(sp); }, panel);
+        b->portrait = eng::CanvasRect{60.0f + 205.0f * i, 500, 190, 96};
+        game->SpeedButtons.push_back(b);
+    }
+    game->Note = AddLabel(s, "SpeedNote", {310, 380, 660, 40}, "", 24, panel);
+    game->Note->portrait = eng::CanvasRect{60, 620, 600, 44};
+    AddClose(s, panel, {520, 470, 240, 88}, {220, 820, 280, 96}, eng::Anchor::Middle);
+    return panel;
+}
+
+StatisticsOverlays AddStatisticsPanel(eng::Scene& s) {
+    StatisticsOverlays out;
+    eng::GameObject* panel = Backdrop(s, "StatisticsPanel", 0.92f);
+    eng::Panel* box = AddPanel(s, "StatisticsBox", {190, 70, 900, 600}, panel);
+    box->portrait = eng::CanvasRect{20, 200, 680, 900};
+    box->color = {0.13f, 0.16f, 0.21f, 1.0f};
+    eng::Label* title = AddLabel(s, "StatisticsTitle", {340, 86, 600, 60}, "Statistics", 44, panel);
+    title->portrait = eng::CanvasRect{60, 220, 600, 70};
+    title->color = kHeading;
+    auto* stats = panel->AddComponent<StatisticsPanel>();
+    for (int i = 0; i < 7; ++i) {
+        eng::Label* line = AddLabel(s, "StatisticsLine" + std::to_string(i), {210, 156.0f + 44.0f * i, 860, 40}, "", 26, panel);
+        line->portrait = eng::CanvasRect{40, 300.0f + 56.0f * i, 640, 48};
+        stats->Lines.push_back(line);
+    }
+    eng::Button* reset = AddButton(s, "StatisticsReset", {370, 530, 260, 88}, "Reset statistics",
+                                   [stats] { stats->AskReset->SetActive(true); }, panel);
+    reset->portrait = eng::CanvasRect{60, 760, 290, 100};
+    reset->color = {0.55f, 0.2f, 0.18f, 1.0f};
+    AddClose(s, panel, {650, 530, 260, 88}, {370, 760, 290, 100}, eng::Anchor::Middle);
+    // Over the panel: it asks before anything is lost.
+    stats->AskReset = AddAskPanel(s, "ResetPanel", "Reset every statistic to nothing?", "Reset",
+                                  [stats] { stats->ResetAll(); }, "Keep");
+    out.panel = panel;
+    out.askReset = stats->AskReset;
+    return out;
+}
+
 eng::GameObject* AddAskPanel(eng::Scene& s, const std::string& name, const std::string& question,
                              const std::string& yesLabel, std::function<void()> yes, const std::string& noLabel) {
     eng::GameObject* panel = Backdrop(s, name, 0.85f);
@@ -206,11 +260,11 @@ eng::GameObject* AddAskPanel(eng::Scene& s, const std::string& name, const std::
 void AddPauseMenu(eng::Scene& s) {
     eng::GameObject* root = s.CreateObject("Pause");
     auto* pause = root->AddComponent<PauseMenu>();
-    // A finger's way to the panel, in the top-right corner (the back key and Esc open it too).
+    // A finger's way to the panel, in the top-left corner (the back key and Esc open it too).
     // Only where a person plays: the headless tools tap the screen without it.
     if (eng::Application::touchControls())
-        AddButton(s, "PauseButton", {1180, 12, 88, 88}, "II", [pause] { pause->Pause(); })
-            ->Place({1180, 12, 88, 88}, eng::Anchor::TopRight, {620, 8, 92, 92}, eng::Anchor::TopRight);
+        AddButton(s, "PauseButton", {8, 8, 84, 84}, "II", [pause] { pause->Pause(); })
+            ->Place({8, 8, 84, 84}, eng::Anchor::TopLeft, {8, 8, 92, 92}, eng::Anchor::TopLeft);
     eng::GameObject* panel = Backdrop(s, "PausePanel", 0.82f);
     AddPanel(s, "PauseBox", {400, 50, 480, 560}, panel)->portrait = eng::CanvasRect{130, 200, 460, 700};
     eng::Label* title = AddLabel(s, "PauseTitle", {400, 60, 480, 80}, "Paused", 60, panel);
@@ -235,11 +289,14 @@ MenuOverlays AddMenuOverlays(eng::Scene& s, MenuScript* menu, eng::GameObject* m
     MenuOverlays out;
     out.rules = AddRulesPanel(s);
     out.sound = AddSoundPanel(s);
+    out.game = AddGamePanel(s);
+    const StatisticsOverlays stats = AddStatisticsPanel(s);
+    out.statistics = stats.panel;
     eng::GameObject* ask = AddAskPanel(s, "QuitPanel", "Quit the game?", "Quit", [menu] { menu->Exit(); }, "Stay");
     auto* back = s.CreateObject("MenuBack")->AddComponent<MenuBack>();
     back->Menu = menu;
     back->Main = mainPanel;
-    back->Overlays = {out.rules, out.sound, ask};
+    back->Overlays = {out.rules, out.sound, out.game, out.statistics, stats.askReset, ask};
     back->AskQuit = eng::Application::canQuit() ? ask : nullptr; // a web page has no Quit
     return out;
 }

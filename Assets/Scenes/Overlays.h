@@ -13,6 +13,14 @@ namespace kit {
 
 eng::GameObject* AddRulesPanel(eng::Scene& s);
 eng::GameObject* AddSoundPanel(eng::Scene& s);
+// The Game panel: the table's speed.
+eng::GameObject* AddGamePanel(eng::Scene& s);
+// The Statistics panel, and over it the question before "Reset statistics".
+struct StatisticsOverlays {
+    eng::GameObject* panel = nullptr;
+    eng::GameObject* askReset = nullptr;
+};
+StatisticsOverlays AddStatisticsPanel(eng::Scene& s);
 // A question with two answers; `no` (which also closes it) may be empty.
 eng::GameObject* AddAskPanel(eng::Scene& s, const std::string& name, const std::string& question,
                              const std::string& yesLabel, std::function<void()> yes, const std::string& noLabel);
@@ -21,11 +29,13 @@ eng::GameObject* AddAskPanel(eng::Scene& s, const std::string& name, const std::
 void AddTableBackdrop(eng::Scene& s);
 // The pause panel and its overlays, with the component that opens them (PauseMenu).
 void AddPauseMenu(eng::Scene& s);
-// The menu's overlays (rules, sound, "Quit?") and the back key's handling there (MenuBack).
-// Returns the rules and sound panels, for the menu's buttons.
+// The menu's overlays (rules, sound, game, statistics, "Quit?") and the back key's handling
+// there (MenuBack). Returns the panels, for the menu's buttons.
 struct MenuOverlays {
     eng::GameObject* rules = nullptr;
     eng::GameObject* sound = nullptr;
+    eng::GameObject* game = nullptr;
+    eng::GameObject* statistics = nullptr;
 };
 MenuOverlays AddMenuOverlays(eng::Scene& s, MenuScript* menu, eng::GameObject* mainPanel);
 

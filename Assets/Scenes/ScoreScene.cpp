@@ -4,13 +4,14 @@
 #include "Overlays.h"
 #include "SceneKit.h"
 #include "ScoreScript.h"
+#include "StatisticsPanel.h"
 
 void BuildScoreScene(eng::Scene& s) {
     kit::AddCamera(s, {0.0f, 10.0f, 0.0f}, {-90.0f, 0.0f, 0.0f}, 50.0f);
     kit::AddTableBackdrop(s);
     eng::Panel* dim = kit::AddPanel(s, "Background", {0, 0, 1280, 720});
     dim->color = {0.05f, 0.06f, 0.08f, 0.62f};
-    eng::Panel* box = kit::AddPanel(s, "ScoreBox", {60, 20, 1100, 560});
+    eng::Panel* box = kit::AddPanel(s, "ScoreBox", {100, 20, 1080, 560}); // clear of the pause button
     box->portrait = eng::CanvasRect{10, 150, 700, 1100};
     box->color = {0.11f, 0.13f, 0.17f, 0.94f};
 
@@ -33,7 +34,7 @@ void BuildScoreScene(eng::Scene& s) {
                                           &score->RoundFourText, &score->TotalText};
     for (int r = 0; r < 5; ++r) {
         const float y = y0 + 52.0f + rowH * r, py = py0 + 66.0f + prowH * r;
-        kit::AddLabel(s, std::string("Row") + std::to_string(r), {90, y, 220, 56}, rows[r], 30)->portrait =
+        kit::AddLabel(s, std::string("Row") + std::to_string(r), {110, y, 210, 56}, rows[r], 30)->portrait =
             eng::CanvasRect{10, py, 150, 70};
         for (int c = 0; c < 4; ++c) {
             eng::Label* cell = kit::AddLabel(s, std::string(rows[r]) + " " + std::to_string(c),
@@ -45,7 +46,7 @@ void BuildScoreScene(eng::Scene& s) {
 
     // Under the grid, the hands the last round ended with: small face-up cards, four to a row.
     const float handY = y0 + 52.0f + rowH * 5 + 8.0f, phandY = py0 + 66.0f + prowH * 5 + 8.0f;
-    kit::AddLabel(s, "HandsRow", {90, handY, 220, 40}, "Last hands", 24)->portrait = eng::CanvasRect{20, phandY, 680, 40};
+    kit::AddLabel(s, "HandsRow", {110, handY, 210, 40}, "Last hands", 24)->portrait = eng::CanvasRect{20, phandY, 680, 40};
     s.Find("HandsRow")->GetComponent<eng::Label>()->color = {0.75f, 0.82f, 0.78f, 1.0f};
     const float cardW = 34.0f, cardH = 40.0f, gap = 6.0f;
     const float pcardW = 30.0f, pcardH = 38.0f, pgap = 3.0f;
@@ -81,5 +82,7 @@ void BuildScoreScene(eng::Scene& s) {
     // Made after the controls, so that it lies over them and takes their taps.
     score->AskLeave = kit::AddAskPanel(s, "LeaveScorePanel", "Leave this match? Its scores are lost.", "Leave",
                                        [score] { score->MenuButton(); }, "Stay");
+    // A finished match counts in the player's statistics.
+    s.CreateObject("Statistics")->AddComponent<MatchStatistics>();
     kit::AddPauseMenu(s);
 }

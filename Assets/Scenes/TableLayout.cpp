@@ -100,14 +100,16 @@ Seat UprightHuman() {
 // `row`: how far north the row lies (a two-player table brings it nearer).
 Seat UprightNorth(const std::string& name, const std::string& label, float row) {
     Seat s = North(name, label);
-    const float seat = row - 1.15f;
+    // The name, the avatar and the signs on the table's side of the row (the top of the
+    // picture is the interface's).
+    const float seat = row + 1.15f;
     s.seat = {0.0f, 0.0f, seat};
     s.slots.clear();
     for (float x : kRowOffsets) s.slots.push_back({-x, kSlotY, row});
     s.volumeCenter = {0.0f, kVolumeY, row};
     s.hold = {0.0f, 0.9f, -2.4f};
     s.sign = {1.75f, 0.03f, seat};
-    s.score = {0.0f, 0.05f, row + 1.45f};
+    s.score = {0.0f, 0.05f, row - 0.95f};
     s.scrowSign = {-2.9f, 0.1f, seat};
     return s;
 }

@@ -26,7 +26,7 @@ void DeckStack::Update() {
 
 void CardFlight::Update() {
     if (!Body) return;
-    const glm::vec3 p = transform().position();
+    const glm::vec3 p = transform().localPosition; // a card lies at the top of the scene: no parent
     const bool moving = seen_ && p != last_;
     last_ = p;
     seen_ = true;

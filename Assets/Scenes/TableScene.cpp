@@ -3,16 +3,24 @@
 #include "GameScenes.h"
 
 #include "BotController.h"
+#include "BotLevels.h"
+#include "GameSettings.h"
 #include "CartTrigger.h"
 #include "GameMaster.h"
+#include "GameSpeed.h"
+#include "StatisticsPanel.h"
 #include "HandRow.h"
 #include "PlayerControl.h"
 #include "PlayerInfo.h"
 #include "SceneKit.h"
 #include "TableCaption.h"
+#include "TableHistory.h"
+#include "HandMarks.h"
 #include "TableHint.h"
 #include "TableStatus.h"
 #include "TableLayout.h"
+#include "Tutorial.h"
+#include "TutorialScene.h"
 #include "TableLooks.h"
 #include "InterstitialAdManager.h"
 #include "Overlays.h"
@@ -143,6 +151,8 @@ void BuildTable(eng::Scene& s, int players) {
     upright.euler = L.portraitCameraEuler;
     upright.fieldOfView = L.portraitCameraFov;
     kit::AddCamera(s, wide, upright)->GetComponent<eng::Camera>()->backgroundColor = kRoom;
+    // The menu's "Learn to play": the tutorial starts before the table deals.
+    Tutorial* tutorial = players == 2 && Tutorial::Pending() ? kit::AddTutorial(s) : nullptr;
 
     // The felt: tapping it puts a picked pile card back.
     GameObject* felt = Make(s, "Table", L.felt);
@@ -265,6 +275,15 @@ void BuildTable(eng::Scene& s, int players) {
         GameObject* botObj = Make(s, seat.name, seat.seat);
         botObj->AddComponent<eng::AudioSource>();
         auto* bot = botObj->AddComponent<BotController>();
+        // Its level: the settings' (or the bench's, seat by seat).
+        const auto& perSeat = botlevel::PerSeat();
+        const BotLevel level = b < perSeat.size() ? perSeat[b] : GameSettings::play().bots;
+        bot->policy = &botlevel::PolicyFor(level);
+        if (bot->policy->Remembers()) {
+            bot->memory = botObj->AddComponent<BotMemory>();
+            bot->memory->Seat = static_cast<int>(b) + 1;
+            bot->memory->Bot = bot;
+        }
         bot->soundEffect = {snd.cardOffDeck, snd.cardOnPile};
         bot->botAnimation = {"Bot Draw " + n, "Bot Discard " + n};
         GameObject* nameLabel = Make(s, "Seat", {0.0f, 0.05f, 0.0f}, {}, botObj); // child 0
@@ -305,19 +324,19 @@ void BuildTable(eng::Scene& s, int players) {
     // What the human can do now, in one line at the top of the screen; under it, what the
     // last move was; in the corner, where the match stands. They only read the table.
     auto* hint = s.CreateObject("Hint")->AddComponent<TableHint>();
-    hint->Text = kit::AddLabel(s, "HintText", {200, 8, 880, 44}, "", 26);
-    hint->Text->Place(hint->Text->rect, Anchor::Top, {16, 4, 592, 80}, Anchor::Top);
+    // (Clear of the pause button at the left and the history strip at the right.)
+    hint->Text = kit::AddLabel(s, "HintText", {100, 4, 750, 46}, "", 26);
+    hint->Text->Place(hint->Text->rect, Anchor::Top, {108, 4, 604, 76}, Anchor::Top);
     hint->GM = gm;
     hint->PC = pc;
-    hint->blinkFor = 0.8f; // long enough to be seen
     hint->Mark = Make(s, "BasraMark", {});
     auto* ring = hint->Mark->AddComponent<eng::SpriteRenderer>();
     ring->color = {1.0f, 0.7f, 0.15f, 1.0f};
     ring->size = {layout::kCardWidth + 0.3f, layout::kCardDepth + 0.3f};
     hint->Mark->SetActive(false);
     auto* caption = s.CreateObject("Caption")->AddComponent<TableCaption>();
-    caption->Text = kit::AddLabel(s, "CaptionText", {200, 54, 880, 40}, "", 24);
-    caption->Text->Place(caption->Text->rect, Anchor::Top, {16, 88, 688, 40}, Anchor::Top);
+    caption->Text = kit::AddLabel(s, "CaptionText", {336, 54, 516, 36}, "", 24);
+    caption->Text->Place(caption->Text->rect, Anchor::Top, {108, 84, 604, 36}, Anchor::Top);
     caption->Text->color = {1.0f, 0.86f, 0.45f, 1.0f};
     caption->GM = gm;
     caption->PC = pc;
@@ -327,7 +346,50 @@ void BuildTable(eng::Scene& s, int players) {
     status->Text->color = {0.75f, 0.82f, 0.78f, 1.0f};
     status->Text->alignLeft = true;
     status->GM = gm;
+    // The table's pace (the player's speed setting), through the game-time scale.
+    s.CreateObject("Speed")->AddComponent<GameSpeed>()->GM = gm;
+    // The human's basras and scrow calls count in the statistics.
+    s.CreateObject("Statistics")->AddComponent<TableStatistics>()->GM = gm;
 
+    // The round's moves, newest first: a strip at the top right, opened and closed by a tap.
+    // The open list lies over the felt's far corner, where no card lies, and lets taps through.
+    auto* history = s.CreateObject("History")->AddComponent<TableHistory>();
+    history->GM = gm;
+    history->Strip = kit::AddButton(s, "HistoryStrip", {860, 54, 412, 40}, "Moves: none yet",
+                                    [history] { history->Toggle(); });
+    history->Strip->fontSize = 17.0f;
+    // It holds to the top-right corner; upright, under the caption across the width.
+    history->Strip->Place(history->Strip->rect, Anchor::TopRight, {16, 130, 688, 56}, Anchor::Top);
+    history->Strip->color = {0.16f, 0.2f, 0.27f, 0.95f};
+    eng::Panel* list = kit::AddPanel(s, "HistoryList", {840, 98, 432, 154});
+    list->color = {0.08f, 0.1f, 0.14f, 0.88f};
+    list->raycastTarget = false;
+    list->Place(list->rect, Anchor::TopRight, {16, 210, 688, 170}, Anchor::Top);
+    for (int i = 0; i < 6; ++i) {
+        eng::Label* line = kit::AddLabel(s, "HistoryLine" + std::to_string(i), {850, 104.0f + 24.0f * i, 414, 24}, "",
+                                         17, list->gameObject);
+        line->Place(line->rect, Anchor::TopRight, {26, 214.0f + 27.0f * i, 668, 27}, Anchor::Top);
+        line->alignLeft = true;
+        if (i > 0) line->color = {0.8f, 0.84f, 0.88f, 1.0f};
+        history->Lines.push_back(line);
+    }
+    history->List = list;
+
+    // Marks on the human's cards that a bot swapped in or looked at, and easy mode's ranks.
+    // Their texts hang on the slot markers (they never move but with the row), so that a
+    // mark coming or going is no motion.
+    auto* marks = s.CreateObject("HandMarks")->AddComponent<HandMarks>();
+    marks->GM = gm;
+    marks->PC = pc;
+    for (size_t i = 0; i < pc->CartPostion.size(); ++i) {
+        // A marker lies turned over, as its card does: turned back, the texts read from above.
+        GameObject* mark = Settled(Make(s, "Mark", {0.0f, -0.03f, -0.75f}, {0.0f, 0.0f, 180.0f}, pc->CartPostion[i]));
+        marks->Marks.push_back(kit::AddText(mark, "", 0.24f, eng::Colors::white));
+        GameObject* rank = Settled(Make(s, "Rank", {0.25f, -0.04f, 0.38f}, {0.0f, 0.0f, 180.0f}, pc->CartPostion[i]));
+        marks->Ranks.push_back(kit::AddText(rank, "", 0.22f, {0.95f, 0.92f, 0.75f, 1.0f}));
+    }
+
+    if (tutorial) kit::AddTutorialPanels(s, tutorial);
     // Last, so that it lies over everything: the pause panel (Esc, the back key).
     kit::AddPauseMenu(s);
 }

@@ -63,6 +63,7 @@ public:
     const std::string& pendingScene() const { return pending_; }
 
     void SetInput(InputSource* input) { input_ = input; } // not owned
+    InputSource* input() const { return input_; }
     void SetRenderer(Renderer* r) { renderer_ = r; }      // not owned
 
     // One frame of dt seconds of game time.

@@ -13,6 +13,10 @@
 
 #include "platform/log/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace eng {
 namespace fs = std::filesystem;
 
@@ -180,6 +184,7 @@ bool UserFolders::Write(const std::string& path, const std::string& text, std::s
         ::unlink(temp.c_str());
         return false;
     }
+    PersistUserFiles();
     return true;
 }
 
@@ -249,6 +254,62 @@ void UserFolders::KeepNewest(const std::string& folder, const std::function<bool
         // remove() takes the entry away, never what a link points to.
         if (fs::remove(fs::path(folder) / name, ec)) --left;
     }
+}
+
+// ---- files written as they go -----------------------------------------------------------
+
+bool AppendFile::Create(const std::string& path, const std::string& text, std::string& error) {
+    Close();
+    // Whole first (through a temporary file), then opened for adding.
+    return UserFolders::Write(path, text, error) && Reopen(path, error);
+}
+
+bool AppendFile::Reopen(const std::string& path, std::string& error) {
+    Close();
+    // Not through a link that took the file's place meanwhile: the file itself, or nothing.
+    const std::string notFile = UserFolders::NotAFile(path);
+    std::error_code ec;
+    if (!notFile.empty() || fs::is_symlink(path, ec)) {
+        error = Named(path) + ": " + (notFile.empty() ? std::string("is a link, not the file written") : notFile);
+        return false;
+    }
+    file_ = std::fopen(path.c_str(), "ab");
+    if (!file_) {
+        error = Named(path) + ": cannot be written: " + WhyNot(errno);
+        return false;
+    }
+    path_ = path;
+    PersistUserFiles();
+    return true;
+}
+
+void AppendFile::Add(const std::string& text) {
+    if (!file_) return;
+    std::fwrite(text.data(), 1, text.size(), file_);
+    dirty_ = true;
+}
+
+void AppendFile::Flush() {
+    if (!file_ || !dirty_) return;
+    std::fflush(file_);
+    dirty_ = false;
+    PersistUserFiles();
+}
+
+void AppendFile::Close() {
+    if (!file_) return;
+    Flush();
+    std::fclose(file_);
+    file_ = nullptr;
+}
+
+void PersistUserFiles() {
+#ifdef __EMSCRIPTEN__
+    // One write to the page's storage at a time; a change made meanwhile asks for another.
+    EM_ASM({
+        if (typeof Module.scrowPersist === 'function') Module.scrowPersist();
+    });
+#endif
 }
 
 } // namespace eng

@@ -7,6 +7,7 @@
 // through Clip (one short line, whatever the path holds).
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -55,5 +56,36 @@ public:
     // temporary file is made, as a full disk (ENOSPC) does.
     static void FailWritesWith(int error);
 };
+
+// A file written as it goes: lines are added to its end and reach the disk at each Flush,
+// so a process killed at any moment leaves every flushed line, and at worst half of the one
+// it was writing.
+class AppendFile {
+public:
+    AppendFile() = default;
+    ~AppendFile() { Close(); }
+    AppendFile(const AppendFile&) = delete;
+    AppendFile& operator=(const AppendFile&) = delete;
+    // Starts the file with `text` (replacing what was there) and keeps it open for adding;
+    // false with the reason in `error`.
+    bool Create(const std::string& path, const std::string& text, std::string& error);
+    // Keeps a file just written (UserFolders::WriteNew) open for adding.
+    bool Reopen(const std::string& path, std::string& error);
+    void Add(const std::string& text);
+    // Hands what was added to the system (and, in a browser, to the page's storage).
+    void Flush();
+    void Close();
+    bool open() const { return file_ != nullptr; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::FILE* file_ = nullptr;
+    std::string path_;
+    bool dirty_ = false;
+};
+
+// In a browser the player's folders live in the page's storage: this writes what changed
+// there (a page can be closed at any time). Elsewhere it does nothing.
+void PersistUserFiles();
 
 } // namespace eng

@@ -3,6 +3,7 @@
 // or Alt+Enter for fullscreen. It turns SDL's events into the engine's pointer input (the
 // left mouse button and a finger both tap, in drawable pixels, the same space as
 // Screen::width() x height()) and types text into the focused input field.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,14 @@ public:
     const std::string& rendererName() const;
     int samples() const;
     void Present();
+
+    // Called at once, inside Pump, when the app loses the player (the focus goes, the window
+    // is minimised or hidden, a phone puts the app in the background): what must be saved
+    // is saved then, as the app may be ended without another word.
+    void SetOnSuspend(std::function<void()> call);
+    // The keys 1, 2, 4, 8 and Space pressed during the last Pump (while no text field has
+    // the focus), in order.
+    const std::string& playbackKeys() const;
 
     bool minimized() const;
     bool fullscreen() const;

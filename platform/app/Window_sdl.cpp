@@ -139,6 +139,8 @@ struct Window::Impl {
     int events = 0; // handled by the last Pump
     bool exposed = false;
     bool textInput = false;
+    std::function<void()> onSuspend;
+    std::string keys;
     std::string renderer;
     int samples = 0;
 
@@ -288,6 +290,8 @@ bool Window::Pump(int waitMs) {
     bool have = waitMs > 0 ? SDL_WaitEventTimeout(&ev, waitMs) != 0 : SDL_PollEvent(&ev) != 0;
     m.events = 0;
     m.exposed = false;
+    m.keys.clear();
+    bool suspended = false;
     if (g_hangUp) open = false;
     while (have) {
         ++m.events;
@@ -309,9 +313,14 @@ bool Window::Pump(int waitMs) {
                 open = false;
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
                 m.pointer.Add(SdlPointer::Kind::Suspend, {});
+            // (A page hidden in a browser comes as the window hidden.)
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                ev.window.event == SDL_WINDOWEVENT_HIDDEN)
+                suspended = true;
             break;
         case SDL_APP_WILLENTERBACKGROUND: // a phone's app switcher, a call
             m.pointer.Add(SdlPointer::Kind::Suspend, {});
+            suspended = true;
             break;
         case SDL_KEYDOWN: {
             const SDL_Keycode k = ev.key.keysym.sym;
@@ -321,6 +330,9 @@ bool Window::Pump(int waitMs) {
                 // Esc first lets go of the text field; otherwise it is the back key.
                 if (InputField* f = FocusedField()) f->focused = false;
                 else if (!ev.key.repeat) m.pointer.Add(SdlPointer::Kind::Back, {});
+            } else if (!FocusedField() && !ev.key.repeat &&
+                       (k == SDLK_1 || k == SDLK_2 || k == SDLK_4 || k == SDLK_8 || k == SDLK_SPACE)) {
+                m.keys += k == SDLK_SPACE ? ' ' : static_cast<char>('0' + (k - SDLK_0));
             } else if (InputField* f = FocusedField()) {
                 const bool ctrl = (ev.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
                 if (k == SDLK_BACKSPACE) f->Backspace();
@@ -379,8 +391,13 @@ bool Window::Pump(int waitMs) {
     const Uint32 f = SDL_GetWindowFlags(m.window);
     if (f & SDL_WINDOW_MINIMIZED) m.minimized = true;
     m.SyncScreen();
+    if (suspended && m.onSuspend) m.onSuspend();
     return open;
 }
+
+void Window::SetOnSuspend(std::function<void()> call) { impl_->onSuspend = std::move(call); }
+
+const std::string& Window::playbackKeys() const { return impl_->keys; }
 
 void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
 

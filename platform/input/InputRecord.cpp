@@ -46,8 +46,12 @@ std::string Coordinate(float v) {
 bool ReadCoordinate(const std::string& s, float& out) {
     const bool negative = !s.empty() && s[0] == '-';
     double v = 0;
-    if (!DecimalNumber(negative ? std::string_view(s).substr(1) : std::string_view(s), 1e6, v) || v >= 1e6) return false;
-    out = static_cast<float>(negative ? -v : v);
+    if (!DecimalNumber(negative ? std::string_view(s).substr(1) : std::string_view(s), 1e6, v)) return false;
+    // The bound on the float the point becomes (999999.97 rounds up to 1000000), so that what
+    // is read is what the writer writes back and reads again.
+    const float f = static_cast<float>(negative ? -v : v);
+    if (!(f > -1e6f && f < 1e6f)) return false;
+    out = f;
     return true;
 }
 
@@ -112,6 +116,14 @@ bool InputEvent::Parse(const std::string& line, InputEvent& out, std::string& pr
 void RecordingInput::Start(int64_t originFrame) {
     origin_ = originFrame;
     events_.clear();
+    scale = glm::vec2(1.0f);
+    skippingPress_ = false;
+    recording_ = true;
+}
+
+void RecordingInput::Resume(int64_t originFrame, std::vector<InputEvent> events) {
+    origin_ = originFrame;
+    events_ = std::move(events);
     skippingPress_ = false;
     recording_ = true;
 }
@@ -120,9 +132,14 @@ int64_t RecordingInput::FramesSoFar() const { return CurrentFrame() - origin_; }
 
 PointerState RecordingInput::Poll() {
     PointerState s = inner_ ? inner_->Poll() : PointerState{};
+    if (suspendNext_) s.suspended = true;
+    suspendNext_ = false;
     if (!recording_ || !s.Any()) return s;
     const int64_t frame = CurrentFrame() - origin_;
-    auto keep = [&](InputEvent::Kind k) { events_.push_back({frame, k, s.position}); };
+    auto keep = [&](InputEvent::Kind k) {
+        events_.push_back({frame, k, s.position * scale});
+        if (onEvent) onEvent(events_.back());
+    };
     bool down = s.downThisFrame, up = s.upThisFrame;
     if (down) skippingPress_ = notForTheGame && notForTheGame(s.position);
     if (skippingPress_) {

@@ -30,22 +30,36 @@ public:
     explicit RecordingInput(InputSource* inner = nullptr) : inner_(inner) {}
     void SetInner(InputSource* inner) { inner_ = inner; }
     PointerState Poll() override;
+    // What the inner source says: recording adds no input of its own.
+    int64_t QuietFramesAhead(int64_t frame) const override {
+        return inner_ ? inner_->QuietFramesAhead(frame) : INT64_MAX;
+    }
 
     // A new recording; frames count from `originFrame` (the engine's frame number).
     void Start(int64_t originFrame);
+    // Goes on with a recording made before (a match rebuilt from its record).
+    void Resume(int64_t originFrame, std::vector<InputEvent> events);
     void Stop() { recording_ = false; }
     bool recording() const { return recording_; }
+    // The next Poll brings a suspend as well (recorded like one from the window).
+    void SuspendNextFrame() { suspendNext_ = true; }
     const std::vector<InputEvent>& events() const { return events_; }
     int64_t FramesSoFar() const; // since the origin
 
     // Presses the game never sees (an advert over it) are handed on but not kept, nor are
     // their releases.
     std::function<bool(const glm::vec2&)> notForTheGame;
+    // Recorded positions are the polled ones times this (a record made on a screen of
+    // another size goes on in its own pixels); a new recording sets it back to 1.
+    glm::vec2 scale{1.0f};
+    // Told of each input kept, as it comes.
+    std::function<void(const InputEvent&)> onEvent;
 
 private:
     InputSource* inner_;
     bool recording_ = false;
     bool skippingPress_ = false;
+    bool suspendNext_ = false;
     int64_t origin_ = 0;
     std::vector<InputEvent> events_;
 };

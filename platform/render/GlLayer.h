@@ -1,6 +1,7 @@
 #pragma once
 // The table's layer: the last picture of a frame with a world in it, kept offscreen with its
-// depth. A frame compares its DrawList with the one drawn into the layer, item by item, and
+// depth (or, where the window keeps its picture across a swap, in the window itself: then
+// only the record of what it shows is kept here). A frame compares its DrawList with the one drawn into the layer, item by item, and
 // draws again only the rectangles where they differ (the moving pieces, where they were and
 // where they are, their shadows, a label that changed), each clipped to its rectangle and
 // with only the items that reach into it, in the same order as a whole frame; then the layer
@@ -39,8 +40,8 @@ public:
     std::vector<glm::vec4> Damage(const DrawList& list, const ItemBounds& bounds);
 
     GLuint framebuffer() const { return fbo_; }
-    // Copies the picture to the window's framebuffer (left bound).
-    void Show() const;
+    // Draws the picture over the whole window's framebuffer (left bound) as one quad.
+    void Show(Shaders& shaders) const;
 
 private:
     struct Entry {
@@ -50,7 +51,7 @@ private:
     std::vector<Entry> last_;
     uint64_t lastFrame_ = 0;
     bool valid_ = false;
-    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+    GLuint fbo_ = 0, color_ = 0, depth_ = 0; // color_: a texture, depth_: a renderbuffer
     int w_ = 0, h_ = 0;
 };
 

@@ -55,7 +55,7 @@ std::vector<glm::vec4> Merge(std::vector<glm::vec4> rects, const glm::vec4& all)
 
 Layer::~Layer() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (color_) glDeleteRenderbuffers(1, &color_);
+    if (color_) glDeleteTextures(1, &color_);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
 }
 
@@ -69,16 +69,21 @@ bool Layer::Fit(int w, int h) {
     if (fbo_ && w == w_ && h == h_) return true;
     if (!fbo_) {
         glGenFramebuffers(1, &fbo_);
-        glGenRenderbuffers(1, &color_);
+        glGenTextures(1, &color_);
         glGenRenderbuffers(1, &depth_);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, color_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindTexture(GL_TEXTURE_2D, color_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -89,6 +94,7 @@ bool Layer::Fit(int w, int h) {
 }
 
 std::vector<glm::vec4> Layer::Damage(const DrawList& list, const ItemBounds& bounds) {
+    const glm::vec4 all{0.0f, 0.0f, static_cast<float>(list.screenW), static_cast<float>(list.screenH)};
     // The items in the order a whole frame draws them: the pieces far to near, the
     // see-through things far to near, the interface.
     std::vector<Entry> now;
@@ -106,7 +112,6 @@ std::vector<glm::vec4> Layer::Damage(const DrawList& list, const ItemBounds& bou
     }
     for (size_t i = 0; i < list.canvas.size(); ++i) now.push_back({ItemDigest(list.canvas[i]) ^ canvas, bounds.canvas[i]});
 
-    const glm::vec4 all{0.0f, 0.0f, static_cast<float>(w_), static_cast<float>(h_)};
     const uint64_t frame = FrameDigest(list);
     std::vector<glm::vec4> damage;
     if (!valid_ || frame != lastFrame_) {
@@ -137,12 +142,19 @@ std::vector<glm::vec4> Layer::Damage(const DrawList& list, const ItemBounds& bou
     return Merge(std::move(damage), all);
 }
 
-void Layer::Show() const {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, w_, h_, 0, 0, w_, h_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+void Layer::Show(Shaders& shaders) const {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glViewport(0, 0, w_, h_);
+    shaders.Reset();
+    const Program* p = shaders.Use(Kind::Copy);
+    if (!p) return;
+    shaders.Bind(color_);
+    shaders.Draw(shaders.canvasQuad, 0, 6);
+    glBindVertexArray(0);
 }
 
 } // namespace eng::gl

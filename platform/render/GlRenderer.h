@@ -37,6 +37,9 @@ public:
     // The table's layer (GlLayer.h): on by default; off, every frame is drawn whole (the
     // benchmarks' frame with nothing cached, the tests' picture to compare with).
     void SetLayer(bool on);
+    // Tests: keep the picture in the offscreen layer and copy it to the window every frame even
+    // where the window keeps its own picture (as phones and browsers do not).
+    void KeepInLayerOnly(bool on);
     // The picture kept in the layer is stale (the window was exposed): the next frame is drawn whole.
     void Invalidate();
     // The GL context was lost and made again: the layer's GL names are gone.

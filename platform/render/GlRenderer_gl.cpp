@@ -1,6 +1,7 @@
 #include "GlRenderer.h"
 
 #include <cmath>
+#include <array>
 #include <cstdio>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -25,7 +26,28 @@ struct GlRenderer::Impl {
     bool useLayer = true;
     bool layerBroken = false; // the driver could not make it: frames are drawn whole
     bool multisampled = false;
+    bool offscreenOnly = false;
     FrameStats last;
+
+    // Whether the window's back buffer keeps its picture across a swap (Mesa's GLX does; a
+    // browser's canvas and most phones do not). Then the damaged rectangles are drawn straight
+    // into it and the layer's copy is spared: a software renderer spends most of a still
+    // frame on that copy. Found out by probes: a few pixels read after a frame is drawn must
+    // read the same before the next is, and not all alike (a uniform picture proves nothing).
+    enum class Keeps { Unknown, Yes, No } keeps = Keeps::Unknown;
+    static constexpr int kProbes = 8;
+    std::array<uint32_t, kProbes> probes{};
+    bool probed = false;
+    int probeW = 0, probeH = 0;
+
+    std::array<uint32_t, kProbes> ReadProbes(int w, int h) const {
+        std::array<uint32_t, kProbes> out{};
+        for (int i = 0; i < kProbes; ++i) {
+            const int x = (w - 1) * (2 * i + 1) / (2 * kProbes), y = (h - 1) * ((i * 5) % kProbes) / kProbes;
+            glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &out[static_cast<size_t>(i)]);
+        }
+        return out;
+    }
 
     // One pass of the frame over the clip: the bars, the viewport's clear, the world, the interface.
     void Pass(gl::Frame& frame) {
@@ -83,8 +105,18 @@ bool GlRenderer::hasFont() const { return impl_->fonts.ok(); }
 const std::string& GlRenderer::fontError() const { return impl_->fontError; }
 size_t GlRenderer::cachedTextures() const { return impl_->textures.size(); }
 void GlRenderer::SetLayer(bool on) { impl_->useLayer = on; }
-void GlRenderer::Invalidate() { impl_->layer.Forget(); }
-void GlRenderer::ContextLost() { impl_->layer.Drop(); }
+void GlRenderer::Invalidate() {
+    impl_->layer.Forget();
+    impl_->probed = false;
+}
+void GlRenderer::ContextLost() {
+    impl_->layer.Drop();
+    impl_->probed = false;
+}
+void GlRenderer::KeepInLayerOnly(bool on) {
+    impl_->offscreenOnly = on;
+    impl_->layer.Forget();
+}
 GlRenderer::FrameStats GlRenderer::lastFrame() const { return impl_->last; }
 
 void GlRenderer::Render() { Draw(CollectDrawList()); }
@@ -101,20 +133,42 @@ void GlRenderer::Draw(const DrawList& list) {
 
     // The layer pays where there is a table: a canvas alone costs little to draw whole.
     const bool table = ok() && list.camera && list.world && !list.boxes.empty();
-    if (table && m.useLayer && !m.multisampled && !m.layerBroken && !m.layer.Fit(list.screenW, list.screenH)) {
-        std::fprintf(stderr, "the renderer could not keep the table's picture offscreen; every frame is drawn whole\n");
-        m.layerBroken = true;
-    }
     if (!table || !m.useLayer || m.multisampled || m.layerBroken) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         m.Pass(frame);
+        m.probed = false; // the window holds a picture the layer's record does not know
         m.textures.EndFrame();
         return;
     }
+    const glm::vec4 all{0.0f, 0.0f, W, H};
+    // Straight into the window while it keeps its picture (checked before every frame).
+    bool direct = false, whole = false;
+    if (!m.offscreenOnly && m.keeps != Impl::Keeps::No) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        const bool same = m.probed && m.probeW == list.screenW && m.probeH == list.screenH &&
+                          m.ReadProbes(list.screenW, list.screenH) == m.probes;
+        bool varied = false;
+        for (uint32_t p : m.probes) varied = varied || p != m.probes[0];
+        if (same && varied) m.keeps = Impl::Keeps::Yes;
+        else if (m.probed && !same && m.keeps == Impl::Keeps::Unknown) m.keeps = Impl::Keeps::No;
+        direct = m.keeps != Impl::Keeps::No;
+        whole = !same || m.keeps != Impl::Keeps::Yes;
+    }
+    if (!direct) {
+        if (!m.layer.Fit(list.screenW, list.screenH)) {
+            std::fprintf(stderr, "the renderer could not keep the table's picture offscreen; every frame is drawn whole\n");
+            m.layerBroken = true;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            m.Pass(frame);
+            m.textures.EndFrame();
+            return;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, m.layer.framebuffer());
+    }
     gl::MeasureWorld(frame, m.bounds);
     gl::MeasureCanvas(frame, m.bounds);
-    const std::vector<glm::vec4> damage = m.layer.Damage(list, m.bounds);
-    glBindFramebuffer(GL_FRAMEBUFFER, m.layer.framebuffer());
+    std::vector<glm::vec4> damage = m.layer.Damage(list, m.bounds);
+    if (whole) damage = {all};
     frame.bounds = &m.bounds;
     float area = 0.0f;
     for (const glm::vec4& r : damage) {
@@ -122,7 +176,14 @@ void GlRenderer::Draw(const DrawList& list) {
         m.Pass(frame);
         area += (r.z - r.x) * (r.w - r.y);
     }
-    m.layer.Show();
+    if (direct) {
+        m.probes = m.ReadProbes(list.screenW, list.screenH);
+        m.probed = true;
+        m.probeW = list.screenW;
+        m.probeH = list.screenH;
+    } else {
+        m.layer.Show(m.shaders);
+    }
     m.last.kind = damage.empty() ? FrameStats::Kind::Still : FrameStats::Kind::Partial;
     m.last.share = area / std::max(W * H, 1.0f);
     if (m.last.share >= 0.999f) m.last.kind = FrameStats::Kind::Whole;

@@ -247,6 +247,29 @@ void main() {
 }
 )";
 
+// The unit canvas quad spread over the viewport, its picture fetched texel for texel.
+const char* kCopyVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUV;
+out vec2 vUV;
+void main() {
+    gl_Position = vec4(aPos.xy * 2.0 - 1.0, 0.0, 1.0);
+    vUV = aUV;
+}
+)";
+
+// A plain fetch, so that a software renderer can take its fast path for a picture copied
+// unchanged (llvmpipe's does about a memory copy's work).
+const char* kCopyFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUV;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTex, vUV);
+}
+)";
+
 struct Source {
     const char* vertex;
     const char* fragment;
@@ -263,6 +286,7 @@ Source SourceOf(Kind k) {
     case Kind::Shape: return {kShapeVertex, kShapeFragment, kRoundedBox};
     case Kind::Shadow: return {kShadowVertex, kShadowFragment};
     case Kind::Fringe: return {kFringeVertex, kFringeFragment, nullptr, kLighting};
+    case Kind::Copy: return {kCopyVertex, kCopyFragment};
     default: return {kPlainVertex, kFlatFragment};
     }
 }
@@ -276,6 +300,7 @@ const char* NameOf(Kind k) {
     case Kind::Shape: return "shape";
     case Kind::Shadow: return "shadow";
     case Kind::Fringe: return "fringe";
+    case Kind::Copy: return "copy";
     default: return "flat";
     }
 }

@@ -306,6 +306,45 @@ async function repeatVisit(url) {
   console.log(`browser_test: bench repeat visit: menu after ${Math.round(t)} ms (from the service worker: ${kept})`);
 }
 
+// The page reloaded in the middle of a round (as a phone's browser does to a tab it had
+// put away): the menu offers to continue the match, a setting changed before a reload is
+// kept, and Continue brings back the table paused, the drawn card still in hand.
+async function reloadAndContinue(page) {
+  await sleep(2500); // past the record's next flush, which the page's storage keeps
+  const reload = async () => {
+    page.scene = "";
+    page.buttons.clear();
+    page.objects.clear();
+    await page.page.send("Page.reload", {});
+    await page.button("Play offline", 120);
+  };
+  await reload();
+  const label = "Continue (round 1 of 4, 4 players)";
+  await page.button(label, 10);
+  await sleep(500);
+  await page.screenshot("continue-menu.png");
+  // A setting, changed and then found again after another reload.
+  await page.tap(await page.button("Sound"));
+  await page.tap(await page.button("Sound: on"));
+  await page.button("Sound: off", 10);
+  await page.tap(await page.button("Close"));
+  await sleep(1500);
+  await reload();
+  await page.tap(await page.button("Sound"));
+  await page.button("Sound: off", 10);
+  await page.tap(await page.button("Sound: off"));
+  await page.tap(await page.button("Close"));
+  await page.tap(await page.button(label, 10));
+  await page.button("Resume", 60);
+  await sleep(500);
+  await page.screenshot("continued-paused.png");
+  await page.tap(await page.button("Resume"));
+  await page.shown("tag:Pass", 30); // the drawn card, still held
+  await sleep(1000);
+  await page.screenshot("continued.png");
+  console.log("browser_test: reloaded in the middle of a round: Continue brought the table back, the setting was kept");
+}
+
 async function main() {
   rmSync(outDir, { recursive: true, force: true });
   mkdirSync(outDir, { recursive: true });
@@ -380,6 +419,7 @@ async function main() {
 
   execFileSync("bash", [join(here, "..", "..", "tests", "window", "check_pictures.sh"), outDir, "menu.png", "table.png", "drawn.png"], { stdio: "inherit" });
 
+  await reloadAndContinue(page);
   if (wantMatch) await playMatch(page);
   if (wantBench) await bareBench(base);
   if (wantBench) await repeatVisit(url);

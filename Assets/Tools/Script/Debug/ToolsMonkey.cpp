@@ -1,13 +1,18 @@
 #include "ToolsMonkey.h"
+#include "MatchReplay.h"
+
+#include <memory>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "BotController.h"
 #include "CardPlaces.h"
 #include "GameMaster.h"
+#include "MatchReplay.h"
 #include "MatchRules.h"
 #include "PlayerControl.h"
 #include "SceneNames.h"
@@ -218,6 +223,14 @@ MonkeyResult RunMonkey(const MonkeyOptions& o) {
     MonkeyResult res;
     eng::Random::Seed(o.seed);
     Game table;
+    std::unique_ptr<MatchRecorder> recorder;
+    if (!o.record.empty()) {
+        recorder = std::make_unique<MatchRecorder>(&table.input);
+        recorder->file = o.record;
+        recorder->nextSeed = [&o, n = uint64_t{0}]() mutable { return o.seed + n++; };
+        table.engine.SetInput(&recorder->input());
+        table.engine.onSceneLoaded = [&recorder](const std::string& name) { recorder->SceneLoaded(name); };
+    }
     Monkey monkey(table, o.seed);
     const double start = eng::Time::time();
     int match = 0;
@@ -233,6 +246,7 @@ MonkeyResult RunMonkey(const MonkeyOptions& o) {
         std::string fault = runner.Play(
             chunk, [&] { monkey.BeforeFrame(); },
             [&]() -> std::string {
+                if (recorder) recorder->AfterFrame();
                 std::string f = CheckTableFrame(table);
                 if (f.empty() && runner.justCounted) {
                     const RoundResult& r = *runner.justCounted;
@@ -266,6 +280,13 @@ MonkeyResult RunMonkey(const MonkeyOptions& o) {
             break;
         }
         ++match;
+    }
+    if (recorder) {
+        // Left where the run stopped: unfinished, up to the violation's frame.
+        recorder->Finish();
+        res.recordError = recorder->error();
+        table.engine.onSceneLoaded = nullptr;
+        table.engine.SetInput(&table.input);
     }
     res.taps = monkey.taps;
     res.answers = monkey.answers;

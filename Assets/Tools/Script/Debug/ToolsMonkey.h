@@ -27,6 +27,7 @@ struct MonkeyResult {
     int64_t skipped = 0; // of the frames, the quiet ones passed over without being run
     int taps = 0, answers = 0, scrowCalls = 0, deckEnds = 0;
     double gameSeconds = 0;
+    std::string recordError; // with MonkeyOptions::record: why the record was not written
 };
 
 struct MonkeyOptions {
@@ -34,6 +35,10 @@ struct MonkeyOptions {
     int rounds = 10;
     int players = 0;               // 2 or 4; 0: the tables take turns, match by match
     double maxRoundSeconds = 1800; // the bound of game time for one round
+    // Records each match into this file as it goes (each match over the one before), so that
+    // a violation comes with the record of its match. Each match is then dealt from a seed
+    // of its own (the seed, the seed + 1, ...), which the record names.
+    std::string record;
 };
 
 // Runs from the menu. The game's random source is seeded from the seed as well.

@@ -27,6 +27,7 @@
 
 #include <string>
 
+#include "BotLevels.h"
 #include "BotPolicy.h"
 #include "CardID.h"
 #include "GameMaster.h"
@@ -72,6 +73,14 @@ BotView BotController::View(int drawn) const {
     if (GM->PC) v.otherHands.push_back(static_cast<int>(GM->PC->Cards.size()));
     for (const BotController* other : GM->BC)
         if (other != this) v.otherHands.push_back(static_cast<int>(other->Cards.size()));
+    const BotPolicy& rules = policy ? *policy : NormalPolicy::Get();
+    if (rules.Remembers() && memory) {
+        v.seen = memory->SeenIn(Cards);
+        if (GM->PC) v.othersSeen.push_back(memory->SeenIn(GM->PC->Cards));
+        for (const BotController* other : GM->BC)
+            if (other != this) v.othersSeen.push_back(memory->SeenIn(other->Cards));
+    }
+    if (rules.WantsChance()) v.chance = eng::Random::Range(0, 100);
     return v;
 }
 
@@ -116,6 +125,8 @@ void BotController::CarryOut(const Decision& d) {
     const bool inHand = d.slot >= 0 && d.slot < count;
     switch (d.act) {
     case Decision::Act::Swap: {
+        takeFrom_ = d.takeFrom;
+        takeSlot_ = d.takeSlot;
         const int give = d.slot >= 0 ? d.slot : eng::Random::Range(0, count);
         FirstCard = count > 0 && give < count ? Cards[static_cast<size_t>(give)] : nullptr;
         if (FirstCard) {
@@ -300,10 +311,28 @@ void BotController::PickSwapTarget() {
     eng::Log::Info("here-1");
     ScondCard = nullptr;
     if (AllCards.empty()) return;
+    // The card the policy chose, if it is still there; otherwise any, by chance.
+    if (eng::GameObject* chosen = ChosenTarget()) {
+        ScondCard = chosen;
+        playerCartPos = ScondCard->transform.position();
+        PlayerCartRota = ScondCard->transform.eulerAngles();
+        return;
+    }
     const int i = eng::Random::Range(0, static_cast<int>(AllCards.size()));
     ScondCard = AllCards[static_cast<size_t>(i)];
     playerCartPos = ScondCard->transform.position();
     PlayerCartRota = ScondCard->transform.eulerAngles();
+}
+
+eng::GameObject* BotController::ChosenTarget() const {
+    if (takeFrom_ < 0 || takeSlot_ < 0) return nullptr;
+    std::vector<const std::vector<eng::GameObject*>*> hands;
+    if (GM->PC) hands.push_back(&GM->PC->Cards);
+    for (const BotController* other : GM->BC)
+        if (other != this) hands.push_back(&other->Cards);
+    if (takeFrom_ >= static_cast<int>(hands.size())) return nullptr;
+    const auto& hand = *hands[static_cast<size_t>(takeFrom_)];
+    return takeSlot_ < static_cast<int>(hand.size()) ? hand[static_cast<size_t>(takeSlot_)] : nullptr;
 }
 
 // Every card of every other player is a candidate, once; the last pick stands.

@@ -11,6 +11,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/time/Sequence.h"
 
+class BotMemory;
 class GameMaster;
 
 class BotController : public eng::ComponentOf<BotController> {
@@ -46,6 +47,8 @@ public:
     // The rules it plays by (BotPolicy.h), NormalPolicy unless set. The policy decides; this
     // component only carries the decision out.
     const BotPolicy* policy = &NormalPolicy::Get();
+    // What the seat has seen, for a policy that remembers (BotLevels.h); null otherwise.
+    BotMemory* memory = nullptr;
 
     // The bot's turn: ask the policy, then start the move.
     void GetNewCart();
@@ -69,6 +72,9 @@ private:
     void CarryOut(const Decision& decision);
     bool KeepSettled() const;
     void PickSwapTarget();
+    eng::GameObject* ChosenTarget() const; // the swap's card to take, as the policy chose it
+    int takeFrom_ = -1;
+    int takeSlot_ = -1;
 
     void Announce(Move move, const eng::GameObject* card = nullptr, const eng::GameObject* other = nullptr,
                   bool fromPile = false) const;

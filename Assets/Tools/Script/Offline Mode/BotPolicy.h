@@ -22,6 +22,12 @@ struct BotView {
     int drawn = 0;                 // ID of the card just drawn, 0 before drawing
     bool called = false;           // the bot made the scrow call on its last turn
     std::vector<int> otherHands;   // how many cards each other player holds, seat by seat
+    // For a policy that remembers (BotPolicy::Remembers): what the seat has seen of the cards
+    // now in each hand, slot by slot, 0 for a card it has not seen. Such a policy reads these
+    // and never `hand`.
+    std::vector<int> seen;                    // its own hand
+    std::vector<std::vector<int>> othersSeen; // each other player's, in the order of otherHands
+    int chance = -1; // for a policy that asks for one (BotPolicy::WantsChance): a roll in [0, 100)
 };
 
 struct Decision {
@@ -40,6 +46,9 @@ struct Decision {
     int slot = -1;
     int knowing = 0; // the known entries after the move
     int total = 0;   // the known total the scrow test added up (0 when the hand was not all known)
+    // Swap: the card to take, as an index into otherHands and a slot (-1: any, by chance).
+    int takeFrom = -1;
+    int takeSlot = -1;
     bool operator==(const Decision&) const = default;
 };
 const char* NameOf(Decision::Act act);
@@ -49,6 +58,10 @@ public:
     virtual ~BotPolicy() = default;
     virtual Decision Decide(const BotView& view) const = 0;
     virtual const char* Name() const = 0;
+    // The view then carries what the seat has seen (BotView::seen, othersSeen).
+    virtual bool Remembers() const { return false; }
+    // The view then carries a roll of chance (BotView::chance).
+    virtual bool WantsChance() const { return false; }
 };
 
 // The rules every bot has played by:

@@ -4,6 +4,7 @@
 #include "GameMaster.h"
 #include "MatchResult.h"
 #include "TablePlumbing.h"
+#include "TableHistory.h"
 #include "TableRules.h"
 #include "platform/app/Engine.h"
 #include "platform/time/Time.h"
@@ -40,13 +41,7 @@ std::string TableCaption::CaptionFor(const GameMaster& gm, const MoveEvent& e) {
     case Move::Draw: return who + " drew a card";
     case Move::TakePile: return who + " took " + TheCard(e.cardId) + " from the pile";
     case Move::Keep: return e.fromPile ? std::string() : who + " drew and kept a card";
-    case Move::Discard:
-        switch (e.power) {
-        case table::Power::Swap: return who + " discarded an 11: a swap";
-        case table::Power::LookAll: return who + " discarded a 12: a look at every hand";
-        case table::Power::Throw: return who + " discarded a 13: a card thrown away";
-        default: return who + " discarded " + TheCard(e.cardId);
-        }
+    case Move::Discard: return TableHistory::DiscardLine(who, e);
     case Move::Look: return who + " looked at every hand"; // a bot looks only with a 12
     case Move::Throw: return who + " threw away its " + std::to_string(e.cardId);
     case Move::Swap: return who + " swapped a card with " + (e.otherSeat == 0 ? "yours" : SeatLabel(gm, e.otherSeat) + "'s");

@@ -4,42 +4,122 @@
 #include "GameMaster.h"
 #include "PlayerControl.h"
 #include "PlayerInfo.h"
+#include "MatchResult.h"
 #include "TableJournal.h"
+#include "TablePlumbing.h"
 #include "platform/input/Input.h"
 #include "platform/app/Engine.h"
 #include "platform/time/Time.h"
 
-const char* TableHint::HintFor(const GameMaster& gm, const PlayerControl& pc) {
-    if (!gm.GameStart) return "Dealing... look at your first two cards.";
-    if (!gm.ScoreText.empty() && gm.ScoreText[0]->gameObject->activeSelf())
-        return "Round over: the lowest hand (in green) scores 0, the others score their total.";
-    // The powers: the table's prompt says what to do, so the bar says nothing more, but for
-    // the swap's second step.
-    const bool prompt = pc.CardInfo && pc.CardInfo->gameObject->activeSelf();
+namespace {
+
+// The bot that has made the scrow call, by its seat's name ("Bot 2"); "" for none.
+std::string Caller(const GameMaster& gm) {
+    for (size_t b = 0; b < gm.BC.size(); ++b)
+        if (gm.BC[b]->winner) return match::SeatName(static_cast<int>(b) + 1);
+    return "";
+}
+
+// The bot whose move it is (its turn sign is lit); "" when no bot's is.
+std::string Mover(const GameMaster& gm) {
+    for (size_t b = 0; b < gm.BotGreenSign.size() && b < gm.BC.size(); ++b)
+        if (gm.BotGreenSign[b] && gm.BotGreenSign[b]->activeSelf()) return match::SeatName(static_cast<int>(b) + 1);
+    return "";
+}
+
+// "Bot 1's" for a card a bot holds, "the other player's" otherwise.
+std::string WhoseCard(const GameMaster& gm, const eng::GameObject* card) {
+    for (size_t b = 0; b < gm.BC.size(); ++b)
+        if (table::IndexIn(gm.BC[b]->Cards, card) >= 0) return match::SeatName(static_cast<int>(b) + 1) + "'s";
+    return "the other player's";
+}
+
+} // namespace
+
+std::string TableHint::HintFor(const GameMaster& gm, const PlayerControl& pc) {
+    std::string out;
+    HintFor(gm, pc, out);
+    return out;
+}
+
+// Written into `out` piece by piece, so that the bar's text is made every frame without
+// taking memory once `out` has grown.
+void TableHint::HintFor(const GameMaster& gm, const PlayerControl& pc, std::string& out) {
+    out.clear();
+    if (!gm.GameStart) {
+        out = "Dealing... look at your first two cards.";
+        return;
+    }
+    if (!gm.ScoreText.empty() && gm.ScoreText[0]->gameObject->activeSelf()) {
+        out = "Round over: the lowest hand (in green) scores 0, the others score their total.";
+        return;
+    }
+    const std::string caller = Caller(gm);
+    const bool panel = pc.playerInfo && pc.playerInfo->open;
     switch (HumanTurnOf(pc)) {
-    case HumanTurn::Prompt: return "Basra: is the marked card the same as the pile top?";
+    case HumanTurn::Prompt: out = "Basra: is the marked card the same as the pile top? Yes or No."; return;
     case HumanTurn::Open:
-        return gm.LastCard ? "Your turn: tap the deck, take the pile top, or tap your card for a basra."
-                           : "Your turn: tap the deck to draw a card.";
-    case HumanTurn::Drawn: return "Tap one of your cards to keep the new card, or PASS to discard it.";
-    case HumanTurn::Picked: return "Tap one of your cards to swap in the pile card, or the table to put it back.";
-    case HumanTurn::LookOwn: return prompt ? "" : "Tap one of your cards to look at it.";
-    case HumanTurn::LookOther: return prompt ? "" : "Tap a card of another player to look at it.";
+        if (panel) {
+            out = "Tap SCROW! to end the round: every bot then plays once more.";
+            return;
+        }
+        if (caller.empty()) {
+            out = "Your turn: ";
+        } else {
+            out = "Last turn: ";
+            out += caller;
+            out += " called scrow. Now ";
+        }
+        out += gm.LastCard ? "tap the deck, take the pile top, or tap your card for a basra."
+                           : "tap the deck to draw a card.";
+        return;
+    case HumanTurn::Drawn: out = "Tap one of your cards to keep the new card, or PASS to discard it."; return;
+    case HumanTurn::Picked: out = "Tap one of your cards to swap in the pile card, or the table to put it back."; return;
+    case HumanTurn::Keeping: out = "The new card goes into your hand, and yours onto the pile."; return;
+    case HumanTurn::KeepingFromPile: out = "The pile's card goes into your hand, and yours onto the pile."; return;
+    case HumanTurn::LookOwn: out = "Tap one of your cards to look at it."; return;
+    case HumanTurn::LookOther: out = "Tap a card of another player to look at it."; return;
     case HumanTurn::Swap:
-        if (pc.FirstCard && !pc.ScondCard) return "Your card is marked red: now tap a card of another player.";
-        return prompt ? "" : "Tap the card of yours you want to give away.";
-    case HumanTurn::LookAll: return prompt ? "" : "Tap one card in each hand to look at it.";
+        if (pc.FirstCard && pc.ScondCard) {
+            out = "Swapping: your card and ";
+            out += WhoseCard(gm, pc.ScondCard);
+            out += " card change places.";
+        } else if (pc.FirstCard) {
+            out = "Your card is marked red: now tap a card of another player to swap with.";
+        } else {
+            out = "Swap: tap the card of yours you want to give away.";
+        }
+        return;
+    case HumanTurn::LookAll:
+        out = "Tap one card of each hand, yours too, to look at it (";
+        out += std::to_string(pc.DoneCardLooking);
+        out += " of ";
+        out += std::to_string(gm.BC.size() + 1);
+        out += " done).";
+        return;
     case HumanTurn::Throw:
-        if (!pc.removedCard) return prompt ? "" : "Tap the card of yours to throw away.";
-        break; // the thrown card is on its way to the pile
+        out = pc.removedCard ? "Your card goes onto the pile." : "Tap the card of yours to throw away.";
+        return;
+    case HumanTurn::Penalty: out = "Wrong basra: the pile's top card comes into your hand."; return;
     case HumanTurn::Waiting:
-    case HumanTurn::Keeping:
-    case HumanTurn::KeepingFromPile:
-    case HumanTurn::Penalty:
     case HumanTurn::Invalid: break;
     }
-    if (pc.PlayerScrowed) return "Scrow! Everyone else has one more turn.";
-    return "Wait for the others...";
+    if (pc.PlayerScrowed) {
+        out = "You called scrow: every bot plays once more. ";
+    } else if (!caller.empty()) {
+        out = caller;
+        out += " called scrow: one more turn each. ";
+    } else if (panel) {
+        out = "The scrow call is made at the start of your turn. ";
+    }
+    const std::string mover = Mover(gm);
+    if (mover.empty()) {
+        out += "Wait for the others...";
+    } else {
+        out += "Wait for ";
+        out += mover;
+        out += "...";
+    }
 }
 
 void TableHint::Start() {
@@ -70,7 +150,8 @@ void TableHint::Update() {
     last_ = now;
     seen_ = true;
 
-    Text->text = HintFor(*GM, *PC);
+    HintFor(*GM, *PC, hint_);
+    if (Text->text != hint_) Text->text = hint_;
     // The ring comes and goes in the frames of the taps that open and answer the prompt.
     if (Mark) {
         eng::GameObject* asked = HumanTurnOf(*PC) == HumanTurn::Prompt ? PC->BasraCardRemove : nullptr;

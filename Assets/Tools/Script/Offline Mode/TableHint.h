@@ -1,9 +1,12 @@
 #pragma once
-// A one-line hint at the top of the table screen telling the human what they can do now.
+// A one-line hint at the top of the table screen telling the human, in plain words, what they
+// can do now (or what is going on while they wait: whose move it is, that a scrow call makes
+// this the last turn).
 // A tap that changes nothing makes the hint blink, so no tap goes unanswered; while the basra
 // prompt is open, a ring marks the card it asks about. It only reads the turn's state; it
 // changes nothing but its label and its ring.
 #include <cstdint>
+#include <string>
 
 #include "PlayerControl.h"
 #include "TableJournal.h"
@@ -20,13 +23,14 @@ public:
     PlayerControl* PC = nullptr;
     eng::Color color = eng::Colors::white;
     eng::Color blinkColor{1.0f, 0.78f, 0.25f, 1.0f};
-    float blinkFor = 0.45f; // seconds
+    float blinkFor = 0.8f; // seconds: long enough to be seen
 
     void Start() override;
     void Update() override;
-    // The hint for the current state of the table. Empty while the table's own prompt for a
-    // power shows the same instruction.
-    static const char* HintFor(const GameMaster& gm, const PlayerControl& pc);
+    // The hint for the current state of the table. Every state of the human's turn has one,
+    // the powers too (the table's own prompt beside the cards keeps its words).
+    static std::string HintFor(const GameMaster& gm, const PlayerControl& pc);
+    static void HintFor(const GameMaster& gm, const PlayerControl& pc, std::string& out);
     bool blinking() const;
 
 private:
@@ -46,4 +50,5 @@ private:
     Turn last_{};
     bool seen_ = false;
     double blinkUntil_ = 0.0; // game time at which the blink ends
+    std::string hint_;        // the bar's text, made anew every frame
 };

@@ -1,6 +1,7 @@
 #include "TableState.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <utility>
 
 #include "BotController.h"
 #include "GameInfo.h"
@@ -20,13 +21,16 @@ public:
     explicit Builder(TableState& s) : s_(s) {}
 
     void AddCard(const GameObject* o) {
-        index_.emplace(o, static_cast<int>(s_.cards.size()));
+        index_.emplace_back(o, static_cast<int>(s_.cards.size()));
         s_.cards.push_back({o->name, table::IdOf(o), o->activeSelf()});
     }
+    // After the last card: the index is searched by address.
+    void Sort() { std::sort(index_.begin(), index_.end()); }
 
     CardRef Ref(const GameObject* o) {
         if (!o) return {};
-        if (auto it = index_.find(o); it != index_.end()) return {table::IdOf(o), it->second};
+        auto it = std::lower_bound(index_.begin(), index_.end(), std::make_pair(o, -1));
+        if (it != index_.end() && it->first == o) return {table::IdOf(o), it->second};
         s_.strangers.push_back(o->name);
         return {table::IdOf(o), -1 - static_cast<int>(s_.strangers.size())};
     }
@@ -41,7 +45,7 @@ public:
 
 private:
     TableState& s_;
-    std::unordered_map<const GameObject*, int> index_;
+    std::vector<std::pair<const GameObject*, int>> index_; // card -> entry of `cards`
 };
 
 } // namespace
@@ -56,9 +60,12 @@ TableState TableStateOf(const GameMaster& gm) {
     TableState s;
     Builder b(s);
     s.table = gm.gameObject ? gm.gameObject->name : std::string();
-    if (const eng::Scene* scene = gm.gameObject ? gm.gameObject->scene() : nullptr)
+    if (const eng::Scene* scene = gm.gameObject ? gm.gameObject->scene() : nullptr) {
+        s.cards.reserve(scene->objects().size());
         for (const auto& o : scene->objects())
             if (!o->destroyed() && o->CompareTag(names::tag::kCard)) b.AddCard(o.get());
+    }
+    b.Sort();
 
     for (const GameObject* tpl : gm.Cards) s.deck.push_back(table::IdOf(tpl));
     s.pileTop = b.Ref(gm.LastCard);
@@ -119,4 +126,104 @@ TableState TableStateOf(const GameMaster& gm) {
         }
     }
     return s;
+}
+
+// ---- telling two states apart ------------------------------------------------------------
+
+namespace {
+
+std::string Text(int v) { return std::to_string(v); }
+std::string Text(bool v) { return v ? "true" : "false"; }
+std::string Text(const std::string& v) { return "'" + v + "'"; }
+std::string Text(HumanTurn v) { return NameOf(v); }
+std::string Text(const CardRef& r) { return r.none() ? "none" : Text(r.id) + "#" + Text(r.index); }
+std::string Text(const TableState::Card& c) { return Text(c.name) + " " + Text(c.id) + (c.shown ? "" : " hidden"); }
+
+// Finds the first difference; every Field call after it does nothing.
+class Diff {
+public:
+    template <typename T>
+    void Field(const std::string& name, const T& a, const T& b) {
+        if (found_ || a == b) return;
+        found_ = true;
+        line_ = name + ": " + Text(a) + " / " + Text(b);
+    }
+    template <typename T>
+    void List(const std::string& name, const std::vector<T>& a, const std::vector<T>& b) {
+        if (found_) return;
+        Field(name + " size", static_cast<int>(a.size()), static_cast<int>(b.size()));
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) Field(name + "[" + Text(static_cast<int>(i)) + "]", a[i], b[i]);
+    }
+    void Hand(const std::string& name, const TableState::Hand& a, const TableState::Hand& b) {
+        Field(name + ".player", a.player, b.player);
+        List(name + ".cards", a.cards, b.cards);
+        Field(name + ".markers", a.markers, b.markers);
+    }
+    const std::string& line() const { return line_; }
+
+private:
+    bool found_ = false;
+    std::string line_;
+};
+
+} // namespace
+
+std::string FirstDifference(const TableState& a, const TableState& b) {
+    if (a == b) return {};
+    Diff d;
+    d.Field("table", a.table, b.table);
+    d.List("cards", a.cards, b.cards);
+    d.List("strangers", a.strangers, b.strangers);
+    d.List("deck", a.deck, b.deck);
+    d.Field("pileTop", a.pileTop, b.pileTop);
+    d.List("underPile", a.underPile, b.underPile);
+    d.Field("dealing", a.dealing, b.dealing);
+    d.Field("dealt", a.dealt, b.dealt);
+    d.Field("nextBot", a.nextBot, b.nextBot);
+    const TableState::Human &h = a.human, &k = b.human;
+    d.Hand("human.hand", h.hand, k.hand);
+    d.Field("human.turn", h.turn, k.turn);
+    d.Field("human.turnText", h.turnText, k.turnText);
+    const std::pair<const char*, std::pair<bool, bool>> flags[] = {
+        {"canPlay", {h.canPlay, k.canPlay}},
+        {"scrowed", {h.scrowed, k.scrowed}},
+        {"passOrNot", {h.passOrNot, k.passOrNot}},
+        {"takeIt", {h.takeIt, k.takeIt}},
+        {"takeItFromGround", {h.takeItFromGround, k.takeItFromGround}},
+        {"takeInGround", {h.takeInGround, k.takeInGround}},
+        {"change", {h.change, k.change}},
+        {"look", {h.look, k.look}},
+        {"remove", {h.remove, k.remove}},
+        {"lookInYourCart", {h.lookInYourCart, k.lookInYourCart}},
+        {"lookInAnotherCard", {h.lookInAnotherCard, k.lookInAnotherCard}},
+        {"prompt", {h.prompt, k.prompt}}};
+    for (const auto& [name, v] : flags) d.Field(std::string("human.") + name, v.first, v.second);
+    d.Field("human.looked", h.looked, k.looked);
+    const std::pair<const char*, std::pair<CardRef, CardRef>> held[] = {
+        {"held", {h.held, k.held}},       {"replaced", {h.replaced, k.replaced}}, {"thrown", {h.thrown, k.thrown}},
+        {"penalty", {h.penalty, k.penalty}}, {"swapOwn", {h.swapOwn, k.swapOwn}}, {"swapOther", {h.swapOther, k.swapOther}}};
+    for (const auto& [name, v] : held) d.Field(std::string("human.") + name, v.first, v.second);
+    d.Field("bots size", static_cast<int>(a.bots.size()), static_cast<int>(b.bots.size()));
+    for (size_t i = 0; i < a.bots.size() && i < b.bots.size(); ++i) {
+        const TableState::Bot &x = a.bots[i], &y = b.bots[i];
+        const std::string n = "bots[" + Text(static_cast<int>(i)) + "].";
+        d.Hand(n + "hand", x.hand, y.hand);
+        d.Field(n + "knowing", x.knowing, y.knowing);
+        d.Field(n + "called", x.called, y.called);
+        d.Field(n + "keeping", x.keeping, y.keeping);
+        d.Field(n + "discarding", x.discarding, y.discarding);
+        d.Field(n + "takingPile", x.takingPile, y.takingPile);
+        d.Field(n + "throwing", x.throwing, y.throwing);
+        d.Field(n + "busy", x.busy, y.busy);
+        d.Field(n + "held", x.held, y.held);
+        d.Field(n + "replaced", x.replaced, y.replaced);
+        d.Field(n + "thrown", x.thrown, y.thrown);
+        d.Field(n + "swapOwn", x.swapOwn, y.swapOwn);
+        d.Field(n + "swapOther", x.swapOther, y.swapOther);
+    }
+    d.Field("round", a.round, b.round);
+    d.Field("scores size", static_cast<int>(a.scores.size()), static_cast<int>(b.scores.size()));
+    for (size_t r = 0; r < a.scores.size() && r < b.scores.size(); ++r)
+        d.List("scores[" + Text(static_cast<int>(r)) + "]", a.scores[r], b.scores[r]);
+    return d.line().empty() ? "the states differ" : d.line();
 }

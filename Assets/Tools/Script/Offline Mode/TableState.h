@@ -84,3 +84,6 @@ struct TableState {
 
 // The live table as a state.
 TableState TableStateOf(const GameMaster& gm);
+// "" for equal states, else the first field that differs and both values, in one line:
+// "bots[0].knowing: 2 / 3" (for a check that compares a rebuilt table with a saved one).
+std::string FirstDifference(const TableState& a, const TableState& b);

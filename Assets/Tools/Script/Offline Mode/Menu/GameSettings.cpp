@@ -24,6 +24,11 @@ GameSettings::Sound& GameSettings::sound() {
     return s;
 }
 
+GameSettings::Play& GameSettings::play() {
+    static Play p;
+    return p;
+}
+
 void GameSettings::Apply() {
     eng::Audio::SetSoundOn(sound().on);
     eng::Audio::SetVolume(static_cast<float>(sound().volume) / 100.0f);
@@ -32,10 +37,14 @@ void GameSettings::Apply() {
 void GameSettings::UseFile(const std::string& path) { g_file = path; }
 const std::string& GameSettings::file() { return g_file; }
 
-std::string GameSettings::ToText(const Sound& s) {
+std::string GameSettings::ToText(const Sound& s, const Play& p) { return ToText(s, g_others, p); }
+
+std::string GameSettings::ToText(const Sound& s, const std::vector<std::string>& others, const Play& p) {
     std::string text = std::string("sound ") + (s.on ? "on" : "off") + "\nvolume " + std::to_string(s.volume) + "\n";
     if (s.hints) text += "hints on\n";
-    for (const std::string& line : g_others) text += line + "\n";
+    if (p.speed != Speed::Normal) text += std::string("speed ") + speed::Name(p.speed) + "\n";
+    if (p.bots != BotLevel::Normal) text += std::string("bots ") + botlevel::Name(p.bots) + "\n";
+    for (const std::string& line : others) text += line + "\n";
     return text;
 }
 
@@ -53,10 +62,12 @@ bool LaterSetting(const std::string& key, const std::string& line) {
 
 } // namespace
 
-bool GameSettings::Parse(const std::string& input, Sound& out, std::string& problem, std::vector<std::string>* others) {
+bool GameSettings::Parse(const std::string& input, Sound& out, std::string& problem, std::vector<std::string>* others,
+                         Play* play) {
     Sound s;
+    Play p;
     std::vector<std::string> later;
-    bool sawSound = false, sawVolume = false, sawHints = false;
+    bool sawSound = false, sawVolume = false, sawHints = false, sawSpeed = false, sawBots = false;
     const bool bom = input.compare(0, 3, "\xEF\xBB\xBF") == 0;
     std::istringstream in(bom ? input.substr(3) : input);
     std::string line;
@@ -75,7 +86,7 @@ bool GameSettings::Parse(const std::string& input, Sound& out, std::string& prob
             if (problem.empty()) problem = at + "'" + eng::Clip(line) + "' " + what;
         };
         uint64_t volume = 0;
-        const bool known = key == "sound" || key == "volume" || key == "hints";
+        const bool known = key == "sound" || key == "volume" || key == "hints" || key == "speed" || key == "bots";
         if (known && (words >> extra)) {
             bad("has more than a name and a value");
         } else if (key == "sound" && (value == "on" || value == "off") && !sawSound) {
@@ -87,14 +98,24 @@ bool GameSettings::Parse(const std::string& input, Sound& out, std::string& prob
         } else if (key == "hints" && (value == "on" || value == "off") && !sawHints) {
             s.hints = value == "on";
             sawHints = true;
+        } else if (key == "speed" && !sawSpeed && speed::FromName(value, p.speed)) {
+            sawSpeed = true;
+        } else if (key == "bots" && !sawBots && botlevel::FromName(value, p.bots)) {
+            sawBots = true;
         } else if (!known && LaterSetting(key, line)) {
             later.push_back(line); // kept as it is
         } else {
-            bad("is not a setting (sound, volume 0-100, hints)");
+            // A setting of ours with a value it cannot take says which values it takes.
+            bad(key == "sound" || key == "hints" ? "wants on or off"
+                : key == "volume"               ? "wants a volume from 0 to 100"
+                : key == "speed"                ? "wants normal, fast or fastest"
+                : key == "bots"                 ? "wants easy, normal or hard"
+                                                : "is not a setting (sound, volume, hints, speed, bots)");
         }
     }
     out = s;
     if (others) *others = std::move(later);
+    if (play) *play = p;
     return problem.empty();
 }
 
@@ -110,15 +131,18 @@ bool GameSettings::Load() {
         // Not ours to replace: the player's settings may be in it (a file the game may not
         // read, a folder, a pipe). The defaults hold for this run, and nothing is written.
         sound() = Sound{};
+        play() = Play{};
         g_leftAlone = true;
         eng::Log::Error("The settings cannot be read (" + problem +
                         "); playing with the default settings, and the file is left as it is.");
         return false;
     }
     Sound s;
+    Play p;
     std::vector<std::string> others;
-    const bool good = Parse(text, s, problem, &others);
+    const bool good = Parse(text, s, problem, &others, &p);
     sound() = s;
+    play() = p;
     g_others = std::move(others);
     if (good) return true;
     eng::Log::Error("The settings file " + named + " is broken (" + problem + "); it now holds the defaults.");
@@ -130,7 +154,7 @@ bool GameSettings::Save() {
     if (g_file.empty() || g_leftAlone) return true; // in memory only
     std::string error;
     const std::string folder = std::filesystem::path(g_file).parent_path().string();
-    if (!eng::UserFolders::Make(folder, error) || !eng::UserFolders::Write(g_file, ToText(sound()), error)) {
+    if (!eng::UserFolders::Make(folder, error) || !eng::UserFolders::Write(g_file, ToText(sound(), play()), error)) {
         eng::Log::Error("The settings could not be saved: " + error);
         return false;
     }

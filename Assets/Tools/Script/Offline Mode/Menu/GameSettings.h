@@ -4,6 +4,8 @@
 //   sound on
 //   volume 80
 //   hints on      (only when on: easy mode, the rank of each card you know in its corner)
+//   speed fast      (only when not normal)
+//   bots hard       (only when not normal)
 // Only the window reads and writes the file; headless runs keep the defaults. Lines the game
 // does not know (a later version's "theme dark") are kept and written back as they were. A
 // broken line is reported in one log line and its setting goes back to the default; a file
@@ -11,6 +13,15 @@
 // in memory for that run, with one log line.
 #include <string>
 #include <vector>
+
+#include "BotLevels.h"
+#include "GameSpeed.h"
+
+// How the matches play: the table's speed and the bots' level.
+struct PlaySettings {
+    Speed speed = Speed::Normal;
+    BotLevel bots = BotLevel::Normal;
+};
 
 class GameSettings {
 public:
@@ -21,7 +32,10 @@ public:
         bool hints = false;
     };
 
+    using Play = PlaySettings;
+
     static Sound& sound();
+    static Play& play();
     // Puts the sound settings into the audio layer.
     static void Apply();
 
@@ -37,7 +51,8 @@ public:
     // The text form (the kept lines of later versions after the game's own), and reading it
     // back: false, with the first problem, when a line is not settings; `out` then holds
     // what the good lines said and the defaults for the rest. `others` gets the lines kept.
-    static std::string ToText(const Sound& s);
+    static std::string ToText(const Sound& s, const Play& p = Play{});
+    static std::string ToText(const Sound& s, const std::vector<std::string>& others, const Play& p = Play{});
     static bool Parse(const std::string& text, Sound& out, std::string& problem,
-                      std::vector<std::string>* others = nullptr);
+                      std::vector<std::string>* others = nullptr, Play* play = nullptr);
 };

@@ -1,5 +1,6 @@
 #include "MatchReplay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -7,6 +8,8 @@
 #include <sstream>
 
 #include "GameInfo.h"
+#include "GameStatistics.h"
+#include "Tutorial.h"
 #include "MatchResult.h"
 #include "MatchRules.h"
 #include "SceneNames.h"
@@ -56,21 +59,43 @@ std::string LastLine(const std::string& text) {
 
 const char* MatchReplay::BuildVersion() { return GAME_VERSION; }
 
-std::string MatchReplay::ToText() const {
+std::string MatchReplay::HeaderText() const {
     std::ostringstream out;
     out << kMagic << "\n"
         << "version " << version << "\n"
         << "seed " << seed << "\n"
         << "players " << players << "\n"
         << "screen " << screen.x << " " << screen.y << "\n"
-        << "adverts " << advertId << "\n"
-        << "frames " << frames << "\n";
-    for (const eng::InputEvent& e : events) out << e.ToText() << "\n";
+        << "adverts " << advertId << "\n";
+    if (play.bots != BotLevel::Normal) out << "bots " << botlevel::Name(play.bots) << "\n";
+    if (play.speed != Speed::Normal) out << "speed " << speed::Name(play.speed) << "\n";
     return out.str();
 }
 
+std::string MatchReplay::ToText() const {
+    std::string text = HeaderText();
+    // The lines by frame; a round's table loads at the end of its frame, after that frame's inputs.
+    size_t r = 0;
+    int64_t last = 0;
+    auto rounds = [&](int64_t before) {
+        for (; r < roundStarts.size() && roundStarts[r] < before; ++r) {
+            text += std::to_string(roundStarts[r]) + " round " + std::to_string(r + 1) + "\n";
+            last = roundStarts[r];
+        }
+    };
+    for (const eng::InputEvent& e : events) {
+        rounds(e.frame);
+        text += e.ToText() + "\n";
+        last = e.frame;
+    }
+    rounds(INT64_MAX);
+    if (frames > last || finished) text += std::to_string(frames) + " reached\n";
+    if (finished) text += "end\n";
+    return text;
+}
+
 bool MatchReplay::IsRecordName(const std::string& name) {
-    // replay-YYYYMMDD-HHMMSS-SEED.txt, or -SEED-N.txt when two ended in the same second.
+    // replay-YYYYMMDD-HHMMSS-SEED.txt, or -SEED-N.txt when two began in the same second.
     const size_t prefix = std::string(kPrefix).size();
     if (name.rfind(kPrefix, 0) != 0 || name.size() <= prefix + 16 + 4 || !Digits(name, prefix, 8) ||
         name[prefix + 8] != '-' || !Digits(name, prefix + 9, 6) || name[prefix + 15] != '-')
@@ -89,7 +114,20 @@ bool MatchReplay::Parse(const std::string& input, MatchReplay& out, std::string&
     // A byte-order mark and CR LF line ends, as an editor on another system may leave them,
     // are read as the plain text.
     const bool bom = input.compare(0, 3, "\xEF\xBB\xBF") == 0;
-    std::istringstream in(bom ? input.substr(3) : input);
+    std::string whole = bom ? input.substr(3) : input;
+    // A last line without its line end was being written when the game stopped: left out
+    // (but a whole `end` is the end, line end or not).
+    bool torn = false;
+    if (!whole.empty() && whole.back() != '\n') {
+        const size_t from = whole.find_last_of('\n') + 1; // 0 when there is no line end at all
+        std::string last = whole.substr(from);
+        if (!last.empty() && last.back() == '\r') last.pop_back();
+        if (last != kEnd) {
+            whole.erase(from);
+            torn = true;
+        }
+    }
+    std::istringstream in(whole);
     std::string line;
     int number = 0;
     auto next = [&]() {
@@ -105,10 +143,20 @@ bool MatchReplay::Parse(const std::string& input, MatchReplay& out, std::string&
     if (!next() || line != kMagic)
         return fail("this is not a scrow replay (it starts with \"" + std::string(kMagic) + "\")");
     MatchReplay r;
-    // The header: each key once, in this order.
+    r.torn = torn;
+    // The header: each key once, in this order; then `frames` in a record that gives its length.
     const char* keys[] = {"version", "seed", "players", "screen", "adverts", "frames"};
+    bool lengthGiven = false, pending = false;
     for (const char* key : keys) {
-        if (!next()) return fail(std::string("the file ends before its '") + key + "' line");
+        const bool optional = std::string(key) == "frames";
+        if (!next()) {
+            if (optional) break;
+            return fail(std::string("the file ends before its '") + key + "' line");
+        }
+        if (optional && line.rfind("frames ", 0) != 0) {
+            pending = true; // the first line after the header
+            break;
+        }
         std::istringstream words(line);
         std::string k, a, b, extra;
         words >> k >> a;
@@ -123,26 +171,64 @@ bool MatchReplay::Parse(const std::string& input, MatchReplay& out, std::string&
         else if (k == "screen" && ReadNumber(a, 1, 16384, v) && ReadNumber(b, 1, 16384, w))
             r.screen = {static_cast<int>(v), static_cast<int>(w)};
         else if (k == "adverts" && ReadNumber(a, 1, 1000000000, v)) r.advertId = static_cast<int>(v);
-        else if (k == "frames" && ReadNumber(a, 0, kMaxFrames, v)) r.frames = static_cast<int64_t>(v);
-        else if (k == "frames" && ReadNumber(a, 0, UINT64_MAX, v))
+        else if (k == "frames" && ReadNumber(a, 0, kMaxFrames, v)) {
+            r.frames = static_cast<int64_t>(v);
+            lengthGiven = r.finished = true;
+        } else if (k == "frames" && ReadNumber(a, 0, UINT64_MAX, v))
             return fail("'" + eng::Clip(line) + "' is more than a day of play (at most " + std::to_string(kMaxFrames) +
                         " frames)");
         else return fail("'" + eng::Clip(line) + "' is out of range");
     }
     int64_t last = 0;
     bool ended = false;
-    while (next()) {
+    // A line's frame: in order, and within the record's length (or a day of play).
+    auto inOrder = [&](int64_t k) {
+        return k >= last && (lengthGiven ? k <= r.frames : k <= static_cast<int64_t>(kMaxFrames));
+    };
+    bool sawBots = false, sawSpeed = false, body = false;
+    for (; pending || next(); pending = false) {
         if (line.empty()) continue;
         if (ended) return fail("'" + eng::Clip(line) + "' after the record's last line ('" + kEnd + "')");
         if (line == kEnd) {
-            ended = true; // a finished record
+            ended = r.finished = true;
+            continue;
+        }
+        // Before the inputs: how the match was played, when not at the defaults.
+        if (!body && (line.rfind("bots ", 0) == 0 || line.rfind("speed ", 0) == 0)) {
+            const bool bots = line[0] == 'b';
+            const std::string value = line.substr(bots ? 5 : 6);
+            if (bots && !sawBots && botlevel::FromName(value, r.play.bots)) sawBots = true;
+            else if (!bots && !sawSpeed && speed::FromName(value, r.play.speed)) sawSpeed = true;
+            else
+                return fail("'" + eng::Clip(line) +
+                            "' is not a bot level (easy, normal, hard) or a speed (normal, fast, fastest) given once");
+            continue;
+        }
+        body = true;
+        // The record's own lines: "K round R", "K reached".
+        std::istringstream words(line);
+        std::string f, kind, arg, extra;
+        words >> f >> kind >> arg >> extra;
+        if (kind == "round" || kind == "reached") {
+            const bool isRound = kind == "round";
+            uint64_t k = 0, n = 0;
+            if (!ReadNumber(f, 0, UINT64_MAX, k) || arg.empty() == isRound || !extra.empty() ||
+                (isRound && (!ReadNumber(arg, 1, kRounds, n) || n != r.roundStarts.size() + 1)))
+                return fail("'" + eng::Clip(line) +
+                            "' is not a record line ('FRAME round N', N counting from 1, or 'FRAME reached')");
+            const int64_t at = k > kMaxFrames ? INT64_MAX : static_cast<int64_t>(k);
+            if (!inOrder(at)) return fail("frame " + eng::Clip(f) + " is out of order");
+            last = at;
+            if (isRound) r.roundStarts.push_back(at);
+            else if (!lengthGiven) r.frames = std::max<int64_t>(r.frames, at);
             continue;
         }
         eng::InputEvent e;
         std::string why;
         if (!eng::InputEvent::Parse(line, e, why)) return fail(why);
-        if (e.frame < last || e.frame > r.frames) return fail("frame " + std::to_string(e.frame) + " is out of order");
+        if (!inOrder(e.frame)) return fail("frame " + std::to_string(e.frame) + " is out of order");
         last = e.frame;
+        if (!lengthGiven) r.frames = std::max<int64_t>(r.frames, e.frame);
         r.events.push_back(e);
     }
     out = std::move(r);
@@ -172,6 +258,39 @@ bool MatchReplay::Load(const std::string& path, MatchReplay& out, std::string& p
     }
     out = std::move(r);
     return true;
+}
+
+std::string MatchReplay::TornNote(const std::string& path) {
+    return path + ": its last line was cut short (the game stopped while writing it) and is left out";
+}
+
+std::string MatchReplay::StopLine() const {
+    return "the record stops at frame " + std::to_string(frames) + ", round " + std::to_string(round());
+}
+
+bool MatchReplay::NewestUnfinished(const std::string& folder, std::string& path, MatchReplay& out, std::string& why) {
+    why.clear();
+    if (folder.empty()) return false;
+    const std::vector<std::string> names = eng::UserFolders::Files(folder, IsRecordName);
+    if (names.empty()) return false;
+    const std::string newest = folder + "/" + names.back();
+    std::string text, error;
+    MatchReplay r;
+    if (!eng::UserFolders::Read(newest, text, error) || !Parse(text, r, error)) return false;
+    if (r.finished) return false;
+    if (r.version != BuildVersion()) {
+        why = "The unfinished match in " + newest + " is not offered to continue: it was recorded by version " +
+              eng::Clip(r.version) + " of the game, this is " + BuildVersion();
+        return false;
+    }
+    path = newest;
+    out = std::move(r);
+    return true;
+}
+
+std::string MatchReplay::ContinueLabel() const {
+    return "Continue (round " + std::to_string(round()) + " of " + std::to_string(kRounds) + ", " +
+           std::to_string(players) + " players)";
 }
 
 // ---- the score sheet ---------------------------------------------------------------------
@@ -213,15 +332,30 @@ std::vector<std::string> MatchSheet::Lines(uint64_t seed, int players) const {
 
 // ---- recording ---------------------------------------------------------------------------
 
-MatchRecorder::MatchRecorder(eng::InputSource* real) : input_(real), previous_(eng::SceneManager::ActiveSceneName()) {}
+MatchRecorder::MatchRecorder(eng::InputSource* real) : input_(real), previous_(eng::SceneManager::ActiveSceneName()) {
+    input_.onEvent = [this](const eng::InputEvent& e) {
+        AddLine(e.frame, e.ToText());
+        // The app may be ended without a word once it is in the background.
+        if (e.kind == eng::InputEvent::Kind::Suspend) Flush();
+    };
+}
 
 void MatchRecorder::SceneLoaded(const std::string& name) {
     eng::Engine* engine = eng::Engine::Current();
     const std::string before = previous_;
     previous_ = name;
     if (input_.recording() && name == names::scene::kMenu) End();
-    if (input_.recording()) sheet_.SceneLoaded(name);
-    if (!names::scene::IsTable(name) || before != names::scene::kMenu || !engine) return;
+    if (input_.recording()) {
+        sheet_.SceneLoaded(name);
+        if (names::scene::IsTable(name)) {
+            // The next round's table.
+            const int64_t at = input_.FramesSoFar();
+            current_.roundStarts.push_back(at);
+            AddLine(at, std::to_string(at) + " round " + std::to_string(current_.roundStarts.size()));
+        }
+    }
+    // The tutorial's round is no match to record.
+    if (!names::scene::IsTable(name) || before != names::scene::kMenu || !engine || Tutorial::Active()) return;
     // A match begins: its own seed, so that it can be dealt again without the ones before it.
     current_ = MatchReplay{};
     sheet_ = MatchSheet{};
@@ -230,36 +364,105 @@ void MatchRecorder::SceneLoaded(const std::string& name) {
     current_.players = match::PlayersOf(name.c_str());
     current_.screen = {eng::Screen::width(), eng::Screen::height()};
     current_.advertId = eng::ads::Service::Instance().nextAdvertId();
+    current_.play = GameSettings::play();
+    current_.roundStarts = {0};
     eng::Random::Seed(current_.seed);
     input_.Start(engine->frame());
+    Open();
     if (onMatchStart) onMatchStart(current_.seed, current_.players);
+}
+
+void MatchRecorder::Open() {
+    out_.Close();
+    error_.clear();
+    lastLine_ = 0;
+    eng::Engine* engine = eng::Engine::Current();
+    flushedAt_ = engine ? engine->frame() : 0;
+    if (!file.empty()) {
+        out_.Create(file, current_.ToText(), error_);
+        return;
+    }
+    if (folder.empty()) {
+        error_ = eng::UserFolders::kNoFolder;
+        return;
+    }
+    if (!eng::UserFolders::Make(folder, error_)) return;
+    // Named by the local time it began, so that a player can tell the matches apart; a name
+    // already taken (another window, the same second) gets a number after it.
+    const std::time_t now = std::time(nullptr);
+    char stamp[32] = "";
+    std::tm local{};
+    if (localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string stem = kPrefix + std::string(stamp) + "-" + std::to_string(current_.seed);
+    std::string path;
+    if (!eng::UserFolders::WriteNew(folder, stem, kExt, current_.ToText(), path, error_)) return;
+    if (out_.Reopen(path, error_)) KeepLast(folder, path);
+}
+
+void MatchRecorder::AddLine(int64_t frame, const std::string& line) {
+    out_.Add(line + "\n");
+    lastLine_ = frame;
+}
+
+void MatchRecorder::AfterFrame() {
+    eng::Engine* engine = eng::Engine::Current();
+    if (input_.recording() && engine && engine->frame() - flushedAt_ >= kFlushFrames) Flush();
+}
+
+void MatchRecorder::Flush() {
+    if (!input_.recording()) return;
+    const int64_t at = input_.FramesSoFar();
+    if (at > lastLine_) AddLine(at, std::to_string(at) + " reached");
+    out_.Flush();
+    eng::Engine* engine = eng::Engine::Current();
+    flushedAt_ = engine ? engine->frame() : 0;
 }
 
 void MatchRecorder::Resync() { previous_ = eng::SceneManager::ActiveSceneName(); }
 
-void MatchRecorder::Finish() {
+void MatchRecorder::Continue(const std::string& path, const MatchReplay& replay, int64_t origin,
+                             const MatchSheet& sheet) {
+    current_ = replay;
+    current_.finished = false;
+    current_.torn = false;
+    sheet_ = sheet;
+    input_.Resume(origin, replay.events);
+    Resync();
+    out_.Close();
+    error_.clear();
+    // Written again whole, so that a line cut short by the last stop goes and the new lines
+    // follow a whole one.
+    out_.Create(path, current_.ToText(), error_);
+    lastLine_ = current_.frames;
+    eng::Engine* engine = eng::Engine::Current();
+    flushedAt_ = engine ? engine->frame() : 0;
+}
+
+std::string MatchRecorder::Finish() {
+    if (!input_.recording()) return {};
+    Flush();
+    const std::string path = out_.path();
+    out_.Close();
+    input_.Stop();
+    return path;
+}
+
+void MatchRecorder::EndMatch() {
     if (input_.recording()) End();
 }
 
 void MatchRecorder::End() {
     current_.frames = input_.FramesSoFar();
     current_.events = input_.events();
+    current_.finished = true;
     input_.Stop();
     last_ = current_;
-    std::string file, error;
-    if (folder.empty()) error = eng::UserFolders::kNoFolder;
-    else if (eng::UserFolders::Make(folder, error)) {
-        // Named by the local time it ended, so that a player can tell the matches apart; a
-        // name already taken (another window, the same second) gets a number after it.
-        const std::time_t now = std::time(nullptr);
-        char stamp[32] = "";
-        std::tm local{};
-        if (localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-        const std::string stem = kPrefix + std::string(stamp) + "-" + std::to_string(last_.seed);
-        if (eng::UserFolders::WriteNew(folder, stem, kExt, last_.ToText(), file, error)) KeepLast(folder, file);
-        else file.clear();
+    std::string path = out_.path();
+    if (out_.open()) {
+        out_.Add(std::to_string(last_.frames) + " reached\nend\n");
+        out_.Close();
     }
-    if (onMatchEnd) onMatchEnd(last_, sheet_.Lines(last_.seed, last_.players), file, error);
+    if (onMatchEnd) onMatchEnd(last_, sheet_.Lines(last_.seed, last_.players), path, error_);
 }
 
 void MatchRecorder::KeepLast(const std::string& folder, const std::string& newest) {
@@ -280,11 +483,16 @@ void MatchRecorder::KeepLast(const std::string& folder, const std::string& newes
 
 // ---- playing back ------------------------------------------------------------------------
 
-MatchReplayer::MatchReplayer(eng::Engine& engine, const MatchReplay& replay, glm::vec2 scale) : engine_(engine) {
+MatchReplayer::MatchReplayer(eng::Engine& engine, const MatchReplay& replay, glm::vec2 scale)
+    : engine_(engine), before_(GameSettings::play()) {
+    // The match plays as it was played; it was counted in the statistics then.
+    GameSettings::play() = replay.play;
+    GameStatistics::SetCounting(false);
     engine.LoadSceneNow(names::scene::kMenu);
     // The table loads at the end of the next frame, as after the menu's button; the record's
     // frames count from that frame.
     const int64_t origin = engine.frame() + 1;
+    origin_ = origin;
     input_ = std::make_unique<eng::ReplayInput>(replay.events, origin, scale);
     end_ = origin + replay.frames;
     engine.LoadScene(match::SceneFor(replay.players == 4 ? 4 : 2));
@@ -296,6 +504,8 @@ MatchReplayer::MatchReplayer(eng::Engine& engine, const MatchReplay& replay, glm
 }
 
 MatchReplayer::~MatchReplayer() {
+    GameSettings::play() = before_;
+    GameStatistics::SetCounting(true);
     engine_.onSceneLoaded = nullptr;
     engine_.SetInput(nullptr);
 }
@@ -303,3 +513,11 @@ MatchReplayer::~MatchReplayer() {
 bool MatchReplayer::done() const { return engine_.frame() >= end_; }
 
 int64_t MatchReplayer::framesLeft() const { return end_ - engine_.frame(); }
+
+void MatchReplayer::RunToEnd() {
+    constexpr double kFrame = 1.0 / 60.0;
+    while (!done() && !eng::Application::quitRequested()) {
+        engine_.Frame(kFrame);
+        engine_.SkipFrames(engine_.QuietFramesAhead(end_ - engine_.frame(), kFrame), kFrame);
+    }
+}

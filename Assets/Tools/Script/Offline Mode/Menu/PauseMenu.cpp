@@ -1,6 +1,7 @@
 #include "PauseMenu.h"
 
 #include "GameInfo.h"
+#include "GameSpeed.h"
 #include "SceneNames.h"
 #include "platform/app/Engine.h"
 #include "platform/audio/Audio.h"
@@ -40,7 +41,7 @@ void PauseMenu::Resume() {
     paused_ = false;
     for (eng::GameObject* o : {Rules, Sound, Ask, Panel})
         if (o) o->SetActive(false);
-    eng::Time::SetScale(1.0);
+    eng::Time::SetScale(GameSpeed::PlayScale());
     eng::Audio::SetPaused(false);
 }
 

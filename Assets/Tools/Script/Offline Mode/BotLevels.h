@@ -1,0 +1,77 @@
+#pragma once
+// How strong the bots play: Easy, Normal or Hard, each one policy (BotPolicy.h). Normal is the
+// bot the table has always had. Easy and Hard are beside it:
+// - Easy plays by Normal's rules but forgets: at each draw a known card is lost (one chance
+//   in four), and it never takes the pile's top card.
+// - Hard remembers every card it has seen leave or enter a hand (BotMemory): it throws its
+//   highest known card, keeps a drawn card that beats its highest known one, swaps its
+//   highest known card for the lowest card it knows of another player, and calls scrow when
+//   its known total is low for the number of its cards it does not know.
+// Each sees only what its seat may know: Easy the leading entries Normal knows, Hard those
+// and its memory (BotView::seen, othersSeen).
+#include <map>
+#include <string>
+#include <vector>
+
+#include "BotPolicy.h"
+#include "TableJournal.h"
+#include "platform/scene/GameObject.h"
+
+enum class BotLevel { Easy, Normal, Hard };
+
+namespace botlevel {
+const char* Name(BotLevel l);   // "easy", "normal", "hard" (the settings' and --bots' words)
+const char* Label(BotLevel l);  // "Easy", "Normal", "Hard"
+const char* Note(BotLevel l);   // what the level means, in one line
+bool FromName(const std::string& name, BotLevel& out);
+const BotPolicy& PolicyFor(BotLevel l);
+// The level of each bot seat of the next tables, when not all the same (the bench seats
+// levels against each other); empty: every bot plays at the settings' level.
+std::vector<BotLevel>& PerSeat();
+} // namespace botlevel
+
+class EasyPolicy final : public BotPolicy {
+public:
+    static constexpr int kForgetChance = 25; // percent, at each draw
+
+    Decision Decide(const BotView& view) const override;
+    const char* Name() const override { return "Easy"; }
+    bool WantsChance() const override { return true; }
+    static const EasyPolicy& Get();
+};
+
+class HardPolicy final : public BotPolicy {
+public:
+    Decision Decide(const BotView& view) const override;
+    const char* Name() const override { return "Hard"; }
+    bool Remembers() const override { return true; }
+    static const HardPolicy& Get();
+    // The scrow call's limit on the known total, by how many of its cards it does not know
+    // (-1: it does not call).
+    static int ScrowLimit(int unknown);
+};
+
+// What one bot seat has seen: every card whose face it was shown (its deal, its draws, its
+// looks) or that went face up past it (a card taken from the pile, a card laid on the pile, a
+// wrong basra's card and its penalty), remembered by the card itself wherever it goes.
+class BotController;
+
+class BotMemory : public eng::ComponentOf<BotMemory> {
+public:
+    int Seat = 1;               // the bot's seat at the table (1 for the first bot)
+    BotController* Bot = nullptr;
+
+    void Start() override;
+    // The deal: the first two cards dealt to it are the ones it is shown.
+    void Update() override;
+    // Slot by slot, the ID seen of each card of `hand`, 0 for one it has not seen.
+    std::vector<int> SeenIn(const std::vector<eng::GameObject*>& hand) const;
+    bool Saw(const eng::GameObject* card) const { return seen_.count(card) != 0; }
+
+private:
+    void OnMove(const MoveEvent& e);
+    void See(const eng::GameObject* card, int id);
+    std::map<const eng::GameObject*, int> seen_;
+    bool learned_ = false;
+    MoveJournal::Subscription moves_;
+};

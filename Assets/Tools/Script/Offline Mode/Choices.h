@@ -1,0 +1,33 @@
+#pragma once
+// A setting with a few named values (the table's speed, the bots' level): for each value its
+// word in the settings file and on the command line, its label on a button, and one line
+// that says what it means.
+#include <cstddef>
+#include <string>
+
+template <typename T>
+struct Choice {
+    T value;
+    const char* name;
+    const char* label;
+    const char* note;
+};
+
+// The entry of `value` (the first entry when it is not listed).
+template <typename T, size_t N>
+const Choice<T>& ChoiceOf(const Choice<T> (&all)[N], T value) {
+    for (const Choice<T>& c : all)
+        if (c.value == value) return c;
+    return all[0];
+}
+
+// The value whose word is `name`; false when none is.
+template <typename T, size_t N>
+bool ChoiceNamed(const Choice<T> (&all)[N], const std::string& name, T& out) {
+    for (const Choice<T>& c : all)
+        if (name == c.name) {
+            out = c.value;
+            return true;
+        }
+    return false;
+}

@@ -1,0 +1,42 @@
+#include "GamePanel.h"
+
+#include "GameSettings.h"
+
+namespace choice {
+
+void Light(const std::vector<eng::Button*>& buttons, size_t chosen) {
+    const eng::Color plain = eng::Button{}.color;
+    const eng::Color lit{0.85f, 0.62f, 0.18f, 1.0f};
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i]) buttons[i]->color = i == chosen ? lit : plain;
+}
+
+} // namespace choice
+
+void GamePanel::Start() { Show(); }
+
+void GamePanel::SetSpeed(Speed s) {
+    GameSettings::play().speed = s;
+    GameSettings::Save();
+    Show();
+}
+
+void GamePanel::Show() {
+    const Speed s = GameSettings::play().speed;
+    choice::Light(SpeedButtons, static_cast<size_t>(s));
+    if (Note) Note->text = speed::Note(s);
+}
+
+void BotLevelChoice::Start() { Show(); }
+
+void BotLevelChoice::SetLevel(BotLevel l) {
+    GameSettings::play().bots = l;
+    GameSettings::Save();
+    Show();
+}
+
+void BotLevelChoice::Show() {
+    const BotLevel l = GameSettings::play().bots;
+    choice::Light(LevelButtons, static_cast<size_t>(l));
+    if (Note) Note->text = botlevel::Note(l);
+}

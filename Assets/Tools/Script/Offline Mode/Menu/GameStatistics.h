@@ -1,0 +1,68 @@
+#pragma once
+// What the player has done over many matches, kept across launches in a small text file
+// beside the settings ($XDG_CONFIG_HOME/scrow/statistics.txt, else
+// ~/.config/scrow/statistics.txt):
+//   matches 4 normal 12 5    (table size, bot level, matches played, matches won)
+//   best-total 9             (the lowest match total so far)
+//   total-sum 301            (all match totals added up, for the average)
+//   streak 2                 (matches won in a row, now)
+//   best-streak 4
+//   basras 7 3               (right, wrong)
+//   scrow-calls 6 4          (made, won: the round ended with the caller on the lowest hand)
+// Only the window reads and writes the file (headless runs count in memory). A file that
+// cannot be read as statistics is set aside (renamed, so nothing is lost) with one log line,
+// and the counting starts again from nothing. Writes go through a temporary file.
+#include <string>
+
+#include "BotLevels.h"
+
+class GameStatistics {
+public:
+    struct Table {
+        int played = 0;
+        int won = 0;
+    };
+    struct Figures {
+        Table tables[2][3]; // [2 players, 4 players][easy, normal, hard]
+        int bestTotal = -1; // no match yet
+        long long totalSum = 0;
+        int streak = 0;
+        int bestStreak = 0;
+        int basrasRight = 0;
+        int basrasWrong = 0;
+        int scrowCalls = 0;
+        int scrowCallsWon = 0;
+
+        Table& at(int players, BotLevel level);
+        const Table& at(int players, BotLevel level) const;
+        int played() const;
+        int won() const;
+        bool operator==(const Figures&) const;
+    };
+
+    static Figures& figures();
+    // Counting stops while a recorded match plays back (it was counted when played).
+    static void SetCounting(bool on);
+    static bool counting();
+
+    // A match has ended: its table size and level, the human's total, whether the human won
+    // (the lowest total, shared or not). Saved at once.
+    static void RecordMatch(int players, BotLevel level, int total, bool won);
+    static void RecordBasra(bool right);
+    static void RecordScrowCall(bool won);
+    // Everything back to nothing (the panel's "Reset statistics", after it asked).
+    static void Reset();
+
+    // Where the statistics live; empty (the default) keeps them in memory only.
+    static void UseFile(const std::string& path);
+    static const std::string& file();
+    // Reads the file: true when it held statistics (or did not exist yet). False when it was
+    // broken: the figures start from nothing, the file is renamed aside, one log line says so.
+    static bool Load();
+    static bool Save();
+    // True before the first match was ever counted (the menu then offers the tutorial).
+    static bool FirstLaunch();
+
+    static std::string ToText(const Figures& f);
+    static bool Parse(const std::string& text, Figures& out, std::string& problem);
+};

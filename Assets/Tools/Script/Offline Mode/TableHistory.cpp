@@ -1,0 +1,119 @@
+#include "TableHistory.h"
+
+#include "BotController.h"
+#include "GameMaster.h"
+#include "MatchResult.h"
+#include "PlayerControl.h"
+#include "TablePlumbing.h"
+
+namespace {
+
+std::string Ordinal(int slot) {
+    static const char* const kNames[] = {"1st", "2nd", "3rd", "4th", "5th", "6th", "7th", "8th"};
+    if (slot >= 0 && slot < 8) return kNames[slot];
+    return std::to_string(slot + 1) + "th";
+}
+
+const std::vector<eng::GameObject*>* HandOf(const GameMaster& gm, int seat) {
+    if (seat == 0) return gm.PC ? &gm.PC->Cards : nullptr;
+    if (seat >= 1 && seat <= static_cast<int>(gm.BC.size())) return &gm.BC[static_cast<size_t>(seat - 1)]->Cards;
+    return nullptr;
+}
+
+// The slot of the first of the cards that seat `seat` holds, -1 if none: a move is told while
+// its cards may be on their way, so either the card leaving a slot or the one coming in says
+// which slot it is.
+int SlotOf(const GameMaster& gm, int seat, const eng::GameObject* a, const eng::GameObject* b = nullptr) {
+    const auto* hand = HandOf(gm, seat);
+    if (!hand) return -1;
+    for (const eng::GameObject* c : {a, b}) {
+        if (!c) continue;
+        const int i = table::IndexIn(*hand, c);
+        if (i >= 0) return i;
+    }
+    return -1;
+}
+
+std::string Who(int seat) { return seat == 0 ? "You" : match::SeatName(seat); }
+
+// "your 2nd card", "its 2nd card", "Bot 3's 2nd card" (a card of `owner`'s as `mover` says it).
+std::string CardOf(int mover, int owner, int slot) {
+    std::string whose = owner == 0 ? "your" : owner == mover ? "its" : match::SeatName(owner) + "'s";
+    return slot >= 0 ? whose + " " + Ordinal(slot) + " card" : whose + " card";
+}
+
+std::string The(int id) { return "the " + std::to_string(id); }
+
+} // namespace
+
+void TableHistory::Start() {
+    if (!GM) GM = table::FindGameMaster();
+    for (const MoveEvent& e : MoveJournal::ThisRound())
+        if (std::string line = LineFor(*GM, e); !line.empty()) lines_.push_back(std::move(line));
+    moves_ = MoveJournal::Subscribe([this](const MoveEvent& e) {
+        if (!GM) return;
+        if (std::string line = LineFor(*GM, e); !line.empty()) {
+            lines_.push_back(std::move(line));
+            Show();
+        }
+    });
+    Show();
+}
+
+std::string TableHistory::LineFor(const GameMaster& gm, const MoveEvent& e) {
+    const int s = e.seat;
+    if (s < 0 || !HandOf(gm, s)) return e.move == Move::RoundEnd ? "The round is over: every hand is shown" : "";
+    const std::string who = Who(s);
+    switch (e.move) {
+    case Move::Keep: {
+        const std::string into = CardOf(s, s, SlotOf(gm, s, e.other, e.card));
+        if (e.fromPile) return who + " took " + The(e.cardId) + " from the pile as " + into;
+        if (s == 0) return "You kept " + The(e.cardId) + " as " + into;
+        return who + " drew a card and kept it as " + into;
+    }
+    case Move::Discard: return DiscardLine(who, e);
+    case Move::Swap: {
+        const int mine = SlotOf(gm, s, e.card, e.other);
+        const int theirs = SlotOf(gm, e.otherSeat, e.other, e.card);
+        return who + " swapped " + CardOf(s, s, mine) + " with " + CardOf(s, e.otherSeat, theirs);
+    }
+    case Move::Look: return who + " looked at " + CardOf(s, e.otherSeat, SlotOf(gm, e.otherSeat, e.card));
+    case Move::Throw: return who + " threw away " + (s == 0 ? "your " : "its ") + std::to_string(e.cardId);
+    case Move::BasraRight: return who + " made a basra: " + (s == 0 ? "your " : "its ") + std::to_string(e.cardId) + " is gone";
+    case Move::BasraWrong:
+        return "Wrong basra: " + The(e.otherId) + " joined " + (s == 0 ? "your" : match::SeatName(s) + "'s") + " hand";
+    case Move::ScrowCall: return who + " called scrow";
+    case Move::Draw:
+    case Move::TakePile:
+    case Move::PutBack:
+    case Move::PowerStarted:
+    case Move::PowerEnded:
+    case Move::HandOver:
+    case Move::RoundEnd: break;
+    }
+    return {};
+}
+
+std::string TableHistory::DiscardLine(const std::string& who, const MoveEvent& e) {
+    switch (e.power) {
+    case table::Power::Swap: return who + " discarded an 11: a swap";
+    case table::Power::LookAll: return who + " discarded a 12: a look at every hand";
+    case table::Power::Throw: return who + " discarded a 13: a card thrown away";
+    default: return who + " discarded " + The(e.cardId);
+    }
+}
+
+void TableHistory::Toggle() {
+    open_ = !open_;
+    Show();
+}
+
+void TableHistory::Show() {
+    if (Strip) {
+        if (open()) Strip->label = "Moves this round (tap to close)";
+        else Strip->label = lines_.empty() ? "Moves: none yet" : "Last: " + lines_.back();
+    }
+    if (List) List->enabled = open_;
+    for (size_t i = 0; i < Lines.size(); ++i)
+        Lines[i]->text = open_ && i < lines_.size() ? lines_[lines_.size() - 1 - i] : "";
+}

@@ -1,0 +1,382 @@
+// A match survives the game being ended at any moment: its record is written as it goes, and
+// Continue rebuilds the table from it and plays on into the same record.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+#include "CardID.h"
+#include "GameInfo.h"
+#include "GameMaster.h"
+#include "MatchReplay.h"
+#include "MenuScript.h"
+#include "PauseMenu.h"
+#include "TableState.h"
+#include "ToolsAutoPlayer.h"
+#include "ToolsGame.h"
+#include "ToolsMatch.h"
+#include "platform/app/MainThread.h"
+#include "platform/app/UserFolders.h"
+#include "platform/log/Log.h"
+#include "platform/random/Random.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Time.h"
+#include "platform/ui/UI.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Everything a player could tell apart on the table: the tools' account of it (cards in
+// every hand, the pile, the deck, the human's turn, what the bots know, the scores), how
+// long until the next timed step, and where every card lies.
+std::string TableLook(tools::Game& table) {
+    std::string s = table.Dump();
+    char buf[160];
+    const int64_t wake = table.engine.NextWakeMicros();
+    std::snprintf(buf, sizeof buf, " next step in %lld us, time scale %.1f",
+                  wake == eng::Engine::kNoWake ? -1LL : static_cast<long long>(wake - eng::Time::nowMicros()),
+                  eng::Time::scale());
+    s += buf;
+    if (eng::Scene* scene = table.engine.activeScene())
+        for (CardID* c : scene->ActiveComponents<CardID>()) {
+            const glm::vec3 p = c->transform().position(), e = c->transform().eulerAngles();
+            std::snprintf(buf, sizeof buf, " [%d %.3f %.3f %.3f %.1f %.1f %.1f]", c->ID, p.x, p.y, p.z, e.x, e.y, e.z);
+            s += buf;
+        }
+    return s;
+}
+
+std::vector<std::string> Texts(const std::vector<eng::LogLine>& lines) {
+    std::vector<std::string> out;
+    for (const auto& l : lines) out.push_back((l.error ? "E " : "I ") + l.text);
+    return out;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::string text, error;
+    EXPECT_TRUE(eng::UserFolders::Read(path, text, error)) << error;
+    return text;
+}
+
+// What the record's file held at a moment of the match, and the table then.
+struct Kill {
+    std::string bytes;
+    int64_t frame = 0; // the record's frame
+    TableState state;  // the table's own account of itself
+    std::string table; // and what shows of it
+};
+
+TableState StateOf(tools::Game& table) {
+    GameMaster* gm = table.GM();
+    return gm ? TableStateOf(*gm) : TableState{};
+}
+
+struct Played {
+    MatchReplay record;            // as the recorder kept it
+    std::string text;              // the file at the end
+    std::vector<std::string> log;  // from the table's load to the menu
+    std::vector<std::string> sheet;
+    std::vector<Kill> kills;       // after every tenth input
+};
+
+// A whole match by the auto-player, from the menu to the menu again, recorded as it goes
+// into `path`. After every tenth input the record is flushed, as its once-a-second flush may
+// have done just then, and the file is kept with the table: what a kill then leaves.
+Played PlayRecorded(int players, uint64_t seed, const std::string& path) {
+    Played out;
+    tools::Game table;
+    MatchRecorder recorder(&table.input);
+    table.engine.SetInput(&recorder.input());
+    table.engine.onSceneLoaded = [&](const std::string& name) { recorder.SceneLoaded(name); };
+    recorder.nextSeed = [seed] { return seed; };
+    recorder.file = path;
+    uint64_t from = 0;
+    int64_t origin = 0;
+    recorder.onMatchStart = [&](uint64_t, int) {
+        from = eng::Log::Written();
+        origin = table.engine.frame();
+    };
+    recorder.onMatchEnd = [&](const MatchReplay& r, const std::vector<std::string>& sheet, const std::string&,
+                              const std::string&) {
+        out.record = r;
+        out.sheet = sheet;
+        out.log = Texts(eng::Log::LinesSince(from));
+    };
+    tools::AutoPlayer player(seed);
+    tools::MatchRunner match(table, players);
+    size_t nextKill = 10;
+    EXPECT_EQ(match.Play(4, [&] { player.BeforeFrame(table); },
+                         [&]() -> std::string {
+                             recorder.AfterFrame();
+                             if (recorder.inputsSoFar() < nextKill) return "";
+                             nextKill += 10;
+                             recorder.Flush();
+                             out.kills.push_back({ReadAll(path), table.engine.frame() - origin, StateOf(table), TableLook(table)});
+                             return "";
+                         }),
+              "");
+    EXPECT_TRUE(table.PressButton("Menu"));
+    table.Frame();
+    table.engine.onSceneLoaded = nullptr;
+    out.text = ReadAll(path);
+    return out;
+}
+
+// A new launch rebuilds the match of `path` (as Continue does, without the pause) and hands
+// it to a recorder, which then writes on into the same file.
+struct Continued {
+    tools::Game table;
+    std::unique_ptr<MatchRecorder> recorder;
+    uint64_t from = 0; // the log's count before the rebuild
+    MatchReplay replay;
+    TableState state; // the table once rebuilt
+    std::string look;
+    bool ended = false;
+    std::vector<std::string> sheet;
+
+    // `makeInput` gives the input the player goes on with, from the record's origin frame.
+    Continued(const std::string& path, const std::function<eng::InputSource*(int64_t origin)>& makeInput) {
+        std::string problem;
+        EXPECT_TRUE(MatchReplay::Load(path, replay, problem)) << problem;
+        auto rebuilt = std::make_unique<MatchReplayer>(table.engine, replay);
+        from = eng::Log::Written();
+        rebuilt->RunToEnd();
+        state = StateOf(table);
+        look = TableLook(table);
+        const int64_t origin = rebuilt->origin();
+        const MatchSheet sheetSoFar = rebuilt->sheet;
+        rebuilt.reset();
+        recorder = std::make_unique<MatchRecorder>(makeInput(origin));
+        recorder->file = path;
+        recorder->onMatchEnd = [this](const MatchReplay&, const std::vector<std::string>& s, const std::string&,
+                                      const std::string&) {
+            ended = true;
+            sheet = s;
+        };
+        table.engine.SetInput(&recorder->input());
+        table.engine.onSceneLoaded = [this](const std::string& name) { recorder->SceneLoaded(name); };
+        recorder->Continue(path, replay, origin, sheetSoFar);
+    }
+    ~Continued() { table.engine.onSceneLoaded = nullptr; }
+    std::vector<std::string> Log() const { return Texts(eng::Log::LinesSince(from)); }
+};
+
+class ContinueMatch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::MainThread::SetLockstep(true); // the adverts answer in the next frame, as headless
+        eng::Log::SetKeep(0);
+        folder = (fs::temp_directory_path() / ("scrow-continue-" + std::to_string(::getpid()))).string();
+        fs::remove_all(folder);
+        std::string error;
+        ASSERT_TRUE(eng::UserFolders::Make(folder, error)) << error;
+    }
+    void TearDown() override {
+        eng::MainThread::SetLockstep(false);
+        fs::remove_all(folder);
+        eng::Random::Seed(1);
+        MenuScript::continueOffer = nullptr;
+        MenuScript::continueMatch = nullptr;
+    }
+    std::string folder;
+};
+
+} // namespace
+
+TEST_F(ContinueMatch, AMatchKilledAnywhereIsRebuiltToTheTableOfTheKillAndFinishesAsIfNeverStopped) {
+    for (int players : {2, 4}) {
+        SCOPED_TRACE(std::to_string(players) + " players");
+        const uint64_t seed = 515 + players;
+        const Played full = PlayRecorded(players, seed, folder + "/whole.txt");
+        ASSERT_EQ(full.sheet.size(), 7u) << "header, four rounds, totals, winner";
+        ASSERT_GE(full.kills.size(), 3u);
+        MatchReplay whole;
+        std::string problem;
+        ASSERT_TRUE(MatchReplay::Parse(full.text, whole, problem)) << problem;
+        EXPECT_TRUE(whole.finished);
+        EXPECT_EQ(full.text.substr(full.text.size() - 4), "end\n");
+        EXPECT_EQ(whole.ToText(), full.record.ToText()) << "the file written as it went holds the whole match";
+
+        for (const Kill& kill : full.kills)
+            for (bool midLine : {false, true}) {
+                SCOPED_TRACE("killed at frame " + std::to_string(kill.frame) + (midLine ? ", in the middle of a line" : ""));
+                ASSERT_EQ(full.text.compare(0, kill.bytes.size(), kill.bytes), 0) << "the record only grows";
+                ASSERT_FALSE(kill.state.cards.empty()) << "killed at a table";
+                std::string bytes = kill.bytes;
+                if (midLine) {
+                    // The next line was half written: it is left out, and nothing before it.
+                    const size_t eol = full.text.find('\n', bytes.size());
+                    ASSERT_NE(eol, std::string::npos);
+                    bytes += full.text.substr(bytes.size(), (eol - bytes.size()) / 2 + 1);
+                }
+                const std::string path = folder + "/replay-kill.txt";
+                std::string error;
+                ASSERT_TRUE(eng::UserFolders::Write(path, bytes, error)) << error;
+
+                // The player goes on as before: the rest of the match's inputs, at their frames.
+                std::unique_ptr<eng::ReplayInput> rest;
+                Continued c(path, [&](int64_t origin) {
+                    rest = std::make_unique<eng::ReplayInput>(full.record.events, origin);
+                    return rest.get();
+                });
+                EXPECT_FALSE(c.replay.finished);
+                EXPECT_EQ(c.replay.torn, midLine);
+                EXPECT_EQ(c.replay.frames, kill.frame);
+                EXPECT_EQ(FirstDifference(c.state, kill.state), "") << "the same table as at the kill";
+                EXPECT_EQ(c.look, kill.table) << "the same picture of it";
+
+                for (int64_t f = 0; f < full.record.frames + 600 && !c.ended; ++f) {
+                    c.table.Frame();
+                    c.recorder->AfterFrame();
+                }
+                ASSERT_TRUE(c.ended);
+                EXPECT_EQ(c.Log(), full.log);
+                EXPECT_EQ(c.sheet, full.sheet);
+                MatchReplay after;
+                ASSERT_TRUE(MatchReplay::Load(path, after, problem)) << problem;
+                EXPECT_TRUE(after.finished);
+                EXPECT_EQ(after.ToText(), full.record.ToText()) << "the same record grew on to the match's end";
+            }
+    }
+}
+
+TEST_F(ContinueMatch, TheMenuOffersTheNewestUnfinishedRecordOfThisVersionAndContinueOpensThePausePanel) {
+    const uint64_t seed = 8080;
+    const Played full = PlayRecorded(4, seed, folder + "/whole.txt");
+    const Kill* inRound2 = nullptr;
+    for (const Kill& k : full.kills) {
+        MatchReplay r;
+        std::string problem;
+        if (MatchReplay::Parse(k.bytes, r, problem) && r.round() == 2) inRound2 = &k;
+    }
+    ASSERT_TRUE(inRound2);
+    std::string error;
+    const std::string older = folder + "/replay-20260101-000000-1.txt";
+    const std::string newest = folder + "/replay-20260101-000500-" + std::to_string(seed) + ".txt";
+    ASSERT_TRUE(eng::UserFolders::Write(newest, inRound2->bytes, error)) << error;
+    ASSERT_TRUE(eng::UserFolders::Write(older, full.text, error)) << error;
+
+    struct Case {
+        std::string newestText;
+        bool offered;
+        std::string why;
+    };
+    std::string otherVersion = inRound2->bytes;
+    otherVersion.replace(otherVersion.find(MatchReplay::BuildVersion()), std::string(MatchReplay::BuildVersion()).size(),
+                         "0.9.0");
+    const Case cases[] = {
+        {inRound2->bytes, true, ""},
+        {full.text, false, ""}, // finished: nothing to continue
+        {otherVersion, false,
+         "The unfinished match in " + newest + " is not offered to continue: it was recorded by version 0.9.0 of the "
+         "game, this is " + MatchReplay::BuildVersion()},
+        {"scrow replay 1\nversion", false, ""}, // killed while its header was written
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.newestText.substr(0, 60));
+        ASSERT_TRUE(eng::UserFolders::Write(newest, c.newestText, error)) << error;
+        std::string path, why;
+        MatchReplay r;
+        EXPECT_EQ(MatchReplay::NewestUnfinished(folder, path, r, why), c.offered);
+        EXPECT_EQ(why, c.why);
+        if (c.offered) {
+            EXPECT_EQ(path, newest);
+            EXPECT_EQ(r.ContinueLabel(), "Continue (round 2 of 4, 4 players)");
+        }
+    }
+    ASSERT_TRUE(eng::UserFolders::Write(newest, inRound2->bytes, error)) << error;
+
+    // The menu shows the offer above Play offline, and its press asks the app to continue.
+    {
+        int asked = 0;
+        MenuScript::continueOffer = [] { return std::string("Continue (round 2 of 4, 4 players)"); };
+        MenuScript::continueMatch = [&] { ++asked; };
+        tools::Game menu;
+        menu.Frame();
+        eng::Button* cont = menu.FindButton("Continue (round 2 of 4, 4 players)");
+        eng::Button* play = menu.FindButton("Play offline");
+        ASSERT_TRUE(cont && play);
+        EXPECT_LT(cont->rect.y + cont->rect.h, play->rect.y) << "Continue is above Play offline";
+        EXPECT_LT(menu.FindButton("Quit")->rect.y + menu.FindButton("Quit")->rect.h, 640.0f)
+            << "above the banner strip";
+        EXPECT_FALSE(menu.Find("Subtitle")) << "Continue takes the subtitle's place";
+        ASSERT_TRUE(menu.PressButton("Continue (round 2 of 4, 4 players)"));
+        menu.Frame();
+        EXPECT_EQ(asked, 1);
+        MenuScript::continueOffer = [] { return std::string(); };
+        tools::Game plain;
+        plain.Frame();
+        EXPECT_FALSE(plain.FindButton("Continue"));
+        EXPECT_EQ(plain.FindButton("Play offline")->rect.y, 236.0f) << "without an offer the menu is as it was";
+        EXPECT_TRUE(plain.Find("Subtitle"));
+    }
+
+    // Continue: the table of the kill, paused; nothing moves until Resume.
+    std::vector<std::string> live;
+    std::string look;
+    {
+        Continued c(newest, [](int64_t) { return nullptr; });
+        c.recorder->SetInner(&c.table.input); // the tools' taps from here
+        EXPECT_EQ(FirstDifference(c.state, inRound2->state), "");
+        EXPECT_EQ(c.look, inRound2->table);
+        c.recorder->PauseNextFrame();
+        c.table.Frame();
+        PauseMenu* pause = c.table.engine.activeScene()->ActiveComponents<PauseMenu>().front();
+        EXPECT_TRUE(pause->paused());
+        look = TableLook(c.table);
+        for (int f = 0; f < 300; ++f) c.table.Frame();
+        EXPECT_EQ(TableLook(c.table), look) << "paused: the table stands still";
+        ASSERT_TRUE(c.table.PressButton("Resume"));
+        c.table.Frame();
+        EXPECT_FALSE(pause->paused());
+
+        // Played on by another player, killed again in the next round, continued again.
+        tools::AutoPlayer player(seed + 1);
+        tools::MatchRunner match(c.table, 4);
+        const int roundsLeft = MatchReplay::kRounds - c.replay.round() + 1;
+        std::string second;
+        std::string secondLook;
+        TableState secondState;
+        EXPECT_EQ(match.Play(roundsLeft, [&] { player.BeforeFrame(c.table); },
+                             [&]() -> std::string {
+                                 c.recorder->AfterFrame();
+                                 if (second.empty() && c.table.Info() && c.table.Info()->Round == 2 &&
+                                     c.recorder->inputsSoFar() % 10 == 0 && c.table.engine.lastFrame().tapped) {
+                                     c.recorder->Flush();
+                                     second = ReadAll(newest);
+                                     secondLook = TableLook(c.table);
+                                     secondState = StateOf(c.table);
+                                 }
+                                 return "";
+                             }),
+                  "");
+        ASSERT_FALSE(second.empty());
+        EXPECT_TRUE(c.table.PressButton("Menu"));
+        c.table.Frame();
+        EXPECT_TRUE(c.ended);
+        live = c.Log();
+
+        // The second kill: the same record, rebuilt to its second stop (the pause and the
+        // Resume inside it).
+        const std::string again = folder + "/replay-20260101-000900-" + std::to_string(seed) + ".txt";
+        ASSERT_TRUE(eng::UserFolders::Write(again, second, error)) << error;
+        Continued d(again, [](int64_t) { return nullptr; });
+        EXPECT_FALSE(d.replay.finished);
+        EXPECT_EQ(d.replay.round(), 3);
+        EXPECT_EQ(FirstDifference(d.state, secondState), "") << "the table of the second kill";
+        EXPECT_EQ(d.look, secondLook);
+    }
+
+    // The record of it all plays back to what the player saw: paused where Continue paused.
+    MatchReplay whole;
+    std::string problem;
+    ASSERT_TRUE(MatchReplay::Load(newest, whole, problem)) << problem;
+    EXPECT_TRUE(whole.finished);
+    tools::Game table;
+    MatchReplayer replayer(table.engine, whole);
+    const uint64_t from = eng::Log::Written();
+    replayer.RunToEnd();
+    EXPECT_EQ(Texts(eng::Log::LinesSince(from)), live);
+}

@@ -1,0 +1,131 @@
+// What the table keeps for the player's memory beside the rules: the round's moves in words
+// (the history strip), the marks on the human's cards that a bot swapped in or looked at, easy
+// mode's ranks, and one caption for each scrow call. None of it changes the game.
+#include <algorithm>
+
+#include "BotTable.h"
+#include "GameSettings.h"
+#include "HandMarks.h"
+#include "HumanTable.h"
+#include "TableCaption.h"
+#include "TableHistory.h"
+#include "TableRules.h"
+
+namespace {
+
+TableHistory* HistoryOf(const TestGame& t) { return t.Find("History")->GetComponent<TableHistory>(); }
+HandMarks* MarksOf(const TestGame& t) { return t.Find("HandMarks")->GetComponent<HandMarks>(); }
+
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// A bot's 11 takes the human's first card, a bot's 12 looks at it: the history says so in
+// words, the card carries its mark (NEW: no longer what the human saw; SEEN: the bot knows
+// it), until the human looks at that card again.
+TEST(HandMemory, ABotsSwapOrLookIsWrittenDownAndMarksTheCardUntilTheHumanLooks) {
+    struct Case {
+        int drawn;
+        const char* line; // the history's line for the bot's move on the human's card
+        const char* mark;
+    } cases[] = {{11, "Bot 1 swapped its 1st card with your 1st card", "NEW"},
+                 {12, "Bot 1 looked at your 1st card", "SEEN"}};
+    for (int players : {2, 4})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(players) + " players, a bot's " + std::to_string(c.drawn));
+            std::vector<std::vector<int>> bots(static_cast<size_t>(players - 1), std::vector<int>{9, 9, 9, 9});
+            std::vector<int> then{6, c.drawn};
+            then.insert(then.end(), static_cast<size_t>(players - 2), 6); // the other bots draw and lay down a 6
+            then.push_back(7);                                            // the human's next draw: a look of one's own
+            BotTable t(players, {{5, 5, 5, 5}, bots, then});
+            t.HumanDiscards();
+            ASSERT_TRUE(t.RunUntilHandOvers("Bot1", 1, 20.0));
+            t.Frame();
+            TableHistory* history = HistoryOf(t);
+            EXPECT_TRUE(Has(history->lines(), "You discarded the 6"));
+            EXPECT_TRUE(Has(history->lines(), c.line)) << ::testing::PrintToString(history->lines());
+            HandMarks* marks = MarksOf(t);
+            eng::GameObject* first = t.PC()->Cards[0];
+            EXPECT_EQ(marks->Marks[0]->text, c.mark);
+            for (size_t i = 1; i < 4; ++i) EXPECT_EQ(marks->Marks[i]->text, "") << "slot " << i;
+            EXPECT_EQ(HandMarks::MarkText(marks->MarkOf(first)), c.mark);
+
+            // Collapsed, the strip shows the last move; a tap opens the list, newest first.
+            ASSERT_TRUE(t.RunUntil([&] { return t.PC()->CanPlay; }, 20.0));
+            EXPECT_EQ(history->Strip->label, "Last: " + history->lines().back());
+            EXPECT_FALSE(history->open());
+            t.input.TapButton(history->Strip);
+            t.Frame();
+            EXPECT_TRUE(history->open());
+            EXPECT_EQ(history->Lines[0]->text, history->lines().back());
+            EXPECT_TRUE(t.PC()->CanPlay) << "the strip's tap is no move";
+            t.input.TapButton(history->Strip);
+            t.Frame();
+            EXPECT_FALSE(history->open());
+            EXPECT_EQ(history->Lines[0]->text, "");
+
+            // The human looks at the card: the mark goes.
+            t.Tap(t.Find("Deck"));
+            t.Tap(t.PC()->PassCard);
+            t.Tap(first);
+            t.Frame();
+            EXPECT_EQ(marks->Marks[0]->text, "");
+            EXPECT_EQ(history->lines().back(), "You looked at your 1st card");
+        }
+}
+
+// Easy mode: the rank of every card of the human's that the human has seen shows on its back
+// (the deal's two, a kept card); off, nothing shows.
+TEST(HandMemory, EasyModeShowsTheRanksOfTheCardsTheHumanKnows) {
+    for (bool easy : {false, true}) {
+        SCOPED_TRACE(easy ? "easy mode" : "off");
+        GameSettings::sound().hints = easy;
+        HumanTable t(2, HumanTable::SecondTurn(2, {2, 3, 4, 5}, {1}));
+        GameSettings::sound().hints = false;
+        HandMarks* marks = MarksOf(t);
+        auto ranks = [&] {
+            std::vector<std::string> out;
+            for (size_t i = 0; i < 4; ++i) out.push_back(marks->Ranks[i]->text);
+            return out;
+        };
+        using Ranks = std::vector<std::string>;
+        EXPECT_EQ(ranks(), easy ? Ranks({"2", "3", "", ""}) : Ranks(4, "")) << "the deal's look: the first two";
+        t.PlayToSecondTurn();
+        t.TapDeck(); // the 1
+        t.TapOwn(3);
+        ASSERT_TRUE(t.RunToHandOver());
+        t.Frame();
+        EXPECT_EQ(ranks(), easy ? Ranks({"2", "3", "", "1"}) : Ranks(4, "")) << "the kept card is known";
+    }
+}
+
+// One caption per scrow call: the human's own call brings no bot's "called scrow!"; the
+// history has the call, and the next round's history starts empty.
+TEST(ScrowCaptions, EachCallIsToldOnce) {
+    for (int players : {2, 4}) {
+        SCOPED_TRACE(std::to_string(players) + " players");
+        std::vector<std::vector<int>> bots(static_cast<size_t>(players - 1), std::vector<int>{9, 9, 9, 9});
+        BotTable t(players, {{5, 5, 5, 5}, bots, {6, 6, 6, 6, 6, 6}});
+        TableCaption* caption = t.Find("Caption")->GetComponent<TableCaption>();
+        t.HumanCallsScrow();
+        std::vector<std::string> seen;
+        ASSERT_TRUE(t.RunUntil(
+            [&] {
+                if (!caption->shown().empty() && (seen.empty() || seen.back() != caption->shown()))
+                    seen.push_back(caption->shown());
+                return t.GM()->ScoreText[0]->gameObject->activeSelf();
+            },
+            30.0));
+        for (const std::string& s : seen) EXPECT_EQ(s.find("called scrow"), std::string::npos) << s;
+        EXPECT_TRUE(Has(HistoryOf(t)->lines(), "You called scrow"));
+        // The next round's history starts empty.
+        ASSERT_TRUE(t.RunUntil([&] { return t.SceneName() == "ScoreScene"; }, 10.0));
+        t.Frame();
+        t.PressButton("Next round");
+        t.DealAndWaitForHuman();
+        EXPECT_TRUE(HistoryOf(t)->lines().empty());
+        EXPECT_EQ(HistoryOf(t)->Strip->label, "Moves: none yet");
+    }
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+// The first-game tutorial: a whole round at the real table, step by step, by taps only; at
+// every step a tap on anything but what the step marks changes nothing at the table.
+#include <functional>
+
+#include "GameStatistics.h"
+#include "PlayerInfo.h"
+#include "TestGame.h"
+#include "Tutorial.h"
+#include "platform/time/Time.h"
+
+namespace {
+
+using Step = Tutorial::Step;
+
+struct TutorialGame : TestGame {
+    TutorialGame() {
+        GameStatistics::figures() = {}; // a first launch: the menu offers the tutorial
+        Frame();
+        PressButton("Learn to play (3 minutes)");
+        EXPECT_EQ(SceneName(), names::scene::kTwoPlayers);
+        tutorial = Tut();
+        EXPECT_NE(tutorial, nullptr);
+    }
+    Tutorial* Tut() const {
+        eng::GameObject* o = Find("Tutorial");
+        return o ? o->GetComponent<Tutorial>() : nullptr;
+    }
+    // The step's own tap: its object, or its button.
+    void TapTarget() {
+        if (eng::Button* b = tutorial->TargetButton()) {
+            input.TapButton(b);
+            Frame();
+            return;
+        }
+        const eng::GameObject* target = tutorial->Target();
+        ASSERT_NE(target, nullptr) << "step " << static_cast<int>(tutorial->step()) << " wants no tap";
+        // The scrow button is uncovered by the panel's opening clip.
+        for (int f = 0; f < 60 && !tools::Game::HitsItself(target); ++f) Frame();
+        ASSERT_TRUE(TapObject(target));
+        Frame();
+    }
+    // Runs frames until the step is one that waits for a tap (or the end).
+    bool RunToTapStep(Step from) {
+        return RunUntil([&] { return tutorial->step() != from && (tutorial->Target() || tutorial->TargetButton() ||
+                                                                  tutorial->step() == Step::Done); },
+                        60.0);
+    }
+    Tutorial* tutorial = nullptr;
+};
+
+TEST(Tutorial, ARoundPlayedByTheStepsTapsEndsByOfferingARealMatch) {
+    TutorialGame game;
+    ASSERT_EQ(game.tutorial->step(), Step::FirstLook);
+    ASSERT_TRUE(game.RunToTapStep(Step::FirstLook));
+    // The steps that want a tap, in order, each reached by the tap before it.
+    const Step taps[] = {Step::Draw,      Step::Keep,      Step::DrawAgain, Step::Discard,    Step::DrawPower,
+                         Step::UsePower,  Step::LookOwn,   Step::Basra,     Step::BasraYes,   Step::ScrowPanel,
+                         Step::ScrowButton};
+    for (Step want : taps) {
+        SCOPED_TRACE(static_cast<int>(want));
+        ASSERT_EQ(game.tutorial->step(), want);
+        game.TapTarget();
+        ASSERT_TRUE(game.RunToTapStep(want));
+    }
+    ASSERT_EQ(game.tutorial->step(), Step::Done);
+    // The round as the steps tell it: the human's 2, 1 and 3 against the bot's 5 5 8 8.
+    EXPECT_EQ(game.GM()->numbers, (std::vector<int>{6, 26}));
+    EXPECT_NE(game.FindButton("Play a real match"), nullptr) << "it ends by offering a real match";
+    EXPECT_EQ(eng::Time::scale(), 0.0) << "the table holds still under the closing panel";
+    // The pause panel and back: still there, the score screen does not come.
+    game.input.Back();
+    game.Frame();
+    game.PressButton("Resume");
+    for (int f = 0; f < 360; ++f) game.Frame(); // six seconds of frames
+    EXPECT_EQ(game.SceneName(), names::scene::kTwoPlayers);
+    EXPECT_EQ(eng::Time::scale(), 0.0);
+    game.PressButton("Play a real match");
+    game.Frame();
+    EXPECT_EQ(game.SceneName(), names::scene::kMenu);
+    EXPECT_NE(game.FindButton("2 players"), nullptr) << "the offline panel is open";
+    EXPECT_EQ(eng::Time::scale(), 1.0);
+    EXPECT_TRUE(DeckSetup::Deck().empty()) << "a real match deals the standard deck";
+    EXPECT_EQ(GameStatistics::figures().basrasRight, 0) << "the tutorial's basra is not counted";
+    // A real match from there: the deck is the standard 52 again.
+    game.PressButton("2 players");
+    game.Frame();
+    EXPECT_EQ(game.Find("Tutorial"), nullptr);
+}
+
+TEST(Tutorial, AWrongTapAtEveryStepChangesNothing) {
+    TutorialGame game;
+    int refused = 0;
+    // Everything a player could tap on the table.
+    auto wrongTaps = [&]() {
+        std::vector<const eng::GameObject*> objects = {game.Find("Deck"), game.GM()->LastCard, game.PC()->PassCard,
+                                                       game.Find("Table"), game.Find(names::object::kScrowPanel),
+                                                       game.Find(names::object::kScrowButton)};
+        for (auto* c : game.PC()->Cards) objects.push_back(c);
+        for (auto* c : game.Bot(0)->Cards) objects.push_back(c);
+        return objects;
+    };
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const Step step = game.tutorial->step();
+        for (const eng::GameObject* o : wrongTaps()) {
+            if (!o || o == game.tutorial->Target()) continue;
+            const std::string before = game.Dump();
+            // Only what a tap there would really hit (not a card under the pass control).
+            if (!tools::Game::HitsItself(o) || !game.TapObject(o)) continue;
+            game.Frame();
+            EXPECT_EQ(game.Dump(), before) << "a tap on " << o->name << " changed the table";
+            EXPECT_EQ(game.tutorial->step(), step);
+            EXPECT_FALSE(game.tutorial->Nudge->text.empty()) << "a wrong tap gets a gentle line";
+            ++refused;
+        }
+        // The basra prompt's other answer.
+        if (eng::Button* no = game.FindButton("No")) {
+            const std::string before = game.Dump();
+            game.input.TapButton(no);
+            game.Frame();
+            EXPECT_EQ(game.Dump(), before) << "No changed the table";
+            EXPECT_EQ(game.tutorial->step(), step);
+        }
+    };
+    ASSERT_TRUE(game.RunToTapStep(Step::FirstLook));
+    while (game.tutorial->step() != Step::Done) {
+        const Step step = game.tutorial->step();
+        check("a step that wants a tap");
+        game.TapTarget();
+        ASSERT_TRUE(game.RunToTapStep(step));
+    }
+    EXPECT_GT(refused, 60);
+    EXPECT_EQ(game.GM()->numbers, (std::vector<int>{6, 26})) << "the round went as the steps tell it";
+}
+
+TEST(Tutorial, SkipLeavesForTheOfflinePanelAndTheMenuOffersItOnlyAtFirst) {
+    {
+        TutorialGame game;
+        game.Frame();
+        game.PressButton("Skip");
+        game.Frame();
+        EXPECT_EQ(game.SceneName(), names::scene::kMenu);
+        EXPECT_NE(game.FindButton("4 players"), nullptr);
+        EXPECT_EQ(game.Info() ? game.Info()->RoundOneScore.size() : 0u, 0u) << "no match record is left over";
+    }
+    GameStatistics::RecordMatch(2, BotLevel::Normal, 10, true);
+    TestGame later;
+    later.Frame();
+    EXPECT_EQ(later.FindButton("Learn to play (3 minutes)"), nullptr) << "after a match the main menu has its subtitle";
+    later.PressButton("How to play");
+    EXPECT_NE(later.FindButton("Learn to play (3 minutes)"), nullptr) << "How to play still offers it";
+    GameStatistics::figures() = {};
+}
+
+} // namespace
