@@ -598,6 +598,12 @@ std::vector<glm::vec3> CardPlaces(const eng::Scene& scene) {
 } // namespace
 
 TEST(Pause, TheBackKeyOrLosingTheFocusStopsGameTimeAndNoTapReachesTheTable) {
+    // The adverts answer in the next frame, as headless: an answer on the worker's own clock
+    // could land in the paused frames and write its line there on a loaded machine.
+    struct Lockstep {
+        Lockstep() { eng::MainThread::SetLockstep(true); }
+        ~Lockstep() { eng::MainThread::SetLockstep(false); }
+    } lockstep;
     for (bool byFocus : {false, true}) {
         SCOPED_TRACE(byFocus ? "the window lost the focus" : "the back key");
         eng::Random::Seed(3);

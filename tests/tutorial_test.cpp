@@ -2,6 +2,7 @@
 // every step a tap on anything but what the step marks changes nothing at the table.
 #include <functional>
 
+#include "GameSettings.h"
 #include "GameStatistics.h"
 #include "PlayerInfo.h"
 #include "TestGame.h"
@@ -49,7 +50,10 @@ struct TutorialGame : TestGame {
 };
 
 TEST(Tutorial, ARoundPlayedByTheStepsTapsEndsByOfferingARealMatch) {
+    // Whatever the player chose, the tutorial's round is the rules' bot's.
+    GameSettings::play() = {Speed::Fastest, BotLevel::Hard};
     TutorialGame game;
+    EXPECT_EQ(game.Bot(0)->policy, &NormalPolicy::Get());
     ASSERT_EQ(game.tutorial->step(), Step::FirstLook);
     ASSERT_TRUE(game.RunToTapStep(Step::FirstLook));
     // The steps that want a tap, in order, each reached by the tap before it.
@@ -85,6 +89,7 @@ TEST(Tutorial, ARoundPlayedByTheStepsTapsEndsByOfferingARealMatch) {
     game.PressButton("2 players");
     game.Frame();
     EXPECT_EQ(game.Find("Tutorial"), nullptr);
+    GameSettings::play() = {};
 }
 
 TEST(Tutorial, AWrongTapAtEveryStepChangesNothing) {

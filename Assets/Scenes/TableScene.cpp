@@ -277,7 +277,8 @@ void BuildTable(eng::Scene& s, int players) {
         auto* bot = botObj->AddComponent<BotController>();
         // Its level: the settings' (or the bench's, seat by seat).
         const auto& perSeat = botlevel::PerSeat();
-        const BotLevel level = b < perSeat.size() ? perSeat[b] : GameSettings::play().bots;
+        // (The tutorial's round is arranged for the rules' bot.)
+        const BotLevel level = tutorial ? BotLevel::Normal : b < perSeat.size() ? perSeat[b] : GameSettings::play().bots;
         bot->policy = &botlevel::PolicyFor(level);
         if (bot->policy->Remembers()) {
             bot->memory = botObj->AddComponent<BotMemory>();

@@ -29,8 +29,8 @@ struct GlRenderer::Impl {
     bool offscreenOnly = false;
     FrameStats last;
 
-    // Whether the window's back buffer keeps its picture across a swap (Mesa's GLX does; a
-    // browser's canvas and most phones do not). Then the damaged rectangles are drawn straight
+    // Whether the window's back buffer keeps its picture across a swap (Mesa's software
+    // renderers do; a browser's canvas and most phones do not). Then the damaged rectangles are drawn straight
     // into it and the layer's copy is spared: a software renderer spends most of a still
     // frame on that copy. Found out by probes: a few pixels read after a frame is drawn must
     // read the same before the next is, and not all alike (a uniform picture proves nothing).
@@ -91,6 +91,13 @@ GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLES, &samples);
     impl_->multisampled = samples > 0; // a single-sampled layer cannot be copied to it
+    // Only Mesa's software renderers are trusted to copy the back buffer on a swap (and so to
+    // keep it): a driver that flips buffers hands back the picture of the frame before last,
+    // which a few probe pixels cannot tell from the last one.
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    if (renderer.find("llvmpipe") == std::string::npos && renderer.find("softpipe") == std::string::npos)
+        impl_->keeps = Impl::Keeps::No;
     if (!impl_->fonts.Load(impl_->fontError)) {
         // Said once; everything else is still drawn.
         std::fprintf(stderr, "%s\n", impl_->fontError.c_str());
