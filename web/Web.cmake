@@ -24,6 +24,8 @@ target_link_options(scrow PRIVATE
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     # The player's files are kept in the page's storage (web/pre.js).
     -lidbfs.js
+    # Under Node (the tests) a folder of the machine can be handed to the game (web/pre.js).
+    -lnodefs.js
     # SDL's browser audio calls back into the game through dynCall (a file: the $ must not
     # meet a shell).
     "@${CMAKE_SOURCE_DIR}/web/sdl-audio.rsp"
