@@ -6,7 +6,6 @@
 
 #include "GameScenes.h"
 #include "GameSettings.h"
-#include "HandRow.h"
 #include "MenuScript.h"
 #include "platform/audio/Audio.h"
 #include "platform/ads/Ads.h"
@@ -45,7 +44,6 @@ int RunHeadlessReplay(const Options& options) {
         std::fprintf(stderr, "scrow: %s\n", problem.c_str());
         return 2;
     }
-    HandRow::On() = true; // as the window played it
     eng::Log::SetEcho(true);
     eng::Log::SetKeep(5000);
     eng::MainThread::SetLockstep(true); // the services answer as they did headless

@@ -135,6 +135,7 @@ int RunWindow(const Options& options) {
         engine.SetInput(&window->input());
         engine.SetRenderer(renderer.get());
         RegisterGameScenes(engine);
+        eng::Application::SetTouchControls(true); // a person plays here: the pause button shows
         if (!engine.HasScene(options.scene)) {
             std::fprintf(stderr, "scrow: there is no scene '%s'; the scenes are Menu, GameLevel, GameLevel-2, ScoreScene\n",
                          eng::Clip(options.scene).c_str());

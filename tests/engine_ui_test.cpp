@@ -55,14 +55,15 @@ TEST_F(InterfaceTaps, AHiddenButtonLetsTheTapThrough) {
     EXPECT_EQ(picks, Events{"backdrop"});
 }
 
-// The canvas sits on the camera's viewport: with the picture in the right half of the
-// screen, the middle of the canvas is at x = 960, not at the screen's middle.
-TEST_F(InterfaceTaps, TheCanvasFollowsTheCameraViewport) {
+// The canvas covers the screen, not the camera's viewport: with the picture in the right half
+// of the screen, the button in the middle of the canvas is still at the screen's middle, and a
+// tap in the picture off the button reaches the world.
+TEST_F(InterfaceTaps, TheCanvasCoversTheScreenWhateverTheViewport) {
     Build(eng::Rect{0.5f, 0.0f, 0.5f, 1.0f});
     const glm::vec2 at = *eng::ScriptedInput::PointFor(button);
-    EXPECT_NEAR(at.x, 960.0f, 1e-3f);
+    EXPECT_NEAR(at.x, 640.0f, 1e-3f);
     EXPECT_NEAR(at.y, 360.0f, 1e-3f);
-    input.TapAt({960, 360});
+    input.TapAt({640, 360});
     input.TapAt({1100, 500}); // inside the picture, off the button
     Frames(2);
     EXPECT_EQ(calls, Events{"pressed in frame 1"});

@@ -310,7 +310,7 @@ TEST_F(ContinueMatch, TheMenuOffersTheNewestUnfinishedRecordOfThisVersionAndCont
         tools::Game plain;
         plain.Frame();
         EXPECT_FALSE(plain.FindButton("Continue"));
-        EXPECT_EQ(plain.FindButton("Play offline")->rect.y, 254.0f) << "without an offer the menu is as it was";
+        EXPECT_EQ(plain.FindButton("Play offline")->rect.y, 236.0f) << "without an offer the menu is as it was";
         EXPECT_TRUE(plain.Find("Subtitle"));
     }
 

@@ -65,9 +65,10 @@ Crossing Exchange(glm::vec3 a, float aYaw, glm::vec3 aTarget, glm::vec3 b, float
     return c;
 }
 
-class LayoutTest : public ::testing::TestWithParam<int> {
+// Both tables, each laid out for a landscape and a portrait screen.
+class LayoutTest : public ::testing::TestWithParam<std::tuple<int, bool>> {
 protected:
-    const Plan& T() const { return layout::ForPlayers(GetParam()); }
+    const Plan& T() const { return layout::For(std::get<0>(GetParam()), std::get<1>(GetParam())); }
 };
 
 TEST_P(LayoutTest, EveryVolumeHoldsItsMarkersAndNoPileSpot) {
@@ -154,8 +155,11 @@ TEST_P(LayoutTest, TheLastDealtCardArrivesWithinTheWaitAndBotMovesLandInTime) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothTables, LayoutTest, ::testing::Values(2, 4),
-                         [](const auto& info) { return std::to_string(info.param) + "Players"; });
+INSTANTIATE_TEST_SUITE_P(BothTables, LayoutTest, ::testing::Combine(::testing::Values(2, 4), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::to_string(std::get<0>(info.param)) + "Players" +
+                                    (std::get<1>(info.param) ? "Portrait" : "Landscape");
+                         });
 
 } // namespace
 

@@ -298,7 +298,8 @@ TEST(WindowRender, WhereTheWindowCutsTheViewportTheInterfaceStaysWhole) {
     });
     if (!p.skipReason.empty()) GTEST_SKIP() << p.skipReason;
     p.Draw();
-    EXPECT_EQ(eng::Canvas::ScreenRect(), glm::vec4(0, 60, 640, 360));
+    // The canvas is the whole window (1280 x 960 canvas pixels); the buttons hold to its middle.
+    EXPECT_EQ(eng::Canvas::ScreenRect(), glm::vec4(0, 0, 640, 480));
     const Rgb on = p.At(80, 100), off = p.At(560, 400), above = p.At(320, 30), below = p.At(320, 450);
     EXPECT_GT(on.g, on.r + 80) << "the top-left button, whole on the window: " << on.r << "," << on.g << "," << on.b;
     const int spreadOff = std::max({off.r, off.g, off.b}) - std::min({off.r, off.g, off.b});

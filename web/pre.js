@@ -55,3 +55,15 @@ function autoResumeAudioContext(ctx) {
   });
   window.addEventListener("pagehide", hidden);
 })();
+
+// ---- A folder of the machine, under Node -------------------------------------------------------
+// The tests run the page's game under Node on records made by the native build: with
+// SCROW_HOST_DIR set, that folder is the game's /host (scrow.js --headless --replay /host/FILE).
+(function () {
+  if (typeof process === "undefined" || !process.env || !process.env.SCROW_HOST_DIR) return;
+  if (typeof window !== "undefined") return;
+  Module.preRun = [].concat(Module.preRun || [], function () {
+    FS.mkdirTree("/host");
+    FS.mount(NODEFS, { root: process.env.SCROW_HOST_DIR }, "/host");
+  });
+})();

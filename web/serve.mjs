@@ -1,10 +1,16 @@
 // Serves the web build's folder: node web/serve.mjs DIR [--host ADDR] [--port N]
-// Only files inside DIR, with the types a browser needs for WebAssembly, compressed when the
-// browser takes gzip. Prints "serving http://ADDR:PORT/" once it listens.
+// Only the page's own files: those named in DIR/files.txt (one name a line, written by the
+// build), each a plain file inside DIR (no symlinks followed), with the types a browser needs
+// for WebAssembly, compressed when the browser takes gzip, with an ETag and Last-Modified so
+// a repeat visit costs a 304. A request it cannot read (a bad %-escape, a path that leaves the
+// folder) is answered 400; a file not on the list 404; the server stays up.
+// Prints "serving http://ADDR:PORT/" once it listens.
 import { createServer } from "node:http";
-import { readFile, stat } from "node:fs/promises";
-import { extname, join, normalize, resolve, sep } from "node:path";
+import { lstat, readFile, realpath } from "node:fs/promises";
+import { readFileSync, realpathSync, statSync } from "node:fs";
+import { extname, join, resolve } from "node:path";
 import { gzipSync } from "node:zlib";
+import { createHash } from "node:crypto";
 import { networkInterfaces } from "node:os";
 
 const argv = process.argv.slice(2);
@@ -18,42 +24,101 @@ if (!dir || !host || !Number.isInteger(port) || port < 0 || port > 65535) {
   console.error("serve.mjs: usage: node web/serve.mjs DIR [--host ADDR] [--port N]");
   process.exit(2);
 }
-const root = resolve(dir);
+let root = resolve(dir);
+try {
+  if (!statSync(root).isDirectory()) throw new Error("not a folder");
+  root = realpathSync(root);
+} catch {
+  console.error(`serve.mjs: ${root} is not a folder; build the page first (scripts/web --no-serve)`);
+  process.exit(2);
+}
+// The page's files, as the build listed them.
+let listed;
+try {
+  listed = new Set(
+    readFileSync(join(root, "files.txt"), "utf8")
+      .split("\n")
+      .map((l) => l.trim())
+      .filter((l) => /^[A-Za-z0-9._-]+(\/[A-Za-z0-9._-]+)*$/.test(l) && !l.split("/").includes("..")),
+  );
+} catch {
+  console.error(`serve.mjs: ${join(root, "files.txt")} is missing; build the page first (scripts/web --no-serve)`);
+  process.exit(2);
+}
+
 const types = {
-  ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
+  ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8", ".mjs": "text/javascript; charset=utf-8",
   ".wasm": "application/wasm", ".data": "application/octet-stream", ".png": "image/png",
+  ".json": "application/json", ".webmanifest": "application/manifest+json",
 };
-const packed = new Map(); // path -> { mtime, gz }
+const cache = new Map(); // name -> { mtime, size, body, gz, etag }
+
+// The file a request names, or a status to answer with.
+function nameOf(req) {
+  if (req.method !== "GET" && req.method !== "HEAD") return { status: 405, text: "only GET and HEAD" };
+  let url, path;
+  try {
+    url = new URL(req.url, "http://x");
+    path = decodeURIComponent(url.pathname);
+  } catch {
+    return { status: 400, text: "a malformed address" };
+  }
+  if (path.includes("\0") || path.includes("\\") || path.split("/").some((p) => p === "..")) return { status: 400, text: "a malformed address" };
+  const name = path === "/" ? "index.html" : path.replace(/^\/+/, "");
+  return listed.has(name) ? { name } : { status: 404, text: "not found" };
+}
+
+async function load(name) {
+  const path = join(root, name);
+  const info = await lstat(path); // a symlink is not followed: it is not a plain file
+  if (!info.isFile()) throw new Error("not a plain file");
+  if ((await realpath(path)) !== path) throw new Error("outside the folder");
+  let entry = cache.get(name);
+  if (!entry || entry.mtime !== info.mtimeMs || entry.size !== info.size) {
+    const body = await readFile(path);
+    entry = {
+      mtime: info.mtimeMs, size: info.size, body, gz: gzipSync(body),
+      etag: `"${createHash("sha256").update(body).digest("base64url").slice(0, 22)}"`,
+      modified: new Date(Math.floor(info.mtimeMs / 1000) * 1000).toUTCString(),
+    };
+    cache.set(name, entry);
+  }
+  return entry;
+}
 
 const server = createServer(async (req, res) => {
-  const url = new URL(req.url, "http://x");
-  let path = normalize(join(root, decodeURIComponent(url.pathname)));
-  if (path !== root && !path.startsWith(root + sep)) return reply(res, 403, "outside the served folder");
   try {
-    let info = await stat(path);
-    if (info.isDirectory()) {
-      path = join(path, "index.html");
-      info = await stat(path);
+    const want = nameOf(req);
+    if (!want.name) return reply(res, want.status, want.text);
+    let entry;
+    try {
+      entry = await load(want.name);
+    } catch {
+      return reply(res, 404, "not found");
     }
-    const body = await readFile(path);
     const headers = {
-      "Content-Type": types[extname(path)] || "application/octet-stream",
+      "Content-Type": types[extname(want.name)] || "application/octet-stream",
+      // Always asked again, answered 304 when unchanged (the service worker keeps its own copy).
       "Cache-Control": "no-cache",
+      ETag: entry.etag,
+      "Last-Modified": entry.modified,
+      Vary: "Accept-Encoding",
       // Cross-origin isolation: what a page with shared memory (threads) would need.
       "Cross-Origin-Opener-Policy": "same-origin",
       "Cross-Origin-Embedder-Policy": "require-corp",
       "Cross-Origin-Resource-Policy": "same-origin",
     };
-    if (/\bgzip\b/.test(req.headers["accept-encoding"] || "")) {
-      let entry = packed.get(path);
-      if (!entry || entry.mtime !== info.mtimeMs) packed.set(path, (entry = { mtime: info.mtimeMs, gz: gzipSync(body) }));
-      headers["Content-Encoding"] = "gzip";
-      res.writeHead(200, headers).end(req.method === "HEAD" ? undefined : entry.gz);
-    } else {
-      res.writeHead(200, headers).end(req.method === "HEAD" ? undefined : body);
-    }
+    const since = req.headers["if-modified-since"];
+    if (req.headers["if-none-match"] === entry.etag || (!req.headers["if-none-match"] && since && Date.parse(since) >= Date.parse(entry.modified)))
+      return res.writeHead(304, headers).end();
+    const gzip = /\bgzip\b/.test(req.headers["accept-encoding"] || "");
+    if (gzip) headers["Content-Encoding"] = "gzip";
+    const body = gzip ? entry.gz : entry.body;
+    headers["Content-Length"] = body.length;
+    res.writeHead(200, headers).end(req.method === "HEAD" ? undefined : body);
   } catch {
-    reply(res, 404, "not found");
+    if (!res.headersSent) reply(res, 500, "the server could not answer");
+    else res.destroy();
   }
 });
 
@@ -61,6 +126,11 @@ function reply(res, code, text) {
   res.writeHead(code, { "Content-Type": "text/plain; charset=utf-8" }).end(text + "\n");
 }
 
+// A request line the HTTP parser cannot read gets a 400 too, and the server goes on.
+server.on("clientError", (err, socket) => {
+  if (socket.writable) socket.end("HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n");
+  else socket.destroy();
+});
 server.on("error", (e) => {
   console.error(`serve.mjs: cannot listen on ${host}:${port} (${e.code}); pick another with --port N`);
   process.exit(1);

@@ -7,6 +7,7 @@
 #include "AdmobeScript.h"
 #include "SceneNames.h"
 #include "Overlays.h"
+#include "platform/screen/Screen.h"
 #include "GamePanel.h"
 #include "StatisticsPanel.h"
 
@@ -30,78 +31,116 @@ void BuildMenu(eng::Scene& s) {
 
     // The menu lies over the table, dimmed, each page on a panel of its own.
     kit::AddTableBackdrop(s);
-    auto page = [&](const char* name, eng::CanvasRect box) {
+    auto page = [&](const char* name, eng::CanvasRect box, eng::CanvasRect upright) {
         eng::Panel* p = kit::AddPanel(s, name, full);
         p->color = {0.05f, 0.06f, 0.08f, 0.5f};
-        kit::AddPanel(s, std::string(name) + "Box", box, p->gameObject)->color = {0.11f, 0.13f, 0.17f, 0.94f};
+        eng::Panel* b = kit::AddPanel(s, std::string(name) + "Box", box, p->gameObject);
+        b->portrait = upright;
+        b->color = {0.11f, 0.13f, 0.17f, 0.94f};
         return p->gameObject;
     };
-    eng::GameObject* mainPanel = page("MainPanel", {370, 64, 540, 568}); // wide enough for "Continue (...)"
-    eng::GameObject* offline = page("OfflinePanel", {380, 80, 520, 546}); // the levels need the width
-    eng::GameObject* online = page("OnlinePanel", {170, 96, 940, 450}); // Back inside, as on the offline page
+    eng::GameObject* mainPanel = page("MainPanel", {250, 24, 780, 620}, {60, 100, 600, 1090});
+    eng::GameObject* offline = page("OfflinePanel", {270, 24, 740, 560}, {20, 180, 680, 720}); // the levels need the width
+    eng::GameObject* online = page("OnlinePanel", {120, 50, 1040, 540}, {10, 200, 700, 670}); // Back inside
     menu->Menus = {mainPanel, offline, online};
 
-    kit::AddLabel(s, "Title", {340, 80, 600, 110}, "SCROW", 84, mainPanel);
+    // Landscape: the title over two columns of buttons; portrait: one column.
+    using eng::CanvasRect;
+    auto both = [](eng::UIElement* e, CanvasRect tall) {
+        e->portrait = tall;
+        return e;
+    };
+    both(kit::AddLabel(s, "Title", {340, 34, 600, 100}, "SCROW", 84, mainPanel), {140, 120, 440, 120});
     // At the first launch (nothing counted yet) the tutorial is offered in the subtitle's place.
     if (GameStatistics::FirstLaunch()) {
-        eng::Button* learn = kit::AddButton(s, "LearnToPlay", {440, 190, 400, 56}, kLearn, [] { Tutorial::Begin(); }, mainPanel);
+        eng::Button* learn = kit::AddButton(s, "LearnToPlay", {390, 134, 500, 88}, kLearn, [] { Tutorial::Begin(); }, mainPanel);
+        learn->portrait = CanvasRect{110, 250, 500, 100};
         learn->color = {0.85f, 0.62f, 0.18f, 1.0f};
         menu->Subtitle = learn->gameObject;
     } else {
-        menu->Subtitle =
-            kit::AddLabel(s, "Subtitle", {340, 196, 600, 40}, "Hold the lowest hand. Four rounds.", 26, mainPanel)->gameObject;
+        menu->Subtitle = both(kit::AddLabel(s, "Subtitle", {290, 140, 700, 44}, "Hold the lowest hand. Four rounds.", 26,
+                                            mainPanel),
+                              {100, 250, 520, 80})
+                             ->gameObject;
     }
     // A match left unfinished: shown (in the subtitle's place, the buttons below moved down)
     // only when there is one.
     menu->ContinueButton =
-        kit::AddButton(s, "Continue", {390, 190, 500, 56}, "Continue", [menu] { menu->Continue(); }, mainPanel)->gameObject;
+        both(kit::AddButton(s, "Continue", {390, 134, 500, 88}, "Continue", [menu] { menu->Continue(); }, mainPanel),
+             {110, 250, 500, 100})
+            ->gameObject;
     menu->ContinueButton->SetActive(false);
-    menu->Below.push_back(kit::AddButton(s, "PlayOffline", {490, 254, 300, 54}, "Play offline",
-                                         [menu, offline] { menu->OpenMenu(offline); }, mainPanel)
+    menu->Below.push_back(both(kit::AddButton(s, "PlayOffline", {290, 236, 340, 88}, "Play offline",
+                                              [menu, offline] { menu->OpenMenu(offline); }, mainPanel),
+                               {160, 364, 400, 100})
                               ->gameObject);
     menu->Below.push_back(
-        kit::AddButton(s, "Online", {490, 316, 300, 54}, "Online", [menu, online] { menu->OpenMenu(online); }, mainPanel)
+        both(kit::AddButton(s, "Online", {650, 236, 340, 88}, "Online", [menu, online] { menu->OpenMenu(online); }, mainPanel),
+             {160, 476, 400, 100})
             ->gameObject);
     // Opened over the menu; their panels are made last (below), to lie over everything.
     auto over = std::make_shared<kit::MenuOverlays>();
-    for (eng::Button* b :
-         {kit::AddButton(s, "HowToPlay", {490, 378, 300, 54}, "How to play", [over] { over->rules->SetActive(true); }, mainPanel),
-          kit::AddButton(s, "Sound", {490, 440, 146, 54}, "Sound", [over] { over->sound->SetActive(true); }, mainPanel),
-          kit::AddButton(s, "Game", {644, 440, 146, 54}, "Game", [over] { over->game->SetActive(true); }, mainPanel),
-          kit::AddButton(s, "Statistics", {490, 502, 300, 54}, "Statistics",
-                         [over] { over->statistics->GetComponent<StatisticsPanel>()->Open(); }, mainPanel),
-          kit::AddButton(s, "Quit", {490, 564, 300, 54}, "Quit", [menu] { menu->Exit(); }, mainPanel)})
-        menu->Below.push_back(b->gameObject);
+    menu->Below.push_back(both(kit::AddButton(s, "HowToPlay", {290, 336, 340, 88}, "How to play",
+                                              [over] { over->rules->SetActive(true); }, mainPanel),
+                               {160, 588, 400, 100})
+                              ->gameObject);
+    menu->Below.push_back(both(kit::AddButton(s, "Statistics", {650, 336, 340, 88}, "Statistics",
+                                              [over] { over->statistics->GetComponent<StatisticsPanel>()->Open(); }, mainPanel),
+                               {160, 700, 400, 100})
+                              ->gameObject);
+    menu->Below.push_back(
+        both(kit::AddButton(s, "Sound", {290, 436, 340, 88}, "Sound", [over] { over->sound->SetActive(true); }, mainPanel),
+             {160, 812, 194, 100})
+            ->gameObject);
+    menu->Below.push_back(
+        both(kit::AddButton(s, "Game", {650, 436, 340, 88}, "Game", [over] { over->game->SetActive(true); }, mainPanel),
+             {366, 812, 194, 100})
+            ->gameObject);
+    // A web page cannot close itself: no Quit there.
+    if (eng::Application::canQuit())
+        menu->Below.push_back(
+            both(kit::AddButton(s, "Quit", {470, 536, 340, 88}, "Quit", [menu] { menu->Exit(); }, mainPanel), {160, 924, 400, 100})
+                ->gameObject);
 
-    kit::AddLabel(s, "OfflineTitle", {340, 90, 600, 80}, "Offline match", 54, offline);
-    kit::AddButton(s, "TwoPlayers", {490, 200, 300, 70}, "2 players", [menu] { menu->StartOffline(2); }, offline);
-    kit::AddButton(s, "FourPlayers", {490, 290, 300, 70}, "4 players", [menu] { menu->StartOffline(4); }, offline);
+    both(kit::AddLabel(s, "OfflineTitle", {340, 40, 600, 80}, "Offline match", 54, offline), {60, 200, 600, 90});
+    both(kit::AddButton(s, "TwoPlayers", {300, 130, 330, 96}, "2 players", [menu] { menu->StartOffline(2); }, offline),
+         {160, 310, 400, 100});
+    both(kit::AddButton(s, "FourPlayers", {650, 130, 330, 96}, "4 players", [menu] { menu->StartOffline(4); }, offline),
+         {160, 426, 400, 100});
     // The bots' level, kept in the settings; the match starts at the chosen one.
-    kit::AddLabel(s, "BotsTitle", {340, 380, 600, 40}, "Bots", 28, offline);
+    both(kit::AddLabel(s, "BotsTitle", {340, 250, 600, 40}, "Bots", 28, offline), {60, 550, 600, 44});
     auto* levels = offline->AddComponent<BotLevelChoice>();
     for (int i = 0; i < 3; ++i) {
         const BotLevel l = static_cast<BotLevel>(i);
-        levels->LevelButtons.push_back(kit::AddButton(s, std::string("Bots") + botlevel::Label(l),
-                                                      {400.0f + 164.0f * i, 424, 152, 60}, botlevel::Label(l),
-                                                      [levels, l] { levels->SetLevel(l); }, offline));
+        eng::Button* b = kit::AddButton(s, std::string("Bots") + botlevel::Label(l), {300.0f + 230.0f * i, 296, 220, 88},
+                                        botlevel::Label(l), [levels, l] { levels->SetLevel(l); }, offline);
+        b->portrait = CanvasRect{40.0f + 220.0f * i, 606, 200, 96};
+        levels->LevelButtons.push_back(b);
     }
-    levels->Note = kit::AddLabel(s, "BotsNote", {290, 492, 700, 36}, "", 22, offline);
-    kit::AddButton(s, "OfflineBack", {490, 550, 300, 60}, "Back", [menu, mainPanel] { menu->OpenMenu(mainPanel); },
-                   offline);
+    levels->Note = kit::AddLabel(s, "BotsNote", {290, 396, 700, 40}, "", 22, offline);
+    levels->Note->portrait = CanvasRect{20, 716, 680, 44};
+    both(kit::AddButton(s, "OfflineBack", {470, 460, 340, 88}, "Back", [menu, mainPanel] { menu->OpenMenu(mainPanel); },
+                        offline),
+         {160, 780, 400, 100});
 
-    kit::AddLabel(s, "OnlineTitle", {340, 110, 600, 80}, "Online rooms", 54, online);
+    both(kit::AddLabel(s, "OnlineTitle", {340, 70, 600, 80}, "Online rooms", 54, online), {60, 220, 600, 100});
     eng::GameObject* field = s.CreateObject("NameField", online);
     auto* input = field->AddComponent<eng::InputField>();
-    input->rect = {440, 230, 400, 60};
+    input->rect = {420, 180, 440, 92};
+    both(input, {110, 360, 500, 104});
+    input->fontSize = 30.0f;
     input->placeholder = "Your name";
     auto* onlineMenu = s.CreateObject("OnlineMenu", online)->AddComponent<OnlineMenu>();
     onlineMenu->PlayerName = "Player";
     onlineMenu->NameField = input;
-    kit::AddButton(s, "FindRooms", {490, 320, 300, 70}, "Find rooms", [onlineMenu] { onlineMenu->GetRooms(); },
-                   online);
-    onlineMenu->AnswerText = kit::AddLabel(s, "RoomsFound", {190, 396, 900, 48}, "", 28, online);
-    kit::AddButton(s, "OnlineBack", {490, 460, 300, 60}, "Back", [menu, mainPanel] { menu->OpenMenu(mainPanel); },
-                   online);
+    both(kit::AddButton(s, "FindRooms", {470, 296, 340, 96}, "Find rooms", [onlineMenu] { onlineMenu->GetRooms(); },
+                        online),
+         {160, 500, 400, 104});
+    onlineMenu->AnswerText = kit::AddLabel(s, "RoomsFound", {140, 404, 1000, 52}, "", 28, online);
+    onlineMenu->AnswerText->portrait = CanvasRect{20, 630, 680, 60};
+    both(kit::AddButton(s, "OnlineBack", {470, 470, 340, 96}, "Back", [menu, mainPanel] { menu->OpenMenu(mainPanel); },
+                        online),
+         {160, 740, 400, 104});
 
     // Back from the tutorial with a real match on offer: the offline panel.
     if (Tutorial::TakeOfferMatch()) mainPanel->SetActive(false);
@@ -111,5 +150,7 @@ void BuildMenu(eng::Scene& s) {
     s.CreateObject("Banner")->AddComponent<AdmobeScript>();
     *over = kit::AddMenuOverlays(s, menu, mainPanel);
     // How to play offers the tutorial too.
-    kit::AddButton(s, "RulesLearn", {730, 16, 340, 56}, kLearn, [] { Tutorial::Begin(); }, over->rules)->fontSize = 22;
+    eng::Button* learn = kit::AddButton(s, "RulesLearn", {650, 16, 410, 56}, kLearn, [] { Tutorial::Begin(); }, over->rules);
+    learn->fontSize = 22;
+    learn->Place(learn->rect, eng::Anchor::Top, {40, 136, 460, 88}, eng::Anchor::Top);
 }

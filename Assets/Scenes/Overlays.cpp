@@ -11,6 +11,7 @@
 #include "SoundPanel.h"
 #include "StatisticsPanel.h"
 #include "TableRules.h"
+#include "platform/screen/Screen.h"
 
 namespace kit {
 namespace {
@@ -25,8 +26,72 @@ eng::GameObject* Backdrop(eng::Scene& s, const std::string& name, float alpha) {
     return p->gameObject;
 }
 
-void AddClose(eng::Scene& s, eng::GameObject* panel, eng::CanvasRect r, const std::string& label = "Close") {
-    AddButton(s, panel->name + "Close", r, label, [panel] { panel->SetActive(false); }, panel);
+void AddClose(eng::Scene& s, eng::GameObject* panel, eng::CanvasRect r, eng::CanvasRect upright, glm::vec2 anchor,
+              const std::string& label = "Close") {
+    AddButton(s, panel->name + "Close", r, label, [panel] { panel->SetActive(false); }, panel)
+        ->Place(r, anchor, upright, anchor);
+}
+
+} // namespace
+
+namespace {
+
+// Breaks a paragraph into lines of about `chars` characters, at spaces.
+std::vector<std::string> Wrap(const std::string& text, size_t chars) {
+    std::vector<std::string> out;
+    std::istringstream words(text);
+    std::string line;
+    for (std::string w; words >> w;) {
+        auto length = [](const std::string& t) {
+            size_t n = 0;
+            for (unsigned char c : t) n += (c & 0xC0) != 0x80;
+            return n;
+        };
+        if (!line.empty() && length(line) + 1 + length(w) > chars) {
+            out.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + w;
+    }
+    if (!line.empty()) out.push_back(line);
+    return out;
+}
+
+struct Paragraph {
+    std::string text;
+    bool heading;
+};
+
+// The rules, wrapped into `columns` on the design frame of one shape of screen, each line a
+// label shown on that shape only.
+void LayRules(eng::Scene& s, eng::GameObject* panel, const std::vector<Paragraph>& rules, bool portrait,
+              const std::vector<eng::CanvasRect>& columns, float font, float pitch) {
+    // DejaVu Sans runs at about 0.55 of its size a character.
+    const size_t chars = static_cast<size_t>(columns[0].w / (font * 0.55f));
+    std::vector<std::pair<std::string, bool>> lines;
+    for (const Paragraph& p : rules) {
+        if (p.heading) lines.push_back({p.text, true});
+        else
+            for (const std::string& l : Wrap(p.text, chars)) lines.push_back({l, false});
+    }
+    size_t column = 0;
+    float y = columns[0].y;
+    int n = 0;
+    for (const auto& [text, heading] : lines) {
+        if (heading && y > columns[column].y) y += pitch * 0.3f;
+        if (y + pitch > columns[column].y + columns[column].h && column + 1 < columns.size()) y = columns[++column].y;
+        const eng::CanvasRect& c = columns[column];
+        eng::Label* label = AddLabel(s, std::string(portrait ? "RulesTall" : "RulesWide") + std::to_string(n++),
+                                     {c.x, y, c.w, pitch}, text, heading ? font + 2.0f : font, panel);
+        if (portrait) {
+            label->portrait = label->rect;
+            label->portraitAnchor = eng::Anchor::Top;
+        }
+        label->anchor = eng::Anchor::Top;
+        label->shownOn = portrait ? eng::UIElement::Shapes::Portrait : eng::UIElement::Shapes::Landscape;
+        if (heading) label->color = kHeading;
+        y += pitch;
+    }
 }
 
 eng::Panel* Shape(eng::Scene& s, const std::string& name, eng::CanvasRect r, const eng::Color& c, float radius,
@@ -61,104 +126,115 @@ void AddTableBackdrop(eng::Scene& s) {
 
 eng::GameObject* AddRulesPanel(eng::Scene& s) {
     eng::GameObject* panel = Backdrop(s, "RulesPanel", 1.0f); // opaque: nothing under it shows through the text
-    AddLabel(s, "RulesTitle", {340, 14, 600, 56}, "How to play", 44, panel)->color = kHeading;
-    struct Line {
-        std::string text;
-        bool heading;
-    };
-    std::vector<Line> lines = {
+    eng::Label* title = AddLabel(s, "RulesTitle", {40, 16, 600, 64}, "How to play", 44, panel);
+    title->color = kHeading;
+    title->Place({40, 16, 600, 64}, eng::Anchor::TopLeft, {40, 40, 440, 88}, eng::Anchor::TopLeft);
+    std::vector<Paragraph> rules = {
         {"The goal", true},
-        {"End each round holding the lowest total. A card counts its rank; 11, 12 and 13 count 10.", false},
-        {"A match is four rounds, and the lowest match total wins. You know two of your four cards.", false},
+        {"End each round holding the lowest total. A card counts its rank; 11, 12 and 13 count 10. "
+         "A match is four rounds, and the lowest match total wins. You know two of your four cards.", false},
         {"A turn", true},
-        {"Tap the deck to draw, or the pile to take its top card. Then tap one of your cards to keep", false},
-        {"the new one in its place (yours goes onto the pile), or tap the pile to discard what you drew.", false},
-        {"A card taken from the pile goes back with a tap on the felt.", false},
+        {"Tap the deck to draw, or the pile to take its top card. Then tap one of your cards to keep the new one in "
+         "its place (yours goes onto the pile), or tap the pile to discard what you drew. A card taken from the "
+         "pile goes back with a tap on the felt.", false},
         {"Powers of a discarded card", true},
     };
     std::istringstream legend(table::PowerLegend());
-    for (std::string l; std::getline(legend, l);) lines.push_back({l, false});
-    const std::vector<Line> rest = {
+    for (std::string l; std::getline(legend, l);) rules.push_back({l, false});
+    const std::vector<Paragraph> rest = {
         {"The basra and the scrow call", true},
-        {"Basra: at the start of your turn, tap a card you think equals the pile's top, then Yes. Right: it is", false},
-        {"thrown away. Wrong: it stays, and the pile's top card joins your hand as a penalty.", false},
+        {"Basra: at the start of your turn, tap a card you think equals the pile's top, then Yes. Right: it is "
+         "thrown away. Wrong: it stays, and the pile's top card joins your hand as a penalty.", false},
         {"Scrow: on your turn, tap the scrow panel, then its button. Every bot plays once more; the round ends.", false},
         {"Scoring", true},
         {"After each round everyone holding the lowest total scores 0; everyone else scores their total.", false},
     };
-    lines.insert(lines.end(), rest.begin(), rest.end());
-    // It all fits above the banner strip at the bottom (from y 640), at a size still read
-    // easily on a phone held sideways.
-    float y = 72.0f;
-    int n = 0;
-    for (const Line& l : lines) {
-        if (l.heading && n > 0) y += 6.0f;
-        eng::Label* label = AddLabel(s, "RulesLine" + std::to_string(n++), {40, y, 1200, l.heading ? 30.0f : 26.0f},
-                                     l.text, l.heading ? 25.0f : 21.0f, panel);
-        if (l.heading) label->color = kHeading;
-        y += l.heading ? 30.0f : 26.0f;
-    }
-    AddClose(s, panel, {1080, 16, 170, 56});
+    rules.insert(rules.end(), rest.begin(), rest.end());
+    // Landscape: two columns above the banner strip at the bottom (from y 640); portrait: one.
+    LayRules(s, panel, rules, false, {{40, 96, 590, 540}, {660, 112, 590, 524}}, 24.0f, 28.0f);
+    LayRules(s, panel, rules, true, {{30, 236, 660, 1040}}, 24.0f, 29.0f);
+    AddClose(s, panel, {1080, 16, 184, 88}, {520, 36, 184, 96}, eng::Anchor::TopRight);
     return panel;
 }
 
 eng::GameObject* AddSoundPanel(eng::Scene& s) {
     eng::GameObject* panel = Backdrop(s, "SoundPanel", 0.9f);
-    eng::Panel* box = AddPanel(s, "SoundBox", {340, 110, 600, 480}, panel);
+    eng::Panel* box = AddPanel(s, "SoundBox", {340, 100, 600, 540}, panel);
+    box->portrait = eng::CanvasRect{60, 320, 600, 700};
     box->color = {0.13f, 0.16f, 0.21f, 1.0f};
-    AddLabel(s, "SoundTitle", {340, 124, 600, 60}, "Sound", 44, panel)->color = kHeading;
+    eng::Label* title = AddLabel(s, "SoundTitle", {340, 114, 600, 60}, "Sound", 44, panel);
+    title->portrait = eng::CanvasRect{60, 340, 600, 70};
+    title->color = kHeading;
     auto* sound = panel->AddComponent<SoundPanel>();
-    sound->Toggle = AddButton(s, "SoundSwitch", {490, 200, 300, 64}, "Sound: on", [sound] { sound->SwitchSound(); }, panel);
-    sound->Value = AddLabel(s, "VolumeValue", {440, 280, 400, 40}, "Volume", 28, panel);
-    eng::Panel* track = AddPanel(s, "VolumeTrack", {420, 332, 440, 28}, panel);
+    sound->Toggle = AddButton(s, "SoundSwitch", {470, 176, 340, 88}, "Sound: on", [sound] { sound->SwitchSound(); }, panel);
+    sound->Toggle->portrait = eng::CanvasRect{160, 430, 400, 96};
+    sound->Value = AddLabel(s, "VolumeValue", {440, 268, 400, 40}, "Volume", 28, panel);
+    sound->Value->portrait = eng::CanvasRect{160, 546, 400, 44};
+    eng::Panel* track = AddPanel(s, "VolumeTrack", {420, 340, 440, 28}, panel);
+    track->portrait = eng::CanvasRect{100, 620, 520, 32};
     track->color = {0.25f, 0.28f, 0.33f, 1.0f};
     track->raycastTarget = false;
     sound->Track = track;
     sound->Fill = AddPanel(s, "VolumeFill", {420, 332, 440, 28}, panel);
     sound->Fill->raycastTarget = false;
-    // The slider itself draws nothing: it lies over the track and takes the taps there.
+    // The slider itself draws nothing: it lies over the track and takes the taps there, a
+    // finger's height.
     auto* slider = s.CreateObject("VolumeSlider", panel)->AddComponent<eng::Slider>();
-    slider->rect = {420, 320, 440, 52}; // as wide as the track: its ends are 0 and 100%
+    slider->rect = {420, 310, 440, 88}; // as wide as the track: its ends are 0 and 100%
+    slider->portrait = eng::CanvasRect{100, 590, 520, 92};
     slider->onChange = [sound](float v) { sound->SetVolume(v); };
     sound->Volume = slider;
     // Easy mode, beside the sound: the rank of each card you know shows in its corner.
-    sound->Hints = AddButton(s, "HintsSwitch", {465, 396, 350, 64}, "Card hints: off", [sound] { sound->SwitchHints(); }, panel);
-    AddClose(s, panel, {540, 500, 200, 60});
+    sound->Hints = AddButton(s, "HintsSwitch", {465, 410, 350, 88}, "Card hints: off", [sound] { sound->SwitchHints(); }, panel);
+    sound->Hints->portrait = eng::CanvasRect{140, 720, 440, 96};
+    AddClose(s, panel, {520, 520, 240, 88}, {220, 850, 280, 96}, eng::Anchor::Middle);
     return panel;
 }
 
 eng::GameObject* AddGamePanel(eng::Scene& s) {
     eng::GameObject* panel = Backdrop(s, "GamePanel", 0.9f);
-    eng::Panel* box = AddPanel(s, "GameBox", {290, 160, 700, 400}, panel);
+    eng::Panel* box = AddPanel(s, "GameBox", {290, 140, 700, 440}, panel);
+    box->portrait = eng::CanvasRect{40, 340, 640, 620};
     box->color = {0.13f, 0.16f, 0.21f, 1.0f};
-    AddLabel(s, "GameTitle", {340, 180, 600, 60}, "Game", 44, panel)->color = kHeading;
-    AddLabel(s, "SpeedTitle", {340, 250, 600, 40}, "Speed of the table", 28, panel);
+    eng::Label* title = AddLabel(s, "GameTitle", {340, 156, 600, 60}, "Game", 44, panel);
+    title->portrait = eng::CanvasRect{60, 360, 600, 70};
+    title->color = kHeading;
+    AddLabel(s, "SpeedTitle", {340, 226, 600, 40}, "Speed of the table", 28, panel)->portrait = eng::CanvasRect{60, 440, 600, 44};
     auto* game = panel->AddComponent<GamePanel>();
     const Speed speeds[] = {Speed::Normal, Speed::Fast, Speed::Fastest};
     for (int i = 0; i < 3; ++i) {
         const Speed sp = speeds[i];
-        game->SpeedButtons.push_back(AddButton(s, std::string("Speed") + speed::Label(sp),
-                                               {325.0f + 215.0f * i, 300, 200, 64}, speed::Label(sp),
-                                               [game, sp] { game->SetSpeed(sp); }, panel));
+        eng::Button* b = AddButton(s, std::string("Speed") + speed::Label(sp), {320.0f + 220.0f * i, 276, 200, 88},
+                                   speed::Label(sp), [game, sp] { game->SetSpeed(sp); }, panel);
+        b->portrait = eng::CanvasRect{60.0f + 205.0f * i, 500, 190, 96};
+        game->SpeedButtons.push_back(b);
     }
     game->Note = AddLabel(s, "SpeedNote", {310, 380, 660, 40}, "", 24, panel);
-    AddClose(s, panel, {540, 470, 200, 60});
+    game->Note->portrait = eng::CanvasRect{60, 620, 600, 44};
+    AddClose(s, panel, {520, 470, 240, 88}, {220, 820, 280, 96}, eng::Anchor::Middle);
     return panel;
 }
 
 StatisticsOverlays AddStatisticsPanel(eng::Scene& s) {
     StatisticsOverlays out;
     eng::GameObject* panel = Backdrop(s, "StatisticsPanel", 0.92f);
-    eng::Panel* box = AddPanel(s, "StatisticsBox", {190, 90, 900, 530}, panel);
+    eng::Panel* box = AddPanel(s, "StatisticsBox", {190, 70, 900, 600}, panel);
+    box->portrait = eng::CanvasRect{20, 200, 680, 900};
     box->color = {0.13f, 0.16f, 0.21f, 1.0f};
-    AddLabel(s, "StatisticsTitle", {340, 106, 600, 60}, "Statistics", 44, panel)->color = kHeading;
+    eng::Label* title = AddLabel(s, "StatisticsTitle", {340, 86, 600, 60}, "Statistics", 44, panel);
+    title->portrait = eng::CanvasRect{60, 220, 600, 70};
+    title->color = kHeading;
     auto* stats = panel->AddComponent<StatisticsPanel>();
-    for (int i = 0; i < 7; ++i)
-        stats->Lines.push_back(AddLabel(s, "StatisticsLine" + std::to_string(i), {210, 180.0f + 46.0f * i, 860, 40}, "", 26, panel));
-    AddButton(s, "StatisticsReset", {380, 530, 250, 64}, "Reset statistics", [stats] { stats->AskReset->SetActive(true); },
-              panel)
-        ->color = {0.55f, 0.2f, 0.18f, 1.0f};
-    AddClose(s, panel, {650, 530, 250, 64});
+    for (int i = 0; i < 7; ++i) {
+        eng::Label* line = AddLabel(s, "StatisticsLine" + std::to_string(i), {210, 156.0f + 44.0f * i, 860, 40}, "", 26, panel);
+        line->portrait = eng::CanvasRect{40, 300.0f + 56.0f * i, 640, 48};
+        stats->Lines.push_back(line);
+    }
+    eng::Button* reset = AddButton(s, "StatisticsReset", {370, 530, 260, 88}, "Reset statistics",
+                                   [stats] { stats->AskReset->SetActive(true); }, panel);
+    reset->portrait = eng::CanvasRect{60, 760, 290, 100};
+    reset->color = {0.55f, 0.2f, 0.18f, 1.0f};
+    AddClose(s, panel, {650, 530, 260, 88}, {370, 760, 290, 100}, eng::Anchor::Middle);
     // Over the panel: it asks before anything is lost.
     stats->AskReset = AddAskPanel(s, "ResetPanel", "Reset every statistic to nothing?", "Reset",
                                   [stats] { stats->ResetAll(); }, "Keep");
@@ -170,24 +246,37 @@ StatisticsOverlays AddStatisticsPanel(eng::Scene& s) {
 eng::GameObject* AddAskPanel(eng::Scene& s, const std::string& name, const std::string& question,
                              const std::string& yesLabel, std::function<void()> yes, const std::string& noLabel) {
     eng::GameObject* panel = Backdrop(s, name, 0.85f);
-    eng::Panel* box = AddPanel(s, name + "Box", {290, 220, 700, 260}, panel);
+    eng::Panel* box = AddPanel(s, name + "Box", {290, 200, 700, 300}, panel);
+    box->portrait = eng::CanvasRect{40, 420, 640, 400};
     box->color = {0.13f, 0.16f, 0.21f, 1.0f};
-    AddLabel(s, name + "Question", {310, 250, 660, 80}, question, 32, panel);
-    AddButton(s, name + "Yes", {350, 370, 260, 70}, yesLabel, std::move(yes), panel)->color = {0.55f, 0.2f, 0.18f, 1.0f};
-    AddClose(s, panel, {670, 370, 260, 70}, noLabel);
+    AddLabel(s, name + "Question", {310, 226, 660, 80}, question, 32, panel)->portrait = eng::CanvasRect{60, 450, 600, 120};
+    eng::Button* yesButton = AddButton(s, name + "Yes", {340, 370, 280, 96}, yesLabel, std::move(yes), panel);
+    yesButton->portrait = eng::CanvasRect{70, 660, 270, 110};
+    yesButton->color = {0.55f, 0.2f, 0.18f, 1.0f};
+    AddClose(s, panel, {660, 370, 280, 96}, {380, 660, 270, 110}, eng::Anchor::Middle, noLabel);
     return panel;
 }
 
 void AddPauseMenu(eng::Scene& s) {
     eng::GameObject* root = s.CreateObject("Pause");
     auto* pause = root->AddComponent<PauseMenu>();
+    // A finger's way to the panel, in the top-left corner (the back key and Esc open it too).
+    // Only where a person plays: the headless tools tap the screen without it.
+    if (eng::Application::touchControls())
+        AddButton(s, "PauseButton", {8, 8, 84, 84}, "II", [pause] { pause->Pause(); })
+            ->Place({8, 8, 84, 84}, eng::Anchor::TopLeft, {8, 8, 92, 92}, eng::Anchor::TopLeft);
     eng::GameObject* panel = Backdrop(s, "PausePanel", 0.82f);
-    AddPanel(s, "PauseBox", {420, 96, 440, 500}, panel)->color = {0.13f, 0.16f, 0.21f, 1.0f};
-    AddLabel(s, "PauseTitle", {340, 110, 600, 80}, "Paused", 60, panel)->color = kHeading;
-    AddButton(s, "Resume", {490, 230, 300, 70}, "Resume", [pause] { pause->Resume(); }, panel);
-    AddButton(s, "PauseRules", {490, 320, 300, 70}, "How to play", [pause] { pause->Open(pause->Rules); }, panel);
-    AddButton(s, "PauseSound", {490, 410, 300, 70}, "Sound", [pause] { pause->Open(pause->Sound); }, panel);
-    AddButton(s, "PauseMenu", {490, 500, 300, 70}, "Main menu", [pause] { pause->Open(pause->Ask); }, panel);
+    AddPanel(s, "PauseBox", {400, 50, 480, 560}, panel)->portrait = eng::CanvasRect{130, 200, 460, 700};
+    eng::Label* title = AddLabel(s, "PauseTitle", {400, 60, 480, 80}, "Paused", 60, panel);
+    title->portrait = eng::CanvasRect{130, 220, 460, 100};
+    title->color = kHeading;
+    const char* names[4] = {"Resume", "PauseRules", "PauseSound", "PauseMenu"};
+    const char* labels[4] = {"Resume", "How to play", "Sound", "Main menu"};
+    std::function<void()> calls[4] = {[pause] { pause->Resume(); }, [pause] { pause->Open(pause->Rules); },
+                                      [pause] { pause->Open(pause->Sound); }, [pause] { pause->Open(pause->Ask); }};
+    for (int i = 0; i < 4; ++i)
+        AddButton(s, names[i], {460, 170.0f + 110.0f * i, 360, 92}, labels[i], calls[i], panel)->portrait =
+            eng::CanvasRect{150, 380.0f + 130.0f * i, 420, 108};
     pause->Panel = panel;
     // Made after the pause panel's controls, so they lie over them and take their taps.
     pause->Rules = AddRulesPanel(s);
@@ -208,7 +297,7 @@ MenuOverlays AddMenuOverlays(eng::Scene& s, MenuScript* menu, eng::GameObject* m
     back->Menu = menu;
     back->Main = mainPanel;
     back->Overlays = {out.rules, out.sound, out.game, out.statistics, stats.askReset, ask};
-    back->AskQuit = ask;
+    back->AskQuit = eng::Application::canQuit() ? ask : nullptr; // a web page has no Quit
     return out;
 }
 

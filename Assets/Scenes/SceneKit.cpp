@@ -134,8 +134,7 @@ ClipPtr RevealClip() {
 }
 } // namespace
 
-std::vector<ClipPtr> CardClips(int players) {
-    const layout::Plan& t = layout::ForPlayers(players);
+std::vector<ClipPtr> CardClips(const layout::Plan& t) {
     const glm::vec3 pileUp{0.0f, 0.0f, 0.0f};
     // The looks and the reveal only show a face: they turn the card's visual (child 0) and
     // leave the card itself in its slot, so the hand, the colliders and the places that a
@@ -154,9 +153,9 @@ std::vector<ClipPtr> CardClips(int players) {
         // human whichever seat it lies at.
         RevealClip(),
         // The human's drawn card rises beside the pile, face up and turned to the human.
-        ToPoseClip(names::clip::kShowDrawn, 0.35f, {1.35f, 1.2f, 1.0f}, {45.0f, 0.0f, 0.0f}),
+        ToPoseClip(names::clip::kShowDrawn, 0.35f, t.drawnPose, t.drawnEuler),
         // The picked pile top lifts toward the human.
-        ToPoseClip(names::clip::kPickUp, 0.3f, {0.0f, 0.9f, 0.8f}, {40.0f, 0.0f, 0.0f}),
+        ToPoseClip(names::clip::kPickUp, 0.3f, t.pickedPose, t.pickedEuler),
         // The card in play is laid on the pile, face up.
         ToPoseClip(names::clip::kPutDown, 0.4f, t.pile, pileUp, Arc(0.4f, 0.25f)),
         // A bot looks at a card: it tips up toward the bot and settles back.
@@ -256,8 +255,8 @@ eng::GameObject* MakeCardTemplate(eng::Scene& s, int id, const std::vector<ClipP
 }
 } // namespace
 
-std::vector<eng::GameObject*> MakeDeck(eng::Scene& s, int players) {
-    const auto clips = CardClips(players);
+std::vector<eng::GameObject*> MakeDeck(eng::Scene& s, const layout::Plan& table) {
+    const auto clips = CardClips(table);
     std::vector<int> ids = DeckSetup::Deck().empty() ? DeckSetup::StandardDeck() : DeckSetup::Deck();
     std::vector<eng::GameObject*> deck;
     for (int id : ids) deck.push_back(MakeCardTemplate(s, id, clips));
@@ -291,9 +290,24 @@ eng::Button* AddButton(eng::Scene& s, const std::string& name, eng::CanvasRect r
 }
 
 eng::GameObject* AddCamera(eng::Scene& s, const glm::vec3& pos, const glm::vec3& euler, float fov) {
-    eng::GameObject* cam = Make(s, "Main Camera", pos, euler);
+    ScreenShapeCamera::View landscape;
+    landscape.position = pos;
+    landscape.euler = euler;
+    landscape.fieldOfView = fov;
+    landscape.fitWhole = true;
+    ScreenShapeCamera::View portrait = landscape;
+    portrait.targetAspectRatio = kPortraitRatio;
+    return AddCamera(s, landscape, portrait);
+}
+
+eng::GameObject* AddCamera(eng::Scene& s, const ScreenShapeCamera::View& landscape, const ScreenShapeCamera::View& portrait) {
+    eng::GameObject* cam = Make(s, "Main Camera", landscape.position, landscape.euler);
     cam->tag = "MainCamera";
-    cam->AddComponent<eng::Camera>()->fieldOfView = fov;
+    cam->AddComponent<eng::Camera>()->fieldOfView = landscape.fieldOfView;
+    // Before the fitting, so it fits with the settings of the screen's shape.
+    auto* shape = cam->AddComponent<ScreenShapeCamera>();
+    shape->landscape = landscape;
+    shape->portrait = portrait;
     cam->AddComponent<ResolutionManager>();
     return cam;
 }

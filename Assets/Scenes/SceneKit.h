@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ScreenShapeCamera.h"
+#include "TableLayout.h"
 #include "TablePlumbing.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/Audio.h"
@@ -32,7 +34,7 @@ ClipPtr RelativeClip(const std::string& name, std::vector<eng::Keyframe> keys, i
 ClipPtr ToPoseClip(const std::string& name, float length, const glm::vec3& pos, const glm::vec3& euler,
                    std::vector<eng::Keyframe> keys = {});
 // Every clip a card carries on a table of `players` (each bot adds its own draw and discard).
-std::vector<ClipPtr> CardClips(int players);
+std::vector<ClipPtr> CardClips(const layout::Plan& table);
 
 // ---- objects ----------------------------------------------------------------------------
 eng::GameObject* Make(eng::Scene& s, const std::string& name, const glm::vec3& pos,
@@ -48,7 +50,7 @@ inline const char* const kBackMark = "S";
 eng::Color ValueBand(int value);
 
 // The 52 (or the stacked) card templates.
-std::vector<eng::GameObject*> MakeDeck(eng::Scene& s, int players);
+std::vector<eng::GameObject*> MakeDeck(eng::Scene& s, const layout::Plan& table);
 
 // ---- interface --------------------------------------------------------------------------
 eng::Panel* AddPanel(eng::Scene& s, const std::string& name, eng::CanvasRect r, eng::GameObject* parent = nullptr);
@@ -56,6 +58,11 @@ eng::Label* AddLabel(eng::Scene& s, const std::string& name, eng::CanvasRect r, 
                      float fontSize, eng::GameObject* parent = nullptr);
 eng::Button* AddButton(eng::Scene& s, const std::string& name, eng::CanvasRect r, const std::string& label,
                        std::function<void()> onClick, eng::GameObject* parent = nullptr);
+// The main camera, fitted to the screen; on a portrait screen with a 9:16 picture and, when
+// given, a pose of its own.
 eng::GameObject* AddCamera(eng::Scene& s, const glm::vec3& pos, const glm::vec3& euler, float fov);
+eng::GameObject* AddCamera(eng::Scene& s, const ScreenShapeCamera::View& landscape, const ScreenShapeCamera::View& portrait);
+// A portrait picture: 9 wide to 16 high.
+inline constexpr float kPortraitRatio = 9.0f / 16.0f;
 
 } // namespace kit

@@ -78,11 +78,101 @@ Plan Make(int players) {
     return t;
 }
 
+// ---- the portrait tables ----------------------------------------------------------------
+// The human's row lies at z = 4.2, the side bots' blocks at either side above the deck and the
+// pile, the north bot's row at z = -4.6.
+constexpr float kSideX = 3.85f;
+constexpr float kSideZ = -1.0f;
+
+Seat UprightHuman() {
+    Seat s = Human();
+    s.seat = {0.0f, 0.0f, 5.7f};
+    s.slots.clear();
+    for (float x : kRowOffsets) s.slots.push_back({x, kSlotY, 4.6f});
+    for (float x : {2.25f, 3.15f, -2.25f, -3.15f}) s.slots.push_back({x, kSlotY, 4.6f});
+    s.volumeCenter = {0.0f, kVolumeY, 4.6f};
+    s.sign = {1.75f, 0.03f, 5.7f};
+    s.score = {0.0f, 0.05f, 3.2f};
+    s.scrowSign = {-2.9f, 0.1f, 5.7f};
+    return s;
+}
+
+// `row`: how far north the row lies (a two-player table brings it nearer).
+Seat UprightNorth(const std::string& name, const std::string& label, float row) {
+    Seat s = North(name, label);
+    // The name, the avatar and the signs on the table's side of the row (the top of the
+    // picture is the interface's).
+    const float seat = row + 1.15f;
+    s.seat = {0.0f, 0.0f, seat};
+    s.slots.clear();
+    for (float x : kRowOffsets) s.slots.push_back({-x, kSlotY, row});
+    s.volumeCenter = {0.0f, kVolumeY, row};
+    s.hold = {0.0f, 0.9f, -2.4f};
+    s.sign = {1.75f, 0.03f, seat};
+    s.score = {0.0f, 0.05f, row - 0.95f};
+    s.scrowSign = {-2.9f, 0.1f, seat};
+    return s;
+}
+
+Seat UprightSide(const std::string& name, const std::string& label, float side) {
+    Seat s = Side(name, label, side);
+    s.seat = {side * kSideX, 0.0f, kSideZ + 2.35f};
+    s.slots.clear();
+    for (float z : kRowOffsets) s.slots.push_back({side * kSideX, kSlotY, kSideZ - side * z});
+    s.volumeCenter = {side * kSideX, kVolumeY, kSideZ};
+    s.hold = {side * 1.5f, 0.9f, kSideZ - 0.4f};
+    s.sign = {side * kSideX, 0.03f, kSideZ - 2.35f};
+    s.score = {side * (kSideX - 1.3f), 0.05f, kSideZ - 1.9f};
+    s.scrowSign = {side * kSideX, 0.1f, kSideZ - 2.9f};
+    return s;
+}
+
+Plan MakeUpright(int players) {
+    Plan t = Make(players);
+    t.portrait = true;
+    t.human = UprightHuman();
+    t.bots.clear();
+    if (players == 2) {
+        t.bots.push_back(UprightNorth("Bot1", "Bot 1", -4.4f));
+    } else {
+        t.bots.push_back(UprightSide("Bot1", "Bot 1", -1.0f));
+        t.bots.push_back(UprightNorth("Bot2", "Bot 2", -6.6f));
+        t.bots.push_back(UprightSide("Bot3", "Bot 3", 1.0f));
+    }
+    t.deck = {-1.05f, 0.1f, 0.0f};
+    t.felt = {0.0f, -0.1f, -1.0f};
+    t.feltSize = {11.6f, 0.2f, 16.6f};
+    t.scrowPanel = {-1.35f, 0.05f, 2.45f};
+    t.scrowPanelOpen = {-1.35f, 0.05f, 1.65f};
+    t.cardInfo = {1.3f, 0.04f, 2.45f};
+    // Over the table from the human's side, the human's row at the foot of the 9:16 picture.
+    t.portraitCamera = {0.0f, 16.0f, 8.6f};
+    t.portraitCameraEuler = {-64.0f, 0.0f, 0.0f};
+    t.portraitCameraFov = 50.0f;
+    if (players == 2) { // one bot across the top: a shorter table, seen nearer
+        t.felt = {0.0f, -0.1f, 0.2f};
+        t.feltSize = {9.6f, 0.2f, 13.2f};
+        t.portraitCamera = {0.0f, 13.2f, 9.0f};
+        t.portraitCameraEuler = {-60.0f, 0.0f, 0.0f};
+        t.portraitCameraFov = 50.0f;
+    }
+    // On a landscape screen the narrow table fits the height.
+    t.camera = {0.0f, 13.0f, 6.4f};
+    t.cameraEuler = {-64.0f, 0.0f, 0.0f};
+    t.cameraFov = 50.0f;
+    return t;
+}
+
 } // namespace
 
-const Plan& ForPlayers(int players) {
+const Plan& ForPlayers(int players) { return For(players, false); }
+
+const Plan& For(int players, bool portrait) {
     static const Plan two = Make(2);
     static const Plan four = Make(4);
+    static const Plan uprightTwo = MakeUpright(2);
+    static const Plan uprightFour = MakeUpright(4);
+    if (portrait) return players == 4 ? uprightFour : uprightTwo;
     return players == 4 ? four : two;
 }
 

@@ -36,6 +36,7 @@ struct Seat {
 
 struct Plan {
     int players = 2;
+    bool portrait = false;      // laid out for a screen taller than wide
     std::string scene;          // "GameLevel-2" or "GameLevel"
     Seat human;
     std::vector<Seat> bots;     // in turn order
@@ -44,9 +45,15 @@ struct Plan {
     glm::vec3 scrowPanel{4.7f, 0.05f, 3.7f};
     glm::vec3 scrowPanelOpen{4.7f, 0.05f, 2.9f};
     glm::vec3 cardInfo{-3.65f, 0.04f, 1.6f}; // the powers' prompt, clear of a card lifted in a look
+    glm::vec3 felt{0.0f, -0.1f, -1.0f}; // the table top's middle and its size
+    glm::vec3 feltSize{17.0f, 0.2f, 12.4f};
     glm::vec3 camera{0.0f, 11.8f, 7.2f};
     glm::vec3 cameraEuler{-57.0f, 0.0f, 0.0f};
     float cameraFov = 47.0f;
+    // The camera on a portrait screen (a 9:16 picture).
+    glm::vec3 portraitCamera{0.0f, 17.0f, 6.4f};
+    glm::vec3 portraitCameraEuler{-70.0f, 0.0f, 0.0f};
+    float portraitCameraFov = 60.0f;
     // Where the human's drawn card and a picked pile top wait (the ends of their clips).
     glm::vec3 drawnPose{1.35f, 1.2f, 1.0f};
     glm::vec3 drawnEuler{45.0f, 0.0f, 0.0f};
@@ -58,6 +65,12 @@ struct Plan {
     static constexpr int kHumanSpares = 4;
 };
 
+// The table for a landscape screen.
 const Plan& ForPlayers(int players);
+// The table dealt on a screen of this shape. A portrait table is narrow: the human's row
+// across the bottom of the picture, the bots' rows close around the deck and the pile, so the
+// cards fill the width of an upright phone. A round keeps the table it was dealt on; turning
+// the screen mid-round changes only the view (each table has a camera for both shapes).
+const Plan& For(int players, bool portrait);
 
 } // namespace layout

@@ -25,6 +25,7 @@
 #include "InterstitialAdManager.h"
 #include "Overlays.h"
 #include "SceneNames.h"
+#include "platform/screen/Screen.h"
 
 namespace {
 
@@ -136,26 +137,36 @@ eng::TextMesh* ScoreLabel(eng::Scene& s, const std::string& name, const glm::vec
 }
 
 void BuildTable(eng::Scene& s, int players) {
-    const layout::Plan& L = layout::ForPlayers(players);
+    // The table is laid out for the screen it is dealt on.
+    const layout::Plan& L = layout::For(players, eng::Screen::portrait());
     const kit::Sounds& snd = kit::GameSounds();
 
-    kit::AddCamera(s, L.camera, L.cameraEuler, L.cameraFov)->GetComponent<eng::Camera>()->backgroundColor = kRoom;
+    ScreenShapeCamera::View wide, upright;
+    wide.position = L.camera;
+    wide.euler = L.cameraEuler;
+    wide.fieldOfView = L.cameraFov;
+    wide.fitWhole = upright.fitWhole = true; // the whole table, on any screen
+    upright.targetAspectRatio = kit::kPortraitRatio;
+    upright.position = L.portraitCamera;
+    upright.euler = L.portraitCameraEuler;
+    upright.fieldOfView = L.portraitCameraFov;
+    kit::AddCamera(s, wide, upright)->GetComponent<eng::Camera>()->backgroundColor = kRoom;
     // The menu's "Learn to play": the tutorial starts before the table deals.
     Tutorial* tutorial = players == 2 && Tutorial::Pending() ? kit::AddTutorial(s) : nullptr;
 
     // The felt: tapping it puts a picked pile card back.
-    GameObject* felt = Make(s, "Table", {0.0f, -0.1f, -1.0f});
+    GameObject* felt = Make(s, "Table", L.felt);
     felt->tag = names::tag::kBackground;
-    kit::AddBox(felt, {17.0f, 0.2f, 12.4f});
-    kit::AddMesh(felt, {17.0f, 0.2f, 12.4f}, kFelt);
-    AddRim(s, felt->transform.localPosition, {17.0f, 0.2f, 12.4f});
+    kit::AddBox(felt, L.feltSize);
+    kit::AddMesh(felt, L.feltSize, kFelt);
+    AddRim(s, felt->transform.localPosition, L.feltSize);
 
     // Controller and deck.
     GameObject* gmObj = Make(s, names::object::kGameMaster, {});
     gmObj->AddComponent<eng::AudioSource>();
     auto* gm = gmObj->AddComponent<GameMaster>();
     gm->soundEffect = {snd.cardOffDeck, snd.cardOnPile, snd.roundEnd};
-    gm->Cards = kit::MakeDeck(s, players);
+    gm->Cards = kit::MakeDeck(s, L);
 
     GameObject* deck = Make(s, names::object::kDeck, L.deck);
     deck->tag = names::tag::kDeck;
@@ -212,13 +223,21 @@ void BuildTable(eng::Scene& s, int players) {
 
     // The basra prompt.
     // It sits above the pile it asks about, clear of every card and label, however long the
-    // human's row grows; a ring marks the card it asks about (the hint's mark, below).
+    // human's row grows; a ring marks the card it asks about (the hint's mark, below). On a
+    // portrait screen it lies across the bottom, under the picture. (Its controls grow to a
+    // finger's size on a phone; the panel grows to hold them.)
+    namespace Anchor = eng::Anchor;
     const float bx = 470.0f, by = 204.0f;
     eng::Panel* basraPanel = kit::AddPanel(s, "BasraMassege", {bx, by, 340, 124});
+    basraPanel->portrait = eng::CanvasRect{20, 1036, 680, 172};
+    basraPanel->portraitAnchor = Anchor::Bottom;
     GameObject* basra = basraPanel->gameObject;
-    kit::AddLabel(s, "BasraText", {bx + 8, by + 4, 324, 52}, "Basra? Is the marked card\nthe same as the pile top?", 20, basra);
-    kit::AddButton(s, "BasraYes", {bx + 16, by + 62, 150, 52}, "Yes", [pc] { pc->basra(true); }, basra);
-    kit::AddButton(s, "BasraNo", {bx + 174, by + 62, 150, 52}, "No", [pc] { pc->basra(false); }, basra);
+    kit::AddLabel(s, "BasraText", {bx + 8, by + 4, 324, 40}, "Basra? Same as the pile top?", 20, basra)
+        ->Place({bx + 8, by + 4, 324, 40}, Anchor::Middle, {30, 1040, 660, 60}, Anchor::Bottom);
+    kit::AddButton(s, "BasraYes", {bx + 16, by + 62, 150, 52}, "Yes", [pc] { pc->basra(true); }, basra)
+        ->Place({bx + 16, by + 62, 150, 52}, Anchor::Middle, {100, 1104, 240, 96}, Anchor::Bottom);
+    kit::AddButton(s, "BasraNo", {bx + 174, by + 62, 150, 52}, "No", [pc] { pc->basra(false); }, basra)
+        ->Place({bx + 174, by + 62, 150, 52}, Anchor::Middle, {380, 1104, 240, 96}, Anchor::Bottom);
     basra->SetActive(false);
     pc->BasraMassege = basra;
 
@@ -306,7 +325,9 @@ void BuildTable(eng::Scene& s, int players) {
     // What the human can do now, in one line at the top of the screen; under it, what the
     // last move was; in the corner, where the match stands. They only read the table.
     auto* hint = s.CreateObject("Hint")->AddComponent<TableHint>();
-    hint->Text = kit::AddLabel(s, "HintText", {140, 8, 1000, 44}, "", 26);
+    // (Clear of the pause button at the left and the history strip at the right.)
+    hint->Text = kit::AddLabel(s, "HintText", {100, 4, 750, 46}, "", 26);
+    hint->Text->Place(hint->Text->rect, Anchor::Top, {108, 4, 604, 76}, Anchor::Top);
     hint->GM = gm;
     hint->PC = pc;
     hint->Mark = Make(s, "BasraMark", {});
@@ -316,11 +337,13 @@ void BuildTable(eng::Scene& s, int players) {
     hint->Mark->SetActive(false);
     auto* caption = s.CreateObject("Caption")->AddComponent<TableCaption>();
     caption->Text = kit::AddLabel(s, "CaptionText", {336, 54, 516, 36}, "", 24);
+    caption->Text->Place(caption->Text->rect, Anchor::Top, {108, 84, 604, 36}, Anchor::Top);
     caption->Text->color = {1.0f, 0.86f, 0.45f, 1.0f};
     caption->GM = gm;
     caption->PC = pc;
     auto* status = s.CreateObject("Status")->AddComponent<TableStatus>();
-    status->Text = kit::AddLabel(s, "StatusText", {8, 54, 320, 46}, "", 16);
+    status->Text = kit::AddLabel(s, "StatusText", {12, 642, 476, 76}, "", 22);
+    status->Text->Place(status->Text->rect, Anchor::BottomLeft, {16, 1214, 688, 60}, Anchor::Bottom);
     status->Text->color = {0.75f, 0.82f, 0.78f, 1.0f};
     status->Text->alignLeft = true;
     status->GM = gm;
@@ -336,13 +359,17 @@ void BuildTable(eng::Scene& s, int players) {
     history->Strip = kit::AddButton(s, "HistoryStrip", {860, 54, 412, 40}, "Moves: none yet",
                                     [history] { history->Toggle(); });
     history->Strip->fontSize = 17.0f;
+    // It holds to the top-right corner; upright, under the caption across the width.
+    history->Strip->Place(history->Strip->rect, Anchor::TopRight, {16, 130, 688, 56}, Anchor::Top);
     history->Strip->color = {0.16f, 0.2f, 0.27f, 0.95f};
     eng::Panel* list = kit::AddPanel(s, "HistoryList", {840, 98, 432, 154});
     list->color = {0.08f, 0.1f, 0.14f, 0.88f};
     list->raycastTarget = false;
+    list->Place(list->rect, Anchor::TopRight, {16, 210, 688, 170}, Anchor::Top);
     for (int i = 0; i < 6; ++i) {
         eng::Label* line = kit::AddLabel(s, "HistoryLine" + std::to_string(i), {850, 104.0f + 24.0f * i, 414, 24}, "",
                                          17, list->gameObject);
+        line->Place(line->rect, Anchor::TopRight, {26, 214.0f + 27.0f * i, 668, 27}, Anchor::Top);
         line->alignLeft = true;
         if (i > 0) line->color = {0.8f, 0.84f, 0.88f, 1.0f};
         history->Lines.push_back(line);

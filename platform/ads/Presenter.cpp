@@ -54,8 +54,11 @@ void ScenePresenter::ShowBanners(const std::vector<Snapshot::Banner>& banners) {
     const float w = static_cast<float>(b.size.width) * 1.6f, h = static_cast<float>(b.size.height) * 1.6f;
     const float y = b.position == AdPosition::Bottom ? Canvas::Height - h : 0.0f;
     CanvasRect r{(Canvas::Width - w) * 0.5f, y, w, h};
-    strip->GetComponent<Panel>()->rect = r;
-    if (GameObject* text = strip->GetChild(0)) text->GetComponent<Label>()->rect = r;
+    // Held to its edge of the screen, on either shape.
+    const glm::vec2 at = b.position == AdPosition::Bottom ? Anchor::Bottom : Anchor::Top;
+    const CanvasRect upright{(Canvas::Height - w) * 0.5f, b.position == AdPosition::Bottom ? Canvas::Width - h : 0.0f, w, h};
+    strip->GetComponent<Panel>()->Place(r, at, upright, at);
+    if (GameObject* text = strip->GetChild(0)) text->GetComponent<Label>()->Place(r, at, upright, at);
 }
 
 void ScenePresenter::ShowInterstitial(const InterstitialView& view, InterstitialControls controls) {
@@ -75,19 +78,20 @@ void ScenePresenter::ShowInterstitial(const InterstitialView& view, Interstitial
 
     GameObject* title = Build(kept, "HouseAdvertTitle", root, nullptr);
     auto* label = title->AddComponent<Label>();
-    label->rect = {140, 220, 1000, 120};
+    label->Place({140, 220, 1000, 120}, Anchor::Middle, {20, 440, 680, 120}, Anchor::Middle);
     label->fontSize = 56.0f;
     label->text = "Scrow - the card game";
     GameObject* note = Build(kept, "HouseAdvertNote", root, nullptr);
     auto* small = note->AddComponent<Label>();
-    small->rect = {140, 360, 1000, 60};
+    small->Place({140, 360, 1000, 60}, Anchor::Middle, {20, 580, 680, 60}, Anchor::Middle);
     small->fontSize = 30.0f;
     small->text = "Four rounds, the lowest hand wins. Tap to find out more.";
 
     // Made last, so it lies over the body and takes the taps that land on it.
     GameObject* close = Build(kept, CloseName, root, nullptr);
     auto* button = close->AddComponent<Button>();
-    button->rect = {Canvas::Width - 200, 24, 176, 64};
+    // Finger-sized, in the top-right corner of the screen.
+    button->Place({Canvas::Width - 200, 16, 184, 84}, Anchor::TopRight, {Canvas::Height - 200, 16, 184, 84}, Anchor::TopRight);
     button->label = "Close";
     button->onClick = [root, closed = controls.closed] {
         if (closed) closed();

@@ -1,6 +1,10 @@
 #include "Window.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
 #include <GLES3/gl3.h>
 
 #include <csignal>
@@ -28,6 +32,49 @@ bool Software(const std::string& renderer) {
         if (renderer.find(name) != std::string::npos) return true;
     return false;
 }
+
+#ifdef __EMSCRIPTEN__
+// The page's back gesture (web/index.html: a history entry, popstate) is the back key.
+extern "C" EMSCRIPTEN_KEEPALIVE void scrow_back() {
+    SDL_Event ev{};
+    ev.type = SDL_KEYDOWN;
+    ev.key.keysym.sym = SDLK_AC_BACK;
+    ev.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    SDL_PushEvent(&ev);
+}
+
+// The page's hidden input (the soft keyboard's field) and the game's focused text field: the
+// field's text goes to the input when it takes the focus; what is typed there comes back.
+void MirrorKeyboard(InputField* f, bool focusedNow) {
+    if (focusedNow) {
+        EM_ASM({ Module.keyboard.text = ""; }, 0);
+        for (size_t i = 0; i < f->text.size(); ++i)
+            EM_ASM({ Module.keyboard.text += String.fromCharCode($0); }, static_cast<unsigned char>(f->text[i]));
+        // The bytes were UTF-8: read them back as text.
+        EM_ASM({
+            try { Module.keyboard.text = decodeURIComponent(escape(Module.keyboard.text)); } catch (e) {}
+            Module.keyboard.wanted = true;
+            Module.keyboard.typed = false;
+        });
+        return;
+    }
+    if (!f) {
+        EM_ASM({ Module.keyboard.wanted = false; if (document.activeElement && document.activeElement.id === "keys") document.activeElement.blur(); });
+        return;
+    }
+    if (!EM_ASM_INT({ return Module.keyboard.typed ? 1 : 0; })) return;
+    const int n = EM_ASM_INT({
+        Module.keyboard.typed = false;
+        Module.keyboard.bytes = unescape(encodeURIComponent(Module.keyboard.text.slice(0, 64)));
+        return Module.keyboard.bytes.length;
+    });
+    std::string text;
+    for (int i = 0; i < n; ++i) text += static_cast<char>(EM_ASM_INT({ return Module.keyboard.bytes.charCodeAt($0); }, i));
+    f->text = text;
+    f->allSelected = false;
+    f->cursor = std::string::npos;
+}
+#endif
 
 Uint32 WakeEvent() {
     static const Uint32 type = SDL_RegisterEvents(1);
@@ -104,9 +151,23 @@ struct Window::Impl {
         return {x * dw / static_cast<float>(ww > 0 ? ww : 1), y * dh / static_cast<float>(wh > 0 ? wh : 1)};
     }
     void SyncScreen() const {
-        int dw = 1, dh = 1;
+        int dw = 1, dh = 1, ww = 1, wh = 1;
         SDL_GL_GetDrawableSize(window, &dw, &dh);
+        SDL_GetWindowSize(window, &ww, &wh);
         Screen::SetSize(dw, dh);
+#ifdef __EMSCRIPTEN__
+        // The page sizes the canvas at the device's pixel ratio and says which edges the
+        // phone's notch and bars cover (CSS pixels; web/index.html).
+        const float ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
+        Screen::SetPixelRatio(ratio);
+        Screen::SetSafeArea({static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea ? Module.safeArea[0] : 0; })) * ratio,
+                             static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea ? Module.safeArea[1] : 0; })) * ratio,
+                             static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea ? Module.safeArea[2] : 0; })) * ratio,
+                             static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea ? Module.safeArea[3] : 0; })) * ratio});
+#else
+        Screen::SetPixelRatio(ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f);
+        (void)wh;
+#endif
     }
 };
 
@@ -319,6 +380,9 @@ bool Window::Pump(int waitMs) {
     }
     // Typing goes on only while a field has the focus (on a phone this brings up the keyboard).
     const bool wantText = FocusedField() != nullptr;
+#ifdef __EMSCRIPTEN__
+    MirrorKeyboard(FocusedField(), wantText && !m.textInput);
+#endif
     if (wantText != m.textInput) {
         if (wantText) SDL_StartTextInput();
         else SDL_StopTextInput();

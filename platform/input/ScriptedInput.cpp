@@ -78,8 +78,8 @@ std::optional<glm::vec2> ScriptedInput::PointFor(const GameObject* o) {
 }
 
 std::optional<glm::vec2> ScriptedInput::PointFor(const Button* b) {
-    if (!b) return std::nullopt;
-    return Canvas::CanvasToScreen(b->rect.Center());
+    if (!b || !b->ShownNow()) return std::nullopt;
+    return Canvas::CanvasToScreen(b->Placed().Center());
 }
 
 std::optional<glm::vec2> ScriptedInput::EmptyPoint() {

@@ -101,6 +101,7 @@ struct World {
 
 struct Canvas2D {
     std::vector<CanvasItem>& out;
+    const Canvas::Placement& on;
     glm::vec2 pointer;
     bool caretOn;
     int64_t& changesAt;
@@ -123,18 +124,17 @@ struct Canvas2D {
         it.kind = CanvasItem::Kind::Text;
         it.rect = r;
         it.text = text;
-        it.fontSize = fontSize;
+        it.fontSize = std::max(fontSize, on.Units(Canvas::kTextCss)); // never too small to read
         it.bold = bold;
         it.left = left;
         it.color = ink;
         out.push_back(std::move(it));
     }
 
-    void Panel(const eng::Panel& p) {
-        const CanvasRect& r = p.rect;
+    void Panel(const eng::Panel& p, const CanvasRect& r) {
         // A panel over the whole canvas is a backdrop: square, no rim. Any other is a card of
         // its own: a soft shadow under it, a lighter rim, a faint sheen along its top.
-        if (eng::Canvas::CoversAll(r)) {
+        if (eng::Canvas::CoversAll(p.rect)) {
             Rect(r, p.color, Lighter(p.color, 0.12f), 0.0f, 0.0f);
             return;
         }
@@ -151,11 +151,14 @@ struct Canvas2D {
             Rect({r.x + 3.0f, r.y + 3.0f, r.w - 6.0f, std::min(28.0f, r.h * 0.3f)}, Color(1, 1, 1, 0.05f * p.color.w),
                  Color(0, 0, 0, 0), std::max(radius - 2.0f, 0.0f), 0.0f);
     }
-    void Label(const eng::Label& l) { Text(l.text, l.rect, l.fontSize, false, l.color, l.alignLeft); }
+    void Label(const eng::Label& l, const CanvasRect& r) {
+        // A line too long for its width wraps rather than shrink past reading.
+        const float size = std::max(l.fontSize, on.Units(Canvas::kTextCss));
+        Text(FitToWidth(l.text, r.w, size), r, l.fontSize, false, l.color, l.alignLeft);
+    }
     // Three looks beside the resting one: under the pointer lighter, with a bright rim; held
     // down darker and sunk by its shadow's depth, the shadow gone; not taking taps, grey and flat.
-    void Button(const eng::Button& b) {
-        CanvasRect r = b.rect;
+    void Button(const eng::Button& b, CanvasRect r) {
         const bool hover = b.interactable && r.Contains(pointer);
         const bool pressed = b.interactable && UI::Held() == &b;
         Color fill = b.color, rim = Lighter(b.color, 0.45f);
@@ -188,8 +191,7 @@ struct Canvas2D {
         inner.w -= 12.0f;
         Text(b.label, inner, b.fontSize, true, ink);
     }
-    void Field(const InputField& f) {
-        const CanvasRect& r = f.rect;
+    void Field(const InputField& f, const CanvasRect& r) {
         const Color rim = f.focused ? Color(0.25f, 0.55f, 1.0f, 1.0f) : Color(0.55f, 0.57f, 0.6f, 1.0f);
         Rect(r, Color(0.96f, 0.96f, 0.96f, 1.0f), rim, 5.0f, f.focused ? 3.0f : 2.0f);
         const bool empty = f.text.empty();
@@ -198,7 +200,7 @@ struct Canvas2D {
         it.rect = r;
         it.text = empty ? f.placeholder : f.text;
         it.color = empty ? Color(0.5f, 0.5f, 0.52f, 1.0f) : Color(0.08f, 0.08f, 0.1f, 1.0f);
-        it.fontSize = f.fontSize;
+        it.fontSize = std::max(f.fontSize, on.Units(Canvas::kTextCss));
         it.keepEnd = !empty;
         it.caret = f.focused && caretOn;
         if (!empty && f.Cursor() < f.text.size()) it.caretAt = f.Cursor();
@@ -215,17 +217,19 @@ struct Canvas2D {
         for (int i = 0; i < 2; ++i)
             if (Scene* s = scenes[i])
                 for (UIElement* el : s->ActiveComponents<UIElement>()) {
-                    if (!el->enabled) continue;
-                    if (auto* p = dynamic_cast<eng::Panel*>(el)) Panel(*p);
-                    else if (auto* l = dynamic_cast<eng::Label*>(el)) Label(*l);
-                    else if (auto* b = dynamic_cast<eng::Button*>(el)) Button(*b);
-                    else if (auto* f = dynamic_cast<InputField*>(el)) Field(*f);
+                    if (!el->enabled || !el->ShownOn(on)) continue;
+                    const CanvasRect r = el->Placed(on);
+                    if (auto* p = dynamic_cast<eng::Panel*>(el)) Panel(*p, r);
+                    else if (auto* l = dynamic_cast<eng::Label*>(el)) Label(*l, r);
+                    else if (auto* b = dynamic_cast<eng::Button*>(el)) Button(*b, r);
+                    else if (auto* f = dynamic_cast<InputField*>(el)) Field(*f, r);
                 }
     }
 };
 
-bool Backdrop(const CanvasItem& it) {
-    return it.kind == CanvasItem::Kind::Rect && it.blur == 0 && it.radius == 0 && it.rimWidth == 0 && Canvas::CoversAll(it.rect);
+bool Backdrop(const CanvasItem& it, glm::vec2 canvas) {
+    return it.kind == CanvasItem::Kind::Rect && it.blur == 0 && it.radius == 0 && it.rimWidth == 0 &&
+           Canvas::CoversAll(it.rect, canvas);
 }
 
 // Leading backdrops become the clear colour: over an empty world (or when opaque, hiding it)
@@ -234,9 +238,11 @@ void FoldBackdrops(DrawList& list) {
     const bool emptyWorld = list.boxes.empty() && list.sprites.empty() && list.texts.empty();
     size_t folded = 0;
     for (const CanvasItem& it : list.canvas) {
-        if (!Backdrop(it) || !(emptyWorld || !list.world || it.color.w >= 1.0f)) break;
+        if (!Backdrop(it, list.canvasSize) || !(emptyWorld || !list.world || it.color.w >= 1.0f)) break;
         const float a = std::clamp(it.color.w, 0.0f, 1.0f);
         list.clear = Color(glm::mix(glm::vec3(list.clear), glm::vec3(it.color), a), 1.0f);
+        // The canvas covers the bars too.
+        list.bars = Color(glm::mix(glm::vec3(list.bars), glm::vec3(it.color), a), 1.0f);
         if (a >= 1.0f) list.world = false;
         ++folded;
     }
@@ -265,6 +271,7 @@ DrawList CollectDrawList() {
     list.camera = true;
     const Canvas::Placement place = Canvas::OnScreen();
     list.canvasRect = place.rect;
+    list.canvasSize = place.size;
     list.shown = place.shown;
     list.clear = Color(glm::vec3(cam->backgroundColor), 1.0f);
     list.view = cam->ViewMatrix();
@@ -273,7 +280,7 @@ DrawList CollectDrawList() {
     World world{list, {}, {}};
     world.Collect(scenes);
     const bool caretOn = (static_cast<int64_t>(Time::time() * 2.0) % 2) == 0;
-    Canvas2D{list.canvas, Canvas::ScreenToCanvas(Input::mousePosition()), caretOn, list.changesAt}.Collect(scenes);
+    Canvas2D{list.canvas, place, Canvas::ScreenToCanvas(Input::mousePosition()), caretOn, list.changesAt}.Collect(scenes);
     FoldBackdrops(list);
     return list;
 }

@@ -4,17 +4,18 @@
 // would change. A field the renderer needs is a field here, so it is digested too.
 //
 // The list, in drawing order:
-//   - the bars (the window outside the main camera's viewport) black, the viewport cleared to
-//     `clear`: the camera's background, with any interface backdrop folded in (see below);
+//   - the bars (the window outside the main camera's viewport) `bars`, black unless a backdrop
+//     folds in, the viewport cleared to `clear`: the camera's background, with any interface
+//     backdrop folded in (see below);
 //   - the world, when `world` is set: the opaque boxes; soft shadows on the ground (a box far
 //     wider than any other) under every other box; then sprites, 3D text and see-through boxes far to near;
-//   - the interface on the 1280 x 720 canvas at `canvasRect` (Canvas::Place: the viewport, or
-//     what shows of it on a screen that cuts it), in creation order, the
+//   - the interface on the canvas of `canvasSize` at `canvasRect` (Canvas::Place: the screen
+//     inside its safe area), each element where its anchor places it, in creation order, the
 //     loaded scene first, then the kept objects: rectangles, texts and input fields, with the
 //     buttons' hover look and the caret's blink already decided.
 // A backdrop (a square panel over the whole canvas) that comes before anything else on the
 // canvas is not drawn: it is folded into `clear`, and when opaque it hides the world. Any other
-// backdrop is drawn over all of `shown`, beside the canvas too.
+// backdrop is drawn over all of `shown`, the whole screen.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -76,8 +77,10 @@ struct DrawList {
     bool camera = false;           // nothing but the bars without a main camera
     glm::vec4 viewport{0, 0, 1, 1}; // window pixels, top-left origin
     glm::vec4 canvasRect{0, 0, 1, 1}; // the canvas's place, window pixels
-    glm::vec4 shown{0, 0, 1, 1};      // the part of the viewport on the screen
+    glm::vec2 canvasSize{1280, 720};  // its size in canvas pixels
+    glm::vec4 shown{0, 0, 1, 1};      // what a backdrop covers: the whole screen
     Color clear{0, 0, 0, 1};
+    Color bars{0, 0, 0, 1};           // the window outside the viewport
     glm::mat4 view{1.0f}, projection{1.0f};
 
     bool world = true;

@@ -1,6 +1,6 @@
-// The interface on the 1280 x 720 canvas at the list's canvasRect: rectangles, texts and input
-// fields in the list's order, blended, no depth, clipped to the canvas; backdrops reach over all
-// that shows of the viewport.
+// The interface on the list's canvas at its canvasRect: rectangles, texts and input fields in
+// the list's order, blended, no depth, clipped to the canvas; backdrops reach over the whole
+// screen.
 #include <algorithm>
 #include <cmath>
 
@@ -18,7 +18,8 @@ glm::vec4 Whole(const glm::vec4& r) { return {std::round(r.x), std::round(r.y), 
 struct CanvasPass {
     Frame& f;
     glm::vec4 at = Whole(f.list.canvasRect);
-    glm::vec2 scale{at.z / Canvas::Width, at.w / Canvas::Height}; // window pixels per canvas pixel
+    glm::vec2 size = f.list.canvasSize;
+    glm::vec2 scale{at.z / size.x, at.w / size.y}; // window pixels per canvas pixel
     // Canvas pixels to the whole window's (the GL viewport is the window).
     glm::mat4 proj = glm::scale(glm::translate(glm::ortho(0.0f, static_cast<float>(f.list.screenW),
                                                           static_cast<float>(f.list.screenH), 0.0f, -1.0f, 1.0f),
@@ -85,7 +86,7 @@ struct CanvasPass {
         it.rect = {(s.x - at.x) / scale.x, (s.y - at.y) / scale.y, s.z / scale.x, s.w / scale.y};
         ScissorWindow(s.x, s.y, s.x + s.z, s.y + s.w);
         Rect(it);
-        Scissor({0, 0, Canvas::Width, Canvas::Height});
+        Scissor({0, 0, size.x, size.y});
     }
 
     void Scissor(const CanvasRect& r) {
@@ -153,7 +154,7 @@ struct CanvasPass {
             caret.color = Color(0.1f, 0.1f, 0.12f, 1.0f);
             Rect(caret);
         }
-        Scissor({0, 0, Canvas::Width, Canvas::Height}); // back to the canvas's clip
+        Scissor({0, 0, size.x, size.y}); // back to the canvas's clip
     }
 };
 
@@ -165,13 +166,13 @@ void DrawCanvas(Frame& f) {
     glEnable(GL_BLEND);
     CanvasPass pass{f};
     glViewport(0, 0, f.list.screenW, f.list.screenH);
-    pass.Scissor({0, 0, Canvas::Width, Canvas::Height});
+    pass.Scissor({0, 0, pass.size.x, pass.size.y});
     for (size_t i = 0; i < f.list.canvas.size(); ++i) {
         const CanvasItem& it = f.list.canvas[i];
         if (!f.Shows(&ItemBounds::canvas, i)) continue;
         switch (it.kind) {
         case CanvasItem::Kind::Rect:
-            if (Canvas::CoversAll(it.rect)) pass.Backdrop(it);
+            if (Canvas::CoversAll(it.rect, pass.size)) pass.Backdrop(it);
             else pass.Rect(it);
             break;
         case CanvasItem::Kind::Text: pass.Text(it); break;

@@ -65,7 +65,7 @@ struct GlRenderer::Impl {
             // The bars: the whole window black (one clear of the whole window when there are none).
             glViewport(0, 0, list.screenW, list.screenH);
             frame.Scissor(0.0f, 0.0f, static_cast<float>(list.screenW), static_cast<float>(list.screenH));
-            glClearColor(0, 0, 0, 1);
+            glClearColor(list.bars.x, list.bars.y, list.bars.z, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
         if (!drawn) return;
@@ -133,7 +133,7 @@ void GlRenderer::Draw(const DrawList& list) {
     gl::Frame frame{m.shaders, m.textures, m.fonts, list};
     frame.viewProj = list.projection * list.view;
     frame.eye = glm::vec3(glm::inverse(list.view)[3]);
-    frame.canvasScale = list.canvasRect.w / Canvas::Height;
+    frame.canvasScale = list.canvasRect.w / list.canvasSize.y;
     const float W = static_cast<float>(list.screenW), H = static_cast<float>(list.screenH);
     m.last = {};
     m.last.share = 1.0f;

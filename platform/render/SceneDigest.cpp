@@ -104,6 +104,8 @@ uint64_t FrameDigest(const DrawList& l) {
     d.Add(l.viewport);
     d.Add(l.canvasRect);
     d.Add(l.shown);
+    d.Add(l.canvasSize);
+    d.Add(l.bars);
     d.Add(l.clear);
     d.Add(l.view);
     d.Add(l.projection);

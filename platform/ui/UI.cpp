@@ -10,38 +10,141 @@
 
 namespace eng {
 
-Canvas::Placement Canvas::Place(const glm::vec4& viewport, int screenW, int screenH) {
-    const float x0 = std::max(viewport.x, 0.0f), y0 = std::max(viewport.y, 0.0f);
-    const float x1 = std::min(viewport.x + viewport.z, static_cast<float>(screenW));
-    const float y1 = std::min(viewport.y + viewport.w, static_cast<float>(screenH));
-    const glm::vec4 shown{x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f)};
-    if (shown == viewport) return {viewport, shown};
-    const float scale = std::min(shown.z / Width, shown.w / Height);
-    const float w = std::round(Width * scale), h = std::round(Height * scale);
-    return {{std::round(shown.x + (shown.z - w) * 0.5f), std::round(shown.y + (shown.w - h) * 0.5f), w, h}, shown};
+Canvas::Placement Canvas::Place(int screenW, int screenH, const Screen::Insets& safe, float pixelRatio) {
+    const float W = static_cast<float>(std::max(screenW, 1)), H = static_cast<float>(std::max(screenH, 1));
+    const float left = std::round(safe.left), top = std::round(safe.top);
+    const float w = std::max(W - left - std::round(safe.right), 1.0f), h = std::max(H - top - std::round(safe.bottom), 1.0f);
+    Placement p;
+    p.rect = {left, top, w, h};
+    p.shown = {0, 0, W, H};
+    p.portrait = screenH > screenW;
+    const glm::vec2 design = Design(p.portrait);
+    const float scale = std::min(w / design.x, h / design.y); // window pixels per canvas pixel
+    p.size = {w / scale, h / scale};
+    p.cssPerUnit = scale / (pixelRatio > 0.0f ? pixelRatio : 1.0f);
+    // No sliver of a pixel over the frame from rounding.
+    if (std::fabs(p.size.x - design.x) < 0.01f) p.size.x = design.x;
+    if (std::fabs(p.size.y - design.y) < 0.01f) p.size.y = design.y;
+    return p;
 }
 
 Canvas::Placement Canvas::OnScreen() {
-    const glm::vec4 screen{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-    const Camera* cam = Camera::main();
-    return Place(cam ? cam->PixelRect() : screen, Screen::width(), Screen::height());
+    return Place(Screen::width(), Screen::height(), Screen::safeArea(), Screen::pixelRatio());
 }
 
 glm::vec4 Canvas::ScreenRect() { return OnScreen().rect; }
 
 glm::vec2 Canvas::ScreenToCanvas(const glm::vec2& s) {
-    glm::vec4 r = ScreenRect();
-    return {(s.x - r.x) / r.z * Width, (s.y - r.y) / r.w * Height};
+    const Placement p = OnScreen();
+    return {(s.x - p.rect.x) / p.rect.z * p.size.x, (s.y - p.rect.y) / p.rect.w * p.size.y};
 }
 
 glm::vec2 Canvas::CanvasToScreen(const glm::vec2& c) {
-    glm::vec4 r = ScreenRect();
-    return {r.x + c.x / Width * r.z, r.y + c.y / Height * r.w};
+    const Placement p = OnScreen();
+    return {p.rect.x + c.x / p.size.x * p.rect.z, p.rect.y + c.y / p.size.y * p.rect.w};
 }
+
+namespace {
+CanvasRect Shifted(CanvasRect r, glm::vec2 anchor, glm::vec2 room) {
+    r.x += anchor.x * room.x;
+    r.y += anchor.y * room.y;
+    return r;
+}
+} // namespace
+
+namespace {
+bool IsControl(const UIElement* e) {
+    return dynamic_cast<const Button*>(e) || dynamic_cast<const InputField*>(e) || dynamic_cast<const Slider*>(e);
+}
+CanvasRect FingerSized(CanvasRect r, const CanvasPlacement& on) {
+    const float least = on.Units(Canvas::kFingerCss);
+    if (r.w < least) {
+        r.x -= (least - r.w) * 0.5f;
+        r.w = least;
+    }
+    if (r.h < least) {
+        r.y -= (least - r.h) * 0.5f;
+        r.h = least;
+    }
+    return r;
+}
+CanvasRect Union(const CanvasRect& a, const CanvasRect& b) {
+    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const float x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+} // namespace
+
+CanvasRect UIElement::Placed(const CanvasPlacement& on) const {
+    CanvasRect r = PlacedAsDesigned(on);
+    if (IsControl(this)) return FingerSized(r, on);
+    if (dynamic_cast<const Panel*>(this) && !Canvas::CoversAll(rect) && gameObject)
+        for (int i = 0; i < gameObject->childCount(); ++i)
+            if (const GameObject* child = gameObject->GetChild(i))
+                if (const UIElement* c = child->GetComponent<UIElement>(); c && IsControl(c) && c->ShownOn(on))
+                    r = Union(r, c->Placed(on));
+    return r;
+}
+
+CanvasRect UIElement::PlacedAsDesigned(const CanvasPlacement& on) const {
+    if (Canvas::CoversAll(rect)) return {0, 0, on.size.x, on.size.y};
+    const glm::vec2 design = Canvas::Design(on.portrait);
+    if (!on.portrait) return Shifted(rect, anchor, on.size - design);
+    if (portrait) return Shifted(*portrait, portraitAnchor, on.size - design);
+    // The landscape frame, shrunk to the portrait canvas's width.
+    const float s = design.x / Canvas::Width;
+    const CanvasRect small{rect.x * s, rect.y * s, rect.w * s, rect.h * s};
+    return Shifted(small, anchor, on.size - glm::vec2(Canvas::Width, Canvas::Height) * s);
+}
+
+CanvasRect UIElement::Placed() const { return Placed(Canvas::OnScreen()); }
+
+bool UIElement::ShownOn(const CanvasPlacement& on) const {
+    return shownOn == Shapes::Both || (shownOn == Shapes::Portrait) == on.portrait;
+}
+
+bool UIElement::ShownNow() const { return ShownOn(Canvas::OnScreen()); }
 
 namespace {
 bool Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 } // namespace
+
+std::string FitToWidth(const std::string& text, float width, float fontSize) {
+    const float perChar = fontSize * 0.55f;
+    if (perChar <= 0.0f || width <= 0.0f) return text;
+    const size_t fits = std::max<size_t>(1, static_cast<size_t>(width / perChar));
+    auto length = [](const std::string& t) {
+        size_t n = 0;
+        for (char c : t) n += !Continuation(c);
+        return n;
+    };
+    std::string out, line, word;
+    bool changed = false;
+    auto flushWord = [&] {
+        if (word.empty()) return;
+        if (!line.empty() && length(line) + 1 + length(word) > fits) {
+            out += line + "\n";
+            line.clear();
+            changed = true;
+        }
+        line += (line.empty() ? "" : " ") + word;
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == ' ' || c == '\n') {
+            flushWord();
+            if (c == '\n') {
+                out += line + "\n";
+                line.clear();
+            }
+        } else {
+            word += c;
+        }
+    }
+    flushWord();
+    out += line;
+    return changed ? out : text;
+}
 
 void InputField::Type(const std::string& utf8) {
     if (allSelected) {
@@ -112,7 +215,8 @@ void InputField::Right() {
 void InputField::SelectAll() { allSelected = !text.empty(); }
 
 void Slider::SetFromCanvasX(float x) {
-    const float v = rect.w > 0 ? (x - rect.x) / rect.w : 0.0f;
+    const CanvasRect r = Placed();
+    const float v = r.w > 0 ? (x - r.x) / r.w : 0.0f;
     value = v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v;
     if (onChange) onChange(value);
 }
@@ -121,15 +225,16 @@ UIElement* UI::HitTest(const glm::vec2& screenPoint) {
     Engine* e = Engine::Current();
     if (!e) return nullptr;
     const glm::vec2 p = Canvas::ScreenToCanvas(screenPoint);
-    const glm::vec4 shown = Canvas::OnScreen().shown;
-    const bool onScreen = CanvasRect{shown.x, shown.y, shown.z, shown.w}.Contains(screenPoint);
+    const Canvas::Placement on = Canvas::OnScreen();
+    const bool onScreen = CanvasRect{on.shown.x, on.shown.y, on.shown.z, on.shown.w}.Contains(screenPoint);
     UIElement* top = nullptr;
     // Later elements are drawn over earlier ones; kept objects are drawn last. A backdrop
     // reaches beside the canvas too.
     auto scan = [&](Scene* s) {
         if (!s) return;
         for (UIElement* el : s->ActiveComponents<UIElement>())
-            if (el->raycastTarget && (el->rect.Contains(p) || (onScreen && Canvas::CoversAll(el->rect)))) top = el;
+            if (el->raycastTarget && el->ShownOn(on) && (el->Placed(on).Contains(p) || (onScreen && Canvas::CoversAll(el->rect))))
+                top = el;
     };
     scan(e->activeScene());
     scan(&e->persistentScene());

@@ -2,16 +2,19 @@
 // Text and user interface.
 //
 // World-space pieces: TextMesh (a 3D text label) and SpriteRenderer (a flat coloured quad).
-// Interface pieces live on a 1280 x 720 canvas (origin top-left) placed on the part of the
-// main camera's viewport that the screen shows (Canvas::Place), so the layout keeps its shape
-// and stays whole on any screen. A tap that lands on an interface element that takes taps is
-// consumed by it and never reaches the world.
+// Interface pieces live on a canvas (origin top-left) that covers the screen inside its safe
+// area (Canvas::Place). Each element is laid out on a design frame, 1280 x 720 on a landscape
+// screen and 720 x 1280 on a portrait one; the canvas is that frame grown to the screen's
+// shape, and an element holds to the edges its anchor names. A tap that lands on an
+// interface element that takes taps is consumed by it and never reaches the world.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/input/Input.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/GameObject.h"
+#include "platform/screen/Screen.h"
 
 namespace eng {
 
@@ -46,10 +49,59 @@ struct CanvasRect {
     glm::vec2 Center() const { return {x + w * 0.5f, y + h * 0.5f}; }
 };
 
+struct CanvasPlacement;
+
 class UIElement : public Component {
 public:
-    CanvasRect rect;
+    CanvasRect rect;           // on the landscape design frame (1280 x 720)
     bool raycastTarget = true; // takes taps that land on it
+    // Where it holds on a canvas larger than the design frame: (0, 0) to the top-left corner,
+    // (1, 1) to the bottom-right, (0.5, 0.5) to the middle. A rect that covers the whole
+    // frame covers the whole canvas.
+    glm::vec2 anchor{0.5f, 0.5f};
+    // Its place on the portrait design frame (720 x 1280), with its own anchor. Without one,
+    // a portrait screen shows the landscape frame shrunk to the canvas's width.
+    std::optional<CanvasRect> portrait;
+    glm::vec2 portraitAnchor{0.5f, 0.5f};
+    // Some elements exist for one shape of screen only.
+    enum class Shapes { Both, Landscape, Portrait };
+    Shapes shownOn = Shapes::Both;
+
+    // Where it is on the canvas of this placement, in canvas pixels, and whether it shows there.
+    // A control (a button, a field, a slider) smaller than a finger (Canvas::kFingerCss across
+    // and down) grows about its middle to that size; a panel grows to hold its controls.
+    CanvasRect Placed(const CanvasPlacement& on) const;
+    CanvasRect Placed() const;
+    // The same, before a control grows to a finger's size.
+    CanvasRect PlacedAsDesigned(const CanvasPlacement& on) const;
+    bool ShownOn(const CanvasPlacement& on) const;
+    bool ShownNow() const;
+    // Lays it out for both shapes at once.
+    void Place(const CanvasRect& landscape, glm::vec2 landscapeAnchor, const CanvasRect& portraitRect,
+               glm::vec2 portraitAnchorAt) {
+        rect = landscape;
+        anchor = landscapeAnchor;
+        portrait = portraitRect;
+        portraitAnchor = portraitAnchorAt;
+    }
+};
+
+// Anchors by name.
+namespace Anchor {
+inline constexpr glm::vec2 TopLeft{0, 0}, Top{0.5f, 0}, TopRight{1, 0}, Left{0, 0.5f}, Middle{0.5f, 0.5f},
+    Right{1, 0.5f}, BottomLeft{0, 1}, Bottom{0.5f, 1}, BottomRight{1, 1};
+}
+
+// The canvas on a screen: its place in window pixels (x, y top-left, w, h), its size in canvas
+// pixels, the part of the screen a backdrop covers, and which design frame it grows from.
+struct CanvasPlacement {
+    glm::vec4 rect{0, 0, 1280, 720};
+    glm::vec4 shown{0, 0, 1280, 720};
+    glm::vec2 size{1280, 720};
+    bool portrait = false;
+    float cssPerUnit = 1.0f; // CSS pixels (a phone's points) per canvas pixel
+    // Canvas pixels for a length of CSS pixels.
+    float Units(float css) const { return css / cssPerUnit; }
 };
 
 class Panel : public ComponentOf<Panel, UIElement> {
@@ -115,30 +167,41 @@ public:
 
 class Canvas {
 public:
+    // The landscape design frame; the portrait one is Height x Width.
     static constexpr float Width = 1280.0f;
     static constexpr float Height = 720.0f;
+    static glm::vec2 Design(bool portrait) { return portrait ? glm::vec2(Height, Width) : glm::vec2(Width, Height); }
+    // What a finger needs (a control's least width and height) and what an eye needs (the
+    // least text size), in CSS pixels: on a phone's screen nothing is smaller.
+    static constexpr float kFingerCss = 44.0f;
+    static constexpr float kTextCss = 12.0f;
 
-    // Where the canvas goes for a viewport on a screen of screenW x screenH, in window pixels
-    // (x, y top-left, w, h). `shown` is the part of the viewport on the screen. Where the
-    // viewport lies wholly on the screen the canvas is the viewport; where the screen cuts it
-    // (a screen wider than the picture, whose viewport reaches past the top and bottom), the
-    // canvas is the largest 1280 x 720 shape centred in what shows, in whole pixels, the room
-    // beside it left to the world. Drawing and taps both place the canvas with this.
-    struct Placement {
-        glm::vec4 rect;
-        glm::vec4 shown;
-    };
-    static Placement Place(const glm::vec4& viewport, int screenW, int screenH);
-    // The placement for the main camera's viewport on this screen (the whole screen without one).
+    using Placement = CanvasPlacement;
+    // The canvas on a screen of screenW x screenH window pixels: the screen inside its safe
+    // area, in whole pixels; its size is the design frame of the screen's shape (portrait when
+    // taller than wide) grown in one direction to the screen's proportions, so one canvas
+    // pixel is as large across as down. A backdrop covers the whole screen (`shown`).
+    // Drawing and taps both place the canvas with this.
+    static Placement Place(int screenW, int screenH, const Screen::Insets& safeArea = {}, float pixelRatio = 1.0f);
+    // The placement on this screen.
     static Placement OnScreen();
     // The canvas's place on the screen: OnScreen().rect.
     static glm::vec4 ScreenRect();
-    // A backdrop covers the whole canvas; it covers all that shows of the viewport, beside the
-    // canvas too (drawn there, and taking the taps there).
+    // A backdrop covers the whole design frame (and so the whole canvas); it covers the whole
+    // screen, the safe area's margins too (drawn there, and taking the taps there).
     static bool CoversAll(const CanvasRect& r) { return r.x <= 0 && r.y <= 0 && r.x + r.w >= Width && r.y + r.h >= Height; }
+    // The same of a placed rect, on a canvas of `size`.
+    static bool CoversAll(const CanvasRect& r, glm::vec2 size) {
+        return r.x <= 0 && r.y <= 0 && r.x + r.w >= size.x && r.y + r.h >= size.y;
+    }
     static glm::vec2 ScreenToCanvas(const glm::vec2& screen);
     static glm::vec2 CanvasToScreen(const glm::vec2& canvas);
 };
+
+// A text as it is drawn in a width at a font size: when its longest line would not fit (the
+// renderer would shrink it), it is broken at spaces into lines that do (about 0.55 of the
+// size a character), so a long line on a narrow screen wraps instead of shrinking past reading.
+std::string FitToWidth(const std::string& text, float width, float fontSize);
 
 class UI {
 public:

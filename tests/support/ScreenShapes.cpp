@@ -35,7 +35,8 @@ std::vector<glm::vec2> FlatRect(const eng::Transform& t, float w, float d, float
     return out;
 }
 
-std::vector<glm::vec2> CanvasRect(const eng::CanvasRect& r) {
+std::vector<glm::vec2> CanvasRect(const eng::UIElement& el) {
+    const eng::CanvasRect r = el.Placed();
     const glm::vec2 a = eng::Canvas::CanvasToScreen({r.x, r.y});
     const glm::vec2 b = eng::Canvas::CanvasToScreen({r.x + r.w, r.y + r.h});
     return {a, {b.x, a.y}, b, {a.x, b.y}};
@@ -107,11 +108,11 @@ std::vector<Shape> OnScreen() {
         add(t->gameObject, Kind::Label, FlatRect(t->gameObject->transform, s.x, s.y));
     }
     for (eng::Label* l : scene->ActiveComponents<eng::Label>())
-        if (l->enabled && !l->text.empty()) add(l->gameObject, Kind::Label, CanvasRect(l->rect));
+        if (l->enabled && l->ShownNow() && !l->text.empty()) add(l->gameObject, Kind::Label, CanvasRect(*l));
     for (eng::Panel* p : scene->ActiveComponents<eng::Panel>())
-        if (p->enabled) add(p->gameObject, Kind::Label, CanvasRect(p->rect));
+        if (p->enabled && p->ShownNow()) add(p->gameObject, Kind::Label, CanvasRect(*p));
     for (eng::Button* b : scene->ActiveComponents<eng::Button>())
-        if (b->enabled) add(b->gameObject, Kind::Label, CanvasRect(b->rect));
+        if (b->enabled && b->ShownNow()) add(b->gameObject, Kind::Label, CanvasRect(*b));
     return out;
 }
 

@@ -9,13 +9,19 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-"$bin" --headless --autoplay --players 4 --seed 3 > "$dir/auto.txt" || fail "autoplay"
-"$bin" --headless --autoplay --players 4 --seed 3 --record "$dir/rec.txt" > "$dir/auto-rec.txt" || fail "autoplay --record"
-cmp -s "$dir/auto.txt" "$dir/auto-rec.txt" || fail "--record changed what the match printed"
-[ "$(tail -n 1 "$dir/rec.txt")" = end ] || fail "the finished record does not end with 'end'"
-"$bin" --headless --replay "$dir/rec.txt" > "$dir/replay.txt" || fail "the record does not replay"
-diff <(grep '^[IE] ' "$dir/auto.txt") <(grep '^[IE] ' "$dir/replay.txt") > /dev/null ||
-    fail "the replay's log differs from the match's"
+# Seed 7: the human's hand grows past four cards (the tools play on the fixed markers, the
+# window keeps the row tidy; the record says which, and the replay plays it so).
+for seed in 7 3; do
+  "$bin" --headless --autoplay --players 4 --seed $seed > "$dir/auto.txt" || fail "autoplay"
+  "$bin" --headless --autoplay --players 4 --seed $seed --record "$dir/rec.txt" > "$dir/auto-rec.txt" || fail "autoplay --record"
+  cmp -s "$dir/auto.txt" "$dir/auto-rec.txt" || fail "--record changed what the match printed (seed $seed)"
+  [ "$(tail -n 1 "$dir/rec.txt")" = end ] || fail "the finished record does not end with 'end'"
+  "$bin" --headless --replay "$dir/rec.txt" > "$dir/replay.txt" || fail "the record does not replay"
+  diff <(grep '^[IE] ' "$dir/auto.txt") <(grep '^[IE] ' "$dir/replay.txt") > /dev/null ||
+      fail "the replay's log differs from the match's (seed $seed)"
+  [ "$(grep '^Total: ' "$dir/auto.txt")" = "$(grep '^Total: ' "$dir/replay.txt")" ] ||
+      fail "the replay's totals differ from the match's (seed $seed)"
+done
 
 n=$(grep -n ' round 2$' "$dir/rec.txt" | cut -d: -f1)
 [ -n "$n" ] || fail "no 'round 2' line in the record"

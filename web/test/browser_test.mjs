@@ -22,14 +22,24 @@ const here = dirname(fileURLToPath(import.meta.url));
 const [buildDir, outDir] = process.argv.slice(2, 4).map((p) => p && resolve(p));
 const wantMatch = process.argv.includes("--match");
 const wantBench = process.argv.includes("--bench");
+// --portrait: the phone held upright (390 x 844), the portrait table and interface.
+const portrait = process.argv.includes("--portrait");
+// --fast3g: the network and the processor of a slow phone (Chromium's "Fast 3G": 562.5 ms
+// round trips, 180 KiB/s down; a 4x slower CPU), for the start-up figures; with it only the
+// first and the repeat visit's menu are timed.
+const fast3g = process.argv.includes("--fast3g");
+// --startup: only the first and the repeat visit's menu are timed (as with --fast3g), at full speed.
+const startupOnly = fast3g || process.argv.includes("--startup");
 if (!buildDir || !outDir) {
-  console.error("browser_test: usage: node web/test/browser_test.mjs BUILD_DIR ARTIFACT_DIR [--match] [--bench]");
+  console.error("browser_test: usage: node web/test/browser_test.mjs BUILD_DIR ARTIFACT_DIR [--match] [--bench] [--portrait]");
   process.exit(2);
 }
-const viewport = { width: 844, height: 390, deviceScaleFactor: 3, mobile: true };
-// Screenshots at about the desktop window's size (1280 wide), so the picture checks judge
-// the same sizes of cards and text as in the Xvfb test.
-const shotScale = 1280 / (viewport.width * viewport.deviceScaleFactor);
+const viewport = portrait ? { width: 390, height: 844, deviceScaleFactor: 3, mobile: true }
+  : { width: 844, height: 390, deviceScaleFactor: 3, mobile: true };
+const orientation = portrait ? { type: "portraitPrimary", angle: 0 } : { type: "landscapePrimary", angle: 90 };
+// Screenshots at about the desktop window's size (1280 on the long side), so the picture
+// checks judge the same sizes of cards and text as in the Xvfb test.
+const shotScale = 1280 / (Math.max(viewport.width, viewport.height) * viewport.deviceScaleFactor);
 
 let server, browser;
 const fail = (why) => {
@@ -38,7 +48,9 @@ const fail = (why) => {
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function startServer() {
-  server = spawn(process.execPath, [join(here, "..", "serve.mjs"), buildDir, "--port", "0"], { stdio: ["ignore", "pipe", "inherit"] });
+  // SCROW_SERVE: another page server (an older one, for a figure from before).
+  const serve = process.env.SCROW_SERVE || join(here, "..", "serve.mjs");
+  server = spawn(process.execPath, [serve, buildDir, "--port", "0"], { stdio: ["ignore", "pipe", "inherit"] });
   return new Promise((ok, no) => {
     let text = "";
     server.stdout.on("data", (d) => {
@@ -157,8 +169,16 @@ class GamePage {
 async function openPage(url) {
   const page = new GamePage(await browser.page());
   for (const m of ["Runtime.enable", "Log.enable", "Page.enable"]) await page.page.send(m);
-  await page.page.send("Emulation.setDeviceMetricsOverride", { ...viewport, screenOrientation: { type: "landscapePrimary", angle: 90 } });
+  await page.page.send("Emulation.setDeviceMetricsOverride", { ...viewport, screenOrientation: orientation });
   await page.page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+  if (fast3g) {
+    await page.page.send("Network.enable");
+    await page.page.send("Network.emulateNetworkConditions",
+      { offline: false, latency: 562.5, downloadThroughput: 180 * 1024, uploadThroughput: 84 * 1024 });
+    await page.page.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+  }
+  page.lines.length = 0; // (a second page in the same tab hears the last one's lines again)
+  page.navigatedAt = Date.now();
   await page.page.send("Page.navigate", { url });
   return page;
 }
@@ -250,6 +270,42 @@ async function playMatch(page) {
   console.log(`browser_test: a whole match played by touch in ${elapsed()} s (${rounds} rounds)`);
 }
 
+// The installable app: the manifest names the game and its icons, the service worker has
+// taken the page, and with the server stopped a new load still reaches the menu.
+async function offline(page, url) {
+  const manifest = await page.evaluate(`fetch("manifest.webmanifest").then((r) => r.json())`);
+  if (manifest.display !== "fullscreen" || !manifest.icons || manifest.icons.length < 2)
+    fail(`the manifest is not an app's: ${JSON.stringify(manifest)}`);
+  const kept = await page.evaluate(`navigator.serviceWorker.ready.then(async (r) => {
+    for (let i = 0; i < 100 && !navigator.serviceWorker.controller; ++i) await new Promise((ok) => setTimeout(ok, 100));
+    return !!r.active && (await caches.keys()).some((k) => k.startsWith("scrow-"));
+  })`);
+  if (!kept) fail("the service worker did not keep the page");
+  server.kill();
+  await new Promise((ok) => server.once("exit", ok));
+  server = null;
+  const again = await openPage(url);
+  await freshMenu(again, 60);
+  console.log("browser_test: with the server stopped the page still reaches the menu (service worker)");
+}
+
+// The first menu frame of this page's own load (not a line of the page before it in the tab).
+async function freshMenu(page, seconds) {
+  const mine = (l) => /^ui-button \d+ \d+ Play offline$/.test(l.text) && l.timestamp >= page.navigatedAt - 20;
+  await page.until(() => page.lines.some(mine), "its own first menu", seconds);
+  return page.lines.find(mine);
+}
+
+// A second visit in the same browser: the files come from the service worker's copy (and the
+// HTTP cache), so the menu comes sooner.
+async function repeatVisit(url) {
+  const again = await openPage(url);
+  const first = await freshMenu(again, 120);
+  const t = first.timestamp - (await again.evaluate("performance.timeOrigin"));
+  const kept = await again.evaluate("!!navigator.serviceWorker.controller");
+  console.log(`browser_test: bench repeat visit: menu after ${Math.round(t)} ms (from the service worker: ${kept})`);
+}
+
 // The page reloaded in the middle of a round (as a phone's browser does to a tab it had
 // put away): the menu offers to continue the match, a setting changed before a reload is
 // kept, and Continue brings back the table paused, the drawn card still in hand.
@@ -301,7 +357,8 @@ async function main() {
   const args = ["--seed", "7", "--print-ui", "--print-object", "tag:GetCard", "--print-object", "tag:GetCard/0", "--print-object", "tag:Pass",
     "--print-object", "ScrowPanel", "--print-object", "ScrowButton",
     ...[0, 1, 2, 3].flatMap((i) => ["--print-object", `PlayerSlot${i}`])];
-  const page = await openPage(`${base}?${args.map((a) => "arg=" + encodeURIComponent(a)).join("&")}`);
+  const url = `${base}?${args.map((a) => "arg=" + encodeURIComponent(a)).join("&")}`;
+  const page = await openPage(url);
 
   await page.button("Play offline", 120);
   const firstMenu = page.lines.find((l) => /^ui-button \d+ \d+ Play offline$/.test(l.text));
@@ -311,6 +368,12 @@ async function main() {
   console.log(`browser_test: menu after ${Math.round(startup)} ms; canvas ${size[0]}x${size[1]} for ${viewport.width}x${viewport.height} at ${viewport.deviceScaleFactor}x`);
   if (size[0] !== viewport.width * viewport.deviceScaleFactor || size[1] !== viewport.height * viewport.deviceScaleFactor)
     fail(`the canvas is ${size[0]}x${size[1]}, not the window at its pixel ratio`);
+  if (startupOnly) {
+    // (A page without a service worker, as before there was one, is timed all the same.)
+    await page.evaluate("Promise.race([navigator.serviceWorker.ready, new Promise((r) => setTimeout(r, 5000))]).then(() => true)");
+    await repeatVisit(url);
+    return;
+  }
   await sleep(500);
   await page.screenshot("menu.png");
   const audioState = () => page.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'not open'");
@@ -337,6 +400,15 @@ async function main() {
   await sleep(500);
   await page.screenshot("table.png");
 
+  // The phone's back gesture (the page's history entry) opens the pause panel; Resume closes it.
+  await page.evaluate("history.back()");
+  const resume = await page.button("Resume", 20);
+  await sleep(500);
+  await page.screenshot("pause.png");
+  await page.tap(resume);
+  await page.until(() => !page.buttons.has("Resume"), "the pause panel closed", 20);
+  console.log("browser_test: the back gesture opened the pause panel");
+
   await page.tap(await page.shown("tag:GetCard"));
   await page.shown("tag:Pass", 60); // shows while the human holds the drawn card
   await sleep(1500);
@@ -350,6 +422,8 @@ async function main() {
   await reloadAndContinue(page);
   if (wantMatch) await playMatch(page);
   if (wantBench) await bareBench(base);
+  if (wantBench) await repeatVisit(url);
+  if (!wantBench) await offline(page, url);
   writeFileSync(join(outDir, "console.log"), page.lines.map((l) => l.text).join("\n") + "\n");
   if (page.warnings.length) console.log(`browser_test: the page warned (not an error): ${[...new Set(page.warnings)].join(" | ")}`);
   if (page.errors.length) fail(`the page showed errors:\n  ${page.errors.join("\n  ")}`);

@@ -104,7 +104,7 @@ export class Browser {
     }
     // Chromium's helper processes may still be writing their last files for a moment.
     try {
-      rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+      rmSync(this.profile, { recursive: true, force: true, maxRetries: 30, retryDelay: 200 });
     } catch (e) {
       console.error(`cdp: could not remove the browser profile ${this.profile} (${e.code})`);
     }

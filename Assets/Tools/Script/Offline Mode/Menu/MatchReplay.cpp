@@ -9,6 +9,7 @@
 
 #include "GameInfo.h"
 #include "GameStatistics.h"
+#include "HandRow.h"
 #include "Tutorial.h"
 #include "MatchResult.h"
 #include "MatchRules.h"
@@ -27,6 +28,8 @@
 namespace {
 
 constexpr const char* kMagic = "scrow replay 1";
+// A header line of a record made with the human's row on the scene data's fixed markers.
+constexpr const char* kFixedRow = "row fixed";
 constexpr const char* kPrefix = "replay-";
 
 constexpr const char* kExt = ".txt";
@@ -69,6 +72,7 @@ std::string MatchReplay::HeaderText() const {
         << "adverts " << advertId << "\n";
     if (play.bots != BotLevel::Normal) out << "bots " << botlevel::Name(play.bots) << "\n";
     if (play.speed != Speed::Normal) out << "speed " << speed::Name(play.speed) << "\n";
+    if (!tidyRow) out << kFixedRow << "\n";
     return out.str();
 }
 
@@ -194,6 +198,11 @@ bool MatchReplay::Parse(const std::string& input, MatchReplay& out, std::string&
             continue;
         }
         // Before the inputs: how the match was played, when not at the defaults.
+        if (!body && line == kFixedRow) {
+            if (!r.tidyRow) return fail("'" + std::string(kFixedRow) + "' is given twice");
+            r.tidyRow = false;
+            continue;
+        }
         if (!body && (line.rfind("bots ", 0) == 0 || line.rfind("speed ", 0) == 0)) {
             const bool bots = line[0] == 'b';
             const std::string value = line.substr(bots ? 5 : 6);
@@ -371,6 +380,7 @@ void MatchRecorder::SceneLoaded(const std::string& name) {
     current_.screen = {eng::Screen::width(), eng::Screen::height()};
     current_.advertId = eng::ads::Service::Instance().nextAdvertId();
     current_.play = GameSettings::play();
+    current_.tidyRow = HandRow::On();
     current_.roundStarts = {0};
     eng::Random::Seed(current_.seed);
     input_.Start(engine->frame());
@@ -490,9 +500,10 @@ void MatchRecorder::KeepLast(const std::string& folder, const std::string& newes
 // ---- playing back ------------------------------------------------------------------------
 
 MatchReplayer::MatchReplayer(eng::Engine& engine, const MatchReplay& replay, bool live)
-    : engine_(engine), before_(GameSettings::play()) {
+    : engine_(engine), before_(GameSettings::play()), rowBefore_(HandRow::On()) {
     // The match plays as it was played; it was counted in the statistics then.
     GameSettings::play() = replay.play;
+    HandRow::On() = replay.tidyRow;
     GameStatistics::SetCounting(false);
     engine.LoadSceneNow(names::scene::kMenu);
     // The table loads at the end of the next frame, as after the menu's button; the record's
@@ -512,6 +523,7 @@ MatchReplayer::MatchReplayer(eng::Engine& engine, const MatchReplay& replay, boo
 
 MatchReplayer::~MatchReplayer() {
     GameSettings::play() = before_;
+    HandRow::On() = rowBefore_;
     GameStatistics::SetCounting(true);
     engine_.onSceneLoaded = nullptr;
     engine_.SetInput(nullptr);

@@ -18,6 +18,7 @@
 //   adverts 3
 //   bots hard          (only when not normal)
 //   speed fast         (only when not normal)
+//   row fixed          (only when the human's row was not kept tidy: a record of the tools)
 //   0 round 1          the table of round 1 loaded (frames count from there)
 //   412 tap 640 402.5  an input and its frame
 //   950 screen 1000 700 the window took another size (its points are in that size's pixels)
@@ -50,6 +51,7 @@ struct MatchReplay {
     std::vector<eng::InputEvent> events;
     std::vector<int64_t> roundStarts; // the frame each round's table loaded in
     PlaySettings play;                // the bots' level and the table's speed it was played at
+    bool tidyRow = true;              // the human's row kept tidy (HandRow), as the window plays
     bool finished = false;            // the match ended (the record ends with `end`)
     bool torn = false;                // Parse left out a last line cut short
 
@@ -206,4 +208,5 @@ private:
     int64_t end_ = 0;
     std::unique_ptr<eng::ReplayInput> input_;
     PlaySettings before_; // the player's own, back when the playback goes
+    bool rowBefore_ = true;
 };

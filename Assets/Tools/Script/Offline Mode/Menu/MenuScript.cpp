@@ -38,6 +38,13 @@ void MenuScript::Start() {
     const float shift = b->rect.y + b->rect.h + kGap - below.front()->rect.y;
     if (shift > 0.0f)
         for (eng::Button* e : below) e->rect.y += shift;
+    // The same on the portrait layout.
+    if (b->portrait && below.front()->portrait) {
+        const float upright = b->portrait->y + b->portrait->h + kGap - below.front()->portrait->y;
+        if (upright > 0.0f)
+            for (eng::Button* e : below)
+                if (e->portrait) e->portrait->y += upright;
+    }
 }
 
 void MenuScript::Continue() {

@@ -60,19 +60,27 @@ void ScoreScript::FitColumns(size_t seats) {
     if (seats == 0 || seats >= HeadText.size()) return;
     std::vector<std::vector<eng::Label*>*> columns = {&HeadText, &RoundOneText, &RoundTowText, &RoundThreeText,
                                                       &RoundFourText, &TotalText};
+    // The columns left move to the middle, on either shape of screen.
+    const float missing = static_cast<float>(HeadText.size() - seats) * 0.5f;
     const float width = HeadText.size() > 1 ? HeadText[1]->rect.x - HeadText[0]->rect.x : 0.0f;
-    const float shift = width * static_cast<float>(HeadText.size() - seats) * 0.5f;
+    const bool upright = HeadText.size() > 1 && HeadText[0]->portrait && HeadText[1]->portrait;
+    const float uprightWidth = upright ? HeadText[1]->portrait->x - HeadText[0]->portrait->x : 0.0f;
     for (auto* row : columns)
         for (size_t c = 0; c < row->size(); ++c) {
             eng::Label* l = (*row)[c];
-            if (c >= seats) l->gameObject->SetActive(false);
-            else l->rect.x += shift;
+            if (c >= seats) {
+                l->gameObject->SetActive(false);
+                continue;
+            }
+            l->rect.x += width * missing;
+            if (l->portrait) l->portrait->x += uprightWidth * missing;
         }
     for (auto& column : HandCards)
-        for (SmallCard& card : column) {
-            card.face->rect.x += shift;
-            card.number->rect.x += shift;
-        }
+        for (SmallCard& card : column)
+            for (eng::UIElement* e : {static_cast<eng::UIElement*>(card.face), static_cast<eng::UIElement*>(card.number)}) {
+                e->rect.x += width * missing;
+                if (e->portrait) e->portrait->x += uprightWidth * missing;
+            }
 }
 
 // Up to four small cards in a row under each column, a second row for more.

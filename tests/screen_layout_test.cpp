@@ -1,0 +1,260 @@
+// The interface on the screens a phone (and a tablet, and a small window) gives: held either
+// way, with notches and bars, at the device's pixel ratio. On each, at every screen of the
+// game (the menu and its panels, both tables mid-round with the basra prompt and the pause
+// panel, the score screen), every control is at least a finger's size and every text at least
+// the size an eye reads on a phone, nothing lies outside the safe area, no two pieces of the
+// interface cover each other, and at the table no label covers a card or another label and
+// nothing of the table leaves the screen.
+#include <algorithm>
+#include <sstream>
+
+#include "PauseMenu.h"
+#include "ScreenShapes.h"
+#include "TestGame.h"
+#include "platform/render/DrawList.h"
+#include "platform/screen/Screen.h"
+#include "platform/ui/UI.h"
+
+namespace {
+
+struct ScreenCase {
+    const char* name;
+    int width, height; // window (device) pixels
+    float ratio;       // device pixels per CSS pixel
+    eng::Screen::Insets safe; // device pixels
+};
+
+const ScreenCase kScreens[] = {
+    {"phone sideways 844x390 at 3x, notch at the side", 2532, 1170, 3.0f, {141, 0, 141, 0}},
+    {"phone upright 390x844 at 3x, notch and home bar", 1170, 2532, 3.0f, {0, 141, 0, 102}},
+    {"phone sideways 2340x1080", 2340, 1080, 2.75f, {}},
+    {"phone upright 1080x2340", 1080, 2340, 2.75f, {}},
+    {"tablet 1024x768 at 2x", 2048, 1536, 2.0f, {}},
+    {"window 800x450", 800, 450, 1.0f, {}},
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+
+bool IsControl(const eng::UIElement* e) {
+    return dynamic_cast<const eng::Button*>(e) || dynamic_cast<const eng::InputField*>(e) ||
+           dynamic_cast<const eng::Slider*>(e);
+}
+
+bool Contains(const eng::CanvasRect& a, const eng::CanvasRect& b, float slack = 0.5f) {
+    return b.x >= a.x - slack && b.y >= a.y - slack && b.x + b.w <= a.x + a.w + slack && b.y + b.h <= a.y + a.h + slack;
+}
+
+float SharedArea(const eng::CanvasRect& a, const eng::CanvasRect& b) {
+    const float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+    const float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? w * h : 0.0f;
+}
+
+std::string PathOf(const eng::GameObject* o) {
+    std::string p = o->name;
+    for (const eng::GameObject* up = o->parent(); up; up = up->parent()) p = up->name + "/" + p;
+    return p;
+}
+
+// The layer an element is drawn in: the backdrop it lies on, else the scene itself.
+const eng::GameObject* LayerOf(const eng::UIElement* e) {
+    for (const eng::GameObject* o = e->gameObject; o; o = o->parent()) {
+        const auto* p = o->GetComponent<eng::Panel>();
+        if (p && eng::Canvas::CoversAll(p->rect)) return o;
+    }
+    return nullptr;
+}
+
+// A picture drawn with panels (the table behind the menu): no words, takes no taps, lies
+// under the interface and may reach past the screen's edge.
+bool IsDecoration(const eng::UIElement* e) {
+    const auto* p = dynamic_cast<const eng::Panel*>(e);
+    return p && !p->raycastTarget && p->gameObject->childCount() == 0 && !p->gameObject->parent();
+}
+
+// What is wrong with the interface on screen now, one line each.
+std::vector<std::string> InterfaceFaults(TestGame& t) {
+    std::vector<std::string> out;
+    const eng::Canvas::Placement on = eng::Canvas::OnScreen();
+    const eng::CanvasRect canvas{0, 0, on.size.x, on.size.y};
+    std::vector<const eng::UIElement*> shown;
+    for (eng::Scene* s : {t.engine.activeScene(), &t.engine.persistentScene()})
+        for (eng::UIElement* e : s->ActiveComponents<eng::UIElement>())
+            if (e->enabled && e->ShownOn(on) && !IsDecoration(e)) shown.push_back(e);
+    for (const eng::UIElement* e : shown) {
+        const eng::CanvasRect r = e->Placed(on);
+        const std::string name = PathOf(e->gameObject);
+        if (!Contains(canvas, r)) out.push_back(name + " is not wholly inside the safe area");
+        if (IsControl(e) && std::min(r.w, r.h) * on.cssPerUnit < eng::Canvas::kFingerCss - 0.01f)
+            out.push_back(name + " is smaller than a finger");
+    }
+    // No two pieces of one layer cover each other, unless one lies on the other.
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const eng::UIElement *a = shown[i], *b = shown[j];
+            if (LayerOf(a) != LayerOf(b) || eng::Canvas::CoversAll(a->rect) || eng::Canvas::CoversAll(b->rect)) continue;
+            const auto* la = dynamic_cast<const eng::Label*>(a);
+            const auto* lb = dynamic_cast<const eng::Label*>(b);
+            if ((la && la->text.empty()) || (lb && lb->text.empty())) continue;
+            const eng::CanvasRect ra = a->Placed(on), rb = b->Placed(on);
+            if (Contains(ra, rb) || Contains(rb, ra)) continue;
+            if (SharedArea(ra, rb) > 1.0f) out.push_back(PathOf(a->gameObject) + " covers " + PathOf(b->gameObject));
+        }
+    // Every text as drawn: at least the size an eye needs, and not shrunk below it to fit its
+    // width (about 0.55 of the size a character, 0.6 in bold).
+    for (const eng::CanvasItem& it : eng::CollectDrawList().canvas) {
+        if (it.text.empty()) continue;
+        size_t longest = 0, line = 0;
+        for (unsigned char c : it.text) {
+            if (c == '\n') line = 0;
+            else if ((c & 0xC0) != 0x80) longest = std::max(longest, ++line);
+        }
+        const float wide = static_cast<float>(longest) * it.fontSize * (it.bold ? 0.6f : 0.55f);
+        const float drawn = it.kind == eng::CanvasItem::Kind::Text && wide > it.rect.w ? it.fontSize * it.rect.w / wide : it.fontSize;
+        if (drawn * on.cssPerUnit < eng::Canvas::kTextCss - 0.01f)
+            out.push_back("the text \"" + it.text + "\" is too small to read");
+    }
+    return out;
+}
+
+// At the table, also: no label over a card or a label, nothing of the table off the screen.
+std::vector<std::string> TableFaults(TestGame& t) {
+    std::vector<std::string> out = InterfaceFaults(t);
+    std::vector<const eng::GameObject*> hands(t.PC()->Cards.begin(), t.PC()->Cards.end());
+    for (const BotController* bot : t.GM()->BC) hands.insert(hands.end(), bot->Cards.begin(), bot->Cards.end());
+    const auto shown = shapes::OnScreen();
+    for (const std::string& f : shapes::Faults(shown, hands, {{"ScrowButton", "ScrowPanel"}})) out.push_back(f);
+    const float W = static_cast<float>(eng::Screen::width()), H = static_cast<float>(eng::Screen::height());
+    for (const shapes::Shape& s : shown) {
+        if (s.object->GetComponent<eng::UIElement>()) continue; // the interface is checked above
+        for (const glm::vec2& p : s.outline)
+            if (p.x < -0.5f || p.y < -0.5f || p.x > W + 0.5f || p.y > H + 0.5f) {
+                out.push_back(s.name + " reaches off the screen");
+                break;
+            }
+    }
+    return out;
+}
+
+::testing::AssertionResult Clear(const std::vector<std::string>& faults, const std::string& moment) {
+    if (faults.empty()) return ::testing::AssertionSuccess();
+    auto r = ::testing::AssertionFailure();
+    r << moment << ":";
+    for (const auto& f : faults) r << "\n  " << f;
+    return r;
+}
+
+class ScreenLayout : public ::testing::TestWithParam<ScreenCase> {
+protected:
+    void SetUp() override {
+        const ScreenCase& c = GetParam();
+        eng::Screen::SetSize(c.width, c.height);
+        eng::Screen::SetPixelRatio(c.ratio);
+        eng::Screen::SetSafeArea(c.safe);
+        eng::Application::SetTouchControls(true); // the pause button, as in the window
+    }
+    void TearDown() override {
+        eng::Screen::SetSize(1280, 720);
+        eng::Screen::SetPixelRatio(1.0f);
+        eng::Screen::SetSafeArea({});
+        eng::Application::SetTouchControls(false);
+    }
+};
+
+TEST_P(ScreenLayout, TheMenuAndItsPanelsFitAFinger) {
+    TestGame t;
+    t.Frame();
+    ASSERT_NE(t.FindButton("Play offline"), nullptr);
+    EXPECT_TRUE(Clear(InterfaceFaults(t), "the menu"));
+    for (const char* open : {"Play offline", "Online"}) {
+        t.PressButton(open);
+        EXPECT_TRUE(Clear(InterfaceFaults(t), std::string("the menu's ") + open + " panel"));
+        t.PressButton("Back");
+    }
+    for (const char* overlay : {"How to play", "Sound"}) {
+        t.PressButton(overlay);
+        EXPECT_TRUE(Clear(InterfaceFaults(t), std::string("the menu's ") + overlay));
+        t.PressButton("Close");
+    }
+}
+
+TEST_P(ScreenLayout, BothTablesMidRoundThePauseAndTheScoresFit) {
+    for (int players : {2, 4}) {
+        TestGame t;
+        t.StartTable(players);
+        t.DealAndWaitForHuman();
+        const std::string table = std::to_string(players) + "-player table";
+        EXPECT_TRUE(Clear(TableFaults(t), table + ", the human's turn"));
+        // The basra prompt, as it shows when the human taps a card at the start of a turn.
+        t.PC()->BasraMassege->SetActive(true);
+        t.Frame();
+        EXPECT_TRUE(Clear(TableFaults(t), table + ", the basra prompt"));
+        t.PC()->BasraMassege->SetActive(false);
+        t.Tap(t.GM()->InLand); // the drawn card held up, the longest hint
+        t.Run(0.5);
+        EXPECT_TRUE(Clear(TableFaults(t), table + ", a drawn card"));
+        auto pause = t.engine.activeScene()->ActiveComponents<PauseMenu>();
+        ASSERT_FALSE(pause.empty());
+        t.PressButton("II");
+        t.Frame();
+        ASSERT_TRUE(pause[0]->paused()) << "the pause button pauses";
+        EXPECT_TRUE(Clear(InterfaceFaults(t), table + ", the pause panel"));
+        t.PressButton("Main menu");
+        EXPECT_TRUE(Clear(InterfaceFaults(t), table + ", leave the match?"));
+        t.PressButton("Stay");
+        t.PressButton("Resume");
+        t.engine.LoadSceneNow("ScoreScene");
+        t.Frame();
+        EXPECT_TRUE(Clear(InterfaceFaults(t), "the score screen after a " + table));
+    }
+}
+
+// Turning the phone mid-round keeps the round as it is (the hands, whose turn, the drawn card)
+// and changes the view: the camera of the new shape, the interface laid out for it.
+TEST(ScreenTurn, TurningThePhoneMidRoundKeepsTheRoundAndChangesTheView) {
+    struct Restore {
+        ~Restore() {
+            eng::Screen::SetSize(1280, 720);
+            eng::Screen::SetPixelRatio(1.0f);
+        }
+    } restore;
+    eng::Screen::SetSize(2532, 1170);
+    eng::Screen::SetPixelRatio(3.0f);
+    TestGame t;
+    t.StartTable(4);
+    t.DealAndWaitForHuman();
+    t.Tap(t.GM()->InLand);
+    t.Run(0.5);
+    auto hands = [&t] {
+        std::vector<std::vector<int>> all{TestGame::Ids(t.PC()->Cards)};
+        for (const BotController* b : t.GM()->BC) all.push_back(TestGame::Ids(b->Cards));
+        return all;
+    };
+    const auto before = hands();
+    const eng::GameObject* held = t.PC()->WatingCart;
+    ASSERT_NE(held, nullptr);
+    const eng::Camera* cam = eng::Camera::main();
+    const glm::vec3 wide = cam->transform().position();
+
+    eng::Screen::SetSize(1170, 2532);
+    t.Run(1.0);
+    EXPECT_EQ(hands(), before);
+    EXPECT_EQ(t.PC()->WatingCart, held) << "the drawn card is still in hand";
+    EXPECT_NE(cam->transform().position(), wide) << "the camera moved to its portrait place";
+    EXPECT_NEAR(cam->rect.height, (1170.0f / 2532.0f) / (9.0f / 16.0f), 1e-4f) << "a 9:16 picture across the width";
+    EXPECT_TRUE(Clear(InterfaceFaults(t), "turned upright mid-round"));
+
+    eng::Screen::SetSize(2532, 1170);
+    t.Run(1.0);
+    EXPECT_EQ(hands(), before);
+    EXPECT_EQ(cam->transform().position(), wide) << "and back";
+    EXPECT_TRUE(Clear(TableFaults(t), "turned back sideways"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout, ::testing::ValuesIn(kScreens), [](const auto& info) {
+    std::string n;
+    for (char c : std::string(info.param.name)) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return n;
+});
+
+} // namespace

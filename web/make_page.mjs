@@ -1,0 +1,102 @@
+// Makes the page's own files beside the build's: node web/make_page.mjs SRC_WEB_DIR BUILD_DIR
+//   index.html          copied;
+//   icon-192.png, icon-512.png   the app's icons (a card on the felt), drawn here;
+//   manifest.webmanifest         what installs the page as an app;
+//   sw.js               the service worker, with the content hash of every file it keeps
+//                       (a new build is a new hash: the worker updates and drops the old copy);
+//   files.txt           the page's files, all the page server serves.
+import { createHash } from "node:crypto";
+import { copyFileSync, existsSync, readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { deflateSync } from "node:zlib";
+
+const [src, out] = process.argv.slice(2);
+if (!src || !out) {
+  console.error("make_page.mjs: usage: node web/make_page.mjs SRC_WEB_DIR BUILD_DIR");
+  process.exit(2);
+}
+
+// ---- icons: a PNG of RGBA rows -------------------------------------------------------------
+function crc32(buf) {
+  let c, crc = 0xffffffff;
+  for (let n = 0; n < buf.length; n++) {
+    c = (crc ^ buf[n]) & 0xff;
+    for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    crc = (crc >>> 8) ^ c;
+  }
+  return (crc ^ 0xffffffff) >>> 0;
+}
+function chunk(type, data) {
+  const len = Buffer.alloc(4);
+  len.writeUInt32BE(data.length);
+  const td = Buffer.concat([Buffer.from(type, "ascii"), data]);
+  const crc = Buffer.alloc(4);
+  crc.writeUInt32BE(crc32(td));
+  return Buffer.concat([len, td, crc]);
+}
+function png(size, pixel) {
+  const rows = [];
+  for (let y = 0; y < size; y++) {
+    const row = Buffer.alloc(1 + size * 4);
+    for (let x = 0; x < size; x++) row.set(pixel(x / size, y / size), 1 + x * 4);
+    rows.push(row);
+  }
+  const head = Buffer.alloc(13);
+  head.writeUInt32BE(size, 0);
+  head.writeUInt32BE(size, 4);
+  head.set([8, 6, 0, 0, 0], 8);
+  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk("IHDR", head),
+    chunk("IDAT", deflateSync(Buffer.concat(rows))), chunk("IEND", Buffer.alloc(0))]);
+}
+// The felt, and on it a card's back with a light rim, a little turned.
+function icon(u, v) {
+  const felt = [18, 92, 56, 255];
+  const a = -0.2, cx = u - 0.5, cy = v - 0.5;
+  const x = cx * Math.cos(a) - cy * Math.sin(a), y = cx * Math.sin(a) + cy * Math.cos(a);
+  const w = 0.25, h = 0.34, r = 0.05;
+  const dx = Math.max(Math.abs(x) - (w - r), 0), dy = Math.max(Math.abs(y) - (h - r), 0);
+  const d = Math.sqrt(dx * dx + dy * dy) - r; // < 0 inside the card
+  if (d > 0) return felt;
+  if (d > -0.025) return [245, 242, 232, 255];
+  const stripe = Math.floor((x + y) * 28) % 2 === 0;
+  return stripe ? [40, 62, 140, 255] : [52, 78, 168, 255];
+}
+for (const size of [192, 512]) writeFileSync(join(out, `icon-${size}.png`), png(size, icon));
+
+// ---- the manifest -----------------------------------------------------------------------------
+writeFileSync(join(out, "manifest.webmanifest"), JSON.stringify({
+  name: "Scrow Table",
+  short_name: "Scrow",
+  description: "A card game: hold the lowest hand over four rounds.",
+  start_url: "./",
+  scope: "./",
+  display: "fullscreen",
+  orientation: "any", // a table for either shape of screen
+  background_color: "#0d0e12",
+  theme_color: "#12603a",
+  icons: [
+    { src: "icon-192.png", sizes: "192x192", type: "image/png", purpose: "any maskable" },
+    { src: "icon-512.png", sizes: "512x512", type: "image/png", purpose: "any maskable" },
+  ],
+}, null, 2) + "\n");
+
+copyFileSync(join(src, "index.html"), join(out, "index.html"));
+
+// ---- the service worker and the list ----------------------------------------------------------
+const page = ["index.html", "scrow.js", "scrow.wasm", "scrow.data", "manifest.webmanifest", "icon-192.png", "icon-512.png"];
+const extra = ["bare_webgl.js", "bare_webgl.wasm"].filter((f) => existsSync(join(out, f))); // the benchmark's yardstick
+const hash = createHash("sha256");
+for (const f of page) {
+  if (!existsSync(join(out, f))) {
+    console.error(`make_page.mjs: ${join(out, f)} is missing; build the game first`);
+    process.exit(1);
+  }
+  hash.update(f).update(readFileSync(join(out, f)));
+}
+const version = hash.digest("hex").slice(0, 16);
+const worker = readFileSync(join(src, "sw.js"), "utf8")
+  .replace("__VERSION__", version)
+  .replace("__FILES__", JSON.stringify(page));
+writeFileSync(join(out, "sw.js"), worker);
+writeFileSync(join(out, "files.txt"), [...page, "sw.js", ...extra].join("\n") + "\n");
+console.log(`make_page.mjs: page ${version}: ${page.length + 1} files`);
