@@ -831,9 +831,16 @@ TEST_F(SoundSettings, WhatTheGameDoesNotKnowOrCannotReadIsLeftAsItWas) {
 
     // A broken line: its setting goes back to the default, the good ones and the later
     // version's stay.
+    // The line says so, not that the whole file went back to the defaults.
     ASSERT_TRUE(eng::UserFolders::Write(file, "sound off\nvolume 300\ntheme dark\n", error));
+    const uint64_t brokenFrom = eng::Log::Written();
     EXPECT_FALSE(GameSettings::Load());
     EXPECT_EQ(Read(file), "sound off\nvolume 80\ntheme dark\n");
+    const auto brokenLines = eng::Log::LinesSince(brokenFrom);
+    ASSERT_EQ(brokenLines.size(), 1u);
+    EXPECT_EQ(brokenLines[0].text, "The settings file " + file +
+                                       " is broken (line 2: 'volume 300' wants a volume from 0 to 100); its other lines "
+                                       "are kept.");
 
     // Not readable as a file: a folder, a pipe (the window would never reach the menu), a
     // file the player may not read. One line each; nothing is written, then or later.

@@ -145,7 +145,9 @@ bool GameSettings::Load() {
     play() = p;
     g_others = std::move(others);
     if (good) return true;
-    eng::Log::Error("The settings file " + named + " is broken (" + problem + "); it now holds the defaults.");
+    // Only what could not be read went back to its default: the player's other settings stay.
+    eng::Log::Error("The settings file " + named + " is broken (" + problem +
+                    "); its other lines are kept.");
     Save();
     return false;
 }
