@@ -56,7 +56,9 @@ if(TARGET scrow)
   set_tests_properties(tools.replay.broken PROPERTIES LABELS tools PASS_REGULAR_EXPRESSION
                        "^scrow: [^\n]*broken.txt: line 8: 'swipe' is not an input \\(tap, down, up, back or suspend\\)\n$")
   # --record: a match recorded as it goes replays to the same log, and cut short, as far as it went.
-  add_test(NAME tools.record_replay COMMAND bash ${CMAKE_SOURCE_DIR}/tests/tools/record_replay.sh $<TARGET_FILE:scrow>)
+  # In a cross build the game runs under the emulator (qemu): the script is handed both.
+  add_test(NAME tools.record_replay COMMAND bash ${CMAKE_SOURCE_DIR}/tests/tools/record_replay.sh
+                                            ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:scrow>)
   set_tests_properties(tools.record_replay PROPERTIES LABELS tools PASS_REGULAR_EXPRESSION "record and replay: ok")
   add_test(NAME tools.autoplay COMMAND scrow --headless --autoplay --players 4 --seed 3)
   set_tests_properties(tools.autoplay PROPERTIES PASS_REGULAR_EXPRESSION "\nWinners?: " LABELS tools)
