@@ -213,6 +213,9 @@ void WindowMatches::ContinueMatch() {
 void WindowMatches::Finish() {
     const std::string file = recorder_.Finish();
     if (file.empty()) return;
-    std::printf("This match's replay: %s (unfinished: Continue on the menu takes it up)\n", file.c_str());
+    if (!recorder_.error().empty())
+        std::printf("This match's replay stops early (%s): Continue takes the match up from there\n",
+                    eng::OneLine(recorder_.error()).c_str());
+    else std::printf("This match's replay: %s (unfinished: Continue on the menu takes it up)\n", file.c_str());
     std::fflush(stdout);
 }

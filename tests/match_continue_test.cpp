@@ -2,9 +2,12 @@
 // Continue rebuilds the table from it and plays on into the same record.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+
+#include <sys/resource.h>
 
 #include "CardID.h"
 #include "GameInfo.h"
@@ -447,4 +450,51 @@ TEST_F(ContinueMatch, AWindowGivenAnotherSizeMidMatchIsRebuiltToTheTableItShowed
         EXPECT_EQ(eng::InputEvent::Parse(line, e, problem), ok) << problem;
         if (ok) EXPECT_EQ(e.ToText(), line);
     }
+}
+
+TEST_F(ContinueMatch, ARecordTheDiskCannotTakeWholeSaysSoAndIsLeftAsAMatchToContinue) {
+    // A full disk mid-match: the file size limit stands in for it (writes past it fail).
+    const std::string path = folder + "/full.txt";
+    const uint64_t seed = 77;
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    auto* const oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    std::string file = "unset", error;
+    {
+        tools::Game table;
+        MatchRecorder recorder(&table.input);
+        table.engine.SetInput(&recorder.input());
+        table.engine.onSceneLoaded = [&](const std::string& name) { recorder.SceneLoaded(name); };
+        recorder.nextSeed = [seed] { return seed; };
+        recorder.file = path;
+        recorder.onMatchStart = [&](uint64_t, int) {
+            rlimit small = before;
+            small.rlim_cur = static_cast<rlim_t>(fs::file_size(path) + 300); // the header and a few lines
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        };
+        recorder.onMatchEnd = [&](const MatchReplay&, const std::vector<std::string>&, const std::string& f,
+                                  const std::string& e) {
+            file = f;
+            error = e;
+        };
+        tools::AutoPlayer player(seed);
+        tools::MatchRunner match(table, 2);
+        match.Play(1, [&] { player.BeforeFrame(table); }, [&]() -> std::string {
+            recorder.AfterFrame();
+            return "";
+        });
+        recorder.EndMatch();
+        table.engine.onSceneLoaded = nullptr;
+    }
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(file, "") << "not named as the match's record";
+    EXPECT_EQ(error.rfind(path + ": cannot be written: ", 0), 0u) << error;
+    // What the disk took reads as a match left unfinished (a last line cut short at most).
+    MatchReplay r;
+    std::string problem;
+    ASSERT_TRUE(MatchReplay::Load(path, r, problem)) << problem;
+    EXPECT_FALSE(r.finished);
+    EXPECT_FALSE(r.events.empty());
 }

@@ -260,12 +260,14 @@ void UserFolders::KeepNewest(const std::string& folder, const std::function<bool
 
 bool AppendFile::Create(const std::string& path, const std::string& text, std::string& error) {
     Close();
+    error_.clear();
     // Whole first (through a temporary file), then opened for adding.
     return UserFolders::Write(path, text, error) && Reopen(path, error);
 }
 
 bool AppendFile::Reopen(const std::string& path, std::string& error) {
     Close();
+    error_.clear();
     // Not through a link that took the file's place meanwhile: the file itself, or nothing.
     const std::string notFile = UserFolders::NotAFile(path);
     std::error_code ec;
@@ -285,13 +287,22 @@ bool AppendFile::Reopen(const std::string& path, std::string& error) {
 
 void AppendFile::Add(const std::string& text) {
     if (!file_) return;
-    std::fwrite(text.data(), 1, text.size(), file_);
     dirty_ = true;
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) Fail();
 }
 
 void AppendFile::Flush() {
     if (!file_ || !dirty_) return;
-    std::fflush(file_);
+    if (std::fflush(file_) != 0) return Fail();
+    dirty_ = false;
+    PersistUserFiles();
+}
+
+void AppendFile::Fail() {
+    error_ = Named(path_) + ": cannot be written: " + WhyNot(errno);
+    // Nothing after what failed: a later write that fits again would follow half a line.
+    std::fclose(file_);
+    file_ = nullptr;
     dirty_ = false;
     PersistUserFiles();
 }
@@ -299,6 +310,7 @@ void AppendFile::Flush() {
 void AppendFile::Close() {
     if (!file_) return;
     Flush();
+    if (!file_) return; // the flush failed and closed it
     std::fclose(file_);
     file_ = nullptr;
 }

@@ -77,10 +77,16 @@ public:
     void Close();
     bool open() const { return file_ != nullptr; }
     const std::string& path() const { return path_; }
+    // Why the file could not take what was added (a full disk): from then on nothing more is
+    // added, so the file holds what was written before and at most one line cut short.
+    const std::string& error() const { return error_; }
 
 private:
+    void Fail();
+
     std::FILE* file_ = nullptr;
     std::string path_;
+    std::string error_;
     bool dirty_ = false;
 };
 

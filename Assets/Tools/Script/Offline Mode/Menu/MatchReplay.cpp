@@ -460,6 +460,7 @@ std::string MatchRecorder::Finish() {
     const std::string path = out_.path();
     out_.Close();
     input_.Stop();
+    if (!out_.error().empty()) error_ = out_.error();
     return path;
 }
 
@@ -477,6 +478,11 @@ void MatchRecorder::End() {
     if (out_.open()) {
         out_.Add(std::to_string(last_.frames) + " reached\nend\n");
         out_.Close();
+    }
+    // A record the disk could not take whole is not the match's record: say why, not its name.
+    if (!out_.error().empty()) {
+        error_ = out_.error();
+        path.clear();
     }
     if (onMatchEnd) onMatchEnd(last_, sheet_.Lines(last_.seed, last_.players), path, error_);
 }
