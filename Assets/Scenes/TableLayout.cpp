@@ -74,6 +74,10 @@ Plan Make(int players) {
         t.bots.push_back(Side("Bot1", "Bot 1", -1.0f));
         t.bots.push_back(North("Bot2", "Bot 2"));
         t.bots.push_back(Side("Bot3", "Bot 3", 1.0f));
+        // A phone turned upright mid-round keeps this wide table: seen from higher and more
+        // from above, the side seats' names and avatars come inside the 9:16 picture's width.
+        t.portraitCamera = {0.0f, 26.0f, 3.7f};
+        t.portraitCameraEuler = {-80.0f, 0.0f, 0.0f};
     }
     return t;
 }
