@@ -146,8 +146,10 @@ Plan MakeUpright(int players) {
     t.deck = {-1.05f, 0.1f, 0.0f};
     t.felt = {0.0f, -0.1f, -1.0f};
     t.feltSize = {11.6f, 0.2f, 16.6f};
-    t.scrowPanel = {-1.35f, 0.05f, 2.45f};
-    t.scrowPanelOpen = {-1.35f, 0.05f, 1.65f};
+    // The plate a little toward the deck: the deal's look lifts the first two cards of the
+    // human's row toward the viewer, up the picture.
+    t.scrowPanel = {-1.35f, 0.05f, 2.0f};
+    t.scrowPanelOpen = {-1.35f, 0.05f, 1.2f};
     t.cardInfo = {1.3f, 0.04f, 2.45f};
     // Over the table from the human's side, the human's row at the foot of the 9:16 picture.
     t.portraitCamera = {0.0f, 16.0f, 8.6f};
