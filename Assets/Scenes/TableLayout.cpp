@@ -69,6 +69,9 @@ Plan Make(int players) {
     if (players == 2) {
         t.scene = names::scene::kTwoPlayers;
         t.bots.push_back(North("Bot1", "Bot 1"));
+        // Turned upright mid-round: a step back from the default, so the Scrow plate at the
+        // row's right end keeps clear of the screen's edge.
+        t.portraitCamera = {0.0f, 17.94f, 6.74f};
     } else {
         t.scene = names::scene::kFourPlayers;
         t.bots.push_back(Side("Bot1", "Bot 1", -1.0f));
@@ -162,8 +165,9 @@ Plan MakeUpright(int players) {
         t.portraitCameraEuler = {-60.0f, 0.0f, 0.0f};
         t.portraitCameraFov = 50.0f;
     }
-    // On a landscape screen the narrow table fits the height.
-    t.camera = {0.0f, 13.0f, 6.4f};
+    // On a landscape screen the narrow table fits the height, with a margin under the
+    // human's avatar.
+    t.camera = {0.0f, 13.9f, 6.84f};
     t.cameraEuler = {-64.0f, 0.0f, 0.0f};
     t.cameraFov = 50.0f;
     return t;
