@@ -210,45 +210,57 @@ TEST_P(ScreenLayout, BothTablesMidRoundThePauseAndTheScoresFit) {
 }
 
 // Turning the phone mid-round keeps the round as it is (the hands, whose turn, the drawn card)
-// and changes the view: the camera of the new shape, the interface laid out for it.
-TEST(ScreenTurn, TurningThePhoneMidRoundKeepsTheRoundAndChangesTheView) {
+// and changes the view: the camera of the new shape, the interface laid out for it. The table
+// stays the one the round was dealt on, so the new shape's camera must show that table whole:
+// every hand, the seat labels, the deck and the pile inside the screen.
+TEST(ScreenTurn, TurningThePhoneMidRoundKeepsTheRoundAndShowsTheWholeTable) {
     struct Restore {
         ~Restore() {
             eng::Screen::SetSize(1280, 720);
             eng::Screen::SetPixelRatio(1.0f);
         }
     } restore;
-    eng::Screen::SetSize(2532, 1170);
-    eng::Screen::SetPixelRatio(3.0f);
-    TestGame t;
-    t.StartTable(4);
-    t.DealAndWaitForHuman();
-    t.Tap(t.GM()->InLand);
-    t.Run(0.5);
-    auto hands = [&t] {
-        std::vector<std::vector<int>> all{TestGame::Ids(t.PC()->Cards)};
-        for (const BotController* b : t.GM()->BC) all.push_back(TestGame::Ids(b->Cards));
-        return all;
-    };
-    const auto before = hands();
-    const eng::GameObject* held = t.PC()->WatingCart;
-    ASSERT_NE(held, nullptr);
-    const eng::Camera* cam = eng::Camera::main();
-    const glm::vec3 wide = cam->transform().position();
+    const glm::ivec2 sideways{2532, 1170}, upright{1170, 2532};
+    for (int players : {2, 4})
+        for (bool dealtUpright : {false, true}) {
+            const glm::ivec2 dealt = dealtUpright ? upright : sideways;
+            const glm::ivec2 turned = dealtUpright ? sideways : upright;
+            const std::string table = std::to_string(players) + "-player table dealt " +
+                                      (dealtUpright ? "upright" : "sideways");
+            SCOPED_TRACE(table);
+            eng::Screen::SetSize(dealt.x, dealt.y);
+            eng::Screen::SetPixelRatio(3.0f);
+            TestGame t;
+            t.StartTable(players);
+            t.DealAndWaitForHuman();
+            t.Tap(t.GM()->InLand);
+            t.Run(0.5);
+            auto hands = [&t] {
+                std::vector<std::vector<int>> all{TestGame::Ids(t.PC()->Cards)};
+                for (const BotController* b : t.GM()->BC) all.push_back(TestGame::Ids(b->Cards));
+                return all;
+            };
+            const auto before = hands();
+            const eng::GameObject* held = t.PC()->WatingCart;
+            ASSERT_NE(held, nullptr);
+            const eng::Camera* cam = eng::Camera::main();
+            const glm::vec3 first = cam->transform().position();
 
-    eng::Screen::SetSize(1170, 2532);
-    t.Run(1.0);
-    EXPECT_EQ(hands(), before);
-    EXPECT_EQ(t.PC()->WatingCart, held) << "the drawn card is still in hand";
-    EXPECT_NE(cam->transform().position(), wide) << "the camera moved to its portrait place";
-    EXPECT_NEAR(cam->rect.height, (1170.0f / 2532.0f) / (9.0f / 16.0f), 1e-4f) << "a 9:16 picture across the width";
-    EXPECT_TRUE(Clear(InterfaceFaults(t), "turned upright mid-round"));
+            eng::Screen::SetSize(turned.x, turned.y);
+            t.Run(1.0);
+            EXPECT_EQ(hands(), before);
+            EXPECT_EQ(t.PC()->WatingCart, held) << "the drawn card is still in hand";
+            EXPECT_NE(cam->transform().position(), first) << "the camera moved to the new shape's place";
+            if (!dealtUpright)
+                EXPECT_NEAR(cam->rect.height, (1170.0f / 2532.0f) / (9.0f / 16.0f), 1e-4f) << "a 9:16 picture across the width";
+            EXPECT_TRUE(Clear(TableFaults(t), table + ", turned mid-round"));
 
-    eng::Screen::SetSize(2532, 1170);
-    t.Run(1.0);
-    EXPECT_EQ(hands(), before);
-    EXPECT_EQ(cam->transform().position(), wide) << "and back";
-    EXPECT_TRUE(Clear(TableFaults(t), "turned back sideways"));
+            eng::Screen::SetSize(dealt.x, dealt.y);
+            t.Run(1.0);
+            EXPECT_EQ(hands(), before);
+            EXPECT_EQ(cam->transform().position(), first) << "and back";
+            EXPECT_TRUE(Clear(TableFaults(t), table + ", turned back"));
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout, ::testing::ValuesIn(kScreens), [](const auto& info) {

@@ -9,6 +9,7 @@
 #include "ScreenShapes.h"
 #include "TableHistory.h"
 #include "TableRules.h"
+#include "platform/screen/Screen.h"
 
 namespace {
 
@@ -122,12 +123,21 @@ TEST_P(TableOverlap, NoLabelCoversACardOrALabelAtAnyMomentOfATurn) {
     EXPECT_TRUE(Clear(t, "reveal"));
 }
 
+// On the table dealt for a landscape screen and on the one dealt for a portrait screen.
 TEST_P(TableOverlap, TheDealsLookCoversNothing) {
-    TestGame t;
-    t.StartTable(GetParam());
-    ASSERT_TRUE(t.RunUntil([&] { return t.GM() && !t.GM()->StartFirstCards; }, 10.0)) << "the deal's look never began";
-    t.Run(1.0); // the two faces are up
-    EXPECT_TRUE(Clear(t, "the deal's look"));
+    struct Restore {
+        ~Restore() { eng::Screen::SetSize(1280, 720); }
+    } restore;
+    for (const glm::ivec2 screen : {glm::ivec2{1280, 720}, glm::ivec2{540, 1170}}) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        eng::Screen::SetSize(screen.x, screen.y);
+        TestGame t;
+        t.StartTable(GetParam());
+        ASSERT_TRUE(t.RunUntil([&] { return t.GM() && t.GM()->StartFirstCards; }, 10.0)) << "the deal never began";
+        ASSERT_TRUE(t.RunUntil([&] { return !t.GM()->StartFirstCards; }, 10.0)) << "the deal's look never began";
+        t.Run(1.0); // the two faces are up
+        EXPECT_TRUE(Clear(t, "the deal's look"));
+    }
 }
 
 TEST_P(TableOverlap, ABotsScrowSignCoversNothing) {

@@ -69,11 +69,18 @@ Plan Make(int players) {
     if (players == 2) {
         t.scene = names::scene::kTwoPlayers;
         t.bots.push_back(North("Bot1", "Bot 1"));
+        // Turned upright mid-round: a step back from the default, so the Scrow plate at the
+        // row's right end keeps clear of the screen's edge.
+        t.portraitCamera = {0.0f, 17.94f, 6.74f};
     } else {
         t.scene = names::scene::kFourPlayers;
         t.bots.push_back(Side("Bot1", "Bot 1", -1.0f));
         t.bots.push_back(North("Bot2", "Bot 2"));
         t.bots.push_back(Side("Bot3", "Bot 3", 1.0f));
+        // A phone turned upright mid-round keeps this wide table: seen from higher and more
+        // from above, the side seats' names and avatars come inside the 9:16 picture's width.
+        t.portraitCamera = {0.0f, 26.0f, 3.7f};
+        t.portraitCameraEuler = {-80.0f, 0.0f, 0.0f};
     }
     return t;
 }
@@ -142,8 +149,10 @@ Plan MakeUpright(int players) {
     t.deck = {-1.05f, 0.1f, 0.0f};
     t.felt = {0.0f, -0.1f, -1.0f};
     t.feltSize = {11.6f, 0.2f, 16.6f};
-    t.scrowPanel = {-1.35f, 0.05f, 2.45f};
-    t.scrowPanelOpen = {-1.35f, 0.05f, 1.65f};
+    // The plate a little toward the deck: the deal's look lifts the first two cards of the
+    // human's row toward the viewer, up the picture.
+    t.scrowPanel = {-1.35f, 0.05f, 2.0f};
+    t.scrowPanelOpen = {-1.35f, 0.05f, 1.2f};
     t.cardInfo = {1.3f, 0.04f, 2.45f};
     // Over the table from the human's side, the human's row at the foot of the 9:16 picture.
     t.portraitCamera = {0.0f, 16.0f, 8.6f};
@@ -156,8 +165,9 @@ Plan MakeUpright(int players) {
         t.portraitCameraEuler = {-60.0f, 0.0f, 0.0f};
         t.portraitCameraFov = 50.0f;
     }
-    // On a landscape screen the narrow table fits the height.
-    t.camera = {0.0f, 13.0f, 6.4f};
+    // On a landscape screen the narrow table fits the height, with a margin under the
+    // human's avatar.
+    t.camera = {0.0f, 13.9f, 6.84f};
     t.cameraEuler = {-64.0f, 0.0f, 0.0f};
     t.cameraFov = 50.0f;
     return t;
