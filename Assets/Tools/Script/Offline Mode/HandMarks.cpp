@@ -1,5 +1,7 @@
 #include "HandMarks.h"
 
+#include <algorithm>
+
 #include "GameMaster.h"
 #include "GameSettings.h"
 #include "PlayerControl.h"
@@ -35,7 +37,6 @@ std::string HandMarks::MarkText(Mark m) {
 
 void HandMarks::Start() {
     if (!GM) GM = table::FindGameMaster();
-    easy = GameSettings::sound().hints;
     for (const MoveEvent& e : MoveJournal::ThisRound()) Heard(e);
     moves_ = MoveJournal::Subscribe([this](const MoveEvent& e) { Heard(e); });
 }
@@ -95,8 +96,17 @@ void HandMarks::Update() {
         for (size_t i = 0; i < 2; ++i)
             if (PC->Cards[i]) known_.insert(PC->Cards[i]);
     }
+    // Read each frame: the setting may be switched in the pause panel mid-round.
+    const bool easy = GameSettings::sound().hints;
     for (size_t i = 0; i < Marks.size() || i < Ranks.size(); ++i) {
-        const eng::GameObject* card = !over_ && i < PC->Cards.size() ? PC->Cards[i] : nullptr;
+        // The card this marker holds now: the rules take a thrown card's marker out of the
+        // row, so a label's index is not its card's slot once the hand has shrunk.
+        const eng::GameObject* card = nullptr;
+        if (!over_ && i < Slots.size()) {
+            const auto& row = PC->CartPostion;
+            const size_t slot = static_cast<size_t>(std::find(row.begin(), row.end(), Slots[i]) - row.begin());
+            if (slot < PC->Cards.size()) card = PC->Cards[slot];
+        }
         const Mark mark = card ? MarkOf(card) : Mark::None;
         if (i < Marks.size()) {
             Write(Marks[i], MarkText(mark));
