@@ -212,6 +212,15 @@ TEST(TableHintText, EveryPowerSaysInPlainWordsWhatToTap) {
             t.TapBot(0, 0);
             EXPECT_EQ(t.State(), "Swap, exchanging");
             EXPECT_EQ(TableHint::HintFor(*t.GM(), *t.PC()), "Swapping: your card and Bot 1's card change places.");
+            // From the glide to the human's next turn the bar never speaks of others at a
+            // table of one bot.
+            std::string wrong;
+            ASSERT_TRUE(t.RunTill([&] {
+                const std::string h = TableHint::HintFor(*t.GM(), *t.PC());
+                if (h.find("the others") != std::string::npos) wrong = h;
+                return t.PC()->CanPlay;
+            }));
+            EXPECT_EQ(wrong, "");
         }
     }
 }
