@@ -134,6 +134,33 @@ TEST(HandMemory, RanksFollowTheirCardsWhenTheHandShrinks) {
     GameSettings::sound().hints = false;
 }
 
+// A card the human looked at in a bot's hand and then took with a swap is known.
+TEST(HandMemory, ABotsCardTheHumanSawAndTookShowsItsRank) {
+    GameSettings::sound().hints = true;
+    HumanTable::Stack s;
+    s.human = {2, 3, 4, 5};
+    s.bots = {{1, 1, 1, 1}}; // the bot keeps its low cards
+    s.then = {9, 6, 11, 6};
+    HumanTable t(2, s);
+    HandMarks* marks = MarksOf(t);
+    t.TapDeck(); // the 9: a look at Bot 1's first card (a 1)
+    t.TapPass();
+    eng::GameObject* seen = t.Bot(0)->Cards[0];
+    t.TapObject(seen);
+    ASSERT_TRUE(t.RunToHumanTurn());
+    t.TapDeck(); // the 11: the human's 2 for that 1, wherever it lies now
+    t.TapPass();
+    t.TapOwn(0);
+    ASSERT_GE(table::IndexIn(t.Bot(0)->Cards, seen), 0);
+    t.TapObject(seen);
+    ASSERT_TRUE(t.RunToHumanTurn());
+    t.Frame();
+    ASSERT_EQ(t.PC()->Cards[0], seen);
+    using Ranks = std::vector<std::string>;
+    EXPECT_EQ(RankTexts(marks), Ranks({"1", "3", "", ""}));
+    GameSettings::sound().hints = false;
+}
+
 // Card hints switched mid-round (the pause panel's switch) show or hide the ranks at once.
 TEST(HandMemory, CardHintsSwitchedMidRoundTakeEffectAtOnce) {
     GameSettings::sound().hints = false;

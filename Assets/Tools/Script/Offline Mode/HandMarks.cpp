@@ -55,7 +55,8 @@ void HandMarks::Heard(const MoveEvent& e) {
     switch (e.move) {
     case Move::Swap:
         if (e.seat == 0) {
-            forget(e.card); // given away; the card taken comes unseen
+            forget(e.card); // given away; the card taken comes unseen, unless looked at before
+            if (seenAway_.count(e.other)) learn(e.other);
         } else if (e.otherSeat == 0) {
             forget(e.other);
             forget(e.card);
@@ -63,7 +64,10 @@ void HandMarks::Heard(const MoveEvent& e) {
         }
         break;
     case Move::Look:
-        if (e.otherSeat != 0) break;
+        if (e.otherSeat != 0) {
+            if (e.seat == 0) seenAway_.insert(e.card);
+            break;
+        }
         if (e.seat == 0) learn(e.card);
         else if (!swapped_.count(e.card)) seen_.insert(e.card);
         break;

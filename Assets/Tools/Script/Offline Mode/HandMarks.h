@@ -41,6 +41,7 @@ public:
 private:
     MoveJournal::Subscription moves_;
     std::set<const eng::GameObject*> swapped_, seen_, known_;
+    std::set<const eng::GameObject*> seenAway_; // bots' cards whose faces the human has seen
     bool dealSeen_ = false;
     bool over_ = false; // the reveal: every face is up, no mark is needed
 };
