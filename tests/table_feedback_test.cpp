@@ -272,3 +272,27 @@ TEST(TableStatusLine, ShowsTheRoundTheDeckAndTheRunningTotals) {
 }
 
 } // namespace
+
+namespace {
+
+// At the reveal nobody's turn goes on: no bot's turn sign (nor the "thinking" ring that
+// follows it) stays lit over the shown hands.
+TEST(TableTurnSigns, GoOutAtTheReveal) {
+    HumanTable t(2, HumanTable::FourThrows());
+    for (int turn = 0; turn < 4; ++turn) {
+        t.TapDeck();
+        t.TapPass();
+        t.TapOwn(0);
+        if (turn < 3) ASSERT_TRUE(t.RunToHumanTurn());
+    }
+    bool lit = false; // seen lit during the bot's last turn
+    ASSERT_TRUE(t.RunTill([&] {
+        lit = lit || t.GM()->BotGreenSign[0]->activeSelf();
+        return t.GM()->ScoreText[0]->gameObject->activeSelf();
+    }));
+    EXPECT_TRUE(lit);
+    t.Frame();
+    EXPECT_FALSE(t.GM()->BotGreenSign[0]->activeSelf());
+}
+
+} // namespace
