@@ -212,6 +212,15 @@ TEST(TableHintText, EveryPowerSaysInPlainWordsWhatToTap) {
             t.TapBot(0, 0);
             EXPECT_EQ(t.State(), "Swap, exchanging");
             EXPECT_EQ(TableHint::HintFor(*t.GM(), *t.PC()), "Swapping: your card and Bot 1's card change places.");
+            // From the glide to the human's next turn the bar never speaks of others at a
+            // table of one bot.
+            std::string wrong;
+            ASSERT_TRUE(t.RunTill([&] {
+                const std::string h = TableHint::HintFor(*t.GM(), *t.PC());
+                if (h.find("the others") != std::string::npos) wrong = h;
+                return t.PC()->CanPlay;
+            }));
+            EXPECT_EQ(wrong, "");
         }
     }
 }
@@ -260,6 +269,30 @@ TEST(TableStatusLine, ShowsTheRoundTheDeckAndTheRunningTotals) {
     t.GM()->Cards.resize(1);
     EXPECT_EQ(TableStatus::StatusFor(*t.GM(), info),
               "Round 3 of 4 \u00b7 1 card in the deck\nTotals: You 5 \u00b7 Bot 1 12 \u00b7 Bot 2 30 \u00b7 Bot 3 15");
+}
+
+} // namespace
+
+namespace {
+
+// At the reveal nobody's turn goes on: no bot's turn sign (nor the "thinking" ring that
+// follows it) stays lit over the shown hands.
+TEST(TableTurnSigns, GoOutAtTheReveal) {
+    HumanTable t(2, HumanTable::FourThrows());
+    for (int turn = 0; turn < 4; ++turn) {
+        t.TapDeck();
+        t.TapPass();
+        t.TapOwn(0);
+        if (turn < 3) ASSERT_TRUE(t.RunToHumanTurn());
+    }
+    bool lit = false; // seen lit during the bot's last turn
+    ASSERT_TRUE(t.RunTill([&] {
+        lit = lit || t.GM()->BotGreenSign[0]->activeSelf();
+        return t.GM()->ScoreText[0]->gameObject->activeSelf();
+    }));
+    EXPECT_TRUE(lit);
+    t.Frame();
+    EXPECT_FALSE(t.GM()->BotGreenSign[0]->activeSelf());
 }
 
 } // namespace

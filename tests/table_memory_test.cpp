@@ -81,7 +81,6 @@ TEST(HandMemory, EasyModeShowsTheRanksOfTheCardsTheHumanKnows) {
         SCOPED_TRACE(easy ? "easy mode" : "off");
         GameSettings::sound().hints = easy;
         HumanTable t(2, HumanTable::SecondTurn(2, {2, 3, 4, 5}, {1}));
-        GameSettings::sound().hints = false;
         HandMarks* marks = MarksOf(t);
         auto ranks = [&] {
             std::vector<std::string> out;
@@ -96,7 +95,85 @@ TEST(HandMemory, EasyModeShowsTheRanksOfTheCardsTheHumanKnows) {
         ASSERT_TRUE(t.RunToHandOver());
         t.Frame();
         EXPECT_EQ(ranks(), easy ? Ranks({"2", "3", "", "1"}) : Ranks(4, "")) << "the kept card is known";
+        GameSettings::sound().hints = false;
     }
+}
+
+std::vector<std::string> RankTexts(const HandMarks* marks) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < 4; ++i) out.push_back(marks->Ranks.at(i)->text); // the dealt four
+    for (size_t i = 4; i < marks->Ranks.size(); ++i) EXPECT_EQ(marks->Ranks[i]->text, "") << "a spare marker";
+    return out;
+}
+
+// A throw takes the card's marker out of the row and the row closes up: each rank stays on
+// its own card's marker, and the thrown card's marker shows nothing.
+TEST(HandMemory, RanksFollowTheirCardsWhenTheHandShrinks) {
+    GameSettings::sound().hints = true;
+    HumanTable t(2, HumanTable::SecondTurn(2, {2, 3, 4, 5}, {13, 1}));
+    HandMarks* marks = MarksOf(t);
+    t.PlayToSecondTurn();
+    t.TapDeck(); // the 13: discarded, then a throw of the 2
+    t.TapPass();
+    t.TapOwn(0);
+    ASSERT_TRUE(t.RunToHumanTurn());
+    ASSERT_EQ(t.PC()->Cards.size(), 3u);
+    t.Frame();
+    using Ranks = std::vector<std::string>;
+    EXPECT_EQ(RankTexts(marks), Ranks({"", "3", "", ""})) << "the 3 on its own marker, the 2's marker blank";
+    t.TapDeck(); // the 1, kept in the 2nd place (the 4's)
+    t.TapOwn(1);
+    ASSERT_TRUE(t.RunToHandOver());
+    t.Frame();
+    EXPECT_EQ(RankTexts(marks), Ranks({"", "3", "1", ""}));
+    for (size_t i = 0; i < marks->Slots.size(); ++i) {
+        const auto& row = t.PC()->CartPostion;
+        if (std::find(row.begin(), row.end(), marks->Slots[i]) == row.end())
+            EXPECT_EQ(marks->Marks[i]->text, "") << "a marker out of the row carries no mark";
+    }
+    GameSettings::sound().hints = false;
+}
+
+// A card the human looked at in a bot's hand and then took with a swap is known.
+TEST(HandMemory, ABotsCardTheHumanSawAndTookShowsItsRank) {
+    GameSettings::sound().hints = true;
+    HumanTable::Stack s;
+    s.human = {2, 3, 4, 5};
+    s.bots = {{1, 1, 1, 1}}; // the bot keeps its low cards
+    s.then = {9, 6, 11, 6};
+    HumanTable t(2, s);
+    HandMarks* marks = MarksOf(t);
+    t.TapDeck(); // the 9: a look at Bot 1's first card (a 1)
+    t.TapPass();
+    eng::GameObject* seen = t.Bot(0)->Cards[0];
+    t.TapObject(seen);
+    ASSERT_TRUE(t.RunToHumanTurn());
+    t.TapDeck(); // the 11: the human's 2 for that 1, wherever it lies now
+    t.TapPass();
+    t.TapOwn(0);
+    ASSERT_GE(table::IndexIn(t.Bot(0)->Cards, seen), 0);
+    t.TapObject(seen);
+    ASSERT_TRUE(t.RunToHumanTurn());
+    t.Frame();
+    ASSERT_EQ(t.PC()->Cards[0], seen);
+    using Ranks = std::vector<std::string>;
+    EXPECT_EQ(RankTexts(marks), Ranks({"1", "3", "", ""}));
+    GameSettings::sound().hints = false;
+}
+
+// Card hints switched mid-round (the pause panel's switch) show or hide the ranks at once.
+TEST(HandMemory, CardHintsSwitchedMidRoundTakeEffectAtOnce) {
+    GameSettings::sound().hints = false;
+    HumanTable t(2, HumanTable::SecondTurn(2, {2, 3, 4, 5}, {}));
+    HandMarks* marks = MarksOf(t);
+    using Ranks = std::vector<std::string>;
+    EXPECT_EQ(RankTexts(marks), Ranks(4, ""));
+    GameSettings::sound().hints = true;
+    t.Frame();
+    EXPECT_EQ(RankTexts(marks), Ranks({"2", "3", "", ""}));
+    GameSettings::sound().hints = false;
+    t.Frame();
+    EXPECT_EQ(RankTexts(marks), Ranks(4, ""));
 }
 
 // One caption per scrow call: the human's own call brings no bot's "called scrow!"; the

@@ -383,6 +383,7 @@ void BuildTable(eng::Scene& s, int players) {
     marks->GM = gm;
     marks->PC = pc;
     for (size_t i = 0; i < pc->CartPostion.size(); ++i) {
+        marks->Slots.push_back(pc->CartPostion[i]);
         // A marker lies turned over, as its card does: turned back, the texts read from above.
         GameObject* mark = Settled(Make(s, "Mark", {0.0f, -0.03f, -0.75f}, {0.0f, 0.0f, 180.0f}, pc->CartPostion[i]));
         marks->Marks.push_back(kit::AddText(mark, "", 0.24f, eng::Colors::white));

@@ -151,6 +151,7 @@ void GameMaster::ShowAllCard() {
     };
     count(PC->Cards, 0);
     for (size_t b = 0; b < BC.size(); ++b) count(BC[b]->Cards, b + 1);
+    for (auto* s : BotGreenSign) s->SetActive(false); // nobody's turn any more
     Announce(nullptr, Move::RoundEnd);
     FindLowes();
 }

@@ -1,5 +1,7 @@
 #include "HandMarks.h"
 
+#include <algorithm>
+
 #include "GameMaster.h"
 #include "GameSettings.h"
 #include "PlayerControl.h"
@@ -35,7 +37,6 @@ std::string HandMarks::MarkText(Mark m) {
 
 void HandMarks::Start() {
     if (!GM) GM = table::FindGameMaster();
-    easy = GameSettings::sound().hints;
     for (const MoveEvent& e : MoveJournal::ThisRound()) Heard(e);
     moves_ = MoveJournal::Subscribe([this](const MoveEvent& e) { Heard(e); });
 }
@@ -54,7 +55,8 @@ void HandMarks::Heard(const MoveEvent& e) {
     switch (e.move) {
     case Move::Swap:
         if (e.seat == 0) {
-            forget(e.card); // given away; the card taken comes unseen
+            forget(e.card); // given away; the card taken comes unseen, unless looked at before
+            if (seenAway_.count(e.other)) learn(e.other);
         } else if (e.otherSeat == 0) {
             forget(e.other);
             forget(e.card);
@@ -62,7 +64,10 @@ void HandMarks::Heard(const MoveEvent& e) {
         }
         break;
     case Move::Look:
-        if (e.otherSeat != 0) break;
+        if (e.otherSeat != 0) {
+            if (e.seat == 0) seenAway_.insert(e.card);
+            break;
+        }
         if (e.seat == 0) learn(e.card);
         else if (!swapped_.count(e.card)) seen_.insert(e.card);
         break;
@@ -95,8 +100,17 @@ void HandMarks::Update() {
         for (size_t i = 0; i < 2; ++i)
             if (PC->Cards[i]) known_.insert(PC->Cards[i]);
     }
+    // Read each frame: the setting may be switched in the pause panel mid-round.
+    const bool easy = GameSettings::sound().hints;
     for (size_t i = 0; i < Marks.size() || i < Ranks.size(); ++i) {
-        const eng::GameObject* card = !over_ && i < PC->Cards.size() ? PC->Cards[i] : nullptr;
+        // The card this marker holds now: the rules take a thrown card's marker out of the
+        // row, so a label's index is not its card's slot once the hand has shrunk.
+        const eng::GameObject* card = nullptr;
+        if (!over_ && i < Slots.size()) {
+            const auto& row = PC->CartPostion;
+            const size_t slot = static_cast<size_t>(std::find(row.begin(), row.end(), Slots[i]) - row.begin());
+            if (slot < PC->Cards.size()) card = PC->Cards[slot];
+        }
         const Mark mark = card ? MarkOf(card) : Mark::None;
         if (i < Marks.size()) {
             Write(Marks[i], MarkText(mark));

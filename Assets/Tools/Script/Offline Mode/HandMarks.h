@@ -7,7 +7,8 @@
 // small on its back, in the corner nearest the human.
 //
 // It hears the moves from the table's journal and writes only texts: a mark and a rank on
-// each of the human's slot markers, for the card in that slot.
+// each of the human's slot markers, for the card that marker holds now (a throw takes a
+// marker out of the row with its card: its texts go blank).
 #include <set>
 #include <vector>
 
@@ -22,9 +23,9 @@ class HandMarks : public eng::ComponentOf<HandMarks> {
 public:
     GameMaster* GM = nullptr;
     PlayerControl* PC = nullptr;
-    std::vector<eng::TextMesh*> Marks; // per slot marker, in slot order
-    std::vector<eng::TextMesh*> Ranks; // the same, for easy mode's ranks
-    bool easy = false;                 // taken from the settings when the table starts
+    std::vector<const eng::GameObject*> Slots; // the slot markers the texts hang on
+    std::vector<eng::TextMesh*> Marks;         // per marker of Slots
+    std::vector<eng::TextMesh*> Ranks;         // the same, for easy mode's ranks
 
     enum class Mark { None, Swapped, Seen };
     Mark MarkOf(const eng::GameObject* card) const;
@@ -40,6 +41,7 @@ public:
 private:
     MoveJournal::Subscription moves_;
     std::set<const eng::GameObject*> swapped_, seen_, known_;
+    std::set<const eng::GameObject*> seenAway_; // bots' cards whose faces the human has seen
     bool dealSeen_ = false;
     bool over_ = false; // the reveal: every face is up, no mark is needed
 };

@@ -113,7 +113,15 @@ void TableHint::HintFor(const GameMaster& gm, const PlayerControl& pc, std::stri
         out = "The scrow call is made at the start of your turn. ";
     }
     const std::string mover = Mover(gm);
-    if (mover.empty()) {
+    if (mover.empty() && pc.FirstCard && pc.ScondCard) {
+        out += "Swapping: your card and ";
+        out += WhoseCard(gm, pc.ScondCard);
+        out += " card change places.";
+    } else if (mover.empty() && gm.BC.size() == 1) {
+        out += "Wait for ";
+        out += match::SeatName(1);
+        out += "...";
+    } else if (mover.empty()) {
         out += "Wait for the others...";
     } else {
         out += "Wait for ";
