@@ -67,14 +67,6 @@ namespace {
 
 constexpr double kUnknownValue = 85.0 / 13.0; // what a card it has not seen is worth, on average
 
-Decision Make(Decision::Act act, int slot, int knowing) {
-    Decision d;
-    d.act = act;
-    d.slot = slot;
-    d.knowing = knowing;
-    return d;
-}
-
 // The bot's hand as Hard knows it: the leading entries the table's rules let every bot read,
 // and every card it remembers.
 struct OwnHand {
@@ -133,18 +125,18 @@ Decision HardPolicy::Decide(const BotView& v) const {
     const int count = static_cast<int>(v.hand.size());
     if (v.drawn == 0) {
         const OwnHand h = Own(v, knowing);
-        if (v.called) return Make(Decision::Act::EndRound, -1, knowing);
+        if (v.called) return Decision::Of(Decision::Act::EndRound, -1, knowing);
         if (ScrowLimit(h.unknown) >= 0 && h.total <= ScrowLimit(h.unknown)) {
-            Decision d = Make(Decision::Act::Scrow, -1, knowing);
+            Decision d = Decision::Of(Decision::Act::Scrow, -1, knowing);
             d.total = h.total;
             return d;
         }
         // The pile's top, when it is clearly better than what a draw brings.
         if (v.pileTop != 0) {
             const int slot = BestPlace(h, table::CardValue(v.pileTop), 3.0);
-            if (slot >= 0) return Make(Decision::Act::TakePile, slot, knowing);
+            if (slot >= 0) return Decision::Of(Decision::Act::TakePile, slot, knowing);
         }
-        return Make(Decision::Act::Draw, -1, knowing);
+        return Decision::Of(Decision::Act::Draw, -1, knowing);
     }
 
     // What the rules let every bot learn after a draw (a known low card teaches one more).
@@ -169,27 +161,27 @@ Decision HardPolicy::Decide(const BotView& v) const {
                 }
             }
         if (give >= 0 && from >= 0 && low + 1 < giveValue) {
-            Decision d = Make(Decision::Act::Swap, give, knowing);
+            Decision d = Decision::Of(Decision::Act::Swap, give, knowing);
             d.takeFrom = from;
             d.takeSlot = slot;
             return d;
         }
         // Nothing better known: a high card is still worth any card, by chance.
-        if (h.high >= 0 && h.highValue >= 9) return Make(Decision::Act::Swap, h.high, knowing);
-        return Make(Decision::Act::Discard, -1, knowing);
+        if (h.high >= 0 && h.highValue >= 9) return Decision::Of(Decision::Act::Swap, h.high, knowing);
+        return Decision::Of(Decision::Act::Discard, -1, knowing);
     }
-    case table::Power::LookAll: return Make(Decision::Act::LookAll, -1, knowing);
+    case table::Power::LookAll: return Decision::Of(Decision::Act::LookAll, -1, knowing);
     case table::Power::Throw: {
         // One card less is a lower hand: the highest known card, or one it does not know when
         // that is likely worse.
         const int slot = h.high >= 0 && (h.highValue >= kUnknownValue || h.firstUnknown < 0) ? h.high : h.firstUnknown;
-        if (slot < 0) return Make(Decision::Act::Discard, -1, knowing);
-        return Make(Decision::Act::Throw, slot, slot < knowing && knowing >= 2 ? knowing - 1 : knowing);
+        if (slot < 0) return Decision::Of(Decision::Act::Discard, -1, knowing);
+        return Decision::Of(Decision::Act::Throw, slot, slot < knowing && knowing >= 2 ? knowing - 1 : knowing);
     }
     default: break;
     }
     const int slot = BestPlace(h, table::CardValue(v.drawn), 1.0);
-    return slot < 0 ? Make(Decision::Act::Discard, -1, knowing) : Make(Decision::Act::Keep, slot, knowing);
+    return slot < 0 ? Decision::Of(Decision::Act::Discard, -1, knowing) : Decision::Of(Decision::Act::Keep, slot, knowing);
 }
 
 // ---- what a seat has seen ------------------------------------------------------------------

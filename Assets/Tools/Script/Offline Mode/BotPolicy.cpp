@@ -12,14 +12,6 @@ int FirstKnown(const std::vector<int>& hand, int knowing, Test passes) {
     return -1;
 }
 
-Decision Act(Decision::Act act, int slot, int knowing) {
-    Decision d;
-    d.act = act;
-    d.slot = slot;
-    d.knowing = knowing;
-    return d;
-}
-
 } // namespace
 
 const char* NameOf(Decision::Act act) {
@@ -48,23 +40,23 @@ Decision NormalPolicy::Decide(const BotView& v) const {
     int knowing = v.knowing;
 
     if (v.drawn == 0) {
-        if (v.called) return Act(Decision::Act::EndRound, -1, knowing);
+        if (v.called) return Decision::Of(Decision::Act::EndRound, -1, knowing);
         // Scrow test, only when the whole hand is known. Raw IDs are added: a single 11, 12
         // or 13 is over the limit either way.
         int total = 0;
         if (count == 0 || knowing == count) {
             for (int id : hand) total += id;
             if (total <= kScrowLimit) {
-                Decision d = Act(Decision::Act::Scrow, -1, knowing);
+                Decision d = Decision::Of(Decision::Act::Scrow, -1, knowing);
                 d.total = total;
                 return d;
             }
         }
-        Decision d = Act(Decision::Act::Draw, -1, knowing);
+        Decision d = Decision::Of(Decision::Act::Draw, -1, knowing);
         if (v.pileTop != 0 && v.pileTop <= kTakeFromPile) {
             const int top = v.pileTop;
             const int i = FirstKnown(hand, knowing, [top](int id) { return id > top; });
-            if (i >= 0) d = Act(Decision::Act::TakePile, i, knowing);
+            if (i >= 0) d = Decision::Of(Decision::Act::TakePile, i, knowing);
         }
         d.total = total;
         return d;
@@ -77,19 +69,19 @@ Decision NormalPolicy::Decide(const BotView& v) const {
 
     switch (table::PowerOf(v.drawn)) {
     case table::Power::Swap:
-        return Act(Decision::Act::Swap, FirstKnown(hand, knowing, [](int id) { return id >= kGivesAway; }), knowing);
-    case table::Power::LookAll: return Act(Decision::Act::LookAll, -1, knowing);
+        return Decision::Of(Decision::Act::Swap, FirstKnown(hand, knowing, [](int id) { return id >= kGivesAway; }), knowing);
+    case table::Power::LookAll: return Decision::Of(Decision::Act::LookAll, -1, knowing);
     case table::Power::Throw: {
-        if (knowing < 1) return Act(Decision::Act::Discard, -1, knowing);
+        if (knowing < 1) return Decision::Of(Decision::Act::Discard, -1, knowing);
         const int i = FirstKnown(hand, knowing, [](int id) { return id >= 1; });
-        if (i >= 0) return Act(Decision::Act::Throw, i, knowing >= 2 ? knowing - 1 : knowing);
+        if (i >= 0) return Decision::Of(Decision::Act::Throw, i, knowing >= 2 ? knowing - 1 : knowing);
         break;
     }
     default: break;
     }
 
-    if (knowing < 1) return Act(Decision::Act::Discard, -1, knowing);
+    if (knowing < 1) return Decision::Of(Decision::Act::Discard, -1, knowing);
     const int drawn = v.drawn;
     const int i = FirstKnown(hand, knowing, [drawn](int id) { return id > drawn && id >= kKeepsOver; });
-    return i < 0 ? Act(Decision::Act::Discard, -1, knowing) : Act(Decision::Act::Keep, i, knowing);
+    return i < 0 ? Decision::Of(Decision::Act::Discard, -1, knowing) : Decision::Of(Decision::Act::Keep, i, knowing);
 }

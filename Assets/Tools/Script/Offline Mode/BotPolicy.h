@@ -50,6 +50,15 @@ struct Decision {
     int takeFrom = -1;
     int takeSlot = -1;
     bool operator==(const Decision&) const = default;
+
+    // A decision of `act` on `slot`, knowing `knowing` entries after it; the rest as above.
+    static Decision Of(Act act, int slot, int knowing) {
+        Decision d;
+        d.act = act;
+        d.slot = slot;
+        d.knowing = knowing;
+        return d;
+    }
 };
 const char* NameOf(Decision::Act act);
 
