@@ -85,6 +85,14 @@ struct Played {
     std::vector<Kill> kills;       // after every tenth input
 };
 
+// Puts `recorder` between the table and its input and hands it the match's seed and file.
+void RecordInto(tools::Game& table, MatchRecorder& recorder, uint64_t seed, const std::string& path) {
+    table.engine.SetInput(&recorder.input());
+    table.engine.onSceneLoaded = [&recorder](const std::string& name) { recorder.SceneLoaded(name); };
+    recorder.nextSeed = [seed] { return seed; };
+    recorder.file = path;
+}
+
 // A whole match by the auto-player, from the menu to the menu again, recorded as it goes
 // into `path`. After every tenth input the record is flushed, as its once-a-second flush may
 // have done just then, and the file is kept with the table: what a kill then leaves.
@@ -92,10 +100,7 @@ Played PlayRecorded(int players, uint64_t seed, const std::string& path) {
     Played out;
     tools::Game table;
     MatchRecorder recorder(&table.input);
-    table.engine.SetInput(&recorder.input());
-    table.engine.onSceneLoaded = [&](const std::string& name) { recorder.SceneLoaded(name); };
-    recorder.nextSeed = [seed] { return seed; };
-    recorder.file = path;
+    RecordInto(table, recorder, seed, path);
     uint64_t from = 0;
     int64_t origin = 0;
     recorder.onMatchStart = [&](uint64_t, int) {
@@ -400,10 +405,7 @@ TEST_F(ContinueMatch, AWindowGivenAnotherSizeMidMatchIsRebuiltToTheTableItShowed
     {
         tools::Game table;
         MatchRecorder recorder(&table.input);
-        table.engine.SetInput(&recorder.input());
-        table.engine.onSceneLoaded = [&](const std::string& name) { recorder.SceneLoaded(name); };
-        recorder.nextSeed = [seed] { return seed; };
-        recorder.file = path;
+        RecordInto(table, recorder, seed, path);
         tools::AutoPlayer player(seed);
         tools::MatchRunner match(table, 2);
         size_t next = 0;
@@ -463,10 +465,7 @@ TEST_F(ContinueMatch, ARecordTheDiskCannotTakeWholeSaysSoAndIsLeftAsAMatchToCont
     {
         tools::Game table;
         MatchRecorder recorder(&table.input);
-        table.engine.SetInput(&recorder.input());
-        table.engine.onSceneLoaded = [&](const std::string& name) { recorder.SceneLoaded(name); };
-        recorder.nextSeed = [seed] { return seed; };
-        recorder.file = path;
+        RecordInto(table, recorder, seed, path);
         recorder.onMatchStart = [&](uint64_t, int) {
             rlimit small = before;
             small.rlim_cur = static_cast<rlim_t>(fs::file_size(path) + 300); // the header and a few lines
