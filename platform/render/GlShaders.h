@@ -90,6 +90,8 @@ public:
     const Mesh& GroundTop(glm::vec2 extent, float radius, int& count);
 
     Mesh box, flat, canvasQuad;
+    Mesh canvasGrid; // the canvas quad in 16 x 16 cells; `canvasGridCount` indices
+    int canvasGridCount = 0;
     Mesh fringe; // around the unit box's top face; `fringeCount` indices
     int fringeCount = 0;
     BoxRanges boxRanges;
