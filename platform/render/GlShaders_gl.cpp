@@ -559,7 +559,7 @@ bool Shaders::Build() {
     box = MakeBox(boxRanges);
     flat = MakeFlatQuad();
     canvasQuad = MakeCanvasQuad();
-    canvasGrid = MakeCanvasGrid(16, canvasGridCount);
+    canvasGrid = MakeCanvasGrid(kCanvasGridCells, canvasGridCount);
     fringe = MakeFringe(fringeCount);
     return Use(Kind::Flat) != nullptr;
 }

@@ -34,6 +34,21 @@ const Texture* TextPicture(Frame& f, const DrawnText& t, glm::mat4& model) {
     return tex;
 }
 
+} // namespace
+
+bool Pictured(const BoxFace& face) {
+    return face.pattern || face.avatar > 0 || !face.text.empty() || !face.note.empty() || !face.sign.empty();
+}
+
+bool FaceLooksAt(const DrawnBox& b, float sign, const glm::vec3& eye) {
+    const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(b.model)));
+    const glm::vec3 n = nm * glm::vec3(0.0f, sign, 0.0f);
+    const glm::vec3 centre = b.model * glm::vec4(0.0f, 0.5f * sign, 0.0f, 1.0f);
+    return glm::dot(n, eye - centre) > 0.0f;
+}
+
+namespace {
+
 struct WorldPass {
     Frame& f;
     glm::vec4 spot{0.0f, 0.0f, 1.0f, 0.0f};
@@ -70,17 +85,8 @@ struct WorldPass {
         }
     }
 
-    // Whether the face whose outward local normal is (0, sign, 0) looks toward the eye.
-    bool FacesEye(const DrawnBox& b, float sign) const {
-        const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(b.model)));
-        const glm::vec3 n = nm * glm::vec3(0.0f, sign, 0.0f);
-        const glm::vec3 centre = b.model * glm::vec4(0.0f, 0.5f * sign, 0.0f, 1.0f);
-        return glm::dot(n, f.eye - centre) > 0.0f;
-    }
+    bool FacesEye(const DrawnBox& b, float sign) const { return FaceLooksAt(b, sign, f.eye); }
 
-    static bool Pictured(const BoxFace& face) {
-        return face.pattern || face.avatar > 0 || !face.text.empty() || !face.note.empty() || !face.sign.empty();
-    }
 
     // The face's picture at about the size it shows: its long side the power of two at or
     // above its long side on the screen (64 to 512 pixels), the other side in proportion.
