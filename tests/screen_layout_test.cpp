@@ -12,8 +12,10 @@
 #include "MatchResult.h"
 #include "PauseMenu.h"
 #include "ScreenShapes.h"
+#include "TablePlumbing.h"
 #include "TestGame.h"
 #include "platform/ads/Presenter.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/DrawList.h"
 #include "platform/screen/Screen.h"
 #include "platform/ui/UI.h"
@@ -170,6 +172,65 @@ std::vector<std::string> TableFaults(TestGame& t) {
     return out;
 }
 
+// The cards by finger: every card's tap area at least a finger's size; a tap just inside
+// each edge of it picks that card, or a card whose middle is nearer the point (never the
+// felt, never a farther card); between two neighbours of a hand whose areas meet, a tap
+// nearer one picks that one. Points where the ray hits something else (the deck, a plate,
+// another card's picture) are that thing's and are passed over.
+std::vector<std::string> CardTapFaults(TestGame& t) {
+    std::vector<std::string> out;
+    const eng::Camera* cam = eng::Camera::main();
+    if (!cam) return {"no camera"};
+    const float finger = eng::Canvas::kFingerCss * eng::Screen::pixelRatio();
+    std::vector<std::vector<eng::GameObject*>> hands{t.PC()->Cards};
+    for (const BotController* bot : t.GM()->BC) hands.push_back(bot->Cards);
+    auto areaOf = [&](const eng::GameObject* card) {
+        return eng::Physics::TapArea(*cam, *card->GetComponent<eng::BoxCollider>(), finger);
+    };
+    auto middle = [](const glm::vec4& a) { return glm::vec2((a.x + a.z) * 0.5f, (a.y + a.w) * 0.5f); };
+    auto holds = [](const glm::vec4& a, glm::vec2 p) { return p.x >= a.x && p.x <= a.z && p.y >= a.y && p.y <= a.w; };
+    auto elsewhere = [&](glm::vec2 p) { // the ray meets something that is not the felt
+        eng::RaycastHit direct;
+        return eng::Physics::Raycast(cam->ScreenPointToRay(p), direct) && !direct.collider->ground;
+    };
+    auto picked = [](glm::vec2 p) -> const eng::GameObject* {
+        eng::RaycastHit hit;
+        return table::PickAt(p, hit) ? hit.gameObject : nullptr;
+    };
+    auto at = [](glm::vec2 p) { return " at (" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)) + ")"; };
+    for (const auto& hand : hands)
+        for (size_t i = 0; i < hand.size(); ++i) {
+            const eng::GameObject* card = hand[i];
+            if (!card || !card->activeInHierarchy()) continue;
+            const glm::vec4 area = areaOf(card);
+            const glm::vec2 mid = middle(area);
+            if (std::min(area.z - area.x, area.w - area.y) < finger - 0.01f)
+                out.push_back(card->name + "'s tap area is smaller than a finger");
+            for (const glm::vec2 p : {glm::vec2(area.x + 1, mid.y), glm::vec2(area.z - 1, mid.y),
+                                      glm::vec2(mid.x, area.y + 1), glm::vec2(mid.x, area.w - 1)}) {
+                if (elsewhere(p)) continue;
+                const eng::GameObject* got = picked(p);
+                if (got == card) continue;
+                const bool nearer = got && got->GetComponent<eng::BoxCollider>()->fingerTarget &&
+                                    glm::distance(p, middle(areaOf(got))) < glm::distance(p, mid);
+                if (!nearer)
+                    out.push_back("a tap at the edge of " + card->name + "'s area" + at(p) + " picks " +
+                                  (got ? got->name : std::string("nothing")));
+            }
+            const eng::GameObject* next = i + 1 < hand.size() ? hand[i + 1] : nullptr;
+            if (!next || !next->activeInHierarchy()) continue;
+            const glm::vec4 nextArea = areaOf(next);
+            for (const auto& [share, want] : {std::pair{0.4f, card}, std::pair{0.6f, next}}) {
+                const glm::vec2 p = mid + (middle(nextArea) - mid) * share;
+                if (!holds(area, p) || !holds(nextArea, p) || elsewhere(p)) continue;
+                if (const eng::GameObject* got = picked(p); got != want)
+                    out.push_back("between " + card->name + " and " + next->name + at(p) + " the nearer " + want->name +
+                                  " is not picked but " + (got ? got->name : std::string("nothing")));
+            }
+        }
+    return out;
+}
+
 ::testing::AssertionResult Clear(const std::vector<std::string>& faults, const std::string& moment) {
     if (faults.empty()) return ::testing::AssertionSuccess();
     auto r = ::testing::AssertionFailure();
@@ -228,6 +289,7 @@ TEST_P(ScreenLayout, BothTablesMidRoundThePauseAndTheScoresFit) {
         info->Round = 1;
         const std::string table = std::to_string(players) + "-player table";
         EXPECT_TRUE(Clear(TableFaults(t), table + ", the human's turn"));
+        EXPECT_TRUE(Clear(CardTapFaults(t), table + ", the cards by finger"));
         // The basra prompt, as it shows when the human taps a card at the start of a turn.
         t.PC()->BasraMassege->SetActive(true);
         t.Frame();

@@ -157,7 +157,7 @@ void BuildTable(eng::Scene& s, int players) {
     // The felt: tapping it puts a picked pile card back.
     GameObject* felt = Make(s, "Table", L.felt);
     felt->tag = names::tag::kBackground;
-    kit::AddBox(felt, L.feltSize);
+    kit::AddBox(felt, L.feltSize)->ground = true; // a tap near a card reaches past it
     kit::AddMesh(felt, L.feltSize, kFelt);
     AddRim(s, felt->transform.localPosition, L.feltSize);
 
@@ -344,9 +344,9 @@ void BuildTable(eng::Scene& s, int players) {
     caption->GM = gm;
     caption->PC = pc;
     auto* status = s.CreateObject("Status")->AddComponent<TableStatus>();
-    // Room for its totals on a third line, as a phone's larger letters wrap them (upright,
-    // the width holds them on two).
-    status->Text = kit::AddLabel(s, "StatusText", {12, 604, 476, 112}, "", 22);
+    // Two lines in the window; room for the totals on a third, as three-figure totals or a
+    // phone's larger letters wrap them between seats (upright, the width holds them on two).
+    status->Text = kit::AddLabel(s, "StatusText", {12, 638, 476, 80}, "", 20);
     status->Text->Place(status->Text->rect, Anchor::BottomLeft, {16, 1214, 688, 60}, Anchor::Bottom);
     status->Text->color = {0.75f, 0.82f, 0.78f, 1.0f};
     status->Text->alignLeft = true;
