@@ -6,12 +6,17 @@
 // interface cover each other, and at the table no label covers a card or another label and
 // nothing of the table leaves the screen.
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 
+#include "MatchResult.h"
 #include "PauseMenu.h"
 #include "ScreenShapes.h"
 #include "TableLayout.h"
+#include "TablePlumbing.h"
 #include "TestGame.h"
+#include "platform/ads/Presenter.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/DrawList.h"
 #include "platform/screen/Screen.h"
 #include "platform/ui/UI.h"
@@ -32,6 +37,7 @@ const ScreenCase kScreens[] = {
     {"phone upright 1080x2340", 1080, 2340, 2.75f, {}},
     {"tablet 1024x768 at 2x", 2048, 1536, 2.0f, {}},
     {"window 800x450", 800, 450, 1.0f, {}},
+    {"window 1280x720", 1280, 720, 1.0f, {}},
 };
 
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
@@ -71,6 +77,34 @@ const eng::GameObject* LayerOf(const eng::UIElement* e) {
 bool IsDecoration(const eng::UIElement* e) {
     const auto* p = dynamic_cast<const eng::Panel*>(e);
     return p && !p->raycastTarget && p->gameObject->childCount() == 0 && !p->gameObject->parent();
+}
+
+// What is wrong with a text as it is drawn in its rect (its lines as wrapped, a line about
+// 1.17 of the size tall, as DejaVu's line skip), or "": a wrap into more lines than the rect
+// holds (one line may reach a little past a tight rect; a second one lands outside), or a
+// line that ends in a seat's name (or its first word) with its number on the next line.
+std::string WrapFault(const std::string& drawnText, float size, const eng::CanvasRect& r) {
+    std::vector<std::string> lines{""};
+    for (size_t i = 0; i < drawnText.size(); ++i) {
+        if (drawnText[i] == '\n') lines.emplace_back();
+        else if (drawnText.compare(i, 2, "\u00a0") == 0) lines.back() += ' ', ++i; // a no-break space reads as one
+        else lines.back() += drawnText[i];
+    }
+    if (lines.size() > 1 && static_cast<float>(lines.size()) * size * 1.17f > r.h + 1.0f)
+        return "takes " + std::to_string(lines.size()) + " lines, more than its rect holds";
+    auto endsWith = [](const std::string& line, const std::string& tail) {
+        return line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0 &&
+               (line.size() == tail.size() || line[line.size() - tail.size() - 1] == ' ');
+    };
+    for (size_t k = 0; k + 1 < lines.size(); ++k) {
+        if (lines[k + 1].empty() || !std::isdigit(static_cast<unsigned char>(lines[k + 1][0]))) continue;
+        for (int seat = 0; seat < 4; ++seat) {
+            const std::string name = match::SeatName(seat);
+            if (endsWith(lines[k], name) || endsWith(lines[k], name.substr(0, name.find(' '))))
+                return "breaks \"" + name + "\" from what follows it";
+        }
+    }
+    return "";
 }
 
 // What is wrong with the interface on screen now, one line each.
@@ -114,6 +148,8 @@ std::vector<std::string> InterfaceFaults(TestGame& t) {
         const float drawn = it.kind == eng::CanvasItem::Kind::Text && wide > it.rect.w ? it.fontSize * it.rect.w / wide : it.fontSize;
         if (drawn * on.cssPerUnit < eng::Canvas::kTextCss - 0.01f)
             out.push_back("the text \"" + it.text + "\" is too small to read");
+        if (const std::string fault = WrapFault(it.text, drawn, it.rect); !fault.empty())
+            out.push_back("the text \"" + it.text + "\" " + fault);
     }
     return out;
 }
@@ -134,6 +170,65 @@ std::vector<std::string> TableFaults(TestGame& t) {
                 break;
             }
     }
+    return out;
+}
+
+// The cards by finger: every card's tap area at least a finger's size; a tap just inside
+// each edge of it picks that card, or a card whose middle is nearer the point (never the
+// felt, never a farther card); between two neighbours of a hand whose areas meet, a tap
+// nearer one picks that one. Points where the ray hits something else (the deck, a plate,
+// another card's picture) are that thing's and are passed over.
+std::vector<std::string> CardTapFaults(TestGame& t) {
+    std::vector<std::string> out;
+    const eng::Camera* cam = eng::Camera::main();
+    if (!cam) return {"no camera"};
+    const float finger = eng::Canvas::kFingerCss * eng::Screen::pixelRatio();
+    std::vector<std::vector<eng::GameObject*>> hands{t.PC()->Cards};
+    for (const BotController* bot : t.GM()->BC) hands.push_back(bot->Cards);
+    auto areaOf = [&](const eng::GameObject* card) {
+        return eng::Physics::TapArea(*cam, *card->GetComponent<eng::BoxCollider>(), finger);
+    };
+    auto middle = [](const glm::vec4& a) { return glm::vec2((a.x + a.z) * 0.5f, (a.y + a.w) * 0.5f); };
+    auto holds = [](const glm::vec4& a, glm::vec2 p) { return p.x >= a.x && p.x <= a.z && p.y >= a.y && p.y <= a.w; };
+    auto elsewhere = [&](glm::vec2 p) { // the ray meets something that is not the felt
+        eng::RaycastHit direct;
+        return eng::Physics::Raycast(cam->ScreenPointToRay(p), direct) && !direct.collider->ground;
+    };
+    auto picked = [](glm::vec2 p) -> const eng::GameObject* {
+        eng::RaycastHit hit;
+        return table::PickAt(p, hit) ? hit.gameObject : nullptr;
+    };
+    auto at = [](glm::vec2 p) { return " at (" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)) + ")"; };
+    for (const auto& hand : hands)
+        for (size_t i = 0; i < hand.size(); ++i) {
+            const eng::GameObject* card = hand[i];
+            if (!card || !card->activeInHierarchy()) continue;
+            const glm::vec4 area = areaOf(card);
+            const glm::vec2 mid = middle(area);
+            if (std::min(area.z - area.x, area.w - area.y) < finger - 0.01f)
+                out.push_back(card->name + "'s tap area is smaller than a finger");
+            for (const glm::vec2 p : {glm::vec2(area.x + 1, mid.y), glm::vec2(area.z - 1, mid.y),
+                                      glm::vec2(mid.x, area.y + 1), glm::vec2(mid.x, area.w - 1)}) {
+                if (elsewhere(p)) continue;
+                const eng::GameObject* got = picked(p);
+                if (got == card) continue;
+                const bool nearer = got && got->GetComponent<eng::BoxCollider>()->fingerTarget &&
+                                    glm::distance(p, middle(areaOf(got))) < glm::distance(p, mid);
+                if (!nearer)
+                    out.push_back("a tap at the edge of " + card->name + "'s area" + at(p) + " picks " +
+                                  (got ? got->name : std::string("nothing")));
+            }
+            const eng::GameObject* next = i + 1 < hand.size() ? hand[i + 1] : nullptr;
+            if (!next || !next->activeInHierarchy()) continue;
+            const glm::vec4 nextArea = areaOf(next);
+            for (const auto& [share, want] : {std::pair{0.4f, card}, std::pair{0.6f, next}}) {
+                const glm::vec2 p = mid + (middle(nextArea) - mid) * share;
+                if (!holds(area, p) || !holds(nextArea, p) || elsewhere(p)) continue;
+                if (const eng::GameObject* got = picked(p); got != want)
+                    out.push_back("between " + card->name + " and " + next->name + at(p) + " the nearer " + want->name +
+                                  " is not picked but " + (got ? got->name : std::string("nothing")));
+            }
+        }
     return out;
 }
 
@@ -164,8 +259,12 @@ protected:
 
 TEST_P(ScreenLayout, TheMenuAndItsPanelsFitAFinger) {
     TestGame t;
+    // The house banner along the bottom, as the window shows it.
+    eng::ads::ScenePresenter presenter;
+    presenter.ShowBanners({{1, "banner", eng::ads::AdSize::Banner(), eng::ads::AdPosition::Bottom, true}});
     t.Frame();
     ASSERT_NE(t.FindButton("Play offline"), nullptr);
+    ASSERT_NE(eng::GameObject::Find(eng::ads::ScenePresenter::BannerName), nullptr);
     EXPECT_TRUE(Clear(InterfaceFaults(t), "the menu"));
     for (const char* open : {"Play offline", "Online"}) {
         t.PressButton(open);
@@ -184,8 +283,14 @@ TEST_P(ScreenLayout, BothTablesMidRoundThePauseAndTheScoresFit) {
         TestGame t;
         t.StartTable(players);
         t.DealAndWaitForHuman();
+        // Late in a match the totals run to three figures: the status line at its longest.
+        GameInfo* info = GameInfo::Find();
+        ASSERT_NE(info, nullptr);
+        info->RoundOneScore.assign(players, "148");
+        info->Round = 1;
         const std::string table = std::to_string(players) + "-player table";
         EXPECT_TRUE(Clear(TableFaults(t), table + ", the human's turn"));
+        EXPECT_TRUE(Clear(CardTapFaults(t), table + ", the cards by finger"));
         // The basra prompt, as it shows when the human taps a card at the start of a turn.
         t.PC()->BasraMassege->SetActive(true);
         t.Frame();
