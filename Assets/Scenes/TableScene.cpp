@@ -35,7 +35,9 @@ using kit::Make;
 
 const eng::Color kFelt{0.07f, 0.36f, 0.22f, 1.0f};
 const eng::Color kSignGreen{0.2f, 0.95f, 0.35f, 1.0f};
-const eng::Color kRoom{0.16f, 0.12f, 0.10f, 1.0f}; // the room round the table, in lamplight
+// The room round the table: lamplit behind the table's far side, dark in the corners.
+const eng::Color kRoom{0.30f, 0.22f, 0.16f, 1.0f};
+const eng::Color kRoomCorners{0.05f, 0.035f, 0.03f, 1.0f};
 const eng::Color kWood{0.40f, 0.22f, 0.10f, 1.0f};
 const eng::Color kWoodTop{0.56f, 0.33f, 0.16f, 1.0f};
 // Each seat's avatar colour: the human's, then the bots' in turn order.
@@ -152,7 +154,10 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
     upright.position = L.portraitCamera;
     upright.euler = L.portraitCameraEuler;
     upright.fieldOfView = L.portraitCameraFov;
-    kit::AddCamera(s, wide, upright)->GetComponent<eng::Camera>()->backgroundColor = kRoom;
+    auto* camera = kit::AddCamera(s, wide, upright)->GetComponent<eng::Camera>();
+    camera->backgroundColor = kRoom;
+    camera->backgroundEdge = kRoomCorners;
+    camera->backgroundGlow = {0.5f, 0.2f};
     // The menu's "Learn to play": the tutorial starts before the table deals.
     Tutorial* tutorial = !twin && players == 2 && Tutorial::Pending() ? kit::AddTutorial(s) : nullptr;
 
