@@ -78,7 +78,9 @@ struct WorldPass {
         return glm::dot(n, f.eye - centre) > 0.0f;
     }
 
-    static bool Pictured(const BoxFace& face) { return face.pattern || !face.text.empty() || !face.note.empty() || !face.sign.empty(); }
+    static bool Pictured(const BoxFace& face) {
+        return face.pattern || face.avatar > 0 || !face.text.empty() || !face.note.empty() || !face.sign.empty();
+    }
 
     // The face's picture at about the size it shows: its long side the power of two at or
     // above its long side on the screen (64 to 512 pixels), the other side in proportion.
