@@ -32,7 +32,9 @@ const fast3g = process.argv.includes("--fast3g");
 // --startup: only the first and the repeat visit's menu are timed (as with --fast3g), at full speed.
 const startupOnly = fast3g || process.argv.includes("--startup");
 // --failures: only the page's failures (its data cut short or missing), each in a tab of its own.
+// --keyboard: only the name field typed by a soft keyboard.
 const failuresOnly = process.argv.includes("--failures");
+const keyboardOnly = process.argv.includes("--keyboard");
 if (!buildDir || !outDir) {
   console.error("browser_test: usage: node web/test/browser_test.mjs BUILD_DIR ARTIFACT_DIR [--match] [--bench] [--portrait]");
   process.exit(2);
@@ -83,6 +85,7 @@ class GamePage {
     this.waiters = [];
     this.scene = "";
     this.buttons = new Map(); // label -> {x, y}
+    this.field = null; // the text field on screen: {x, y, text}
     this.objects = new Map(); // path -> {x, y} while shown
     page.on((method, p) => {
       if (method === "Runtime.consoleAPICalled") {
@@ -107,9 +110,12 @@ class GamePage {
     if ((m = /^ui-scene (.*)$/.exec(text))) {
       this.scene = m[1];
       this.buttons.clear();
+      this.field = null;
     } else if ((m = /^ui-button (-?\d+) (-?\d+) (.+)$/.exec(text))) {
       // Tapped at its centre, which must be on the screen (see tap).
       this.buttons.set(m[3], { x: +m[1], y: +m[2] });
+    } else if ((m = /^ui-field (-?\d+) (-?\d+) (.*)$/.exec(text))) {
+      this.field = { x: +m[1], y: +m[2], text: m[3] };
     } else if ((m = /^object (\S+) shown (\d+) (\d+)$/.exec(text))) {
       this.objects.set(m[1], { x: +m[2], y: +m[3] });
     } else if ((m = /^object (\S+) hidden$/.exec(text))) {
@@ -406,6 +412,41 @@ async function brokenData({ name, data, says }) {
   }
 }
 
+// The room name field by a phone's soft keyboard: a tap on the field puts the focus in the
+// page's hidden input within the tap (a phone's browser shows its keyboard only then), and
+// what the keyboard sends there shows in the game's field: its text as it arrives
+// (Input.insertText), Backspace as a key, a letter beyond ASCII; Enter closes the keyboard and
+// the field lets go (a later tap elsewhere brings no keyboard back).
+async function softKeyboard(url) {
+  const page = await openPage(url, { fresh: true });
+  await page.tap(await page.button("Online", 120));
+  await page.until(() => page.field, "room name field", 20);
+  await page.tap(page.field);
+  await pageHolds(page, `document.activeElement === document.getElementById("keys")`,
+    "focus in the page's hidden input after a tap on the name field", 5);
+  const key = async (k, code, vk) => {
+    for (const type of ["rawKeyDown", "keyUp"])
+      await page.page.send("Input.dispatchKeyEvent", { type, key: k, code, windowsVirtualKeyCode: vk });
+  };
+  const shows = (text) => page.until(() => page.field && page.field.text === text, `"${text}" in the name field`, 10);
+  for (let n = page.field.text.length; n > 0; --n) await key("Backspace", "Backspace", 8);
+  await shows("");
+  await page.page.send("Input.insertText", { text: "Zoë 7" });
+  await shows("Zoë 7");
+  await key("Backspace", "Backspace", 8);
+  await shows("Zoë ");
+  await page.page.send("Input.insertText", { text: "B" });
+  await shows("Zoë B");
+  await key("Enter", "Enter", 13);
+  await pageHolds(page, `document.activeElement !== document.getElementById("keys")`, "keyboard closed by Enter", 5);
+  await pageHolds(page, "!Module.keyboard.wanted", "name field letting go when the keyboard closed", 5);
+  await sleep(300);
+  await page.screenshot("name-field.png");
+  if (page.field.text !== "Zoë B") fail(`after Enter the name field shows "${page.field.text}"`);
+  if (page.errors.length) fail(`the page showed errors:\n  ${page.errors.join("\n  ")}`);
+  console.log("browser_test: the name field took a soft keyboard's typing through the page's hidden input");
+}
+
 // What goes wrong around the game, each in a tab of its own.
 async function pageFailures() {
   for (const broken of kBrokenData) await brokenData(broken);
@@ -419,8 +460,9 @@ async function main() {
   const base = await startServer();
   // A phone's rule for sound: nothing plays before the page is touched.
   browser = await Browser.launch({ executable: exe, extraArgs: ["--autoplay-policy=document-user-activation-required"] });
-  if (failuresOnly) {
-    await pageFailures();
+  if (failuresOnly || keyboardOnly) {
+    if (keyboardOnly) await softKeyboard(`${base}?arg=--print-ui`);
+    if (failuresOnly) await pageFailures();
     return;
   }
 
@@ -493,6 +535,7 @@ async function main() {
   if (wantMatch) await playMatch(page);
   if (wantBench) await bareBench(base);
   if (wantBench) await repeatVisit(url);
+  if (!wantBench) await softKeyboard(url);
   if (!wantBench) await pageFailures();
   if (!wantBench) await offline(page, url);
   writeFileSync(join(outDir, "console.log"), page.lines.map((l) => l.text).join("\n") + "\n");
