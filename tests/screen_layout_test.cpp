@@ -12,6 +12,7 @@
 #include "MatchResult.h"
 #include "PauseMenu.h"
 #include "ScreenShapes.h"
+#include "TableLayout.h"
 #include "TablePlumbing.h"
 #include "TestGame.h"
 #include "platform/ads/Presenter.h"
@@ -315,9 +316,10 @@ TEST_P(ScreenLayout, BothTablesMidRoundThePauseAndTheScoresFit) {
 }
 
 // Turning the phone mid-round keeps the round as it is (the hands, whose turn, the drawn card)
-// and changes the view: the camera of the new shape, the interface laid out for it. The table
-// stays the one the round was dealt on, so the new shape's camera must show that table whole:
-// every hand, the seat labels, the deck and the pile inside the screen.
+// and changes the view: the camera of the new shape, the interface laid out for it. Until the
+// next quiet moment (below) the table is the one the round was dealt on, so the new shape's
+// camera must show that table whole: every hand, the seat labels, the deck and the pile inside
+// the screen.
 TEST(ScreenTurn, TurningThePhoneMidRoundKeepsTheRoundAndShowsTheWholeTable) {
     struct Restore {
         ~Restore() {
@@ -365,6 +367,74 @@ TEST(ScreenTurn, TurningThePhoneMidRoundKeepsTheRoundAndShowsTheWholeTable) {
             EXPECT_EQ(hands(), before);
             EXPECT_EQ(cam->transform().position(), first) << "and back";
             EXPECT_TRUE(Clear(TableFaults(t), table + ", turned back"));
+        }
+}
+
+// At the first quiet moment after the turn (the human's turn open, nothing on its way), the
+// round goes on at the table made for the new shape: every piece where that table has it, each
+// card with its marker, the hands as they were; the turn plays on there, and turning back lays
+// the table out as it was dealt.
+TEST(ScreenTurn, AtTheOpenTurnTheRoundMovesToTheNewShapesTable) {
+    struct Restore {
+        ~Restore() {
+            eng::Screen::SetSize(1280, 720);
+            eng::Screen::SetPixelRatio(1.0f);
+        }
+    } restore;
+    const glm::ivec2 sideways{2532, 1170}, upright{1170, 2532};
+    for (int players : {2, 4})
+        for (bool dealtUpright : {false, true}) {
+            const glm::ivec2 dealt = dealtUpright ? upright : sideways;
+            const glm::ivec2 turned = dealtUpright ? sideways : upright;
+            SCOPED_TRACE(std::to_string(players) + "-player table dealt " + (dealtUpright ? "upright" : "sideways"));
+            eng::Screen::SetSize(dealt.x, dealt.y);
+            eng::Screen::SetPixelRatio(3.0f);
+            TestGame t;
+            t.StartTable(players);
+            t.DealAndWaitForHuman();
+            auto hands = [&t] {
+                std::vector<std::vector<int>> all{TestGame::Ids(t.PC()->Cards)};
+                for (const BotController* b : t.GM()->BC) all.push_back(TestGame::Ids(b->Cards));
+                return all;
+            };
+            // Every card of a hand inside the hand's volume of `plan`; the deck where it has it.
+            auto laidOutAs = [&t](const layout::Plan& plan) -> ::testing::AssertionResult {
+                auto inside = [](const eng::GameObject* c, const layout::Seat& seat) {
+                    const glm::vec3 p = c->transform.position(), d = glm::abs(p - seat.volumeCenter);
+                    return d.x <= 0.5f * seat.volumeSize.x && d.z <= 0.5f * seat.volumeSize.z;
+                };
+                for (const eng::GameObject* c : t.PC()->Cards)
+                    if (c && !inside(c, plan.human)) return ::testing::AssertionFailure() << "a card of yours is off the row";
+                for (size_t b = 0; b < t.GM()->BC.size(); ++b)
+                    for (const eng::GameObject* c : t.GM()->BC[b]->Cards)
+                        if (c && !inside(c, plan.bots[b])) return ::testing::AssertionFailure() << "a card of Bot " << b + 1 << " is off its row";
+                if (glm::length(t.GM()->InLand->transform.position() - plan.deck) > 1e-4f)
+                    return ::testing::AssertionFailure() << "the deck is not where the table has it";
+                return ::testing::AssertionSuccess();
+            };
+            const auto before = hands();
+            ASSERT_TRUE(laidOutAs(layout::For(players, dealtUpright)));
+
+            eng::Screen::SetSize(turned.x, turned.y);
+            t.Run(0.5);
+            EXPECT_EQ(hands(), before);
+            EXPECT_TRUE(laidOutAs(layout::For(players, !dealtUpright)));
+            EXPECT_TRUE(Clear(TableFaults(t), "laid out for the new shape"));
+
+            // The turn plays on at the new table: draw, pass, and the bots' turns come round.
+            t.Tap(t.GM()->InLand);
+            ASSERT_TRUE(t.RunUntil([&t] { return t.PC()->PassCard->activeInHierarchy(); }, 5.0));
+            t.Tap(t.PC()->PassCard);
+            ASSERT_TRUE(t.RunUntil([&t] { return !t.PC()->CanPlay; }, 5.0));
+            ASSERT_TRUE(t.RunUntil([&t] { return t.PC()->CanPlay; }, 60.0)) << "the turn came round again";
+            for (const auto& hand : hands()) EXPECT_EQ(hand.size(), 4u) << "a discarded card keeps a hand at four";
+            EXPECT_TRUE(laidOutAs(layout::For(players, !dealtUpright)));
+            EXPECT_TRUE(Clear(TableFaults(t), "the next turn at the new table"));
+
+            eng::Screen::SetSize(dealt.x, dealt.y);
+            t.Run(0.5);
+            EXPECT_TRUE(laidOutAs(layout::For(players, dealtUpright))) << "turned back";
+            EXPECT_TRUE(Clear(TableFaults(t), "turned back"));
         }
 }
 

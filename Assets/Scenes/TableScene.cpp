@@ -18,6 +18,7 @@
 #include "HandMarks.h"
 #include "TableHint.h"
 #include "TableStatus.h"
+#include "TableTurn.h"
 #include "TableLayout.h"
 #include "Tutorial.h"
 #include "TutorialScene.h"
@@ -34,7 +35,9 @@ using kit::Make;
 
 const eng::Color kFelt{0.07f, 0.36f, 0.22f, 1.0f};
 const eng::Color kSignGreen{0.2f, 0.95f, 0.35f, 1.0f};
-const eng::Color kRoom{0.16f, 0.12f, 0.10f, 1.0f}; // the room round the table, in lamplight
+// The room round the table: lamplit behind the table's far side, dark in the corners.
+const eng::Color kRoom{0.30f, 0.22f, 0.16f, 1.0f};
+const eng::Color kRoomCorners{0.05f, 0.035f, 0.03f, 1.0f};
 const eng::Color kWood{0.40f, 0.22f, 0.10f, 1.0f};
 const eng::Color kWoodTop{0.56f, 0.33f, 0.16f, 1.0f};
 // Each seat's avatar colour: the human's, then the bots' in turn order.
@@ -136,9 +139,10 @@ eng::TextMesh* ScoreLabel(eng::Scene& s, const std::string& name, const glm::vec
     return t;
 }
 
-void BuildTable(eng::Scene& s, int players) {
-    // The table is laid out for the screen it is dealt on.
-    const layout::Plan& L = layout::For(players, eng::Screen::portrait());
+// `twin`: the pieces only, for TableTurn to take their places from (no tutorial, no turn).
+void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
+    // The table is laid out for the screen it is dealt on (and again when it turns).
+    const layout::Plan& L = layout::For(players, portrait);
     const kit::Sounds& snd = kit::GameSounds();
 
     ScreenShapeCamera::View wide, upright;
@@ -150,9 +154,12 @@ void BuildTable(eng::Scene& s, int players) {
     upright.position = L.portraitCamera;
     upright.euler = L.portraitCameraEuler;
     upright.fieldOfView = L.portraitCameraFov;
-    kit::AddCamera(s, wide, upright)->GetComponent<eng::Camera>()->backgroundColor = kRoom;
+    auto* camera = kit::AddCamera(s, wide, upright)->GetComponent<eng::Camera>();
+    camera->backgroundColor = kRoom;
+    camera->backgroundEdge = kRoomCorners;
+    camera->backgroundGlow = {0.5f, 0.2f};
     // The menu's "Learn to play": the tutorial starts before the table deals.
-    Tutorial* tutorial = players == 2 && Tutorial::Pending() ? kit::AddTutorial(s) : nullptr;
+    Tutorial* tutorial = !twin && players == 2 && Tutorial::Pending() ? kit::AddTutorial(s) : nullptr;
 
     // The felt: tapping it puts a picked pile card back.
     GameObject* felt = Make(s, "Table", L.felt);
@@ -363,8 +370,9 @@ void BuildTable(eng::Scene& s, int players) {
     history->Strip = kit::AddButton(s, "HistoryStrip", {860, 54, 412, 40}, "Moves: none yet",
                                     [history] { history->Toggle(); });
     history->Strip->fontSize = 17.0f;
-    // It holds to the top-right corner; upright, under the caption across the width.
-    history->Strip->Place(history->Strip->rect, Anchor::TopRight, {16, 130, 688, 56}, Anchor::Top);
+    // It holds to the top-right corner; upright, under the caption across the width, as tall
+    // as a finger on a phone (it would grow into the caption otherwise).
+    history->Strip->Place(history->Strip->rect, Anchor::TopRight, {16, 124, 688, 84}, Anchor::Top);
     history->Strip->color = {0.16f, 0.2f, 0.27f, 0.95f};
     eng::Panel* list = kit::AddPanel(s, "HistoryList", {840, 98, 432, 154});
     list->color = {0.08f, 0.1f, 0.14f, 0.88f};
@@ -398,9 +406,17 @@ void BuildTable(eng::Scene& s, int players) {
     if (tutorial) kit::AddTutorialPanels(s, tutorial);
     // Last, so that it lies over everything: the pause panel (Esc, the back key).
     kit::AddPauseMenu(s);
+    if (twin) return;
+
+    // Turned mid-round, the table is laid out again for the new shape.
+    auto* turn = Settled(s.CreateObject("TableTurn"))->AddComponent<TableTurn>();
+    turn->players = players;
+    turn->portrait = portrait;
+    turn->PC = pc;
+    turn->Build = [players](eng::Scene& into, bool upright) { BuildTable(into, players, upright, true); };
 }
 
 } // namespace
 
-void BuildGameLevel(eng::Scene& s) { BuildTable(s, 4); }
-void BuildGameLevel2(eng::Scene& s) { BuildTable(s, 2); }
+void BuildGameLevel(eng::Scene& s) { BuildTable(s, 4, eng::Screen::portrait()); }
+void BuildGameLevel2(eng::Scene& s) { BuildTable(s, 2, eng::Screen::portrait()); }
