@@ -59,7 +59,8 @@ struct GlRenderer::Impl {
         const GLsizei vh = static_cast<GLsizei>(std::lround(vp.w));
         const bool drawn = built && list.camera;
         const bool bars = !drawn || vx > 0 || vy > 0 || vw < list.screenW || vh < list.screenH;
-        glEnable(GL_SCISSOR_TEST);
+        shaders.Enable(GL_SCISSOR_TEST, true);
+        shaders.DepthMask(true); // (the clears below clear the depth only where it is written)
         glClearDepthf(1.0f);
         if (bars) {
             // The bars: the whole window black (one clear of the whole window when there are none).
@@ -75,13 +76,11 @@ struct GlRenderer::Impl {
         glClearColor(list.clear.x, list.clear.y, list.clear.z, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-        shaders.Reset();
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         if (list.world && (!list.boxes.empty() || !list.sprites.empty() || !list.texts.empty())) gl::DrawWorld(frame);
         gl::DrawCanvas(frame);
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_BLEND);
-        glBindVertexArray(0);
+        shaders.Enable(GL_SCISSOR_TEST, false);
+        shaders.Enable(GL_BLEND, false);
     }
 };
 
@@ -137,6 +136,7 @@ void GlRenderer::Draw(const DrawList& list) {
     const float W = static_cast<float>(list.screenW), H = static_cast<float>(list.screenH);
     m.last = {};
     m.last.share = 1.0f;
+    m.shaders.Reset(); // the state is then kept track of across the frame's passes
 
     // The layer pays where there is a table: a canvas alone costs little to draw whole.
     const bool table = ok() && list.camera && list.world && !list.boxes.empty();
