@@ -115,9 +115,15 @@ void GlRenderer::Invalidate() {
     impl_->layer.Forget();
     impl_->probed = false;
 }
-void GlRenderer::ContextLost() {
-    impl_->layer.Drop();
-    impl_->probed = false;
+bool GlRenderer::ContextLost() {
+    Impl& m = *impl_;
+    m.layer.Drop();
+    m.textures.Drop();
+    m.shaders.Drop();
+    m.built = m.shaders.Build();
+    m.layerBroken = false;
+    m.probed = false;
+    return m.built;
 }
 void GlRenderer::KeepInLayerOnly(bool on) {
     impl_->offscreenOnly = on;
