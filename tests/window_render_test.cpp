@@ -219,6 +219,45 @@ TEST(WindowRender, BarsViewportFacesAndHighlightsLandWhereTheCameraShowsThem) {
     EXPECT_TRUE(r.r > 200 && r.g < 60 && r.b < 60) << r.r << "," << r.g << "," << r.b;
 }
 
+// A lit background: the camera's colour under its light (a quarter across the viewport, a
+// third down), darkening toward every corner, all the way to the edge colour at the farthest;
+// the bars stay black. (A light placed from the wrong end, or the fall-off measured in the
+// wrong units, moves the bright spot or stops the fade short of the corner.)
+TEST(WindowRender, ALitBackgroundIsBrightUnderItsLightAndDarkensToTheFarthestCorner) {
+    const eng::Color edge{0.02f, 0.04f, 0.06f, 1.0f};
+    Picture p([&](eng::Scene& s) {
+        AddTopCamera(s);
+        auto* c = eng::GameObject::Find("Main Camera")->GetComponent<eng::Camera>();
+        c->backgroundEdge = edge;
+        c->backgroundGlow = {0.25f, 0.33f};
+    });
+    if (!p.skipReason.empty()) GTEST_SKIP() << p.skipReason;
+    p.Draw();
+    const int h = kViewBottom - kViewTop;
+    const glm::ivec2 light{Picture::W / 4, kViewTop + h / 3}, corner{Picture::W - 1, kViewBottom - 1};
+    const Rgb under = p.At(light.x, light.y), far = p.At(corner.x, corner.y);
+    EXPECT_NEAR(under.r, 51, 2);
+    EXPECT_NEAR(under.g, 77, 2);
+    EXPECT_NEAR(under.b, 102, 2);
+    EXPECT_NEAR(far.r, 5, 2);
+    EXPECT_NEAR(far.g, 10, 2);
+    EXPECT_NEAR(far.b, 15, 2);
+    // Darker at every step from the light toward that corner, and darker too in the others.
+    int last = under.b;
+    for (int i = 2; i <= 5; ++i) { // (flat just round the light)
+        const glm::ivec2 at = light + (corner - light) * i / 8;
+        const int blue = p.At(at.x, at.y).b;
+        EXPECT_LT(blue, last) << "step " << i;
+        last = blue;
+    }
+    EXPECT_LT(p.At(0, kViewTop).b, under.b - 10);
+    EXPECT_LT(p.At(0, kViewBottom - 1).b, under.b - 10);
+    for (int y : {2, kViewTop - 1, kViewBottom, 477}) {
+        const Rgb c = p.At(light.x, y);
+        EXPECT_TRUE(c.r == 0 && c.g == 0 && c.b == 0) << "bar pixel at y " << y;
+    }
+}
+
 // Depth on a table: a piece casts a soft shadow on the ground (the box far wider than the
 // rest), shifted away from the light (which comes from the right and from the viewer's side,
 // so the shadow falls up and to the left in this top view), and its pictured face has rounded
@@ -226,6 +265,10 @@ TEST(WindowRender, BarsViewportFacesAndHighlightsLandWhereTheCameraShowsThem) {
 TEST(WindowRender, PiecesCastShadowsOnTheGroundAndHaveRoundedCorners) {
     Picture p([](eng::Scene& s) {
         AddTopCamera(s);
+        // A lit background round the ground, which leaves it in sight at the sides.
+        auto* c = eng::GameObject::Find("Main Camera")->GetComponent<eng::Camera>();
+        c->backgroundEdge = {0.05f, 0.04f, 0.03f, 1.0f};
+        c->backgroundGlow = {0.4f, 0.3f};
         eng::GameObject* ground = s.CreateObject("Ground");
         ground->transform.localPosition = {0.0f, -0.1f, 0.0f};
         auto* m = ground->AddComponent<eng::MeshRenderer>();
@@ -311,12 +354,17 @@ TEST(WindowRender, WhereTheWindowCutsTheViewportTheInterfaceStaysWhole) {
 
 // The table's layer: a frame drawn from it (only what changed drawn again) is the frame drawn
 // whole, within two steps of rounding, through a run of changes: nothing, a card gliding, a card
-// lifted with its shadow over another, a label and a button changing, the window resized, the
-// layer's picture lost (an expose), the context lost and another one made (every GL name of
-// the old one meaningless in it), the camera's viewport changed.
+// lifted with its shadow over another, then off the ground over the lit background, a label
+// and a button changing, the window resized, the layer's picture lost (an expose), the context
+// lost and another one made (every GL name of the old one meaningless in it), the camera's
+// viewport changed.
 TEST(WindowRender, TheCachedTableIsTheTableDrawnWhole) {
     Picture p([](eng::Scene& s) {
         AddTopCamera(s);
+        // A lit background round the ground, which leaves it in sight at the sides.
+        auto* c = eng::GameObject::Find("Main Camera")->GetComponent<eng::Camera>();
+        c->backgroundEdge = {0.05f, 0.04f, 0.03f, 1.0f};
+        c->backgroundGlow = {0.4f, 0.3f};
         eng::GameObject* ground = s.CreateObject("Ground");
         ground->transform.localPosition = {0.0f, -0.1f, 0.0f};
         auto* m = ground->AddComponent<eng::MeshRenderer>();
@@ -375,6 +423,8 @@ TEST(WindowRender, TheCachedTableIsTheTableDrawnWhole) {
         {"a card glides", [&] { find("Mover")->transform.localPosition += glm::vec3(0.35f, 0.0f, 0.1f); }, Kind::Partial},
         {"it glides on, lifted over the still card", [&] { find("Mover")->transform.localPosition = {0.6f, 0.9f, 0.3f}; },
          Kind::Partial},
+        {"it glides off the ground, over the lit background",
+         [&] { find("Mover")->transform.localPosition = {-6.3f, 0.02f, -1.5f}; }, Kind::Partial},
         {"a label and a button change",
          [&] {
              auto* label = find("Label")->GetComponent<eng::Label>();

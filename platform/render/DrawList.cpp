@@ -241,6 +241,7 @@ void FoldBackdrops(DrawList& list) {
         if (!Backdrop(it, list.canvasSize) || !(emptyWorld || !list.world || it.color.w >= 1.0f)) break;
         const float a = std::clamp(it.color.w, 0.0f, 1.0f);
         list.clear = Color(glm::mix(glm::vec3(list.clear), glm::vec3(it.color), a), 1.0f);
+        if (list.clearEdge.w > 0.0f) list.clearEdge = Color(glm::mix(glm::vec3(list.clearEdge), glm::vec3(it.color), a), 1.0f);
         // The canvas covers the bars too.
         list.bars = Color(glm::mix(glm::vec3(list.bars), glm::vec3(it.color), a), 1.0f);
         if (a >= 1.0f) list.world = false;
@@ -274,6 +275,10 @@ DrawList CollectDrawList() {
     list.canvasSize = place.size;
     list.shown = place.shown;
     list.clear = Color(glm::vec3(cam->backgroundColor), 1.0f);
+    if (cam->backgroundEdge.w > 0.0f) {
+        list.clearEdge = Color(glm::vec3(cam->backgroundEdge), 1.0f);
+        list.glow = cam->backgroundGlow;
+    }
     list.view = cam->ViewMatrix();
     list.projection = cam->ProjectionMatrix();
     Scene* scenes[2] = {e->activeScene(), &e->persistentScene()};

@@ -6,7 +6,7 @@
 // The list, in drawing order:
 //   - the bars (the window outside the main camera's viewport) `bars`, black unless a backdrop
 //     folds in, the viewport cleared to `clear`: the camera's background, with any interface
-//     backdrop folded in (see below);
+//     backdrop folded in (see below), lit from `glow` toward `clearEdge` when that is set;
 //   - the world, when `world` is set: the opaque boxes; soft shadows on the ground (a box far
 //     wider than any other) under every other box; then sprites, 3D text and see-through boxes far to near;
 //   - the interface on the canvas of `canvasSize` at `canvasRect` (Canvas::Place: the screen
@@ -80,6 +80,10 @@ struct DrawList {
     glm::vec2 canvasSize{1280, 720};  // its size in canvas pixels
     glm::vec4 shown{0, 0, 1, 1};      // what a backdrop covers: the whole screen
     Color clear{0, 0, 0, 1};
+    // The camera's lit background (Camera::backgroundEdge): `clear` at `glow` (viewport
+    // fractions from the top left) darkening to `clearEdge` toward the corners; alpha 0: flat.
+    Color clearEdge{0.0f};
+    glm::vec2 glow{0.5f, 0.5f};
     Color bars{0, 0, 0, 1};           // the window outside the viewport
     glm::mat4 view{1.0f}, projection{1.0f};
 

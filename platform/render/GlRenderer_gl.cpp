@@ -11,6 +11,7 @@
 #include "GlText.h"
 #include "GlTextures.h"
 #include "GlLayer.h"
+#include "GlBackdrop.h"
 #include "platform/render/DrawList.h"
 
 namespace eng {
@@ -76,6 +77,7 @@ struct GlRenderer::Impl {
         glClearColor(list.clear.x, list.clear.y, list.clear.z, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+        gl::DrawBackdrop(frame);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         if (list.world && (!list.boxes.empty() || !list.sprites.empty() || !list.texts.empty())) gl::DrawWorld(frame);
         gl::DrawCanvas(frame);

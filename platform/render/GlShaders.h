@@ -16,7 +16,8 @@
 //   Shadow soft-edged dark rectangles on the ground (their corners rounded by the blur), one under every piece, all in one
 //          draw (see DrawShadows);
 //   Flat   one colour, nothing else;
-//   Copy   a picture over the whole viewport as it is (the table's layer to the window).
+//   Copy   a picture over the whole viewport as it is (the table's layer to the window);
+//   Backdrop the lit background over the viewport (GlBackdrop.h).
 // Each program is compiled the first time it is used, so the menu's first frame builds only
 // the menu's few.
 #include <GLES3/gl3.h>
@@ -30,7 +31,7 @@
 
 namespace eng::gl {
 
-enum class Kind { Lit, Ground, Face, Fringe, Tint, Shape, Shadow, Flat, Copy, Count };
+enum class Kind { Lit, Ground, Face, Fringe, Tint, Shape, Shadow, Flat, Copy, Backdrop, Count };
 
 struct Program {
     GLuint id = 0;

@@ -1,4 +1,5 @@
 #include "GlShaders.h"
+#include "GlBackdrop.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -287,6 +288,7 @@ Source SourceOf(Kind k) {
     case Kind::Shadow: return {kShadowVertex, kShadowFragment};
     case Kind::Fringe: return {kFringeVertex, kFringeFragment, nullptr, kLighting};
     case Kind::Copy: return {kCopyVertex, kCopyFragment};
+    case Kind::Backdrop: return {kBackdropVertex, kBackdropFragment};
     default: return {kPlainVertex, kFlatFragment};
     }
 }
@@ -301,6 +303,7 @@ const char* NameOf(Kind k) {
     case Kind::Shadow: return "shadow";
     case Kind::Fringe: return "fringe";
     case Kind::Copy: return "copy";
+    case Kind::Backdrop: return "backdrop";
     default: return "flat";
     }
 }

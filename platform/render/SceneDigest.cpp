@@ -107,6 +107,8 @@ uint64_t FrameDigest(const DrawList& l) {
     d.Add(l.canvasSize);
     d.Add(l.bars);
     d.Add(l.clear);
+    d.Add(l.clearEdge);
+    d.Add(l.glow);
     d.Add(l.view);
     d.Add(l.projection);
     d.Add(l.world);

@@ -23,6 +23,12 @@ public:
     float farClipPlane = 200.0f;
     Rect rect;
     glm::vec4 backgroundColor{0.05f, 0.05f, 0.07f, 1.0f};
+    // A background lit softly rather than flat: `backgroundColor` where the light falls, at
+    // `backgroundGlow` (viewport fractions from the top left), darkening to `backgroundEdge`
+    // a corner's distance from it (from the viewport's middle: half its diagonal), and beyond.
+    // An edge with alpha 0 (the default) leaves it flat.
+    glm::vec4 backgroundEdge{0.0f};
+    glm::vec2 backgroundGlow{0.5f, 0.5f};
 
     // The camera whose object is tagged "MainCamera", else the first active camera.
     static Camera* main();
