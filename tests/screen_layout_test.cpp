@@ -6,11 +6,17 @@
 // interface cover each other, and at the table no label covers a card or another label and
 // nothing of the table leaves the screen.
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 
+#include "MatchResult.h"
 #include "PauseMenu.h"
 #include "ScreenShapes.h"
+#include "TableLayout.h"
+#include "TablePlumbing.h"
 #include "TestGame.h"
+#include "platform/ads/Presenter.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/DrawList.h"
 #include "platform/screen/Screen.h"
 #include "platform/ui/UI.h"
@@ -31,6 +37,7 @@ const ScreenCase kScreens[] = {
     {"phone upright 1080x2340", 1080, 2340, 2.75f, {}},
     {"tablet 1024x768 at 2x", 2048, 1536, 2.0f, {}},
     {"window 800x450", 800, 450, 1.0f, {}},
+    {"window 1280x720", 1280, 720, 1.0f, {}},
 };
 
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
@@ -70,6 +77,34 @@ const eng::GameObject* LayerOf(const eng::UIElement* e) {
 bool IsDecoration(const eng::UIElement* e) {
     const auto* p = dynamic_cast<const eng::Panel*>(e);
     return p && !p->raycastTarget && p->gameObject->childCount() == 0 && !p->gameObject->parent();
+}
+
+// What is wrong with a text as it is drawn in its rect (its lines as wrapped, a line about
+// 1.17 of the size tall, as DejaVu's line skip), or "": a wrap into more lines than the rect
+// holds (one line may reach a little past a tight rect; a second one lands outside), or a
+// line that ends in a seat's name (or its first word) with its number on the next line.
+std::string WrapFault(const std::string& drawnText, float size, const eng::CanvasRect& r) {
+    std::vector<std::string> lines{""};
+    for (size_t i = 0; i < drawnText.size(); ++i) {
+        if (drawnText[i] == '\n') lines.emplace_back();
+        else if (drawnText.compare(i, 2, "\u00a0") == 0) lines.back() += ' ', ++i; // a no-break space reads as one
+        else lines.back() += drawnText[i];
+    }
+    if (lines.size() > 1 && static_cast<float>(lines.size()) * size * 1.17f > r.h + 1.0f)
+        return "takes " + std::to_string(lines.size()) + " lines, more than its rect holds";
+    auto endsWith = [](const std::string& line, const std::string& tail) {
+        return line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0 &&
+               (line.size() == tail.size() || line[line.size() - tail.size() - 1] == ' ');
+    };
+    for (size_t k = 0; k + 1 < lines.size(); ++k) {
+        if (lines[k + 1].empty() || !std::isdigit(static_cast<unsigned char>(lines[k + 1][0]))) continue;
+        for (int seat = 0; seat < 4; ++seat) {
+            const std::string name = match::SeatName(seat);
+            if (endsWith(lines[k], name) || endsWith(lines[k], name.substr(0, name.find(' '))))
+                return "breaks \"" + name + "\" from what follows it";
+        }
+    }
+    return "";
 }
 
 // What is wrong with the interface on screen now, one line each.
@@ -113,6 +148,8 @@ std::vector<std::string> InterfaceFaults(TestGame& t) {
         const float drawn = it.kind == eng::CanvasItem::Kind::Text && wide > it.rect.w ? it.fontSize * it.rect.w / wide : it.fontSize;
         if (drawn * on.cssPerUnit < eng::Canvas::kTextCss - 0.01f)
             out.push_back("the text \"" + it.text + "\" is too small to read");
+        if (const std::string fault = WrapFault(it.text, drawn, it.rect); !fault.empty())
+            out.push_back("the text \"" + it.text + "\" " + fault);
     }
     return out;
 }
@@ -133,6 +170,65 @@ std::vector<std::string> TableFaults(TestGame& t) {
                 break;
             }
     }
+    return out;
+}
+
+// The cards by finger: every card's tap area at least a finger's size; a tap just inside
+// each edge of it picks that card, or a card whose middle is nearer the point (never the
+// felt, never a farther card); between two neighbours of a hand whose areas meet, a tap
+// nearer one picks that one. Points where the ray hits something else (the deck, a plate,
+// another card's picture) are that thing's and are passed over.
+std::vector<std::string> CardTapFaults(TestGame& t) {
+    std::vector<std::string> out;
+    const eng::Camera* cam = eng::Camera::main();
+    if (!cam) return {"no camera"};
+    const float finger = eng::Canvas::kFingerCss * eng::Screen::pixelRatio();
+    std::vector<std::vector<eng::GameObject*>> hands{t.PC()->Cards};
+    for (const BotController* bot : t.GM()->BC) hands.push_back(bot->Cards);
+    auto areaOf = [&](const eng::GameObject* card) {
+        return eng::Physics::TapArea(*cam, *card->GetComponent<eng::BoxCollider>(), finger);
+    };
+    auto middle = [](const glm::vec4& a) { return glm::vec2((a.x + a.z) * 0.5f, (a.y + a.w) * 0.5f); };
+    auto holds = [](const glm::vec4& a, glm::vec2 p) { return p.x >= a.x && p.x <= a.z && p.y >= a.y && p.y <= a.w; };
+    auto elsewhere = [&](glm::vec2 p) { // the ray meets something that is not the felt
+        eng::RaycastHit direct;
+        return eng::Physics::Raycast(cam->ScreenPointToRay(p), direct) && !direct.collider->ground;
+    };
+    auto picked = [](glm::vec2 p) -> const eng::GameObject* {
+        eng::RaycastHit hit;
+        return table::PickAt(p, hit) ? hit.gameObject : nullptr;
+    };
+    auto at = [](glm::vec2 p) { return " at (" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)) + ")"; };
+    for (const auto& hand : hands)
+        for (size_t i = 0; i < hand.size(); ++i) {
+            const eng::GameObject* card = hand[i];
+            if (!card || !card->activeInHierarchy()) continue;
+            const glm::vec4 area = areaOf(card);
+            const glm::vec2 mid = middle(area);
+            if (std::min(area.z - area.x, area.w - area.y) < finger - 0.01f)
+                out.push_back(card->name + "'s tap area is smaller than a finger");
+            for (const glm::vec2 p : {glm::vec2(area.x + 1, mid.y), glm::vec2(area.z - 1, mid.y),
+                                      glm::vec2(mid.x, area.y + 1), glm::vec2(mid.x, area.w - 1)}) {
+                if (elsewhere(p)) continue;
+                const eng::GameObject* got = picked(p);
+                if (got == card) continue;
+                const bool nearer = got && got->GetComponent<eng::BoxCollider>()->fingerTarget &&
+                                    glm::distance(p, middle(areaOf(got))) < glm::distance(p, mid);
+                if (!nearer)
+                    out.push_back("a tap at the edge of " + card->name + "'s area" + at(p) + " picks " +
+                                  (got ? got->name : std::string("nothing")));
+            }
+            const eng::GameObject* next = i + 1 < hand.size() ? hand[i + 1] : nullptr;
+            if (!next || !next->activeInHierarchy()) continue;
+            const glm::vec4 nextArea = areaOf(next);
+            for (const auto& [share, want] : {std::pair{0.4f, card}, std::pair{0.6f, next}}) {
+                const glm::vec2 p = mid + (middle(nextArea) - mid) * share;
+                if (!holds(area, p) || !holds(nextArea, p) || elsewhere(p)) continue;
+                if (const eng::GameObject* got = picked(p); got != want)
+                    out.push_back("between " + card->name + " and " + next->name + at(p) + " the nearer " + want->name +
+                                  " is not picked but " + (got ? got->name : std::string("nothing")));
+            }
+        }
     return out;
 }
 
@@ -163,8 +259,12 @@ protected:
 
 TEST_P(ScreenLayout, TheMenuAndItsPanelsFitAFinger) {
     TestGame t;
+    // The house banner along the bottom, as the window shows it.
+    eng::ads::ScenePresenter presenter;
+    presenter.ShowBanners({{1, "banner", eng::ads::AdSize::Banner(), eng::ads::AdPosition::Bottom, true}});
     t.Frame();
     ASSERT_NE(t.FindButton("Play offline"), nullptr);
+    ASSERT_NE(eng::GameObject::Find(eng::ads::ScenePresenter::BannerName), nullptr);
     EXPECT_TRUE(Clear(InterfaceFaults(t), "the menu"));
     for (const char* open : {"Play offline", "Online"}) {
         t.PressButton(open);
@@ -183,8 +283,14 @@ TEST_P(ScreenLayout, BothTablesMidRoundThePauseAndTheScoresFit) {
         TestGame t;
         t.StartTable(players);
         t.DealAndWaitForHuman();
+        // Late in a match the totals run to three figures: the status line at its longest.
+        GameInfo* info = GameInfo::Find();
+        ASSERT_NE(info, nullptr);
+        info->RoundOneScore.assign(players, "148");
+        info->Round = 1;
         const std::string table = std::to_string(players) + "-player table";
         EXPECT_TRUE(Clear(TableFaults(t), table + ", the human's turn"));
+        EXPECT_TRUE(Clear(CardTapFaults(t), table + ", the cards by finger"));
         // The basra prompt, as it shows when the human taps a card at the start of a turn.
         t.PC()->BasraMassege->SetActive(true);
         t.Frame();
@@ -210,9 +316,10 @@ TEST_P(ScreenLayout, BothTablesMidRoundThePauseAndTheScoresFit) {
 }
 
 // Turning the phone mid-round keeps the round as it is (the hands, whose turn, the drawn card)
-// and changes the view: the camera of the new shape, the interface laid out for it. The table
-// stays the one the round was dealt on, so the new shape's camera must show that table whole:
-// every hand, the seat labels, the deck and the pile inside the screen.
+// and changes the view: the camera of the new shape, the interface laid out for it. Until the
+// next quiet moment (below) the table is the one the round was dealt on, so the new shape's
+// camera must show that table whole: every hand, the seat labels, the deck and the pile inside
+// the screen.
 TEST(ScreenTurn, TurningThePhoneMidRoundKeepsTheRoundAndShowsTheWholeTable) {
     struct Restore {
         ~Restore() {
@@ -260,6 +367,74 @@ TEST(ScreenTurn, TurningThePhoneMidRoundKeepsTheRoundAndShowsTheWholeTable) {
             EXPECT_EQ(hands(), before);
             EXPECT_EQ(cam->transform().position(), first) << "and back";
             EXPECT_TRUE(Clear(TableFaults(t), table + ", turned back"));
+        }
+}
+
+// At the first quiet moment after the turn (the human's turn open, nothing on its way), the
+// round goes on at the table made for the new shape: every piece where that table has it, each
+// card with its marker, the hands as they were; the turn plays on there, and turning back lays
+// the table out as it was dealt.
+TEST(ScreenTurn, AtTheOpenTurnTheRoundMovesToTheNewShapesTable) {
+    struct Restore {
+        ~Restore() {
+            eng::Screen::SetSize(1280, 720);
+            eng::Screen::SetPixelRatio(1.0f);
+        }
+    } restore;
+    const glm::ivec2 sideways{2532, 1170}, upright{1170, 2532};
+    for (int players : {2, 4})
+        for (bool dealtUpright : {false, true}) {
+            const glm::ivec2 dealt = dealtUpright ? upright : sideways;
+            const glm::ivec2 turned = dealtUpright ? sideways : upright;
+            SCOPED_TRACE(std::to_string(players) + "-player table dealt " + (dealtUpright ? "upright" : "sideways"));
+            eng::Screen::SetSize(dealt.x, dealt.y);
+            eng::Screen::SetPixelRatio(3.0f);
+            TestGame t;
+            t.StartTable(players);
+            t.DealAndWaitForHuman();
+            auto hands = [&t] {
+                std::vector<std::vector<int>> all{TestGame::Ids(t.PC()->Cards)};
+                for (const BotController* b : t.GM()->BC) all.push_back(TestGame::Ids(b->Cards));
+                return all;
+            };
+            // Every card of a hand inside the hand's volume of `plan`; the deck where it has it.
+            auto laidOutAs = [&t](const layout::Plan& plan) -> ::testing::AssertionResult {
+                auto inside = [](const eng::GameObject* c, const layout::Seat& seat) {
+                    const glm::vec3 p = c->transform.position(), d = glm::abs(p - seat.volumeCenter);
+                    return d.x <= 0.5f * seat.volumeSize.x && d.z <= 0.5f * seat.volumeSize.z;
+                };
+                for (const eng::GameObject* c : t.PC()->Cards)
+                    if (c && !inside(c, plan.human)) return ::testing::AssertionFailure() << "a card of yours is off the row";
+                for (size_t b = 0; b < t.GM()->BC.size(); ++b)
+                    for (const eng::GameObject* c : t.GM()->BC[b]->Cards)
+                        if (c && !inside(c, plan.bots[b])) return ::testing::AssertionFailure() << "a card of Bot " << b + 1 << " is off its row";
+                if (glm::length(t.GM()->InLand->transform.position() - plan.deck) > 1e-4f)
+                    return ::testing::AssertionFailure() << "the deck is not where the table has it";
+                return ::testing::AssertionSuccess();
+            };
+            const auto before = hands();
+            ASSERT_TRUE(laidOutAs(layout::For(players, dealtUpright)));
+
+            eng::Screen::SetSize(turned.x, turned.y);
+            t.Run(0.5);
+            EXPECT_EQ(hands(), before);
+            EXPECT_TRUE(laidOutAs(layout::For(players, !dealtUpright)));
+            EXPECT_TRUE(Clear(TableFaults(t), "laid out for the new shape"));
+
+            // The turn plays on at the new table: draw, pass, and the bots' turns come round.
+            t.Tap(t.GM()->InLand);
+            ASSERT_TRUE(t.RunUntil([&t] { return t.PC()->PassCard->activeInHierarchy(); }, 5.0));
+            t.Tap(t.PC()->PassCard);
+            ASSERT_TRUE(t.RunUntil([&t] { return !t.PC()->CanPlay; }, 5.0));
+            ASSERT_TRUE(t.RunUntil([&t] { return t.PC()->CanPlay; }, 60.0)) << "the turn came round again";
+            for (const auto& hand : hands()) EXPECT_EQ(hand.size(), 4u) << "a discarded card keeps a hand at four";
+            EXPECT_TRUE(laidOutAs(layout::For(players, !dealtUpright)));
+            EXPECT_TRUE(Clear(TableFaults(t), "the next turn at the new table"));
+
+            eng::Screen::SetSize(dealt.x, dealt.y);
+            t.Run(0.5);
+            EXPECT_TRUE(laidOutAs(layout::For(players, dealtUpright))) << "turned back";
+            EXPECT_TRUE(Clear(TableFaults(t), "turned back"));
         }
 }
 

@@ -261,14 +261,17 @@ TEST(TableStatusLine, ShowsTheRoundTheDeckAndTheRunningTotals) {
     const size_t deck = t.GM()->Cards.size();
     EXPECT_EQ(TableStatus::StatusFor(*t.GM(), info),
               "Round 1 of 4 \u00b7 " + std::to_string(deck) +
-                  " cards in the deck\nTotals: You 0 \u00b7 Bot 1 0 \u00b7 Bot 2 0 \u00b7 Bot 3 0");
-    // Two rounds played: the totals add them up, a cell that is not a number counts 0.
+                  " cards in the deck\nTotals: You\u00a00\u00a0\u00b7 Bot\u00a01\u00a00\u00a0\u00b7 "
+                  "Bot\u00a02\u00a00\u00a0\u00b7 Bot\u00a03\u00a00");
+    // (Each seat's name and total are held together by no-break spaces, so a narrow line
+    // wraps between seats.) Two rounds played: the totals add them up, a cell that is not a number counts 0.
     info->Round = 2;
     info->RoundOneScore = {"0", "12", "30", "7"};
     info->RoundTowScore = {"5", "0", "x", "8"};
     t.GM()->Cards.resize(1);
     EXPECT_EQ(TableStatus::StatusFor(*t.GM(), info),
-              "Round 3 of 4 \u00b7 1 card in the deck\nTotals: You 5 \u00b7 Bot 1 12 \u00b7 Bot 2 30 \u00b7 Bot 3 15");
+              "Round 3 of 4 \u00b7 1 card in the deck\nTotals: You\u00a05\u00a0\u00b7 Bot\u00a01\u00a012\u00a0\u00b7 "
+              "Bot\u00a02\u00a030\u00a0\u00b7 Bot\u00a03\u00a015");
 }
 
 } // namespace

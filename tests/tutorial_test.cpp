@@ -13,9 +13,14 @@ namespace {
 
 using Step = Tutorial::Step;
 
-struct TutorialGame : TestGame {
+// A first launch (nothing counted yet, so the menu offers the tutorial): in place before the
+// game builds its menu, whatever the tests before this one counted.
+struct NothingCounted {
+    NothingCounted() { GameStatistics::figures() = {}; }
+};
+
+struct TutorialGame : NothingCounted, TestGame {
     TutorialGame() {
-        GameStatistics::figures() = {}; // a first launch: the menu offers the tutorial
         Frame();
         PressButton("Learn to play (3 minutes)");
         EXPECT_EQ(SceneName(), names::scene::kTwoPlayers);
@@ -53,6 +58,7 @@ TEST(Tutorial, ARoundPlayedByTheStepsTapsEndsByOfferingARealMatch) {
     // Whatever the player chose, the tutorial's round is the rules' bot's.
     GameSettings::play() = {Speed::Fastest, BotLevel::Hard};
     TutorialGame game;
+    ASSERT_NE(game.tutorial, nullptr);
     EXPECT_EQ(game.Bot(0)->policy, &NormalPolicy::Get());
     ASSERT_EQ(game.tutorial->step(), Step::FirstLook);
     ASSERT_TRUE(game.RunToTapStep(Step::FirstLook));
@@ -94,6 +100,7 @@ TEST(Tutorial, ARoundPlayedByTheStepsTapsEndsByOfferingARealMatch) {
 
 TEST(Tutorial, AWrongTapAtEveryStepChangesNothing) {
     TutorialGame game;
+    ASSERT_NE(game.tutorial, nullptr);
     int refused = 0;
     // Everything a player could tap on the table.
     auto wrongTaps = [&]() {

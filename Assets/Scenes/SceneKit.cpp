@@ -224,7 +224,7 @@ eng::GameObject* MakeCardTemplate(eng::Scene& s, int id, const std::vector<ClipP
     eng::GameObject* card = s.CreateTemplate("Card " + std::to_string(id));
     card->tag = names::tag::kCard;
     card->transform.localEulerAngles = {0.0f, 0.0f, 180.0f};
-    AddBox(card, {layout::kCardWidth, 0.04f, layout::kCardDepth});
+    AddBox(card, {layout::kCardWidth, 0.04f, layout::kCardDepth})->fingerTarget = true;
     card->AddComponent<CardID>()->ID = id;
     auto* anim = card->AddComponent<eng::Animation>();
     for (auto& c : clips) anim->AddClip(c);

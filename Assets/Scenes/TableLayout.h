@@ -69,8 +69,9 @@ struct Plan {
 const Plan& ForPlayers(int players);
 // The table dealt on a screen of this shape. A portrait table is narrow: the human's row
 // across the bottom of the picture, the bots' rows close around the deck and the pile, so the
-// cards fill the width of an upright phone. A round keeps the table it was dealt on; turning
-// the screen mid-round changes only the view (each table has a camera for both shapes).
+// cards fill the width of an upright phone. Turning the screen mid-round changes the view at
+// once (each table has a camera for both shapes) and the table at the next quiet moment
+// (TableTurn).
 const Plan& For(int players, bool portrait);
 
 } // namespace layout

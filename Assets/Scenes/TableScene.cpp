@@ -18,6 +18,7 @@
 #include "HandMarks.h"
 #include "TableHint.h"
 #include "TableStatus.h"
+#include "TableTurn.h"
 #include "TableLayout.h"
 #include "Tutorial.h"
 #include "TutorialScene.h"
@@ -144,9 +145,10 @@ eng::TextMesh* ScoreLabel(eng::Scene& s, const std::string& name, const glm::vec
     return t;
 }
 
-void BuildTable(eng::Scene& s, int players) {
-    // The table is laid out for the screen it is dealt on.
-    const layout::Plan& L = layout::For(players, eng::Screen::portrait());
+// `twin`: the pieces only, for TableTurn to take their places from (no tutorial, no turn).
+void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
+    // The table is laid out for the screen it is dealt on (and again when it turns).
+    const layout::Plan& L = layout::For(players, portrait);
     const kit::Sounds& snd = kit::GameSounds();
 
     ScreenShapeCamera::View wide, upright;
@@ -163,12 +165,12 @@ void BuildTable(eng::Scene& s, int players) {
     camera->backgroundEdge = kRoomCorners;
     camera->backgroundGlow = {0.5f, 0.2f};
     // The menu's "Learn to play": the tutorial starts before the table deals.
-    Tutorial* tutorial = players == 2 && Tutorial::Pending() ? kit::AddTutorial(s) : nullptr;
+    Tutorial* tutorial = !twin && players == 2 && Tutorial::Pending() ? kit::AddTutorial(s) : nullptr;
 
     // The felt: tapping it puts a picked pile card back.
     GameObject* felt = Make(s, "Table", L.felt);
     felt->tag = names::tag::kBackground;
-    kit::AddBox(felt, L.feltSize);
+    kit::AddBox(felt, L.feltSize)->ground = true; // a tap near a card reaches past it
     kit::AddMesh(felt, L.feltSize, kFelt);
     AddRim(s, felt->transform.localPosition, L.feltSize);
 
@@ -238,17 +240,18 @@ void BuildTable(eng::Scene& s, int players) {
     // portrait screen it lies across the bottom, under the picture. (Its controls grow to a
     // finger's size on a phone; the panel grows to hold them.)
     namespace Anchor = eng::Anchor;
-    const float bx = 470.0f, by = 204.0f;
-    eng::Panel* basraPanel = kit::AddPanel(s, "BasraMassege", {bx, by, 340, 124});
+    // Wide enough for the question on one line in a phone's larger letters.
+    const float bx = 450.0f, by = 204.0f;
+    eng::Panel* basraPanel = kit::AddPanel(s, "BasraMassege", {bx, by, 380, 124});
     basraPanel->portrait = eng::CanvasRect{20, 1036, 680, 172};
     basraPanel->portraitAnchor = Anchor::Bottom;
     GameObject* basra = basraPanel->gameObject;
-    kit::AddLabel(s, "BasraText", {bx + 8, by + 4, 324, 40}, "Basra? Same as the pile top?", 20, basra)
-        ->Place({bx + 8, by + 4, 324, 40}, Anchor::Middle, {30, 1040, 660, 60}, Anchor::Bottom);
-    kit::AddButton(s, "BasraYes", {bx + 16, by + 62, 150, 52}, "Yes", [pc] { pc->basra(true); }, basra)
-        ->Place({bx + 16, by + 62, 150, 52}, Anchor::Middle, {100, 1104, 240, 96}, Anchor::Bottom);
-    kit::AddButton(s, "BasraNo", {bx + 174, by + 62, 150, 52}, "No", [pc] { pc->basra(false); }, basra)
-        ->Place({bx + 174, by + 62, 150, 52}, Anchor::Middle, {380, 1104, 240, 96}, Anchor::Bottom);
+    kit::AddLabel(s, "BasraText", {bx + 8, by + 4, 364, 40}, "Basra? Same as the pile top?", 20, basra)
+        ->Place({bx + 8, by + 4, 364, 40}, Anchor::Middle, {30, 1040, 660, 60}, Anchor::Bottom);
+    kit::AddButton(s, "BasraYes", {bx + 36, by + 62, 150, 52}, "Yes", [pc] { pc->basra(true); }, basra)
+        ->Place({bx + 36, by + 62, 150, 52}, Anchor::Middle, {100, 1104, 240, 96}, Anchor::Bottom);
+    kit::AddButton(s, "BasraNo", {bx + 194, by + 62, 150, 52}, "No", [pc] { pc->basra(false); }, basra)
+        ->Place({bx + 194, by + 62, 150, 52}, Anchor::Middle, {380, 1104, 240, 96}, Anchor::Bottom);
     basra->SetActive(false);
     pc->BasraMassege = basra;
 
@@ -337,7 +340,8 @@ void BuildTable(eng::Scene& s, int players) {
     // last move was; in the corner, where the match stands. They only read the table.
     auto* hint = s.CreateObject("Hint")->AddComponent<TableHint>();
     // (Clear of the pause button at the left and the history strip at the right.)
-    hint->Text = kit::AddLabel(s, "HintText", {100, 4, 750, 46}, "", 26);
+    // (Tall enough for the longest hint on two lines.)
+    hint->Text = kit::AddLabel(s, "HintText", {100, 2, 750, 64}, "", 26);
     hint->Text->Place(hint->Text->rect, Anchor::Top, {108, 4, 604, 76}, Anchor::Top);
     hint->GM = gm;
     hint->PC = pc;
@@ -347,13 +351,15 @@ void BuildTable(eng::Scene& s, int players) {
     ring->size = {layout::kCardWidth + 0.3f, layout::kCardDepth + 0.3f};
     hint->Mark->SetActive(false);
     auto* caption = s.CreateObject("Caption")->AddComponent<TableCaption>();
-    caption->Text = kit::AddLabel(s, "CaptionText", {336, 54, 516, 36}, "", 24);
+    caption->Text = kit::AddLabel(s, "CaptionText", {336, 68, 516, 36}, "", 24);
     caption->Text->Place(caption->Text->rect, Anchor::Top, {108, 84, 604, 36}, Anchor::Top);
     caption->Text->color = {1.0f, 0.86f, 0.45f, 1.0f};
     caption->GM = gm;
     caption->PC = pc;
     auto* status = s.CreateObject("Status")->AddComponent<TableStatus>();
-    status->Text = kit::AddLabel(s, "StatusText", {12, 642, 476, 76}, "", 22);
+    // Two lines in the window; room for the totals on a third, as three-figure totals or a
+    // phone's larger letters wrap them between seats (upright, the width holds them on two).
+    status->Text = kit::AddLabel(s, "StatusText", {12, 638, 476, 80}, "", 20);
     status->Text->Place(status->Text->rect, Anchor::BottomLeft, {16, 1214, 688, 60}, Anchor::Bottom);
     status->Text->color = {0.75f, 0.82f, 0.78f, 1.0f};
     status->Text->alignLeft = true;
@@ -370,8 +376,9 @@ void BuildTable(eng::Scene& s, int players) {
     history->Strip = kit::AddButton(s, "HistoryStrip", {860, 54, 412, 40}, "Moves: none yet",
                                     [history] { history->Toggle(); });
     history->Strip->fontSize = 17.0f;
-    // It holds to the top-right corner; upright, under the caption across the width.
-    history->Strip->Place(history->Strip->rect, Anchor::TopRight, {16, 130, 688, 56}, Anchor::Top);
+    // It holds to the top-right corner; upright, under the caption across the width, as tall
+    // as a finger on a phone (it would grow into the caption otherwise).
+    history->Strip->Place(history->Strip->rect, Anchor::TopRight, {16, 124, 688, 84}, Anchor::Top);
     history->Strip->color = {0.16f, 0.2f, 0.27f, 0.95f};
     eng::Panel* list = kit::AddPanel(s, "HistoryList", {840, 98, 432, 154});
     list->color = {0.08f, 0.1f, 0.14f, 0.88f};
@@ -405,9 +412,17 @@ void BuildTable(eng::Scene& s, int players) {
     if (tutorial) kit::AddTutorialPanels(s, tutorial);
     // Last, so that it lies over everything: the pause panel (Esc, the back key).
     kit::AddPauseMenu(s);
+    if (twin) return;
+
+    // Turned mid-round, the table is laid out again for the new shape.
+    auto* turn = Settled(s.CreateObject("TableTurn"))->AddComponent<TableTurn>();
+    turn->players = players;
+    turn->portrait = portrait;
+    turn->PC = pc;
+    turn->Build = [players](eng::Scene& into, bool upright) { BuildTable(into, players, upright, true); };
 }
 
 } // namespace
 
-void BuildGameLevel(eng::Scene& s) { BuildTable(s, 4); }
-void BuildGameLevel2(eng::Scene& s) { BuildTable(s, 2); }
+void BuildGameLevel(eng::Scene& s) { BuildTable(s, 4, eng::Screen::portrait()); }
+void BuildGameLevel2(eng::Scene& s) { BuildTable(s, 2, eng::Screen::portrait()); }

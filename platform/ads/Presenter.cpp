@@ -47,7 +47,7 @@ void ScenePresenter::ShowBanners(const std::vector<Snapshot::Banner>& banners) {
         GameObject* text = Build(kept, "HouseBannerText", strip, nullptr);
         auto* label = text->AddComponent<Label>();
         label->color = Colors::black;
-        label->fontSize = 24.0f;
+        label->fontSize = 22.0f; // one line across the strip
         label->text = "Scrow - play a quick round with friends!";
     }
     // A standard banner, scaled from phone points to the canvas, centred at the bottom.

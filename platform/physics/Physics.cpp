@@ -82,6 +82,49 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit) {
     return found;
 }
 
+glm::vec4 Physics::TapArea(const Camera& cam, const BoxCollider& box, float finger) {
+    const glm::mat4 m = box.transform().LocalToWorld();
+    glm::vec2 lo(std::numeric_limits<float>::infinity()), hi(-std::numeric_limits<float>::infinity());
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 local = box.center + box.size * 0.5f *
+                                                 glm::vec3(corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f,
+                                                           corner & 4 ? 1.0f : -1.0f);
+        const glm::vec2 p = glm::vec2(cam.WorldToScreenPoint(glm::vec3(m * glm::vec4(local, 1.0f))));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    const glm::vec2 mid = (lo + hi) * 0.5f;
+    const glm::vec2 half = glm::max((hi - lo) * 0.5f, glm::vec2(finger * 0.5f));
+    return {mid.x - half.x, mid.y - half.y, mid.x + half.x, mid.y + half.y};
+}
+
+bool Physics::Pick(const Camera& cam, const glm::vec2& screenPoint, float finger, RaycastHit& hit) {
+    const Ray ray = cam.ScreenPointToRay(screenPoint);
+    const bool direct = Raycast(ray, hit);
+    if (finger <= 0.0f || (direct && !hit.collider->ground)) return direct;
+    Engine* e = Engine::Current();
+    if (!e || !e->activeScene()) return direct;
+    BoxCollider* best = nullptr;
+    float nearest = std::numeric_limits<float>::infinity();
+    for (BoxCollider* c : e->activeScene()->ComponentsOf<BoxCollider>()) {
+        if (!c->fingerTarget || c->isTrigger || !c->enabled || !Scene::OnActiveObject(c)) continue;
+        const glm::vec4 area = TapArea(cam, *c, finger);
+        if (screenPoint.x < area.x || screenPoint.x > area.z || screenPoint.y < area.y || screenPoint.y > area.w) continue;
+        const float d = glm::distance(screenPoint, glm::vec2((area.x + area.z) * 0.5f, (area.y + area.w) * 0.5f));
+        if (d < nearest) {
+            nearest = d;
+            best = c;
+        }
+    }
+    if (!best) return direct;
+    hit.collider = best;
+    hit.gameObject = best->gameObject;
+    hit.transform = &best->gameObject->transform;
+    hit.point = best->WorldCenter();
+    hit.distance = glm::distance(ray.origin, hit.point);
+    return true;
+}
+
 bool Physics::Overlap(const BoxCollider& a, const BoxCollider& b) {
     glm::vec3 alo, ahi, blo, bhi;
     a.WorldBounds(alo, ahi);

@@ -20,6 +20,10 @@ public:
     glm::vec3 center{0.0f};
     glm::vec3 size{1.0f};
     bool isTrigger = false;
+    // For a tap by finger (Physics::Pick): a small piece whose tap area may be larger than
+    // its picture, and the ground the pieces lie on, which a tap near a piece reaches past.
+    bool fingerTarget = false;
+    bool ground = false;
 
     glm::vec3 WorldCenter() const;
     // Axis-aligned bounds of the box in world space (remembered until the box or its
@@ -49,6 +53,17 @@ public:
     // Distance along the ray to the box, or a negative number on a miss.
     static float RayBox(const Ray& ray, const BoxCollider& box);
     static bool Overlap(const BoxCollider& a, const BoxCollider& b);
+
+    // What a tap at a window point picks, for a finger `finger` window pixels across (0: a
+    // pointer's exact point). The ray's hit stands unless the ray hits nothing or only
+    // ground; then the finger target whose tap area holds the point is picked, the one
+    // whose picture's middle is nearest the point when areas meet. With finger 0 this is
+    // Raycast.
+    static bool Pick(const Camera& cam, const glm::vec2& screenPoint, float finger, RaycastHit& hit);
+    // A finger target's tap area in window pixels (x0, y0, x1, y1): its picture on the
+    // screen (the box's corners seen by the camera), grown about its middle to at least
+    // `finger` across and down.
+    static glm::vec4 TapArea(const Camera& cam, const BoxCollider& box, float finger);
 };
 
 // Remembers which solid colliders are inside which triggers between passes.

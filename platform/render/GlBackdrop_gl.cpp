@@ -79,9 +79,9 @@ void DrawBackdrop(Frame& f) {
     if (!HasBackdrop(l)) return;
     const Program* p = f.shaders.Use(Kind::Backdrop);
     if (!p) return; // the flat clear stays
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
+    f.shaders.Enable(GL_DEPTH_TEST, false);
+    f.shaders.Enable(GL_BLEND, false);
+    f.shaders.Enable(GL_CULL_FACE, false);
     glUniform4f(p->color, l.clear.x, l.clear.y, l.clear.z, 1.0f);
     glUniform4f(p->color2, l.clearEdge.x, l.clearEdge.y, l.clearEdge.z, 1.0f);
     glUniform4f(p->shape, l.glow.x, 1.0f - l.glow.y, 2.0f, 2.0f);

@@ -146,6 +146,12 @@ std::string FitToWidth(const std::string& text, float width, float fontSize) {
     return changed ? out : text;
 }
 
+std::string KeptTogether(const std::string& text) {
+    std::string out;
+    for (char c : text) out += c == ' ' ? std::string("\u00a0") : std::string(1, c);
+    return out;
+}
+
 void InputField::Type(const std::string& utf8) {
     if (allSelected) {
         text.clear();

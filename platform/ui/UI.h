@@ -201,7 +201,11 @@ public:
 // A text as it is drawn in a width at a font size: when its longest line would not fit (the
 // renderer would shrink it), it is broken at spaces into lines that do (about 0.55 of the
 // size a character), so a long line on a narrow screen wraps instead of shrinking past reading.
+// Only a plain space breaks: a no-break space (U+00A0) holds its neighbours on one line.
 std::string FitToWidth(const std::string& text, float width, float fontSize);
+// The text with its spaces made no-break spaces, so that a wrap never splits it (a name and
+// its number, "Bot 2 14").
+std::string KeptTogether(const std::string& text);
 
 class UI {
 public:

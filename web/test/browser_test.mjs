@@ -13,7 +13,8 @@
 // --bench: prints the start-up and frame-time figures (see bench/README.md) and also measures
 //          the bare SDL2 + WebGL 2 clear-and-swap page built beside the game (bare_webgl).
 import { spawn, execFileSync } from "node:child_process";
-import { mkdirSync, rmSync, writeFileSync } from "node:fs";
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { Browser, chromiumPath } from "./cdp.mjs";
@@ -30,6 +31,10 @@ const portrait = process.argv.includes("--portrait");
 const fast3g = process.argv.includes("--fast3g");
 // --startup: only the first and the repeat visit's menu are timed (as with --fast3g), at full speed.
 const startupOnly = fast3g || process.argv.includes("--startup");
+// --failures: only the page's failures (its data cut short or missing), each in a tab of its own.
+// --keyboard: only the name field typed by a soft keyboard.
+const failuresOnly = process.argv.includes("--failures");
+const keyboardOnly = process.argv.includes("--keyboard");
 if (!buildDir || !outDir) {
   console.error("browser_test: usage: node web/test/browser_test.mjs BUILD_DIR ARTIFACT_DIR [--match] [--bench] [--portrait]");
   process.exit(2);
@@ -48,17 +53,24 @@ const fail = (why) => {
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function startServer() {
+  const started = await serveFolder(buildDir);
+  server = started.process;
+  return started.url;
+}
+
+// A page server on a folder, on a free port: its process and its address.
+function serveFolder(folder) {
   // SCROW_SERVE: another page server (an older one, for a figure from before).
   const serve = process.env.SCROW_SERVE || join(here, "..", "serve.mjs");
-  server = spawn(process.execPath, [serve, buildDir, "--port", "0"], { stdio: ["ignore", "pipe", "inherit"] });
+  const proc = spawn(process.execPath, [serve, folder, "--port", "0"], { stdio: ["ignore", "pipe", "inherit"] });
   return new Promise((ok, no) => {
     let text = "";
-    server.stdout.on("data", (d) => {
+    proc.stdout.on("data", (d) => {
       text += d;
       const m = /serving (http:\/\/\S+)/.exec(text);
-      if (m) ok(m[1]);
+      if (m) ok({ process: proc, url: m[1] });
     });
-    server.on("exit", (code) => no(new Error(`the page server ended (exit ${code})`)));
+    proc.on("exit", (code) => no(new Error(`the page server ended (exit ${code})`)));
   });
 }
 
@@ -73,6 +85,7 @@ class GamePage {
     this.waiters = [];
     this.scene = "";
     this.buttons = new Map(); // label -> {x, y}
+    this.field = null; // the text field on screen: {x, y, text}
     this.objects = new Map(); // path -> {x, y} while shown
     page.on((method, p) => {
       if (method === "Runtime.consoleAPICalled") {
@@ -97,9 +110,12 @@ class GamePage {
     if ((m = /^ui-scene (.*)$/.exec(text))) {
       this.scene = m[1];
       this.buttons.clear();
+      this.field = null;
     } else if ((m = /^ui-button (-?\d+) (-?\d+) (.+)$/.exec(text))) {
       // Tapped at its centre, which must be on the screen (see tap).
       this.buttons.set(m[3], { x: +m[1], y: +m[2] });
+    } else if ((m = /^ui-field (-?\d+) (-?\d+) (.*)$/.exec(text))) {
+      this.field = { x: +m[1], y: +m[2], text: m[3] };
     } else if ((m = /^object (\S+) shown (\d+) (\d+)$/.exec(text))) {
       this.objects.set(m[1], { x: +m[2], y: +m[3] });
     } else if ((m = /^object (\S+) hidden$/.exec(text))) {
@@ -166,8 +182,8 @@ class GamePage {
   }
 }
 
-async function openPage(url) {
-  const page = new GamePage(await browser.page());
+async function openPage(url, { fresh = false } = {}) {
+  const page = new GamePage(await browser.page({ fresh }));
   for (const m of ["Runtime.enable", "Log.enable", "Page.enable"]) await page.page.send(m);
   await page.page.send("Emulation.setDeviceMetricsOverride", { ...viewport, screenOrientation: orientation });
   await page.page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
@@ -306,6 +322,40 @@ async function repeatVisit(url) {
   console.log(`browser_test: bench repeat visit: menu after ${Math.round(t)} ms (from the service worker: ${kept})`);
 }
 
+// The WebGL context taken away and given back (WEBGL_lose_context) while the human holds the
+// drawn card: the page keeps the right to it, the table comes back as it was (the picture
+// after matches drawn.png, taken before), and the game still answers (the back gesture's
+// pause panel opens and closes).
+async function contextLostAndBack(page) {
+  const problem = await page.evaluate(`(async () => {
+    const gl = Module.canvas.getContext("webgl2");
+    const ext = gl && gl.getExtension("WEBGL_lose_context");
+    if (!ext) return "the page's context has no WEBGL_lose_context";
+    const event = (kind) => new Promise((r) => Module.canvas.addEventListener(kind, r, { once: true }));
+    const lost = event("webglcontextlost");
+    ext.loseContext();
+    await lost;
+    await new Promise((r) => setTimeout(r, 500)); // frames come and draw nothing meanwhile
+    const back = event("webglcontextrestored");
+    ext.restoreContext();
+    await Promise.race([back, new Promise((r) => setTimeout(r, 10000))]);
+    return gl.isContextLost() ? "the context did not come back (the page did not keep its right to it)" : "";
+  })()`);
+  if (problem) fail(problem);
+  await sleep(1500);
+  await page.screenshot("context-restored.png");
+  const changed = Number(execFileSync("bash", ["-c",
+    `compare -metric AE -fuzz 12% "$0/drawn.png" "$0/context-restored.png" null: 2>&1 | awk '{ print int($1) }' || true`, outDir]).toString());
+  const total = execFileSync("identify", ["-format", "%w %h", join(outDir, "drawn.png")]).toString().split(" ").reduce((a, b) => a * b, 1);
+  console.log(`browser_test: the context lost and back: ${changed} of ${total} pixels differ from the picture before`);
+  if (!(changed < total / 100)) fail(`after the context came back the table is not the one before it was lost (${changed} of ${total} pixels differ; see context-restored.png)`);
+  await page.evaluate("history.back()");
+  await page.tap(await page.button("Resume", 20));
+  await page.until(() => !page.buttons.has("Resume"), "the pause panel closed after the context came back", 20);
+  await page.shown("tag:Pass", 10); // the drawn card still held
+  console.log("browser_test: the WebGL context was lost and given back: the table was drawn again and the game went on");
+}
+
 // The page reloaded in the middle of a round (as a phone's browser does to a tab it had
 // put away): the menu offers to continue the match, a setting changed before a reload is
 // kept, and Continue brings back the table paused, the drawn card still in hand.
@@ -345,6 +395,97 @@ async function reloadAndContinue(page) {
   console.log("browser_test: reloaded in the middle of a round: Continue brought the table back, the setting was kept");
 }
 
+// Waits until a page script's answer is true, at most `seconds`.
+async function pageHolds(page, expression, what, seconds) {
+  for (const end = Date.now() + seconds * 1000; Date.now() < end; await sleep(200))
+    if (await page.evaluate(expression)) return;
+  fail(`no ${what} after ${seconds} s`);
+}
+
+// The page's data broken on its server: cut short (a download that stopped, a bad copy) or
+// missing. The page says so in words with a Reload button instead of starting the game on
+// it, and the service worker keeps no copy of it (else every later visit would start from
+// the bad one).
+const kBrokenData = [
+  { name: "cut short", data: (whole) => whole.subarray(0, Math.floor(whole.length * 0.6)), says: /did not arrive whole.*reload/i },
+  { name: "missing", data: () => null, says: /could not be downloaded \(HTTP 404\).*Reload/ },
+];
+
+async function brokenData({ name, data, says }) {
+  const dir = mkdtempSync(join(tmpdir(), "scrow-broken-data-"));
+  try {
+    for (const f of [...readFileSync(join(buildDir, "files.txt"), "utf8").split("\n").filter(Boolean), "files.txt"])
+      if (existsSync(join(buildDir, f))) copyFileSync(join(buildDir, f), join(dir, f));
+    const broken = data(readFileSync(join(buildDir, "scrow.data")));
+    if (broken) writeFileSync(join(dir, "scrow.data"), broken);
+    else rmSync(join(dir, "scrow.data"));
+    const served = await serveFolder(dir);
+    try {
+      const page = await openPage(served.url, { fresh: true });
+      await pageHolds(page, `getComputedStyle(document.getElementById("failure")).display !== "none"`,
+        `failure message for a scrow.data ${name}`, 60);
+      const shown = await page.evaluate(`({ text: document.getElementById("failure-text").textContent,
+        button: (document.querySelector("#failure button") || {}).textContent,
+        game: !!document.querySelector('script[src="scrow.js"]') })`);
+      if (!says.test(shown.text) || shown.button !== "Reload" || shown.game)
+        fail(`a scrow.data ${name}: the page shows ${JSON.stringify(shown)}`);
+      await page.screenshot(`data-${name.replace(/ /g, "-")}.png`);
+      // The worker's install fetches the same broken copy; give it the time to try.
+      const kept = await page.evaluate(`(async () => {
+        const r = await navigator.serviceWorker.getRegistration();
+        for (let i = 0; i < 50 && r && r.installing; ++i) await new Promise((ok) => setTimeout(ok, 100));
+        return !!(await caches.match("scrow.data"));
+      })()`);
+      if (kept) fail(`the service worker kept a scrow.data ${name}`);
+      console.log(`browser_test: a scrow.data ${name}: the page said so with a Reload button; no copy of it was kept`);
+    } finally {
+      served.process.kill();
+    }
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// The room name field by a phone's soft keyboard: a tap on the field puts the focus in the
+// page's hidden input within the tap (a phone's browser shows its keyboard only then), and
+// what the keyboard sends there shows in the game's field: its text as it arrives
+// (Input.insertText), Backspace as a key, a letter beyond ASCII; Enter closes the keyboard and
+// the field lets go (a later tap elsewhere brings no keyboard back).
+async function softKeyboard(url) {
+  const page = await openPage(url, { fresh: true });
+  await page.tap(await page.button("Online", 120));
+  await page.until(() => page.field, "room name field", 20);
+  await page.tap(page.field);
+  await pageHolds(page, `document.activeElement === document.getElementById("keys")`,
+    "focus in the page's hidden input after a tap on the name field", 5);
+  const key = async (k, code, vk) => {
+    for (const type of ["rawKeyDown", "keyUp"])
+      await page.page.send("Input.dispatchKeyEvent", { type, key: k, code, windowsVirtualKeyCode: vk });
+  };
+  const shows = (text) => page.until(() => page.field && page.field.text === text, `"${text}" in the name field`, 10);
+  for (let n = page.field.text.length; n > 0; --n) await key("Backspace", "Backspace", 8);
+  await shows("");
+  await page.page.send("Input.insertText", { text: "Zoë 7" });
+  await shows("Zoë 7");
+  await key("Backspace", "Backspace", 8);
+  await shows("Zoë ");
+  await page.page.send("Input.insertText", { text: "B" });
+  await shows("Zoë B");
+  await key("Enter", "Enter", 13);
+  await pageHolds(page, `document.activeElement !== document.getElementById("keys")`, "keyboard closed by Enter", 5);
+  await pageHolds(page, "!Module.keyboard.wanted", "name field letting go when the keyboard closed", 5);
+  await sleep(300);
+  await page.screenshot("name-field.png");
+  if (page.field.text !== "Zoë B") fail(`after Enter the name field shows "${page.field.text}"`);
+  if (page.errors.length) fail(`the page showed errors:\n  ${page.errors.join("\n  ")}`);
+  console.log("browser_test: the name field took a soft keyboard's typing through the page's hidden input");
+}
+
+// What goes wrong around the game, each in a tab of its own.
+async function pageFailures() {
+  for (const broken of kBrokenData) await brokenData(broken);
+}
+
 async function main() {
   rmSync(outDir, { recursive: true, force: true });
   mkdirSync(outDir, { recursive: true });
@@ -353,6 +494,11 @@ async function main() {
   const base = await startServer();
   // A phone's rule for sound: nothing plays before the page is touched.
   browser = await Browser.launch({ executable: exe, extraArgs: ["--autoplay-policy=document-user-activation-required"] });
+  if (failuresOnly || keyboardOnly) {
+    if (keyboardOnly) await softKeyboard(`${base}?arg=--print-ui`);
+    if (failuresOnly) await pageFailures();
+    return;
+  }
 
   const args = ["--seed", "7", "--print-ui", "--print-object", "tag:GetCard", "--print-object", "tag:GetCard/0", "--print-object", "tag:Pass",
     "--print-object", "ScrowPanel", "--print-object", "ScrowButton",
@@ -419,10 +565,13 @@ async function main() {
 
   execFileSync("bash", [join(here, "..", "..", "tests", "window", "check_pictures.sh"), outDir, "menu.png", "table.png", "drawn.png"], { stdio: "inherit" });
 
+  await contextLostAndBack(page);
   await reloadAndContinue(page);
   if (wantMatch) await playMatch(page);
   if (wantBench) await bareBench(base);
   if (wantBench) await repeatVisit(url);
+  if (!wantBench) await softKeyboard(url);
+  if (!wantBench) await pageFailures();
   if (!wantBench) await offline(page, url);
   writeFileSync(join(outDir, "console.log"), page.lines.map((l) => l.text).join("\n") + "\n");
   if (page.warnings.length) console.log(`browser_test: the page warned (not an error): ${[...new Set(page.warnings)].join(" | ")}`);

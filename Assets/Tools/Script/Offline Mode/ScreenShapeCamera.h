@@ -26,6 +26,12 @@ public:
     void Update() override;
     // The view for a screen of this shape.
     const View& For(bool portraitScreen) const { return portraitScreen ? portrait : landscape; }
+    // New views (the table laid out again): the one for this screen is applied next frame.
+    void SetViews(const View& wide, const View& upright) {
+        landscape = wide;
+        portrait = upright;
+        applied_ = {0, 0};
+    }
 
 private:
     glm::ivec2 applied_{0, 0}; // the screen size last handed over

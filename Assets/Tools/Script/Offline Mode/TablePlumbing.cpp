@@ -81,12 +81,18 @@ void PlayDefaultClip(eng::GameObject* object) {
     if (auto* a = object->GetComponent<eng::Animation>()) a->Play();
 }
 
+bool PickAt(const glm::vec2& screenPoint, eng::RaycastHit& hit) {
+    const eng::Camera* cam = eng::Camera::main();
+    if (!cam) return false;
+    // The headless tools and tests tap exact points; a person's finger needs room.
+    const float finger = eng::Application::touchControls() ? eng::Canvas::kFingerCss * eng::Screen::pixelRatio() : 0.0f;
+    return eng::Physics::Pick(*cam, screenPoint, finger, hit);
+}
+
 eng::GameObject* TappedObject() {
     if (!eng::Input::GetMouseButtonDown(0)) return nullptr;
-    eng::Camera* cam = eng::Camera::main();
-    if (!cam) return nullptr;
     eng::RaycastHit hit;
-    if (!eng::Physics::Raycast(cam->ScreenPointToRay(eng::Input::mousePosition()), hit)) return nullptr;
+    if (!PickAt(eng::Input::mousePosition(), hit)) return nullptr;
     return hit.gameObject;
 }
 

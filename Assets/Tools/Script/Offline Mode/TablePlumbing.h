@@ -48,7 +48,11 @@ void PlaySound(const eng::AudioSource* source, const std::vector<SoundClip>& sou
 void PlayClip(eng::GameObject* object, const std::string& clip);
 void PlayDefaultClip(eng::GameObject* object);
 
-// The first object the pointer ray hits when the pointer went down this frame, else null.
+// What a tap at a window point picks on the table: the first object the ray hits; on a
+// touch screen a card's tap area is at least a finger's size (a tap near a small card, on
+// the felt, picks it).
+bool PickAt(const glm::vec2& screenPoint, eng::RaycastHit& hit);
+// What the pointer picks (PickAt) when it went down this frame, else null.
 eng::GameObject* TappedObject();
 
 // Index of `card` in `list`, or -1.

@@ -22,9 +22,12 @@ std::string TableStatus::StatusFor(const GameMaster& gm, const GameInfo* info) {
 
     std::vector<const eng::GameObject*> players = {gm.PC->gameObject};
     for (const BotController* bot : gm.BC) players.push_back(bot->gameObject);
+    // A narrow line wraps between the seats, never inside a seat's name or before its total;
+    // the dot stays at the end of the line it closes.
     line += "\nTotals:";
     for (size_t k = 0; k < players.size(); ++k) {
-        line += (k ? " \u00b7 " : " ") + match::SeatName(static_cast<int>(k)) + " " + std::to_string(info->TotalOf(k));
+        line += (k ? "\u00a0\u00b7 " : " ") +
+                eng::KeptTogether(match::SeatName(static_cast<int>(k)) + " " + std::to_string(info->TotalOf(k)));
     }
     return line;
 }

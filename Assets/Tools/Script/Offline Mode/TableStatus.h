@@ -22,7 +22,8 @@ public:
 
     void Start() override;
     void Update() override;
-    // "Round 2 of 4 · 31 cards in the deck\nTotals: You 12 · Bot 1 30".
+    // "Round 2 of 4 · 31 cards in the deck\nTotals: You 12 · Bot 1 30", each seat's name and
+    // total (and the dot after them) joined by no-break spaces.
     static std::string StatusFor(const GameMaster& gm, const GameInfo* info);
     // The card IDs of every hand, in seat order (empty entries passed over).
     static std::vector<std::vector<int>> HandsOf(const GameMaster& gm);

@@ -325,10 +325,9 @@ bool Tutorial::Allows(const glm::vec2& screenPoint) const {
         return hit == TargetButton();
     }
     const eng::GameObject* target = Target();
-    eng::Camera* cam = eng::Camera::main();
-    if (!target || !cam || step_ == Step::Done) return false;
+    if (!target || step_ == Step::Done) return false;
     eng::RaycastHit hit;
-    return eng::Physics::Raycast(cam->ScreenPointToRay(screenPoint), hit) && hit.gameObject == target;
+    return table::PickAt(screenPoint, hit) && hit.gameObject == target;
 }
 
 // ---- the taps --------------------------------------------------------------------------

@@ -34,7 +34,13 @@ void GameSettings::Apply() {
     eng::Audio::SetVolume(static_cast<float>(sound().volume) / 100.0f);
 }
 
-void GameSettings::UseFile(const std::string& path) { g_file = path; }
+// Another file: what was learnt of the last one (unreadable, later versions' lines) does not
+// carry over to it.
+void GameSettings::UseFile(const std::string& path) {
+    g_file = path;
+    g_leftAlone = false;
+    g_others.clear();
+}
 const std::string& GameSettings::file() { return g_file; }
 
 std::string GameSettings::ToText(const Sound& s, const Play& p) { return ToText(s, g_others, p); }

@@ -1,0 +1,150 @@
+#include "TableTurn.h"
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "PlayerControl.h"
+#include "SceneKit.h"
+#include "SceneNames.h"
+#include "ScreenShapeCamera.h"
+#include "TableLayout.h"
+#include "platform/animation/Animation.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/screen/Screen.h"
+
+namespace {
+
+using eng::GameObject;
+
+// A card carries the clips that take it to the drawn card's place; nothing else does.
+bool IsCard(const GameObject& o) {
+    const auto* anim = o.GetComponent<eng::Animation>();
+    return anim && anim->clips.count(names::clip::kShowDrawn) > 0;
+}
+
+// Every piece of a table that is not a card, by where it hangs: its parents' names, its own,
+// and how many before it under the same parent have the same name. The two builds of a table
+// make the same pieces in the same order, so a piece and its twin have the same path.
+std::map<std::string, GameObject*> Pieces(const eng::Scene& s) {
+    std::map<std::string, GameObject*> out;
+    std::map<std::string, int> roots;
+    std::map<const GameObject*, std::string> path;
+    for (const auto& owned : s.objects()) {
+        GameObject* o = owned.get();
+        if (o->destroyed() || o->isTemplate() || IsCard(*o)) continue;
+        std::string p;
+        if (const GameObject* parent = o->parent()) {
+            const auto it = path.find(parent);
+            if (it == path.end()) continue; // under a card or a template
+            int before = 0;
+            for (const GameObject* sibling : parent->children()) {
+                if (sibling == o) break;
+                if (sibling->name == o->name) ++before;
+            }
+            p = it->second + "/" + o->name + "#" + std::to_string(before);
+        } else {
+            p = o->name + "#" + std::to_string(roots[o->name]++);
+        }
+        path[o] = p;
+        out[p] = o;
+    }
+    return out;
+}
+
+bool SamePlace(const glm::vec3& a, const glm::vec3& b) {
+    const glm::vec3 d = a - b;
+    return std::abs(d.x) < 1e-4f && std::abs(d.y) < 1e-4f && std::abs(d.z) < 1e-4f;
+}
+
+std::vector<GameObject*> Cards(const eng::Scene& s) {
+    std::vector<GameObject*> out;
+    for (const auto& owned : s.objects())
+        if (!owned->destroyed() && !owned->isTemplate() && IsCard(*owned)) out.push_back(owned.get());
+    return out;
+}
+
+} // namespace
+
+void TableTurn::Update() {
+    const bool want = eng::Screen::portrait();
+    if (want == portrait || !PC || !Build) {
+        still_ = 0;
+        return;
+    }
+    // A quiet moment: the human's turn open, no clip playing, no card moved for a frame.
+    bool quiet = HumanTurnOf(*PC) == HumanTurn::Open;
+    for (const eng::Animation* a : gameObject->scene()->ComponentsOf<eng::Animation>())
+        if (quiet && a->isPlaying() && eng::Scene::OnActiveObject(a)) quiet = false;
+    std::vector<glm::vec3> places;
+    for (const GameObject* c : Cards(*gameObject->scene())) places.push_back(c->transform.position());
+    quiet = quiet && places == lastPlaces_;
+    lastPlaces_ = std::move(places);
+    still_ = quiet ? still_ + 1 : 0;
+    if (still_ >= 2) LayOutFor(want);
+}
+
+void TableTurn::LayOutFor(bool portraitScreen) {
+    if (portraitScreen == portrait) return;
+    eng::Scene& live = *gameObject->scene();
+    eng::Scene twin("twin");
+    Build(twin, portraitScreen);
+    const std::map<std::string, GameObject*> now = Pieces(live), then = Pieces(twin);
+
+    // Where each piece is now, before anything moves.
+    struct Move {
+        GameObject* piece;
+        const GameObject* twin;
+        glm::vec3 from;
+    };
+    std::vector<Move> moves;
+    for (const auto& [path, piece] : now) {
+        const auto it = then.find(path);
+        if (it != then.end()) moves.push_back({piece, it->second, piece->transform.position()});
+    }
+    // Each card goes with the piece it lies on (a slot marker, the pile), found before the move.
+    std::vector<std::pair<GameObject*, const GameObject*>> carried;
+    for (GameObject* card : Cards(live))
+        for (const Move& m : moves)
+            if (SamePlace(card->transform.position(), m.from)) {
+                carried.push_back({card, m.piece});
+                break;
+            }
+
+    for (const Move& m : moves) {
+        eng::Transform& t = m.piece->transform;
+        t.localPosition = m.twin->transform.localPosition;
+        t.localEulerAngles = m.twin->transform.localEulerAngles;
+        // The footprints follow the table (the felt, its rim, the hands' volumes); heights are
+        // the pieces' own (the deck's stack follows the cards left).
+        if (auto* mesh = m.piece->GetComponent<eng::MeshRenderer>())
+            if (const auto* twinMesh = m.twin->GetComponent<eng::MeshRenderer>()) {
+                mesh->size.x = twinMesh->size.x;
+                mesh->size.z = twinMesh->size.z;
+            }
+        if (auto* box = m.piece->GetComponent<eng::BoxCollider>())
+            if (const auto* twinBox = m.twin->GetComponent<eng::BoxCollider>()) {
+                box->size = twinBox->size;
+                box->center = twinBox->center;
+            }
+        if (auto* anim = m.piece->GetComponent<eng::Animation>())
+            if (const auto* twinAnim = m.twin->GetComponent<eng::Animation>()) anim->clips = twinAnim->clips;
+        if (auto* view = m.piece->GetComponent<ScreenShapeCamera>())
+            if (const auto* twinView = m.twin->GetComponent<ScreenShapeCamera>())
+                view->SetViews(twinView->landscape, twinView->portrait);
+    }
+    for (const auto& [card, piece] : carried) card->transform.SetPosition(piece->transform.position());
+
+    // The cards' own clips end where the new table has the drawn card, the bots' holds, the pile.
+    const std::vector<kit::ClipPtr> clips = kit::CardClips(layout::For(players, portraitScreen));
+    for (const auto& owned : live.objects())
+        if (!owned->destroyed() && IsCard(*owned)) {
+            auto* anim = owned->GetComponent<eng::Animation>();
+            for (const kit::ClipPtr& c : clips) anim->AddClip(c);
+        }
+    portrait = portraitScreen;
+    still_ = 0;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// A table turned with the screen is laid out again for the new shape: the tables for a
+// landscape and a portrait screen differ (the human's row along the bottom, the bots' rows
+// close round the deck on an upright phone), and a round dealt on one shape goes on, after a
+// turn, on the table made for the other.
+//
+// The change waits for a quiet moment, when nothing is on its way anywhere and the human's
+// turn is open (no card drawn, chosen or held): then every piece of the table moves at once
+// to where the new shape's table has it, each card with the marker it lies on, so that every
+// hand, every slot and every arrival test the rules make stays as it was. Until then the
+// camera alone changes (each table has a view for both shapes).
+#include <functional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/scene/GameObject.h"
+
+class PlayerControl;
+
+class TableTurn : public eng::ComponentOf<TableTurn> {
+public:
+    int players = 2;
+    bool portrait = false;  // the shape the table is laid out for now
+    PlayerControl* PC = nullptr;
+    // Builds the table's pieces for a screen shape into a scene of their own (never run).
+    std::function<void(eng::Scene&, bool portrait)> Build;
+
+    void Update() override;
+    // Lays the table out for this shape now (a no-op when it already is).
+    void LayOutFor(bool portraitScreen);
+
+private:
+    int still_ = 0;                     // quiet frames in a row since the screen turned
+    std::vector<glm::vec3> lastPlaces_; // the cards' places in the frame before
+};
