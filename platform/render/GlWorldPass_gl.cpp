@@ -349,7 +349,9 @@ bool ShadowOf(const DrawnBox& b, float groundTop, ShadowVertex out[4]) {
     if (lx < 1e-3f && lz < 1e-3f) return false;
     if (lx < 1e-3f) ax = glm::normalize(glm::cross(az, glm::vec3(0, 1, 0))), lx = 0.0f;
     if (lz < 1e-3f) az = glm::normalize(glm::cross(glm::vec3(0, 1, 0), ax)), lz = 0.0f;
-    const float blur = 0.06f + 0.10f * std::max(height, 0.0f);
+    // A round piece's shadow is soft right to its middle, so that it reads as a round blot
+    // rather than a square one.
+    const float blur = b.top.round ? std::max(0.06f, 0.3f * std::min(lx, lz)) : 0.06f + 0.10f * std::max(height, 0.0f);
     const float alpha = 0.55f * std::clamp(1.0f - height / 2.5f, 0.3f, 1.0f) * std::min(b.sides.w, 1.0f);
     const glm::vec2 shift = -glm::vec2(kLight.x, kLight.z) / kLight.y * (0.04f + 0.35f * std::max(height, 0.0f));
     const float w = lx + 2.0f * blur, d = lz + 2.0f * blur;
