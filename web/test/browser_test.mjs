@@ -177,6 +177,12 @@ class GamePage {
     writeFileSync(join(outDir, name), Buffer.from(data, "base64"));
   }
 
+  // Closes its tab (a tab of its own: a later page attached to the first tab would hear its
+  // console lines again).
+  close() {
+    return this.page.close();
+  }
+
   evaluate(expression) {
     return this.page
       .send("Runtime.evaluate", { expression, awaitPromise: true, returnByValue: true })
@@ -407,6 +413,7 @@ async function brokenData({ name, data, says }) {
       })()`);
       if (kept) fail(`the service worker kept a scrow.data ${name}`);
       console.log(`browser_test: a scrow.data ${name}: the page said so with a Reload button; no copy of it was kept`);
+      await page.close();
     } finally {
       served.process.kill();
     }
@@ -447,6 +454,7 @@ async function softKeyboard(url) {
   await page.screenshot("name-field.png");
   if (page.field.text !== "Zoë B") fail(`after Enter the name field shows "${page.field.text}"`);
   if (page.errors.length) fail(`the page showed errors:\n  ${page.errors.join("\n  ")}`);
+  await page.close();
   console.log("browser_test: the name field took a soft keyboard's typing through the page's hidden input");
 }
 
@@ -460,6 +468,7 @@ async function shots(base) {
   await menu.button("Play offline", 120);
   await sleep(800);
   await menu.screenshot("shot-menu.png");
+  await menu.close();
   for (const players of [2, 4]) {
     const page = await open(["--players", String(players), "--print-object", "tag:GetCard", "--print-object", "tag:GetCard/0",
       "--print-object", "tag:Pass"]);
@@ -472,6 +481,7 @@ async function shots(base) {
     await page.button("Resume", 20);
     await sleep(800);
     await page.screenshot(`shot-pause-${players}.png`);
+    await page.close();
   }
   const score = await open(["--scene", "ScoreScene"]);
   await score.until(() => score.scene === "ScoreScene", "score screen", 120);
@@ -481,6 +491,7 @@ async function shots(base) {
     await sleep(800);
   }
   await score.screenshot("shot-score-alone.png");
+  await score.close();
   console.log(`browser_test: pictures of each screen in ${outDir}`);
 }
 
