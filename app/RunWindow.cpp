@@ -39,6 +39,11 @@ namespace {
 // The window's matches, for the page's hide (below).
 WindowMatches* g_matches = nullptr;
 
+// The page's WebGL context: taken away (nothing can be drawn until it comes back) and given
+// back (empty: the renderer makes its GL objects again). Set by the page (web/pre.js).
+bool g_contextLost = false;
+bool g_contextBack = false;
+
 } // namespace
 
 #ifdef __EMSCRIPTEN__
@@ -47,6 +52,9 @@ WindowMatches* g_matches = nullptr;
 extern "C" EMSCRIPTEN_KEEPALIVE void scrow_suspend() {
     if (g_matches) g_matches->Suspended();
 }
+// The browser took the WebGL context away, and gave it back (web/pre.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void scrow_context_lost() { g_contextLost = true; }
+extern "C" EMSCRIPTEN_KEEPALIVE void scrow_context_restored() { g_contextBack = true; }
 #endif
 
 namespace {
@@ -74,6 +82,10 @@ public:
     // Game time at which the picture would change with nothing moving.
     int64_t changesAt() const { return changesAt_; }
     void Render() override {
+        if (g_contextLost) { // nothing can be drawn; the game goes on
+            drew_ = false;
+            return;
+        }
         const eng::DrawList list = eng::CollectDrawList();
         changesAt_ = list.changesAt;
         const uint64_t digest = eng::Digest(list);
@@ -193,6 +205,15 @@ int RunWindow(const Options& options) {
                 if (!window->Pump(waitMs)) return false;
                 for (char key : window->playbackKeys()) matches.PlaybackKey(key);
                 if (window->exposed()) drawer.Invalidate();
+                if (g_contextBack) {
+                    // The context is back, empty: the renderer makes its objects again and the
+                    // next picture is drawn whole.
+                    g_contextBack = g_contextLost = false;
+                    if (!renderer->ContextLost())
+                        std::fprintf(stderr, "scrow: the renderer could not start again after the graphics context was lost (%s); reload the page\n",
+                                     renderer->error().c_str());
+                    drawer.Invalidate();
+                }
                 const auto now = Clock::now();
                 owed += std::max(0.0, std::chrono::duration<double>(now - last).count());
                 last = now;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <GLES3/gl3.h>
+#include <SDL.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -354,8 +355,9 @@ TEST(WindowRender, WhereTheWindowCutsTheViewportTheInterfaceStaysWhole) {
 // The table's layer: a frame drawn from it (only what changed drawn again) is the frame drawn
 // whole, within two steps of rounding, through a run of changes: nothing, a card gliding, a card
 // lifted with its shadow over another, then off the ground over the lit background, a label
-// and a button changing, the window resized, the layer's picture lost (an expose, a lost
-// context), the camera's viewport changed.
+// and a button changing, the window resized, the layer's picture lost (an expose), the context
+// lost and another one made (every GL name of the old one meaningless in it), the camera's
+// viewport changed.
 TEST(WindowRender, TheCachedTableIsTheTableDrawnWhole) {
     Picture p([](eng::Scene& s) {
         AddTopCamera(s);
@@ -388,8 +390,26 @@ TEST(WindowRender, TheCachedTableIsTheTableDrawnWhole) {
     using Kind = eng::GlRenderer::FrameStats::Kind;
     // The frame drawn whole, by a renderer of its own (its picture is the same, so the first
     // one's record of the window's picture still holds).
-    eng::GlRenderer reference;
-    reference.SetLayer(false);
+    auto whole = [] {
+        auto r = std::make_unique<eng::GlRenderer>();
+        r->SetLayer(false);
+        return r;
+    };
+    std::unique_ptr<eng::GlRenderer> reference = whole();
+    SDL_Window* const window = SDL_GL_GetCurrentWindow();
+    const SDL_GLContext own = SDL_GL_GetCurrentContext();
+    SDL_GLContext made = nullptr; // the last context made here (the window deletes its own)
+    // The context lost: the renderer goes on in a new one (the reference is made anew there).
+    auto loseContext = [&] {
+        reference.reset();
+        SDL_GLContext next = SDL_GL_CreateContext(window);
+        ASSERT_NE(next, nullptr) << SDL_GetError();
+        SDL_GL_MakeCurrent(window, next);
+        if (made) SDL_GL_DeleteContext(made);
+        made = next;
+        EXPECT_TRUE(p.renderer->ContextLost()) << p.renderer->error();
+        reference = whole();
+    };
     auto find = [](const char* name) { return eng::GameObject::Find(name); };
     eng::GameObject* glow = find("Glow"); // (Find sees only active objects)
     struct Step {
@@ -424,7 +444,7 @@ TEST(WindowRender, TheCachedTableIsTheTableDrawnWhole) {
         {"a card glides at the new size", [&] { find("Mover")->transform.localPosition += glm::vec3(-0.5f, 0.0f, 0.4f); },
          Kind::Partial},
         {"the layer's picture is stale", [&] { p.renderer->Invalidate(); }, Kind::Whole},
-        {"the context was lost", [&] { p.renderer->ContextLost(); }, Kind::Whole},
+        {"the context was lost", loseContext, Kind::Whole},
         {"the screen's shape changes", [] { eng::Camera::main()->rect = {0.1f, 0.0f, 0.8f, 1.0f}; }, Kind::Whole},
         {"a card glides in the new shape", [&] { find("Back")->transform.localPosition += glm::vec3(0.3f, 0.0f, -0.2f); },
          Kind::Partial},
@@ -445,7 +465,7 @@ TEST(WindowRender, TheCachedTableIsTheTableDrawnWhole) {
         EXPECT_EQ(p.renderer->lastFrame().kind, st.kind);
         if (st.kind == Kind::Partial) EXPECT_LT(p.renderer->lastFrame().share, 0.6f);
         const std::vector<unsigned char> cached = p.pixels;
-        p.Draw(&reference);
+        p.Draw(reference.get());
         int worst = 0, off = 0;
         for (size_t i = 0; i < cached.size(); ++i) {
             const int d = std::abs(int(cached[i]) - int(p.pixels[i]));
@@ -455,6 +475,11 @@ TEST(WindowRender, TheCachedTableIsTheTableDrawnWhole) {
         EXPECT_LE(worst, 2) << off << " channel values differ by more than 1";
         EXPECT_LE(off, 16);
     }
+    // The renderers go with the context they now hold; then the window's own is current again.
+    reference.reset();
+    p.renderer.reset();
+    SDL_GL_MakeCurrent(window, own);
+    if (made) SDL_GL_DeleteContext(made);
 }
 
 // A missing font and a damaged one (random bytes, a copy cut short) each give one line that

@@ -67,3 +67,25 @@ function autoResumeAudioContext(ctx) {
     FS.mount(NODEFS, { root: process.env.SCROW_HOST_DIR }, "/host");
   });
 })();
+
+// ---- The WebGL context taken away and given back ---------------------------------------------
+// A browser may take the page's WebGL context away (a GPU reset, too many pages drawing, a
+// phone putting the tab away). Unless the page says it will draw again (preventDefault), the
+// canvas stays dead; it is then given back empty, and the game makes its pictures, programs
+// and buffers again while the match goes on as it was.
+(function () {
+  if (typeof window === "undefined") return;
+  Module.preRun = [].concat(Module.preRun || [], function () {
+    const canvas = Module.canvas;
+    if (!canvas) return;
+    canvas.addEventListener("webglcontextlost", (e) => {
+      e.preventDefault();
+      console.warn("scrow: the page's graphics context was lost; the game waits for it to come back");
+      if (Module._scrow_context_lost) Module._scrow_context_lost();
+    });
+    canvas.addEventListener("webglcontextrestored", () => {
+      console.log("scrow: the graphics context is back; the table is drawn again");
+      if (Module._scrow_context_restored) Module._scrow_context_restored();
+    });
+  });
+})();

@@ -45,9 +45,9 @@ void DrawBackdrop(Frame& f) {
     const glm::vec4& vp = l.viewport; // window pixels from the top left
     const float cx = vp.x + l.glow.x * vp.z;
     const float cy = static_cast<float>(l.screenH) - (vp.y + l.glow.y * vp.w);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
+    f.shaders.Enable(GL_DEPTH_TEST, false);
+    f.shaders.Enable(GL_BLEND, false);
+    f.shaders.Enable(GL_CULL_FACE, false);
     glUniform4f(p->color, l.clear.x, l.clear.y, l.clear.z, 1.0f);
     glUniform4f(p->color2, l.clearEdge.x, l.clearEdge.y, l.clearEdge.z, 1.0f);
     glUniform4f(p->shape, cx, cy, 2.0f / std::max(vp.z, 1.0f), 2.0f / std::max(vp.w, 1.0f));

@@ -161,9 +161,9 @@ struct CanvasPass {
 } // namespace
 
 void DrawCanvas(Frame& f) {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
+    f.shaders.Enable(GL_DEPTH_TEST, false);
+    f.shaders.Enable(GL_CULL_FACE, false);
+    f.shaders.Enable(GL_BLEND, true);
     CanvasPass pass{f};
     glViewport(0, 0, f.list.screenW, f.list.screenH);
     pass.Scissor({0, 0, pass.size.x, pass.size.y});

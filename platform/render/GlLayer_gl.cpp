@@ -144,17 +144,15 @@ std::vector<glm::vec4> Layer::Damage(const DrawList& list, const ItemBounds& bou
 
 void Layer::Show(Shaders& shaders) const {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
+    shaders.Enable(GL_SCISSOR_TEST, false);
+    shaders.Enable(GL_BLEND, false);
+    shaders.Enable(GL_DEPTH_TEST, false);
+    shaders.Enable(GL_CULL_FACE, false);
     glViewport(0, 0, w_, h_);
-    shaders.Reset();
     const Program* p = shaders.Use(Kind::Copy);
     if (!p) return;
     shaders.Bind(color_);
     shaders.Draw(shaders.canvasQuad, 0, 6);
-    glBindVertexArray(0);
 }
 
 } // namespace eng::gl

@@ -42,8 +42,11 @@ public:
     void KeepInLayerOnly(bool on);
     // The picture kept in the layer is stale (the window was exposed): the next frame is drawn whole.
     void Invalidate();
-    // The GL context was lost and made again: the layer's GL names are gone.
-    void ContextLost();
+    // The GL context was lost and given back (a browser's WebGL context, a phone's after a
+    // pause): every texture, program, buffer and the layer died with it. They are let go
+    // without being deleted and made again in the context now current; the next frame is
+    // drawn whole. False when the programs could not be built again (error() says why).
+    bool ContextLost();
     // What the last frame drew: all of the window, some rectangles of the layer, or nothing
     // but the layer's copy; and how much of the window it drew (0 to 1).
     struct FrameStats {

@@ -60,7 +60,8 @@ struct GlRenderer::Impl {
         const GLsizei vh = static_cast<GLsizei>(std::lround(vp.w));
         const bool drawn = built && list.camera;
         const bool bars = !drawn || vx > 0 || vy > 0 || vw < list.screenW || vh < list.screenH;
-        glEnable(GL_SCISSOR_TEST);
+        shaders.Enable(GL_SCISSOR_TEST, true);
+        shaders.DepthMask(true); // (the clears below clear the depth only where it is written)
         glClearDepthf(1.0f);
         if (bars) {
             // The bars: the whole window black (one clear of the whole window when there are none).
@@ -76,14 +77,12 @@ struct GlRenderer::Impl {
         glClearColor(list.clear.x, list.clear.y, list.clear.z, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-        shaders.Reset();
         gl::DrawBackdrop(frame);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         if (list.world && (!list.boxes.empty() || !list.sprites.empty() || !list.texts.empty())) gl::DrawWorld(frame);
         gl::DrawCanvas(frame);
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_BLEND);
-        glBindVertexArray(0);
+        shaders.Enable(GL_SCISSOR_TEST, false);
+        shaders.Enable(GL_BLEND, false);
     }
 };
 
@@ -118,9 +117,15 @@ void GlRenderer::Invalidate() {
     impl_->layer.Forget();
     impl_->probed = false;
 }
-void GlRenderer::ContextLost() {
-    impl_->layer.Drop();
-    impl_->probed = false;
+bool GlRenderer::ContextLost() {
+    Impl& m = *impl_;
+    m.layer.Drop();
+    m.textures.Drop();
+    m.shaders.Drop();
+    m.built = m.shaders.Build();
+    m.layerBroken = false;
+    m.probed = false;
+    return m.built;
 }
 void GlRenderer::KeepInLayerOnly(bool on) {
     impl_->offscreenOnly = on;
@@ -139,6 +144,7 @@ void GlRenderer::Draw(const DrawList& list) {
     const float W = static_cast<float>(list.screenW), H = static_cast<float>(list.screenH);
     m.last = {};
     m.last.share = 1.0f;
+    m.shaders.Reset(); // the state is then kept track of across the frame's passes
 
     // The layer pays where there is a table: a canvas alone costs little to draw whole.
     const bool table = ok() && list.camera && list.world && !list.boxes.empty();

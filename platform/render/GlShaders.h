@@ -38,6 +38,10 @@ struct Program {
     bool tried = false;
     // Uniform locations (-1 where a program has none).
     GLint mvp = -1, viewProj = -1, model = -1, normalMat = -1, color = -1, color2 = -1, shape = -1, light = -1, spot = -1, pixel = -1, soft = -1, tex = -1;
+    // The light's uniforms as last set (a program keeps them from frame to frame).
+    mutable bool lightSet = false;
+    mutable glm::vec4 spotSet{0.0f};
+    mutable float pixelSet = 0.0f;
 };
 
 // A mesh in one vertex array: position, normal, texture coordinates.
@@ -79,8 +83,18 @@ public:
     // Shadow program, which must be in use, in one draw.
     void DrawShadows();
     std::vector<ShadowVertex> shadowCorners; // refilled every frame, kept to spare allocations
-    // Forgets what is bound (at the start of a frame: others may have touched the state).
+    // The switches of the fixed state, each only when it changes (in a browser every GL call
+    // costs a trip through the page's glue and the browser's checks). Every change of these
+    // in the renderer goes through here, or the record of them goes stale until the next Reset.
+    // `cap`: GL_BLEND, GL_DEPTH_TEST, GL_CULL_FACE, GL_SCISSOR_TEST or GL_POLYGON_OFFSET_FILL.
+    void Enable(GLenum cap, bool on);
+    void DepthMask(bool on);
+    void FrontFace(GLenum mode);
+    // Forgets what is bound and switched (at the start of a frame: others may have touched the state).
     void Reset();
+    // The context was lost: every program, mesh and buffer name is let go without being deleted
+    // (they died with it); Build() makes them again in the new one.
+    void Drop();
     // A texture was made (and unit 0 left with none bound).
     void Unbound() { texture_ = 0; }
     // The unit box's top face cut into rings around its centre, for the pool of light of
@@ -98,6 +112,9 @@ private:
     std::array<Program, static_cast<size_t>(Kind::Count)> programs_{};
     std::string error_;
     GLuint current_ = 0, texture_ = 0, vao_ = 0;
+    std::array<int8_t, 5> caps_{-1, -1, -1, -1, -1}; // -1 unknown, else off/on, in the order of Enable's caps
+    int8_t depthMask_ = -1;
+    GLenum frontFace_ = 0;
     Mesh groundTop_;
     Mesh shadows_; // a vertex buffer refilled each frame, its indices for shadowQuads_ quads
     size_t shadowQuads_ = 0;

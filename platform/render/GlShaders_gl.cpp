@@ -646,9 +646,49 @@ void Shaders::Reset() {
     reset_ = true;
     texture_ = 0;
     vao_ = 0;
+    caps_.fill(-1);
+    depthMask_ = -1;
+    frontFace_ = 0;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindVertexArray(0);
+}
+
+void Shaders::Enable(GLenum cap, bool on) {
+    size_t i = 0;
+    switch (cap) {
+    case GL_BLEND: i = 0; break;
+    case GL_DEPTH_TEST: i = 1; break;
+    case GL_CULL_FACE: i = 2; break;
+    case GL_SCISSOR_TEST: i = 3; break;
+    default: i = 4; break; // GL_POLYGON_OFFSET_FILL
+    }
+    if (caps_[i] == static_cast<int8_t>(on)) return;
+    caps_[i] = static_cast<int8_t>(on);
+    if (on) glEnable(cap);
+    else glDisable(cap);
+}
+
+void Shaders::DepthMask(bool on) {
+    if (depthMask_ == static_cast<int8_t>(on)) return;
+    depthMask_ = static_cast<int8_t>(on);
+    glDepthMask(on ? GL_TRUE : GL_FALSE);
+}
+
+void Shaders::FrontFace(GLenum mode) {
+    if (frontFace_ == mode) return;
+    frontFace_ = mode;
+    glFrontFace(mode);
+}
+
+void Shaders::Drop() {
+    box = flat = canvasQuad = fringe = groundTop_ = shadows_ = Mesh{};
+    shadowQuads_ = 0;
+    groundTopSize_ = glm::vec3(0.0f);
+    programs_ = {};
+    error_.clear();
+    current_ = texture_ = vao_ = 0;
+    reset_ = true;
 }
 
 } // namespace eng::gl

@@ -34,6 +34,9 @@ public:
     // there are many (texts change every round, and every window size makes new ones).
     void EndFrame();
     size_t size() const { return textures_.size(); }
+    // The context was lost: the pictures' names are let go without being deleted; each is
+    // made again the next time it is drawn.
+    void Drop() { textures_.clear(); }
 
 private:
     const Texture* Find(const std::string& key);

@@ -37,7 +37,6 @@ const Texture* TextPicture(Frame& f, const DrawnText& t, glm::mat4& model) {
 struct WorldPass {
     Frame& f;
     glm::vec4 spot{0.0f, 0.0f, 1.0f, 0.0f};
-    bool lightSet[static_cast<size_t>(Kind::Count)] = {};
 
     // The pool of light is centred on the ground and reaches a little past its middle.
     void FindSpot() {
@@ -50,14 +49,17 @@ struct WorldPass {
     // A pixel's size in world units at distance 1: the view's height there over the viewport's.
     float PixelAtOne() const { return 2.0f / (f.list.projection[1][1] * std::max(f.list.viewport.w, 1.0f)); }
 
+    // The light's uniforms are sent again only when they change (a program keeps them).
     const Program* UseLit(Kind k) {
         const Program* p = f.shaders.Use(k);
-        if (p && !lightSet[static_cast<size_t>(k)]) {
-            glUniform3fv(p->light, 1, glm::value_ptr(kLight));
-            glUniform4fv(p->spot, 1, glm::value_ptr(spot));
-            glUniform1f(p->pixel, PixelAtOne());
-            lightSet[static_cast<size_t>(k)] = true;
-        }
+        if (!p) return p;
+        if (!p->lightSet) glUniform3fv(p->light, 1, glm::value_ptr(kLight));
+        if (!p->lightSet || p->spotSet != spot) glUniform4fv(p->spot, 1, glm::value_ptr(spot));
+        const float pixel = PixelAtOne();
+        if (!p->lightSet || p->pixelSet != pixel) glUniform1f(p->pixel, pixel);
+        p->lightSet = true;
+        p->spotSet = spot;
+        p->pixelSet = pixel;
         return p;
     }
 
@@ -78,7 +80,9 @@ struct WorldPass {
         return glm::dot(n, f.eye - centre) > 0.0f;
     }
 
-    static bool Pictured(const BoxFace& face) { return face.pattern || !face.text.empty() || !face.note.empty() || !face.sign.empty(); }
+    static bool Pictured(const BoxFace& face) {
+        return face.pattern || face.avatar > 0 || !face.text.empty() || !face.note.empty() || !face.sign.empty();
+    }
 
     // The face's picture at about the size it shows: its long side the power of two at or
     // above its long side on the screen (64 to 512 pixels), the other side in proportion.
@@ -107,7 +111,7 @@ struct WorldPass {
         return f.Face(face, w, h);
     }
 
-    void Winding(const DrawnBox& b) { glFrontFace(glm::determinant(glm::mat3(b.model)) < 0.0f ? GL_CW : GL_CCW); }
+    void Winding(const DrawnBox& b) { f.shaders.FrontFace(glm::determinant(glm::mat3(b.model)) < 0.0f ? GL_CW : GL_CCW); }
 
     // A pictured face's size for its smoothed edge (uShape); its rounded corners are in its
     // picture (Textures::Face).
@@ -117,22 +121,29 @@ struct WorldPass {
 
     // Sides, and the faces without a picture (but the top when `top` is false).
     void Plain(const DrawnBox& b, bool top = true) {
+        // A thin box (a card, a plate) shows only its faces: its sides would be a sliver of
+        // a pixel beside the faces' smoothed edges.
+        const bool sides = b.extent.y >= 0.1f * std::min(b.extent.x, b.extent.z);
+        bool faces[2];
+        for (int i = 0; i < 2; ++i) {
+            const float sign = i == 0 ? 1.0f : -1.0f;
+            // (pictured faces wait for their program)
+            faces[i] = !Pictured(i == 0 ? b.top : b.bottom) && (i == 1 || top) && FacesEye(b, sign);
+        }
+        if (!sides && !faces[0] && !faces[1]) return; // (a card's both faces pictured: nothing to set up)
         const Program* p = UseLit(Kind::Lit);
         if (!p) return;
         const BoxRanges& r = f.shaders.boxRanges;
         Winding(b);
         Matrices(*p, b.model);
-        // A thin box (a card, a plate) shows only its faces: its sides would be a sliver of
-        // a pixel beside the faces' smoothed edges.
-        if (b.extent.y >= 0.1f * std::min(b.extent.x, b.extent.z)) {
+        if (sides) {
             glUniform4fv(p->color, 1, glm::value_ptr(b.sides));
             f.shaders.Draw(f.shaders.box, r.sides, r.sidesCount);
         }
-        for (float sign : {1.0f, -1.0f}) {
-            const BoxFace& face = sign > 0 ? b.top : b.bottom;
-            if (Pictured(face) || !FacesEye(b, sign) || (sign > 0 && !top)) continue; // pictured faces wait for their program
-            glUniform4fv(p->color, 1, glm::value_ptr(face.color));
-            f.shaders.Draw(f.shaders.box, sign > 0 ? r.top : r.bottom, sign > 0 ? r.topCount : r.bottomCount);
+        for (int i = 0; i < 2; ++i) {
+            if (!faces[i]) continue;
+            glUniform4fv(p->color, 1, glm::value_ptr(i == 0 ? b.top.color : b.bottom.color));
+            f.shaders.Draw(f.shaders.box, i == 0 ? r.top : r.bottom, i == 0 ? r.topCount : r.bottomCount);
         }
     }
 
@@ -170,15 +181,15 @@ struct WorldPass {
         Winding(g);
         Matrices(*p, g.model);
         glUniform4fv(p->color, 1, glm::value_ptr(g.top.color));
-        glDisable(GL_DEPTH_TEST);
+        f.shaders.Enable(GL_DEPTH_TEST, false);
         f.shaders.Draw(mesh, 0, count);
-        glEnable(GL_DEPTH_TEST);
+        f.shaders.Enable(GL_DEPTH_TEST, true);
         return true;
     }
 
     void Ground() {
         if (f.list.ground < 0) return;
-        glDisable(GL_BLEND);
+        f.shaders.Enable(GL_BLEND, false);
         const DrawnBox& g = f.list.boxes[static_cast<size_t>(f.list.ground)];
         const bool top = Top(g);
         Plain(g, !top);
@@ -188,19 +199,19 @@ struct WorldPass {
         if (!FacesEye(g, 1.0f) || Pictured(g.top)) return;
         const Program* p = UseLit(Kind::Fringe);
         if (!p) return;
-        glEnable(GL_BLEND);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
+        f.shaders.Enable(GL_BLEND, true);
+        f.shaders.DepthMask(false);
+        f.shaders.Enable(GL_CULL_FACE, false);
         glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
         Matrices(*p, g.model);
         glUniform4fv(p->color, 1, glm::value_ptr(g.top.color));
         f.shaders.Draw(f.shaders.fringe, 0, f.shaders.fringeCount);
-        glDepthMask(GL_TRUE);
-        glEnable(GL_CULL_FACE);
+        f.shaders.DepthMask(true);
+        f.shaders.Enable(GL_CULL_FACE, true);
     }
 
     void Pieces() {
-        glEnable(GL_BLEND);
+        f.shaders.Enable(GL_BLEND, true);
         for (size_t i : PieceOrder(f.list)) {
             if (!f.Shows(&ItemBounds::boxes, i)) continue;
             Plain(f.list.boxes[i]);
@@ -256,15 +267,15 @@ struct WorldPass {
     // Not writing depth, pulled a little toward the eye so that one lying on a face does not
     // flicker with it.
     void Overlays(bool on) {
-        glDepthMask(on ? GL_FALSE : GL_TRUE);
+        f.shaders.DepthMask(!on);
         if (on) {
-            glEnable(GL_BLEND);
-            glDisable(GL_CULL_FACE);
-            glEnable(GL_POLYGON_OFFSET_FILL);
+            f.shaders.Enable(GL_BLEND, true);
+            f.shaders.Enable(GL_CULL_FACE, false);
+            f.shaders.Enable(GL_POLYGON_OFFSET_FILL, true);
             glPolygonOffset(-1.0f, -4.0f);
         } else {
-            glDisable(GL_POLYGON_OFFSET_FILL);
-            glEnable(GL_CULL_FACE);
+            f.shaders.Enable(GL_POLYGON_OFFSET_FILL, false);
+            f.shaders.Enable(GL_CULL_FACE, true);
         }
     }
 
@@ -276,11 +287,11 @@ struct WorldPass {
             if (!f.Shows(kind, it.index)) continue;
             switch (it.kind) {
             case DrawList::Blended::Kind::Box: {
-                glEnable(GL_CULL_FACE);
+                f.shaders.Enable(GL_CULL_FACE, true);
                 const DrawnBox& b = f.list.boxes[it.index];
                 Plain(b);
                 Pictures(b);
-                glDisable(GL_CULL_FACE);
+                f.shaders.Enable(GL_CULL_FACE, false);
                 break;
             }
             case DrawList::Blended::Kind::Sprite: Sprite(f.list.sprites[it.index]); break;
@@ -372,13 +383,13 @@ void MeasureWorld(Frame& f, ItemBounds& out) {
 }
 
 void DrawWorld(Frame& f) {
-    glEnable(GL_DEPTH_TEST);
+    f.shaders.Enable(GL_DEPTH_TEST, true);
     glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glEnable(GL_CULL_FACE);
+    f.shaders.DepthMask(true);
+    f.shaders.Enable(GL_BLEND, false);
+    f.shaders.Enable(GL_CULL_FACE, true);
     glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
+    f.shaders.FrontFace(GL_CCW);
     WorldPass pass{f};
     pass.FindSpot();
     pass.Ground();
@@ -387,9 +398,9 @@ void DrawWorld(Frame& f) {
     pass.Shadows();
     pass.Blended();
     pass.Overlays(false);
-    glFrontFace(GL_CCW);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
+    f.shaders.FrontFace(GL_CCW);
+    f.shaders.Enable(GL_CULL_FACE, false);
+    f.shaders.Enable(GL_DEPTH_TEST, false);
 }
 
 } // namespace eng::gl

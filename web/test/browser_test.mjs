@@ -331,6 +331,40 @@ async function repeatVisit(url) {
   console.log(`browser_test: bench repeat visit: menu after ${Math.round(t)} ms (from the service worker: ${kept})`);
 }
 
+// The WebGL context taken away and given back (WEBGL_lose_context) while the human holds the
+// drawn card: the page keeps the right to it, the table comes back as it was (the picture
+// after matches drawn.png, taken before), and the game still answers (the back gesture's
+// pause panel opens and closes).
+async function contextLostAndBack(page) {
+  const problem = await page.evaluate(`(async () => {
+    const gl = Module.canvas.getContext("webgl2");
+    const ext = gl && gl.getExtension("WEBGL_lose_context");
+    if (!ext) return "the page's context has no WEBGL_lose_context";
+    const event = (kind) => new Promise((r) => Module.canvas.addEventListener(kind, r, { once: true }));
+    const lost = event("webglcontextlost");
+    ext.loseContext();
+    await lost;
+    await new Promise((r) => setTimeout(r, 500)); // frames come and draw nothing meanwhile
+    const back = event("webglcontextrestored");
+    ext.restoreContext();
+    await Promise.race([back, new Promise((r) => setTimeout(r, 10000))]);
+    return gl.isContextLost() ? "the context did not come back (the page did not keep its right to it)" : "";
+  })()`);
+  if (problem) fail(problem);
+  await sleep(1500);
+  await page.screenshot("context-restored.png");
+  const changed = Number(execFileSync("bash", ["-c",
+    `compare -metric AE -fuzz 12% "$0/drawn.png" "$0/context-restored.png" null: 2>&1 | awk '{ print int($1) }' || true`, outDir]).toString());
+  const total = execFileSync("identify", ["-format", "%w %h", join(outDir, "drawn.png")]).toString().split(" ").reduce((a, b) => a * b, 1);
+  console.log(`browser_test: the context lost and back: ${changed} of ${total} pixels differ from the picture before`);
+  if (!(changed < total / 100)) fail(`after the context came back the table is not the one before it was lost (${changed} of ${total} pixels differ; see context-restored.png)`);
+  await page.evaluate("history.back()");
+  await page.tap(await page.button("Resume", 20));
+  await page.until(() => !page.buttons.has("Resume"), "the pause panel closed after the context came back", 20);
+  await page.shown("tag:Pass", 10); // the drawn card still held
+  console.log("browser_test: the WebGL context was lost and given back: the table was drawn again and the game went on");
+}
+
 // The page reloaded in the middle of a round (as a phone's browser does to a tab it had
 // put away): the menu offers to continue the match, a setting changed before a reload is
 // kept, and Continue brings back the table paused, the drawn card still in hand.
@@ -580,6 +614,7 @@ async function main() {
 
   execFileSync("bash", [join(here, "..", "..", "tests", "window", "check_pictures.sh"), outDir, "menu.png", "table.png", "drawn.png"], { stdio: "inherit" });
 
+  await contextLostAndBack(page);
   await reloadAndContinue(page);
   if (wantMatch) await playMatch(page);
   if (wantBench) await bareBench(base);
