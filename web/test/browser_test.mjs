@@ -35,6 +35,8 @@ const startupOnly = fast3g || process.argv.includes("--startup");
 // --keyboard: only the name field typed by a soft keyboard.
 const failuresOnly = process.argv.includes("--failures");
 const keyboardOnly = process.argv.includes("--keyboard");
+// --shots: only pictures of each screen (the menu, both tables, the pause panel, the scores).
+const shotsOnly = process.argv.includes("--shots");
 if (!buildDir || !outDir) {
   console.error("browser_test: usage: node web/test/browser_test.mjs BUILD_DIR ARTIFACT_DIR [--match] [--bench] [--portrait]");
   process.exit(2);
@@ -175,6 +177,12 @@ class GamePage {
     writeFileSync(join(outDir, name), Buffer.from(data, "base64"));
   }
 
+  // Closes its tab (a tab of its own: a later page attached to the first tab would hear its
+  // console lines again).
+  close() {
+    return this.page.close();
+  }
+
   evaluate(expression) {
     return this.page
       .send("Runtime.evaluate", { expression, awaitPromise: true, returnByValue: true })
@@ -185,6 +193,7 @@ class GamePage {
 async function openPage(url, { fresh = false } = {}) {
   const page = new GamePage(await browser.page({ fresh }));
   for (const m of ["Runtime.enable", "Log.enable", "Page.enable"]) await page.page.send(m);
+  if (fresh) await page.page.send("Page.bringToFront"); // (a tab behind another has no focus: the game would pause)
   await page.page.send("Emulation.setDeviceMetricsOverride", { ...viewport, screenOrientation: orientation });
   await page.page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
   if (fast3g) {
@@ -438,6 +447,7 @@ async function brokenData({ name, data, says }) {
       })()`);
       if (kept) fail(`the service worker kept a scrow.data ${name}`);
       console.log(`browser_test: a scrow.data ${name}: the page said so with a Reload button; no copy of it was kept`);
+      await page.close();
     } finally {
       served.process.kill();
     }
@@ -478,7 +488,45 @@ async function softKeyboard(url) {
   await page.screenshot("name-field.png");
   if (page.field.text !== "Zoë B") fail(`after Enter the name field shows "${page.field.text}"`);
   if (page.errors.length) fail(`the page showed errors:\n  ${page.errors.join("\n  ")}`);
+  await page.close();
   console.log("browser_test: the name field took a soft keyboard's typing through the page's hidden input");
+}
+
+// Pictures of each screen for a person to look at (not judged): the menu, both tables in
+// the middle of a round (the drawn card held), the pause panel over each, and the score
+// screen opened on its own.
+async function shots(base) {
+  const open = (args) => openPage(`${base}?${["--seed", "7", "--print-ui", ...args].map((a) => "arg=" + encodeURIComponent(a)).join("&")}`,
+    { fresh: true });
+  const menu = await open([]);
+  await menu.button("Play offline", 120);
+  await sleep(800);
+  await menu.screenshot("shot-menu.png");
+  await menu.close();
+  for (const players of [2, 4]) {
+    const page = await open(["--players", String(players), "--print-object", "tag:GetCard", "--print-object", "tag:GetCard/0",
+      "--print-object", "tag:Pass"]);
+    await page.shown("tag:GetCard/0", 120); // the deal is over
+    await page.tap(await page.shown("tag:GetCard"));
+    await page.shown("tag:Pass", 60);
+    await sleep(1500);
+    await page.screenshot(`shot-table-${players}.png`);
+    await page.evaluate("history.back()");
+    await page.button("Resume", 20);
+    await sleep(800);
+    await page.screenshot(`shot-pause-${players}.png`);
+    await page.close();
+  }
+  const score = await open(["--scene", "ScoreScene"]);
+  await score.until(() => score.scene === "ScoreScene", "score screen", 120);
+  await sleep(1500);
+  if (score.buttons.has("Resume")) { // (paused if the tab lost the focus as it opened)
+    await score.tap(score.buttons.get("Resume"));
+    await sleep(800);
+  }
+  await score.screenshot("shot-score-alone.png");
+  await score.close();
+  console.log(`browser_test: pictures of each screen in ${outDir}`);
 }
 
 // What goes wrong around the game, each in a tab of its own.
@@ -494,7 +542,8 @@ async function main() {
   const base = await startServer();
   // A phone's rule for sound: nothing plays before the page is touched.
   browser = await Browser.launch({ executable: exe, extraArgs: ["--autoplay-policy=document-user-activation-required"] });
-  if (failuresOnly || keyboardOnly) {
+  if (failuresOnly || keyboardOnly || shotsOnly) {
+    if (shotsOnly) await shots(base);
     if (keyboardOnly) await softKeyboard(`${base}?arg=--print-ui`);
     if (failuresOnly) await pageFailures();
     return;

@@ -93,6 +93,7 @@ export class Browser {
     return {
       sessionId,
       send: (method, params) => browser.send(method, params, sessionId),
+      close: () => browser.send("Target.closeTarget", { targetId: target.targetId }),
       on: (fn) => browser.on((m, p, s) => s === sessionId && fn(m, p)),
     };
   }
