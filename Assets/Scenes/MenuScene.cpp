@@ -39,7 +39,10 @@ void BuildMenu(eng::Scene& s) {
         b->color = {0.11f, 0.13f, 0.17f, 0.94f};
         return p->gameObject;
     };
-    eng::GameObject* mainPanel = page("MainPanel", {250, 24, 780, 620}, {60, 100, 600, 1090});
+    // A web page cannot close itself: no Quit there, and the page ends under the last row.
+    const bool quit = eng::Application::canQuit();
+    eng::GameObject* mainPanel = page("MainPanel", {250, 24, 780, quit ? 620.0f : 520.0f},
+                                      {60, 100, 600, quit ? 1090.0f : 832.0f});
     eng::GameObject* offline = page("OfflinePanel", {270, 24, 740, 560}, {20, 180, 680, 720}); // the levels need the width
     eng::GameObject* online = page("OnlinePanel", {120, 50, 1040, 540}, {10, 200, 700, 670}); // Back inside
     menu->Menus = {mainPanel, offline, online};
@@ -96,8 +99,7 @@ void BuildMenu(eng::Scene& s) {
         both(kit::AddButton(s, "Game", {650, 436, 340, 88}, "Game", [over] { over->game->SetActive(true); }, mainPanel),
              {366, 812, 194, 100})
             ->gameObject);
-    // A web page cannot close itself: no Quit there.
-    if (eng::Application::canQuit())
+    if (quit)
         menu->Below.push_back(
             both(kit::AddButton(s, "Quit", {470, 536, 340, 88}, "Quit", [menu] { menu->Exit(); }, mainPanel), {160, 924, 400, 100})
                 ->gameObject);

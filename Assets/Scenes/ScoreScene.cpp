@@ -44,21 +44,23 @@ void BuildScoreScene(eng::Scene& s) {
         }
     }
 
-    // Under the grid, the hands the last round ended with: small face-up cards, four to a row.
+    // Under the grid, the hands the last round ended with: small face-up cards under each
+    // player's column, four to a row (upright, where the columns are narrow, two to a row, so a
+    // two-figure card still reads and each hand stays apart from the next).
     const float handY = y0 + 52.0f + rowH * 5 + 8.0f, phandY = py0 + 66.0f + prowH * 5 + 8.0f;
     kit::AddLabel(s, "HandsRow", {110, handY, 210, 40}, "Last hands", 24)->portrait = eng::CanvasRect{20, phandY, 680, 40};
     s.Find("HandsRow")->GetComponent<eng::Label>()->color = {0.75f, 0.82f, 0.78f, 1.0f};
     const float cardW = 34.0f, cardH = 40.0f, gap = 6.0f;
-    const float pcardW = 30.0f, pcardH = 38.0f, pgap = 3.0f;
+    const float pcardW = 56.0f, pcardH = 44.0f, pgap = 6.0f;
     for (int c = 0; c < 4; ++c) {
         score->HandCards.emplace_back();
         const float left = x0 + colW * c + (colW - (4 * cardW + 3 * gap)) * 0.5f;
-        const float pleft = px0 + pcolW * c + (pcolW - (4 * pcardW + 3 * pgap)) * 0.5f;
+        const float pleft = px0 + pcolW * c + (pcolW - (2 * pcardW + pgap)) * 0.5f;
         for (int k = 0; k < 8; ++k) {
             const eng::CanvasRect r{left + (cardW + gap) * static_cast<float>(k % 4),
                                     handY + (cardH + gap) * static_cast<float>(k / 4), cardW, cardH};
-            const eng::CanvasRect pr{pleft + (pcardW + pgap) * static_cast<float>(k % 4),
-                                     phandY + 46.0f + (pcardH + pgap) * static_cast<float>(k / 4), pcardW, pcardH};
+            const eng::CanvasRect pr{pleft + (pcardW + pgap) * static_cast<float>(k % 2),
+                                     phandY + 46.0f + (pcardH + pgap) * static_cast<float>(k / 2), pcardW, pcardH};
             eng::Panel* face = kit::AddPanel(s, "HandCard " + std::to_string(c) + " " + std::to_string(k), r);
             face->portrait = pr;
             face->color = {0.96f, 0.95f, 0.9f, 1.0f};
@@ -71,14 +73,14 @@ void BuildScoreScene(eng::Scene& s) {
         }
     }
 
-    const eng::CanvasRect next{360, 600, 260, 70}, uprightNext{40, 960, 310, 110};
+    const eng::CanvasRect next{360, 600, 260, 70}, uprightNext{40, 1120, 310, 110};
     score->NextBut = kit::AddButton(s, "NextRound", next, "Next round", [score] { score->NextRoundbutton(0); });
     score->NextBut->portrait = uprightNext;
     score->PlayAgainBut = kit::AddButton(s, "PlayAgain", next, "Play again", [score] { score->PlayAgain(); });
     score->PlayAgainBut->portrait = uprightNext;
     score->PlayAgainBut->gameObject->SetActive(false);
     kit::AddButton(s, "MenuButton", {660, 600, 260, 70}, "Menu", [score] { score->MenuPressed(); })->portrait =
-        eng::CanvasRect{370, 960, 310, 110};
+        eng::CanvasRect{370, 1120, 310, 110};
     // Made after the controls, so that it lies over them and takes their taps.
     score->AskLeave = kit::AddAskPanel(s, "LeaveScorePanel", "Leave this match? Its scores are lost.", "Leave",
                                        [score] { score->MenuButton(); }, "Stay");

@@ -112,6 +112,11 @@ public:
     void Down(const glm::vec2& p) { Add(Kind::Down, p); }
     void Up(const glm::vec2& p) { Add(Kind::Up, p); }
     void Move(const glm::vec2& p) { current_ = p; }
+    // A finger lifted leaves nothing under it: no button keeps the look of one under the pointer.
+    void Lift(const glm::vec2& p) {
+        Add(Kind::Up, p);
+        current_ = {-1.0f, -1.0f};
+    }
 
 private:
     struct Event {
@@ -374,7 +379,7 @@ bool Window::Pump(int waitMs) {
         case SDL_FINGERUP: {
             int dw = 1, dh = 1;
             SDL_GL_GetDrawableSize(m.window, &dw, &dh);
-            m.pointer.Up({ev.tfinger.x * dw, ev.tfinger.y * dh});
+            m.pointer.Lift({ev.tfinger.x * dw, ev.tfinger.y * dh});
             break;
         }
         default:
