@@ -36,7 +36,7 @@ void BuildMenu(eng::Scene& s) {
         p->color = {0.05f, 0.06f, 0.08f, 0.5f};
         eng::Panel* b = kit::AddPanel(s, std::string(name) + "Box", box, p->gameObject);
         b->portrait = upright;
-        b->color = {0.11f, 0.13f, 0.17f, 0.94f};
+        b->color = {0.11f, 0.13f, 0.17f, 1.0f}; // opaque: the table's light cards would show through
         return p->gameObject;
     };
     // A web page cannot close itself: no Quit there, and the page ends under the last row.

@@ -13,7 +13,7 @@ void BuildScoreScene(eng::Scene& s) {
     dim->color = {0.05f, 0.06f, 0.08f, 0.62f};
     eng::Panel* box = kit::AddPanel(s, "ScoreBox", {100, 20, 1080, 560}); // clear of the pause button
     box->portrait = eng::CanvasRect{10, 150, 700, 1100};
-    box->color = {0.11f, 0.13f, 0.17f, 0.94f};
+    box->color = {0.11f, 0.13f, 0.17f, 1.0f}; // opaque, as the menu's pages
 
     auto* score = s.CreateObject("Score")->AddComponent<ScoreScript>();
     // After the fourth round the title says who won.
