@@ -70,6 +70,15 @@ void Probes::AfterFrame() {
                               static_cast<int>(std::lround(w.y)));
                 lines += buf + b->label + "\n";
             }
+            // A text field, with what it shows (so that a script sees its typing arrive).
+            for (eng::InputField* f : s->ActiveComponents<eng::InputField>()) {
+                if (!f->ShownNow()) continue;
+                const glm::vec2 w = toWindow_(eng::Canvas::CanvasToScreen(f->Placed().Center()));
+                char buf[64];
+                std::snprintf(buf, sizeof buf, "ui-field %d %d ", static_cast<int>(std::lround(w.x)),
+                              static_cast<int>(std::lround(w.y)));
+                lines += buf + f->text + "\n";
+            }
         }
         if (lines != lastUi_ || newScene) {
             std::printf("ui-scene %s\n%s", e->activeScene() ? e->activeScene()->name().c_str() : "", lines.c_str());

@@ -1,6 +1,6 @@
 // The pieces of the table's look that follow the game: the deck's stack as high as the cards
-// left in it, its bottom on the felt; a bot's avatar saying what it knows, or that it is
-// thinking while its turn sign shows, with its glow lit exactly then.
+// left in it, its bottom on the felt; a bot's seat saying what it knows, or that it is
+// thinking while its turn sign shows, with its avatar's glow lit exactly then.
 #include "HumanTable.h"
 #include "BotController.h"
 #include "GameMaster.h"
@@ -44,20 +44,20 @@ TEST_P(TableLooks, ABotsAvatarSaysItThinksWhileItsTurnSignShowsAndWhatItKnowsOth
     HumanTable t(GetParam(), HumanTable::Stack{{5, 9, 6, 8}, {}, {6}});
     BotController* bot = t.Bot(0);
     eng::GameObject* sign = t.GM()->BotGreenSign[0];
-    const eng::BoxFace& face = ChildNamed(bot->gameObject, "Avatar")->GetComponent<eng::MeshRenderer>()->top;
+    const eng::TextMesh& line = *ChildNamed(bot->gameObject, "Knows")->GetComponent<eng::TextMesh>();
     eng::GameObject* glow = ChildNamed(sign, "AvatarGlow");
     t.RunFor(0.1);
-    EXPECT_EQ(face.note, "knows " + std::to_string(bot->CardsKnowing));
+    EXPECT_EQ(line.text, "knows " + std::to_string(bot->CardsKnowing));
     EXPECT_FALSE(glow->activeInHierarchy());
     t.TapDeck();
     t.TapPass();
     ASSERT_TRUE(t.RunTill([&] { return sign->activeSelf(); }, 10.0));
     t.RunFor(0.1);
-    EXPECT_EQ(face.note, "thinking");
+    EXPECT_EQ(line.text, "thinking");
     EXPECT_TRUE(glow->activeInHierarchy());
     ASSERT_TRUE(t.RunTill([&] { return !sign->activeSelf(); }, 20.0));
     t.RunFor(0.1);
-    EXPECT_EQ(face.note, "knows " + std::to_string(bot->CardsKnowing));
+    EXPECT_EQ(line.text, "knows " + std::to_string(bot->CardsKnowing));
     EXPECT_FALSE(glow->activeInHierarchy());
 }
 

@@ -258,6 +258,48 @@ TEST(WindowRender, ALitBackgroundIsBrightUnderItsLightAndDarkensToTheFarthestCor
     }
 }
 
+// The lit background leaves out what the ground's plain top covers whole (drawn over it), and
+// only that: round the ground's edge the lit background shows, never the bare clear colour,
+// and the ground shows inside its edge.
+TEST(WindowRender, TheLitBackgroundMeetsTheGroundsEdgeWithoutASeam) {
+    Picture p([](eng::Scene& s) {
+        AddTopCamera(s);
+        auto* c = eng::GameObject::Find("Main Camera")->GetComponent<eng::Camera>();
+        c->backgroundEdge = {0.02f, 0.04f, 0.06f, 1.0f};
+        c->backgroundGlow = {0.0f, 0.0f};
+        eng::GameObject* ground = s.CreateObject("Ground");
+        ground->transform.localPosition = {0.0f, -0.1f, 0.0f};
+        ground->transform.localEulerAngles = {0.0f, 20.0f, 0.0f}; // its edges across the cells
+        auto* m = ground->AddComponent<eng::MeshRenderer>();
+        m->size = {6.0f, 0.2f, 3.0f};
+        m->color = m->top.color = m->bottom.color = {0.15f, 0.75f, 0.25f, 1.0f};
+        AddCard(s, "Card", {0.0f, 0.02f, 0.0f}, false)->transform.localScale = glm::vec3(0.5f); // (a ground is under pieces)
+    });
+    if (!p.skipReason.empty()) GTEST_SKIP() << p.skipReason;
+    p.Draw();
+    const eng::Transform& g = eng::GameObject::Find("Ground")->transform;
+    // The lit background: not the bare clear colour (51, 77, 102, only at the viewport's
+    // corner under the light), not the ground.
+    const auto backdrop = [](Rgb c) { return c.g < 100 && !(std::abs(c.g - 77) <= 3 && std::abs(c.b - 102) <= 3); };
+    const auto felt = [](Rgb c) { return c.g > 100; };
+    // Points along the top's edges, pushed out (or in) by `d` world units.
+    auto ring = [&](float d, const std::function<bool(Rgb)>& ok) {
+        int bad = 0;
+        for (int k = 0; k < 200; ++k) {
+            const float u = 0.05f + 0.9f * static_cast<float>(k % 50) / 50.0f; // (clear of the corners)
+            const glm::vec2 local = k < 50 ? glm::vec2(-3.0f + 6.0f * u, -1.5f - d)
+                                  : k < 100 ? glm::vec2(3.0f + d, -1.5f + 3.0f * u)
+                                  : k < 150 ? glm::vec2(3.0f - 6.0f * u, 1.5f + d)
+                                            : glm::vec2(-3.0f - d, 1.5f - 3.0f * u);
+            const glm::vec2 at = p.Show(glm::vec3(g.LocalToWorld() * glm::vec4(local.x, 0.1f, local.y, 1.0f)));
+            bad += !ok(p.At(static_cast<int>(at.x), static_cast<int>(at.y)));
+        }
+        return bad;
+    };
+    for (float d : {0.06f, 0.1f, 0.2f}) EXPECT_EQ(ring(d, backdrop), 0) << d << " outside the ground's edge";
+    for (float d : {-0.06f, -0.1f, -0.2f}) EXPECT_EQ(ring(d, felt), 0) << -d << " inside the ground's edge";
+}
+
 // Depth on a table: a piece casts a soft shadow on the ground (the box far wider than the
 // rest), shifted away from the light (which comes from the right and from the viewer's side,
 // so the shadow falls up and to the left in this top view), and its pictured face has rounded

@@ -1,12 +1,13 @@
 // Makes the page's own files beside the build's: node web/make_page.mjs SRC_WEB_DIR BUILD_DIR
-//   index.html          copied;
+//   index.html          copied, with the size and SHA-256 of scrow.data written in (the page
+//                       checks the download against them before the game reads it);
 //   icon-192.png, icon-512.png   the app's icons (a card on the felt), drawn here;
 //   manifest.webmanifest         what installs the page as an app;
 //   sw.js               the service worker, with the content hash of every file it keeps
 //                       (a new build is a new hash: the worker updates and drops the old copy);
 //   files.txt           the page's files, all the page server serves.
 import { createHash } from "node:crypto";
-import { copyFileSync, existsSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { deflateSync } from "node:zlib";
 
@@ -80,23 +81,41 @@ writeFileSync(join(out, "manifest.webmanifest"), JSON.stringify({
   ],
 }, null, 2) + "\n");
 
-copyFileSync(join(src, "index.html"), join(out, "index.html"));
+// ---- the page, and what its data must be ------------------------------------------------------
+const sha256 = (buf) => createHash("sha256").update(buf).digest("hex");
+const describe = (f) => {
+  const buf = readFileSync(join(out, f));
+  return { size: buf.length, sha256: sha256(buf) };
+};
+if (!existsSync(join(out, "scrow.data"))) {
+  console.error(`make_page.mjs: ${join(out, "scrow.data")} is missing; build the game first`);
+  process.exit(1);
+}
+const html = readFileSync(join(src, "index.html"), "utf8");
+const marker = "/*DATA_CHECK*/null";
+if (!html.includes(marker)) {
+  console.error(`make_page.mjs: ${join(src, "index.html")} has no ${marker} for the data's size and hash`);
+  process.exit(1);
+}
+writeFileSync(join(out, "index.html"), html.replace(marker, JSON.stringify(describe("scrow.data"))));
 
 // ---- the service worker and the list ----------------------------------------------------------
 const page = ["index.html", "scrow.js", "scrow.wasm", "scrow.data", "manifest.webmanifest", "icon-192.png", "icon-512.png"];
 const extra = ["bare_webgl.js", "bare_webgl.wasm"].filter((f) => existsSync(join(out, f))); // the benchmark's yardstick
 const hash = createHash("sha256");
+const kept = {}; // name -> its size and SHA-256, which the worker checks before keeping a copy
 for (const f of page) {
   if (!existsSync(join(out, f))) {
     console.error(`make_page.mjs: ${join(out, f)} is missing; build the game first`);
     process.exit(1);
   }
   hash.update(f).update(readFileSync(join(out, f)));
+  kept[f] = describe(f);
 }
 const version = hash.digest("hex").slice(0, 16);
 const worker = readFileSync(join(src, "sw.js"), "utf8")
   .replace("__VERSION__", version)
-  .replace("__FILES__", JSON.stringify(page));
+  .replace("__FILES__", JSON.stringify(kept));
 writeFileSync(join(out, "sw.js"), worker);
 writeFileSync(join(out, "files.txt"), [...page, "sw.js", ...extra].join("\n") + "\n");
 console.log(`make_page.mjs: page ${version}: ${page.length + 1} files`);

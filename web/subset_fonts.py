@@ -11,6 +11,7 @@ import pathlib
 import shutil
 import subprocess
 import sys
+import unicodedata
 
 src, font_dir, out = (pathlib.Path(a) for a in sys.argv[1:4])
 out.mkdir(parents=True, exist_ok=True)
@@ -19,7 +20,9 @@ for folder in ("Assets", "platform"):
     for f in (src / folder).rglob("*"):
         if f.suffix in (".cpp", ".h"):
             wanted |= {c for c in f.read_text(encoding="utf-8", errors="ignore") if ord(c) > 0x7F}
-wanted = sorted(c for c in wanted if c.isprintable())
+# Printable, and the spaces beside the plain one (the no-break space that holds a name to its
+# number is not "printable" to Python, yet drawn).
+wanted = sorted(c for c in wanted if c.isprintable() or unicodedata.category(c) == "Zs")
 unicodes = ",".join(f"U+{ord(c):04X}" for c in wanted)
 
 try:

@@ -44,9 +44,9 @@ void CardFlight::Update() {
 }
 
 void SeatBadge::Update() {
-    if (!Bot || !Face) return;
+    if (!Bot || !Line) return;
     const int now = TurnSign && TurnSign->activeSelf() ? -1 : Bot->CardsKnowing;
     if (now == shown_) return;
     shown_ = now;
-    Face->note = now < 0 ? "thinking" : "knows " + std::to_string(now);
+    Line->text = now < 0 ? "thinking" : "knows " + std::to_string(now);
 }

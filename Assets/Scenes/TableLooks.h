@@ -38,12 +38,12 @@ private:
     size_t shown_ = static_cast<size_t>(-1);
 };
 
-// On a bot's avatar: "knows N", or "thinking" while its turn sign shows.
+// Beside a bot's avatar: "knows N", or "thinking" while its turn sign shows.
 class SeatBadge : public eng::ComponentOf<SeatBadge> {
 public:
     BotController* Bot = nullptr;
     eng::GameObject* TurnSign = nullptr;
-    eng::BoxFace* Face = nullptr; // the avatar's face; the line goes in its note
+    eng::TextMesh* Line = nullptr; // the line under the seat's name
     void Update() override;
 
 private:

@@ -70,9 +70,11 @@ void AddRim(eng::Scene& s, const glm::vec3& centre, const glm::vec3& size) {
     }
 }
 
-// A seat's avatar beside its name: a disc in the seat's colour bearing its initial and, for a
-// bot, what it knows or that it is thinking (SeatBadge); a ring round it, a child of the
-// seat's turn sign, so it shows exactly while the sign does.
+// A seat's avatar beside its name: a disc in the seat's colour with a face of the seat's own
+// look; a ring round it, a child of the seat's turn sign, so it shows exactly while the sign
+// does. A bot's seat also says, in a line under its name (or under the avatar at a side seat),
+// what it knows or that it is thinking (SeatBadge), in letters larger than the name's, so that
+// it reads from across the table.
 void AddAvatar(eng::Scene& s, GameObject* player, const layout::Seat& seat, int index, GameObject* turnSign,
                BotController* bot) {
     const bool side = std::abs(seat.seat.x) > std::abs(seat.seat.z) + 1.0f;
@@ -80,8 +82,8 @@ void AddAvatar(eng::Scene& s, GameObject* player, const layout::Seat& seat, int 
     GameObject* disc = Settled(Make(s, "Avatar", at, {}, player));
     auto* m = kit::AddMesh(disc, {0.9f, 0.02f, 0.9f}, kSeatColors[index]);
     m->top.round = true;
-    m->top.text = bot ? std::to_string(index) : "You";
-    m->top.textColor = eng::Colors::white;
+    m->top.avatar = index + 1;
+    m->top.textColor = {0.18f, 0.1f, 0.1f, 1.0f};
     m->color = m->bottom.color = kSeatColors[index] * 0.6f;
     const glm::vec3 fromSign = seat.seat - turnSign->transform.localPosition;
     GameObject* glow = Settled(Make(s, "AvatarGlow", fromSign + at + glm::vec3(0.0f, 0.01f, 0.0f), {}, turnSign));
@@ -90,10 +92,14 @@ void AddAvatar(eng::Scene& s, GameObject* player, const layout::Seat& seat, int 
     ring->size = {1.14f, 1.14f};
     ring->round = true;
     if (!bot) return;
+    // (A side seat's line lies past the end of its row, a little toward the table's middle;
+    // the far seat's between its name and its row, a little larger, as it is seen from farther.)
+    const glm::vec3 under = at + glm::vec3(seat.seat.x < 0.0f ? 0.45f : -0.45f, 0.02f, 1.1f);
+    GameObject* line = Settled(Make(s, "Knows", side ? under : glm::vec3(0.0f, 0.05f, 0.46f), {}, player));
     auto* badge = player->AddComponent<SeatBadge>();
     badge->Bot = bot;
     badge->TurnSign = turnSign;
-    badge->Face = &m->top;
+    badge->Line = kit::AddText(line, "", side ? 0.36f : 0.5f, {1.0f, 0.88f, 0.55f, 1.0f});
 }
 
 // A scrow sign: child 1 of a player object; its default clip pops it up.

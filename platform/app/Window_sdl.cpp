@@ -44,7 +44,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void scrow_back() {
 }
 
 // The page's hidden input (the soft keyboard's field) and the game's focused text field: the
-// field's text goes to the input when it takes the focus; what is typed there comes back.
+// field's text goes to the input when it takes the focus; what is typed there comes back;
+// when the keyboard closes (Enter, or the phone's own key) the field lets go, as on Esc.
 void MirrorKeyboard(InputField* f, bool focusedNow) {
     if (focusedNow) {
         EM_ASM({ Module.keyboard.text = ""; }, 0);
@@ -55,6 +56,7 @@ void MirrorKeyboard(InputField* f, bool focusedNow) {
             try { Module.keyboard.text = decodeURIComponent(escape(Module.keyboard.text)); } catch (e) {}
             Module.keyboard.wanted = true;
             Module.keyboard.typed = false;
+            Module.keyboard.closed = false;
         });
         return;
     }
@@ -62,6 +64,8 @@ void MirrorKeyboard(InputField* f, bool focusedNow) {
         EM_ASM({ Module.keyboard.wanted = false; if (document.activeElement && document.activeElement.id === "keys") document.activeElement.blur(); });
         return;
     }
+    if (EM_ASM_INT({ const c = Module.keyboard.closed; Module.keyboard.closed = false; return c ? 1 : 0; }))
+        f->focused = false; // (what was typed before it closed is read below)
     if (!EM_ASM_INT({ return Module.keyboard.typed ? 1 : 0; })) return;
     const int n = EM_ASM_INT({
         Module.keyboard.typed = false;

@@ -1,37 +1,74 @@
 #include "GlBackdrop.h"
 
-#include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace eng::gl {
 
-// The unit canvas quad over the viewport.
+// The light's fall-off worked out at the corners of a grid of cells over the viewport and
+// carried across each cell, so that a pixel costs only its colour (a software renderer fills
+// the viewport at about the cost of a flat colour). uShape: the light's place in viewport
+// fractions from the bottom left, and 2, 2: the edge colour is reached a corner's distance
+// from the light (and held beyond), so every corner is darker than the light, the farthest
+// darkest. The fall-off is eased at both ends: bright and flat under the light, flat again
+// at the edge.
 const char* const kBackdropVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
+uniform vec4 uColor;
+uniform vec4 uColor2;
+uniform vec4 uShape;
+out vec3 vColor;
 void main() {
+    vec2 p = (aPos.xy - uShape.xy) * uShape.zw;
+    float t = clamp(0.5 * dot(p, p), 0.0, 1.0);
+    t = t * t * (3.0 - 2.0 * t);
+    vColor = mix(uColor.rgb, uColor2.rgb, t);
     gl_Position = vec4(aPos.xy * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// uShape: the light's centre in window pixels (from the bottom left, as gl_FragCoord), and two
-// over the viewport's width and height: the edge colour is reached a corner's distance from
-// the light (and held beyond), so every corner is darker than the light, the farthest darkest.
-// The fall-off is eased at both ends (bright and flat under the light, flat again at the
-// edge); a step of dither, the same for a pixel every time it is drawn, keeps the dark
-// gradient from banding.
 const char* const kBackdropFragment = R"(#version 300 es
-precision highp float;
-uniform vec4 uColor;
-uniform vec4 uColor2;
-uniform vec4 uShape;
+precision mediump float;
+in vec3 vColor;
 out vec4 fragColor;
 void main() {
-    vec2 p = (gl_FragCoord.xy - uShape.xy) * uShape.zw;
-    float t = clamp(0.5 * dot(p, p), 0.0, 1.0);
-    t = t * t * (3.0 - 2.0 * t);
-    float n = fract(52.9829189 * fract(dot(floor(gl_FragCoord.xy), vec2(0.06711056, 0.00583715))));
-    fragColor = vec4(mix(uColor.rgb, uColor2.rgb, t) + (n - 0.5) / 255.0, 1.0);
+    fragColor = vec4(vColor, 1.0);
 }
 )";
+
+namespace {
+
+// Where the ground's plain top shows, as its four edges in window pixels from the bottom left
+// (a x + b y + c > 0 on the inside), moved `inset` pixels inward; false when there is no such
+// top (a pictured or see-through one, one seen from below) or it is not wholly in front of the eye.
+bool GroundTop(const DrawList& l, float inset, std::array<glm::vec3, 4>& edges) {
+    if (!l.world || l.ground < 0) return false;
+    const DrawnBox& g = l.boxes[static_cast<size_t>(l.ground)];
+    if (Pictured(g.top) || !FaceLooksAt(g, 1.0f, glm::vec3(glm::inverse(l.view)[3]))) return false;
+    const glm::mat4 m = l.projection * l.view * g.model;
+    const glm::vec4& vp = l.viewport;
+    const float bottom = static_cast<float>(l.screenH) - (vp.y + vp.w);
+    const glm::vec2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    glm::vec2 c[4];
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec4 clip = m * glm::vec4(corners[i].x, 0.5f, corners[i].y, 1.0f);
+        if (clip.w <= 1e-3f) return false;
+        c[i] = {vp.x + (clip.x / clip.w * 0.5f + 0.5f) * vp.z, bottom + (clip.y / clip.w * 0.5f + 0.5f) * vp.w};
+    }
+    float area = 0.0f;
+    for (int i = 0; i < 4; ++i) area += c[i].x * c[(i + 1) % 4].y - c[(i + 1) % 4].x * c[i].y;
+    if (std::fabs(area) < 1.0f) return false;
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec2 e = c[(i + 1) % 4] - c[i];
+        const float len = glm::length(e);
+        if (len < 1e-3f) return false;
+        glm::vec2 n = glm::vec2(-e.y, e.x) / (area > 0.0f ? len : -len); // inward
+        edges[static_cast<size_t>(i)] = {n.x, n.y, -glm::dot(n, c[i]) - inset};
+    }
+    return true;
+}
+
+} // namespace
 
 bool HasBackdrop(const DrawList& list) {
     return list.clearEdge.w > 0.0f && glm::vec3(list.clearEdge) != glm::vec3(list.clear);
@@ -42,16 +79,39 @@ void DrawBackdrop(Frame& f) {
     if (!HasBackdrop(l)) return;
     const Program* p = f.shaders.Use(Kind::Backdrop);
     if (!p) return; // the flat clear stays
-    const glm::vec4& vp = l.viewport; // window pixels from the top left
-    const float cx = vp.x + l.glow.x * vp.z;
-    const float cy = static_cast<float>(l.screenH) - (vp.y + l.glow.y * vp.w);
     f.shaders.Enable(GL_DEPTH_TEST, false);
     f.shaders.Enable(GL_BLEND, false);
     f.shaders.Enable(GL_CULL_FACE, false);
     glUniform4f(p->color, l.clear.x, l.clear.y, l.clear.z, 1.0f);
     glUniform4f(p->color2, l.clearEdge.x, l.clearEdge.y, l.clearEdge.z, 1.0f);
-    glUniform4f(p->shape, cx, cy, 2.0f / std::max(vp.z, 1.0f), 2.0f / std::max(vp.w, 1.0f));
-    f.shaders.Draw(f.shaders.canvasQuad, 0, 6);
+    glUniform4f(p->shape, l.glow.x, 1.0f - l.glow.y, 2.0f, 2.0f);
+    // The cells the ground's plain top covers whole are left out: it is opaque and drawn
+    // next. The rest go in runs of cells in a row, in the grid's order.
+    std::array<glm::vec3, 4> top{};
+    if (!GroundTop(l, 3.0f, top)) {
+        f.shaders.Draw(f.shaders.canvasGrid, 0, f.shaders.canvasGridCount);
+        return;
+    }
+    const glm::vec4& vp = l.viewport;
+    const float bottom = static_cast<float>(l.screenH) - (vp.y + vp.w);
+    const int n = Shaders::kCanvasGridCells;
+    auto inside = [&](int i, int j) {
+        const glm::vec3 q{vp.x + vp.z * static_cast<float>(i) / n, bottom + vp.w * static_cast<float>(j) / n, 1.0f};
+        for (const glm::vec3& e : top)
+            if (glm::dot(e, q) <= 0.0f) return false;
+        return true;
+    };
+    int run = -1;
+    for (int cell = 0; cell <= n * n; ++cell) {
+        const int i = cell % n, j = cell / n;
+        const bool covered = cell < n * n && inside(i, j) && inside(i + 1, j) && inside(i, j + 1) && inside(i + 1, j + 1);
+        const bool drawn = cell < n * n && !covered;
+        if (drawn && run < 0) run = cell;
+        if (!drawn && run >= 0) {
+            f.shaders.Draw(f.shaders.canvasGrid, run * 6, (cell - run) * 6);
+            run = -1;
+        }
+    }
 }
 
 } // namespace eng::gl

@@ -57,6 +57,11 @@ struct Frame {
 void DrawWorld(Frame& f);
 void DrawCanvas(Frame& f);
 
+// Whether a box face carries a picture (text, a pattern, a face): drawn with its picture and
+// its edge smoothed, rather than as a plain colour.
+bool Pictured(const BoxFace& face);
+// Whether the face of `b` whose outward local normal is (0, sign, 0) looks toward the eye.
+bool FaceLooksAt(const DrawnBox& b, float sign, const glm::vec3& eye);
 // The ground's top face's height, when the list has a ground.
 float GroundTop(const DrawList& list);
 // The shadow a box casts on the ground whose top is at groundTop: its four corners, in order

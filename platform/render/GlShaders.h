@@ -104,6 +104,11 @@ public:
     const Mesh& GroundTop(glm::vec2 extent, float radius, int& count);
 
     Mesh box, flat, canvasQuad;
+    // The canvas quad in cells, row by row from the bottom left, six indices a cell;
+    // `canvasGridCount` indices.
+    static constexpr int kCanvasGridCells = 24;
+    Mesh canvasGrid;
+    int canvasGridCount = 0;
     Mesh fringe; // around the unit box's top face; `fringeCount` indices
     int fringeCount = 0;
     BoxRanges boxRanges;

@@ -458,6 +458,14 @@ Mesh MakeCanvasQuad() {
     return b.Upload();
 }
 
+// The unit canvas quad cut into cells, for what is worked out per vertex over the viewport.
+Mesh MakeCanvasGrid(int cells, int& count) {
+    Builder b;
+    b.Quad({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {0, 0, 1}, cells);
+    count = static_cast<int>(b.idx.size());
+    return b.Upload();
+}
+
 // Around the unit box's top face: for each edge a strip from the edge out, its outer corners
 // pushed out along the edge too, so that the strips meet at the corners.
 Mesh MakeFringe(int& count) {
@@ -539,6 +547,7 @@ Shaders::~Shaders() {
     Free(box);
     Free(flat);
     Free(canvasQuad);
+    Free(canvasGrid);
     Free(fringe);
     Free(groundTop_);
     Free(shadows_);
@@ -550,6 +559,7 @@ bool Shaders::Build() {
     box = MakeBox(boxRanges);
     flat = MakeFlatQuad();
     canvasQuad = MakeCanvasQuad();
+    canvasGrid = MakeCanvasGrid(kCanvasGridCells, canvasGridCount);
     fringe = MakeFringe(fringeCount);
     return Use(Kind::Flat) != nullptr;
 }
@@ -682,7 +692,7 @@ void Shaders::FrontFace(GLenum mode) {
 }
 
 void Shaders::Drop() {
-    box = flat = canvasQuad = fringe = groundTop_ = shadows_ = Mesh{};
+    box = flat = canvasQuad = canvasGrid = fringe = groundTop_ = shadows_ = Mesh{};
     shadowQuads_ = 0;
     groundTopSize_ = glm::vec3(0.0f);
     programs_ = {};

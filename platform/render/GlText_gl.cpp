@@ -181,6 +181,95 @@ void DrawMedallion(Fonts& fonts, SDL_Surface* s, const Color& base, const std::s
     }
 }
 
+// Signed distances (negative inside) for the avatar's shapes, in the face's own units.
+float DiscDistance(glm::vec2 p, glm::vec2 c, float r) { return glm::length(p - c) - r; }
+float EllipseDistance(glm::vec2 p, glm::vec2 c, glm::vec2 r) {
+    const glm::vec2 q = (p - c) / r;
+    return (glm::length(q) - 1.0f) * std::min(r.x, r.y);
+}
+// A stroke `width` wide along the arc of the circle (c, r) between angles a0 and a1 (radians,
+// measured from +x toward +y: y grows downward, so the lower half runs from 0 to pi).
+float ArcDistance(glm::vec2 p, glm::vec2 c, float r, float a0, float a1, float width) {
+    const glm::vec2 d = p - c;
+    float a = std::atan2(d.y, d.x);
+    if (a < a0 - 1.0f) a += 6.2831853f;
+    if (a >= a0 && a <= a1) return std::fabs(glm::length(d) - r) - 0.5f * width;
+    const glm::vec2 e0 = c + r * glm::vec2(std::cos(a0), std::sin(a0)), e1 = c + r * glm::vec2(std::cos(a1), std::sin(a1));
+    return std::min(glm::length(p - e0), glm::length(p - e1)) - 0.5f * width;
+}
+
+// A face on the disc: the face's colour stays round it as a hood of hair, a light face inside
+// with eyes and a smile in the ink colour. The four looks differ in the hair's line, the eyes
+// (dots, tall ovals, glasses, closed happy arcs) and the mouth (a smile, a small one, a grin),
+// so that seats read apart by more than their colour. Drawn with smoothed edges at any size.
+void DrawAvatar(SDL_Surface* s, const Color& base, const Color& ink, int look) {
+    const int w = s->w, h = s->h;
+    const float half = 0.5f * std::min(w, h), px = 1.0f / half; // one pixel in face units
+    const glm::vec3 skin = glm::mix(glm::vec3(base), glm::vec3(0.99f, 0.87f, 0.74f), 0.9f);
+    const glm::vec3 hair = glm::vec3(base) * 0.62f, inkC = glm::vec3(ink);
+    const glm::vec3 cheek = glm::mix(skin, glm::vec3(0.95f, 0.45f, 0.45f), 0.35f);
+    look = (look - 1) % 4 + 1;
+    SDL_LockSurface(s);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // (-1, -1) top left to (1, 1) bottom right, a circle on a square picture.
+            const glm::vec2 p{(x + 0.5f - 0.5f * w) / half, (y + 0.5f - 0.5f * h) / half};
+            Uint8* q = At(s, x, y);
+            glm::vec3 c{q[0] / 255.0f, q[1] / 255.0f, q[2] / 255.0f};
+            auto paint = [&](float dist, const glm::vec3& col) {
+                const float cover = std::clamp(0.5f - dist / px, 0.0f, 1.0f);
+                c = glm::mix(c, col, cover);
+            };
+            const float face = EllipseDistance(p, {0.0f, 0.1f}, {0.7f, 0.76f});
+            paint(face, skin);
+            // The hair's line across the brow, inside the face.
+            float line = 0.0f;
+            switch (look) {
+            case 1: line = -0.28f - 0.22f * p.x; break;                      // swept to one side
+            case 2: line = -0.36f; break;                                    // straight bangs
+            case 3: line = -0.48f + 0.18f * std::fabs(p.x); break;           // a widow's peak
+            default: line = -0.34f + 0.06f * std::cos(p.x * 15.0f); break;   // curls
+            }
+            paint(std::max(face, p.y - line), hair);
+            const glm::vec2 le{-0.28f, 0.04f}, re{0.28f, 0.04f};
+            switch (look) {
+            case 1:
+                paint(std::min(DiscDistance(p, le, 0.1f), DiscDistance(p, re, 0.1f)), inkC);
+                break;
+            case 2:
+                paint(std::min(EllipseDistance(p, le, {0.07f, 0.13f}), EllipseDistance(p, re, {0.07f, 0.13f})), inkC);
+                paint(std::min(ArcDistance(p, le + glm::vec2(0, 0.12f), 0.16f, 3.6f, 5.8f, 0.05f),
+                               ArcDistance(p, re + glm::vec2(0, 0.12f), 0.16f, 3.6f, 5.8f, 0.05f)),
+                      inkC);
+                break;
+            case 3: {
+                const float rim = std::min(std::fabs(DiscDistance(p, le, 0.17f)), std::fabs(DiscDistance(p, re, 0.17f))) - 0.03f;
+                const float bridge = std::max(std::fabs(p.y - 0.02f) - 0.025f, std::fabs(p.x) - 0.12f);
+                paint(std::min(rim, bridge), inkC);
+                paint(std::min(DiscDistance(p, le, 0.065f), DiscDistance(p, re, 0.065f)), inkC);
+                break;
+            }
+            default:
+                paint(std::min(ArcDistance(p, le + glm::vec2(0, 0.06f), 0.11f, 3.5f, 5.9f, 0.06f),
+                               ArcDistance(p, re + glm::vec2(0, 0.06f), 0.11f, 3.5f, 5.9f, 0.06f)),
+                      inkC);
+                break;
+            }
+            // Rosy cheeks under the eyes, then the mouth.
+            paint(std::min(DiscDistance(p, {-0.42f, 0.3f}, 0.1f), DiscDistance(p, {0.42f, 0.3f}, 0.1f)), cheek);
+            switch (look) {
+            case 1: paint(ArcDistance(p, {0.0f, 0.2f}, 0.3f, 0.45f, 2.69f, 0.07f), inkC); break;
+            case 2: paint(ArcDistance(p, {0.0f, 0.3f}, 0.17f, 0.6f, 2.54f, 0.06f), inkC); break;
+            case 3: paint(ArcDistance(p, {0.0f, 0.24f}, 0.24f, 0.3f, 2.84f, 0.06f), inkC); break;
+            default: // an open grin: the lower half of a disc
+                paint(std::max(DiscDistance(p, {0.0f, 0.3f}, 0.25f), 0.3f - p.y), inkC);
+                break;
+            }
+            for (int k = 0; k < 3; ++k) q[k] = Byte(c[k]);
+        }
+    SDL_UnlockSurface(s);
+}
+
 SDL_Surface* Rotated180(SDL_Surface* src) {
     SDL_Surface* in = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
     if (!in) return nullptr;
@@ -321,6 +410,7 @@ SDL_Surface* RenderFace(Fonts& fonts, const BoxFace& face, int wPx, int hPx) {
     if (banded) DrawBands(s, face.band, face.color);
     if (!face.text.empty() || !face.note.empty()) DrawEdge(s, face.color);
     if (face.pattern && !face.mark.empty()) DrawMedallion(fonts, s, face.color, face.mark);
+    if (face.avatar > 0) DrawAvatar(s, face.color, face.textColor, face.avatar);
     if (!fonts.ok()) return s;
 
     const SDL_Color ink = ToSdl(face.textColor);
@@ -382,10 +472,10 @@ SDL_Surface* RenderFace(Fonts& fonts, const BoxFace& face, int wPx, int hPx) {
 }
 
 std::string FaceKey(const BoxFace& face, int wPx, int hPx) {
-    char head[240];
-    std::snprintf(head, sizeof head, "%dx%d|%.3f,%.3f,%.3f|%.3f,%.3f,%.3f|%d|%.3f,%.3f,%.3f,%.3f|%d%d|", wPx, hPx, face.color.x,
+    char head[260];
+    std::snprintf(head, sizeof head, "%dx%d|%.3f,%.3f,%.3f|%.3f,%.3f,%.3f|%d|%.3f,%.3f,%.3f,%.3f|%d%d|%d|", wPx, hPx, face.color.x,
                   face.color.y, face.color.z, face.textColor.x, face.textColor.y, face.textColor.z, face.pattern ? 1 : 0,
-                  face.band.x, face.band.y, face.band.z, face.band.w, face.paper ? 1 : 0, face.round ? 1 : 0);
+                  face.band.x, face.band.y, face.band.z, face.band.w, face.paper ? 1 : 0, face.round ? 1 : 0, face.avatar);
     return head + face.text + '\x1f' + face.note + '\x1f' + face.sign + '\x1f' + face.mark + (face.underline ? "\x1f_" : "");
 }
 

@@ -34,6 +34,21 @@ const Texture* TextPicture(Frame& f, const DrawnText& t, glm::mat4& model) {
     return tex;
 }
 
+} // namespace
+
+bool Pictured(const BoxFace& face) {
+    return face.pattern || face.avatar > 0 || !face.text.empty() || !face.note.empty() || !face.sign.empty();
+}
+
+bool FaceLooksAt(const DrawnBox& b, float sign, const glm::vec3& eye) {
+    const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(b.model)));
+    const glm::vec3 n = nm * glm::vec3(0.0f, sign, 0.0f);
+    const glm::vec3 centre = b.model * glm::vec4(0.0f, 0.5f * sign, 0.0f, 1.0f);
+    return glm::dot(n, eye - centre) > 0.0f;
+}
+
+namespace {
+
 struct WorldPass {
     Frame& f;
     glm::vec4 spot{0.0f, 0.0f, 1.0f, 0.0f};
@@ -72,15 +87,8 @@ struct WorldPass {
         }
     }
 
-    // Whether the face whose outward local normal is (0, sign, 0) looks toward the eye.
-    bool FacesEye(const DrawnBox& b, float sign) const {
-        const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(b.model)));
-        const glm::vec3 n = nm * glm::vec3(0.0f, sign, 0.0f);
-        const glm::vec3 centre = b.model * glm::vec4(0.0f, 0.5f * sign, 0.0f, 1.0f);
-        return glm::dot(n, f.eye - centre) > 0.0f;
-    }
+    bool FacesEye(const DrawnBox& b, float sign) const { return FaceLooksAt(b, sign, f.eye); }
 
-    static bool Pictured(const BoxFace& face) { return face.pattern || !face.text.empty() || !face.note.empty() || !face.sign.empty(); }
 
     // The face's picture at about the size it shows: its long side the power of two at or
     // above its long side on the screen (64 to 512 pixels), the other side in proportion.
@@ -341,7 +349,9 @@ bool ShadowOf(const DrawnBox& b, float groundTop, ShadowVertex out[4]) {
     if (lx < 1e-3f && lz < 1e-3f) return false;
     if (lx < 1e-3f) ax = glm::normalize(glm::cross(az, glm::vec3(0, 1, 0))), lx = 0.0f;
     if (lz < 1e-3f) az = glm::normalize(glm::cross(glm::vec3(0, 1, 0), ax)), lz = 0.0f;
-    const float blur = 0.06f + 0.10f * std::max(height, 0.0f);
+    // A round piece's shadow is soft right to its middle, so that it reads as a round blot
+    // rather than a square one.
+    const float blur = b.top.round ? std::max(0.06f, 0.3f * std::min(lx, lz)) : 0.06f + 0.10f * std::max(height, 0.0f);
     const float alpha = 0.55f * std::clamp(1.0f - height / 2.5f, 0.3f, 1.0f) * std::min(b.sides.w, 1.0f);
     const glm::vec2 shift = -glm::vec2(kLight.x, kLight.z) / kLight.y * (0.04f + 0.35f * std::max(height, 0.0f));
     const float w = lx + 2.0f * blur, d = lz + 2.0f * blur;

@@ -14,7 +14,9 @@ namespace eng {
 // Its look: `band`, when not transparent, a stripe of that colour across both ends (behind
 // the corner copies) and a thin frame inside the edge; `paper`, a faint grain of paper;
 // `mark`, a medallion in the middle bearing that text (a back's emblem); `round`, the face
-// cut to a disc (or an ellipse) instead of a card's rounded corners.
+// cut to a disc (or an ellipse) instead of a card's rounded corners; `avatar`, when above 0,
+// a simple face drawn on it (a player's avatar: eyes, a smile, hair in the face's colour), in
+// one of four looks (1 to 4, each told apart by its eyes, mouth and hair).
 struct BoxFace {
     Color color{0.9f, 0.9f, 0.9f, 1.0f};
     std::string text;
@@ -27,6 +29,7 @@ struct BoxFace {
     bool paper = false;
     std::string mark;
     bool round = false;
+    int avatar = 0;
 };
 
 // A box drawn at its object's transform: `size` in local units; the top face looks along

@@ -37,6 +37,7 @@ struct Hash {
         Add(f.paper);
         Add(f.mark);
         Add(f.round);
+        Add(f.avatar);
     }
     void Add(const CanvasRect& r) {
         Add(r.x);

@@ -13,7 +13,8 @@
 // --bench: prints the start-up and frame-time figures (see bench/README.md) and also measures
 //          the bare SDL2 + WebGL 2 clear-and-swap page built beside the game (bare_webgl).
 import { spawn, execFileSync } from "node:child_process";
-import { mkdirSync, rmSync, writeFileSync } from "node:fs";
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { Browser, chromiumPath } from "./cdp.mjs";
@@ -30,6 +31,12 @@ const portrait = process.argv.includes("--portrait");
 const fast3g = process.argv.includes("--fast3g");
 // --startup: only the first and the repeat visit's menu are timed (as with --fast3g), at full speed.
 const startupOnly = fast3g || process.argv.includes("--startup");
+// --failures: only the page's failures (its data cut short or missing), each in a tab of its own.
+// --keyboard: only the name field typed by a soft keyboard.
+const failuresOnly = process.argv.includes("--failures");
+const keyboardOnly = process.argv.includes("--keyboard");
+// --shots: only pictures of each screen (the menu, both tables, the pause panel, the scores).
+const shotsOnly = process.argv.includes("--shots");
 if (!buildDir || !outDir) {
   console.error("browser_test: usage: node web/test/browser_test.mjs BUILD_DIR ARTIFACT_DIR [--match] [--bench] [--portrait]");
   process.exit(2);
@@ -48,17 +55,24 @@ const fail = (why) => {
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function startServer() {
+  const started = await serveFolder(buildDir);
+  server = started.process;
+  return started.url;
+}
+
+// A page server on a folder, on a free port: its process and its address.
+function serveFolder(folder) {
   // SCROW_SERVE: another page server (an older one, for a figure from before).
   const serve = process.env.SCROW_SERVE || join(here, "..", "serve.mjs");
-  server = spawn(process.execPath, [serve, buildDir, "--port", "0"], { stdio: ["ignore", "pipe", "inherit"] });
+  const proc = spawn(process.execPath, [serve, folder, "--port", "0"], { stdio: ["ignore", "pipe", "inherit"] });
   return new Promise((ok, no) => {
     let text = "";
-    server.stdout.on("data", (d) => {
+    proc.stdout.on("data", (d) => {
       text += d;
       const m = /serving (http:\/\/\S+)/.exec(text);
-      if (m) ok(m[1]);
+      if (m) ok({ process: proc, url: m[1] });
     });
-    server.on("exit", (code) => no(new Error(`the page server ended (exit ${code})`)));
+    proc.on("exit", (code) => no(new Error(`the page server ended (exit ${code})`)));
   });
 }
 
@@ -73,6 +87,7 @@ class GamePage {
     this.waiters = [];
     this.scene = "";
     this.buttons = new Map(); // label -> {x, y}
+    this.field = null; // the text field on screen: {x, y, text}
     this.objects = new Map(); // path -> {x, y} while shown
     page.on((method, p) => {
       if (method === "Runtime.consoleAPICalled") {
@@ -97,9 +112,12 @@ class GamePage {
     if ((m = /^ui-scene (.*)$/.exec(text))) {
       this.scene = m[1];
       this.buttons.clear();
+      this.field = null;
     } else if ((m = /^ui-button (-?\d+) (-?\d+) (.+)$/.exec(text))) {
       // Tapped at its centre, which must be on the screen (see tap).
       this.buttons.set(m[3], { x: +m[1], y: +m[2] });
+    } else if ((m = /^ui-field (-?\d+) (-?\d+) (.*)$/.exec(text))) {
+      this.field = { x: +m[1], y: +m[2], text: m[3] };
     } else if ((m = /^object (\S+) shown (\d+) (\d+)$/.exec(text))) {
       this.objects.set(m[1], { x: +m[2], y: +m[3] });
     } else if ((m = /^object (\S+) hidden$/.exec(text))) {
@@ -159,6 +177,12 @@ class GamePage {
     writeFileSync(join(outDir, name), Buffer.from(data, "base64"));
   }
 
+  // Closes its tab (a tab of its own: a later page attached to the first tab would hear its
+  // console lines again).
+  close() {
+    return this.page.close();
+  }
+
   evaluate(expression) {
     return this.page
       .send("Runtime.evaluate", { expression, awaitPromise: true, returnByValue: true })
@@ -166,9 +190,10 @@ class GamePage {
   }
 }
 
-async function openPage(url) {
-  const page = new GamePage(await browser.page());
+async function openPage(url, { fresh = false } = {}) {
+  const page = new GamePage(await browser.page({ fresh }));
   for (const m of ["Runtime.enable", "Log.enable", "Page.enable"]) await page.page.send(m);
+  if (fresh) await page.page.send("Page.bringToFront"); // (a tab behind another has no focus: the game would pause)
   await page.page.send("Emulation.setDeviceMetricsOverride", { ...viewport, screenOrientation: orientation });
   await page.page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
   if (fast3g) {
@@ -379,6 +404,136 @@ async function reloadAndContinue(page) {
   console.log("browser_test: reloaded in the middle of a round: Continue brought the table back, the setting was kept");
 }
 
+// Waits until a page script's answer is true, at most `seconds`.
+async function pageHolds(page, expression, what, seconds) {
+  for (const end = Date.now() + seconds * 1000; Date.now() < end; await sleep(200))
+    if (await page.evaluate(expression)) return;
+  fail(`no ${what} after ${seconds} s`);
+}
+
+// The page's data broken on its server: cut short (a download that stopped, a bad copy) or
+// missing. The page says so in words with a Reload button instead of starting the game on
+// it, and the service worker keeps no copy of it (else every later visit would start from
+// the bad one).
+const kBrokenData = [
+  { name: "cut short", data: (whole) => whole.subarray(0, Math.floor(whole.length * 0.6)), says: /did not arrive whole.*reload/i },
+  { name: "missing", data: () => null, says: /could not be downloaded \(HTTP 404\).*Reload/ },
+];
+
+async function brokenData({ name, data, says }) {
+  const dir = mkdtempSync(join(tmpdir(), "scrow-broken-data-"));
+  try {
+    for (const f of [...readFileSync(join(buildDir, "files.txt"), "utf8").split("\n").filter(Boolean), "files.txt"])
+      if (existsSync(join(buildDir, f))) copyFileSync(join(buildDir, f), join(dir, f));
+    const broken = data(readFileSync(join(buildDir, "scrow.data")));
+    if (broken) writeFileSync(join(dir, "scrow.data"), broken);
+    else rmSync(join(dir, "scrow.data"));
+    const served = await serveFolder(dir);
+    try {
+      const page = await openPage(served.url, { fresh: true });
+      await pageHolds(page, `getComputedStyle(document.getElementById("failure")).display !== "none"`,
+        `failure message for a scrow.data ${name}`, 60);
+      const shown = await page.evaluate(`({ text: document.getElementById("failure-text").textContent,
+        button: (document.querySelector("#failure button") || {}).textContent,
+        game: !!document.querySelector('script[src="scrow.js"]') })`);
+      if (!says.test(shown.text) || shown.button !== "Reload" || shown.game)
+        fail(`a scrow.data ${name}: the page shows ${JSON.stringify(shown)}`);
+      await page.screenshot(`data-${name.replace(/ /g, "-")}.png`);
+      // The worker's install fetches the same broken copy; give it the time to try.
+      const kept = await page.evaluate(`(async () => {
+        const r = await navigator.serviceWorker.getRegistration();
+        for (let i = 0; i < 50 && r && r.installing; ++i) await new Promise((ok) => setTimeout(ok, 100));
+        return !!(await caches.match("scrow.data"));
+      })()`);
+      if (kept) fail(`the service worker kept a scrow.data ${name}`);
+      console.log(`browser_test: a scrow.data ${name}: the page said so with a Reload button; no copy of it was kept`);
+      await page.close();
+    } finally {
+      served.process.kill();
+    }
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// The room name field by a phone's soft keyboard: a tap on the field puts the focus in the
+// page's hidden input within the tap (a phone's browser shows its keyboard only then), and
+// what the keyboard sends there shows in the game's field: its text as it arrives
+// (Input.insertText), Backspace as a key, a letter beyond ASCII; Enter closes the keyboard and
+// the field lets go (a later tap elsewhere brings no keyboard back).
+async function softKeyboard(url) {
+  const page = await openPage(url, { fresh: true });
+  await page.tap(await page.button("Online", 120));
+  await page.until(() => page.field, "room name field", 20);
+  await page.tap(page.field);
+  await pageHolds(page, `document.activeElement === document.getElementById("keys")`,
+    "focus in the page's hidden input after a tap on the name field", 5);
+  const key = async (k, code, vk) => {
+    for (const type of ["rawKeyDown", "keyUp"])
+      await page.page.send("Input.dispatchKeyEvent", { type, key: k, code, windowsVirtualKeyCode: vk });
+  };
+  const shows = (text) => page.until(() => page.field && page.field.text === text, `"${text}" in the name field`, 10);
+  for (let n = page.field.text.length; n > 0; --n) await key("Backspace", "Backspace", 8);
+  await shows("");
+  await page.page.send("Input.insertText", { text: "Zoë 7" });
+  await shows("Zoë 7");
+  await key("Backspace", "Backspace", 8);
+  await shows("Zoë ");
+  await page.page.send("Input.insertText", { text: "B" });
+  await shows("Zoë B");
+  await key("Enter", "Enter", 13);
+  await pageHolds(page, `document.activeElement !== document.getElementById("keys")`, "keyboard closed by Enter", 5);
+  await pageHolds(page, "!Module.keyboard.wanted", "name field letting go when the keyboard closed", 5);
+  await sleep(300);
+  await page.screenshot("name-field.png");
+  if (page.field.text !== "Zoë B") fail(`after Enter the name field shows "${page.field.text}"`);
+  if (page.errors.length) fail(`the page showed errors:\n  ${page.errors.join("\n  ")}`);
+  await page.close();
+  console.log("browser_test: the name field took a soft keyboard's typing through the page's hidden input");
+}
+
+// Pictures of each screen for a person to look at (not judged): the menu, both tables in
+// the middle of a round (the drawn card held), the pause panel over each, and the score
+// screen opened on its own.
+async function shots(base) {
+  const open = (args) => openPage(`${base}?${["--seed", "7", "--print-ui", ...args].map((a) => "arg=" + encodeURIComponent(a)).join("&")}`,
+    { fresh: true });
+  const menu = await open([]);
+  await menu.button("Play offline", 120);
+  await sleep(800);
+  await menu.screenshot("shot-menu.png");
+  await menu.close();
+  for (const players of [2, 4]) {
+    const page = await open(["--players", String(players), "--print-object", "tag:GetCard", "--print-object", "tag:GetCard/0",
+      "--print-object", "tag:Pass"]);
+    await page.shown("tag:GetCard/0", 120); // the deal is over
+    await page.tap(await page.shown("tag:GetCard"));
+    await page.shown("tag:Pass", 60);
+    await sleep(1500);
+    await page.screenshot(`shot-table-${players}.png`);
+    await page.evaluate("history.back()");
+    await page.button("Resume", 20);
+    await sleep(800);
+    await page.screenshot(`shot-pause-${players}.png`);
+    await page.close();
+  }
+  const score = await open(["--scene", "ScoreScene"]);
+  await score.until(() => score.scene === "ScoreScene", "score screen", 120);
+  await sleep(1500);
+  if (score.buttons.has("Resume")) { // (paused if the tab lost the focus as it opened)
+    await score.tap(score.buttons.get("Resume"));
+    await sleep(800);
+  }
+  await score.screenshot("shot-score-alone.png");
+  await score.close();
+  console.log(`browser_test: pictures of each screen in ${outDir}`);
+}
+
+// What goes wrong around the game, each in a tab of its own.
+async function pageFailures() {
+  for (const broken of kBrokenData) await brokenData(broken);
+}
+
 async function main() {
   rmSync(outDir, { recursive: true, force: true });
   mkdirSync(outDir, { recursive: true });
@@ -387,6 +542,12 @@ async function main() {
   const base = await startServer();
   // A phone's rule for sound: nothing plays before the page is touched.
   browser = await Browser.launch({ executable: exe, extraArgs: ["--autoplay-policy=document-user-activation-required"] });
+  if (failuresOnly || keyboardOnly || shotsOnly) {
+    if (shotsOnly) await shots(base);
+    if (keyboardOnly) await softKeyboard(`${base}?arg=--print-ui`);
+    if (failuresOnly) await pageFailures();
+    return;
+  }
 
   const args = ["--seed", "7", "--print-ui", "--print-object", "tag:GetCard", "--print-object", "tag:GetCard/0", "--print-object", "tag:Pass",
     "--print-object", "ScrowPanel", "--print-object", "ScrowButton",
@@ -458,6 +619,8 @@ async function main() {
   if (wantMatch) await playMatch(page);
   if (wantBench) await bareBench(base);
   if (wantBench) await repeatVisit(url);
+  if (!wantBench) await softKeyboard(url);
+  if (!wantBench) await pageFailures();
   if (!wantBench) await offline(page, url);
   writeFileSync(join(outDir, "console.log"), page.lines.map((l) => l.text).join("\n") + "\n");
   if (page.warnings.length) console.log(`browser_test: the page warned (not an error): ${[...new Set(page.warnings)].join(" | ")}`);

@@ -82,16 +82,18 @@ export class Browser {
 
   on(listener) { this.listeners.push(listener); }
 
-  // The first page tab, attached; returns a session for commands to that page.
-  async page() {
+  // The first page tab (or, `fresh`, a new tab of its own), attached; returns a session for
+  // commands to that page.
+  async page({ fresh = false } = {}) {
     const { targetInfos } = await this.send("Target.getTargets");
-    let target = targetInfos.find((t) => t.type === "page");
+    let target = fresh ? null : targetInfos.find((t) => t.type === "page");
     if (!target) target = { targetId: (await this.send("Target.createTarget", { url: "about:blank" })).targetId };
     const { sessionId } = await this.send("Target.attachToTarget", { targetId: target.targetId, flatten: true });
     const browser = this;
     return {
       sessionId,
       send: (method, params) => browser.send(method, params, sessionId),
+      close: () => browser.send("Target.closeTarget", { targetId: target.targetId }),
       on: (fn) => browser.on((m, p, s) => s === sessionId && fn(m, p)),
     };
   }
