@@ -42,8 +42,8 @@ const kProbe = `(async () => {
     const f = d.value;
     if (!counting && !NOGL) break;
     kept.push(name);
-    // (WEB_PROFILE_NOGL=1: the calls of a steady frame do nothing, to see what they cost the callback)
-    if (NOGL && /^(enable|disable|uniform|drawElements|bindVertexArray|useProgram|depthMask|depthFunc|viewport|scissor|clear|bindTexture|bindFramebuffer|bindBuffer|bufferData|activeTexture|blendFunc|cullFace|frontFace|polygonOffset)/.test(name)) {
+    // (WEB_PROFILE_NOGL=REGEX: the calls named so of a steady frame do nothing, to see what they cost the callback)
+    if (NOGL && new RegExp(NOGL_CALLS).test(name)) {
       gl[name] = () => {};
       continue;
     }
@@ -111,7 +111,8 @@ async function main() {
     await tap("4 players");
     await until(() => scene === "GameLevel", "four-player table");
     const probe = async (count) => {
-      const expression = kProbe.replace("SECONDS", String(count ? 1 : seconds)).replace("COUNT", String(count)).replaceAll("NOGL", String(!!process.env.WEB_PROFILE_NOGL));
+      const expression = kProbe.replace("SECONDS", String(count ? 1 : seconds)).replace("COUNT", String(count)).replaceAll("NOGL_CALLS", JSON.stringify(process.env.WEB_PROFILE_NOGL || "^$"))
+        .replaceAll("NOGL", String(!!process.env.WEB_PROFILE_NOGL));
       const r = await page.send("Runtime.evaluate", { expression, awaitPromise: true, returnByValue: true });
       return r.result.value;
     };

@@ -89,3 +89,19 @@ function autoResumeAudioContext(ctx) {
     });
   });
 })();
+
+// ---- The canvas keeps its picture ---------------------------------------------------------------
+// The game's WebGL context is asked to preserve its drawing buffer: the picture stays between
+// frames, so a frame draws again only where the table changed, straight into the canvas,
+// instead of into a picture of its own copied over the whole canvas every frame (the renderer
+// reads the context's attributes).
+(function () {
+  if (typeof window === "undefined") return;
+  Module.preRun = [].concat(Module.preRun || [], function () {
+    const canvas = Module.canvas;
+    if (!canvas) return;
+    const getContext = canvas.getContext.bind(canvas);
+    canvas.getContext = (kind, attributes) =>
+      getContext(kind, kind === "webgl2" ? Object.assign({}, attributes, { preserveDrawingBuffer: true }) : attributes);
+  });
+})();

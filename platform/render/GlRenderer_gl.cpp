@@ -14,6 +14,10 @@
 #include "GlBackdrop.h"
 #include "platform/render/DrawList.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 namespace eng {
 
 struct GlRenderer::Impl {
@@ -36,6 +40,9 @@ struct GlRenderer::Impl {
     // frame on that copy. Found out by probes: a few pixels read after a frame is drawn must
     // read the same before the next is, and not all alike (a uniform picture proves nothing).
     enum class Keeps { Unknown, Yes, No } keeps = Keeps::Unknown;
+    // The context promises to keep it (a browser's canvas asked to preserve its drawing
+    // buffer, web/pre.js): then it is not probed (a read back stalls a browser's frame).
+    bool promised = false;
     static constexpr int kProbes = 8;
     std::array<uint32_t, kProbes> probes{};
     bool probed = false;
@@ -99,6 +106,15 @@ GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
     const std::string renderer = name ? name : "";
     if (renderer.find("llvmpipe") == std::string::npos && renderer.find("softpipe") == std::string::npos)
         impl_->keeps = Impl::Keeps::No;
+#ifdef __EMSCRIPTEN__
+    EmscriptenWebGLContextAttributes attributes;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_get_current_context();
+    if (context && emscripten_webgl_get_context_attributes(context, &attributes) == EMSCRIPTEN_RESULT_SUCCESS &&
+        attributes.preserveDrawingBuffer) {
+        impl_->keeps = Impl::Keeps::Yes;
+        impl_->promised = true;
+    }
+#endif
     if (!impl_->fonts.Load(impl_->fontError)) {
         // Said once; everything else is still drawn.
         std::fprintf(stderr, "%s\n", impl_->fontError.c_str());
@@ -161,8 +177,8 @@ void GlRenderer::Draw(const DrawList& list) {
     if (!m.offscreenOnly && m.keeps != Impl::Keeps::No) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         const bool same = m.probed && m.probeW == list.screenW && m.probeH == list.screenH &&
-                          m.ReadProbes(list.screenW, list.screenH) == m.probes;
-        bool varied = false;
+                          (m.promised || m.ReadProbes(list.screenW, list.screenH) == m.probes);
+        bool varied = m.promised;
         for (uint32_t p : m.probes) varied = varied || p != m.probes[0];
         if (same && varied) m.keeps = Impl::Keeps::Yes;
         else if (m.probed && !same && m.keeps == Impl::Keeps::Unknown) m.keeps = Impl::Keeps::No;
@@ -192,7 +208,7 @@ void GlRenderer::Draw(const DrawList& list) {
         area += (r.z - r.x) * (r.w - r.y);
     }
     if (direct) {
-        m.probes = m.ReadProbes(list.screenW, list.screenH);
+        if (!m.promised) m.probes = m.ReadProbes(list.screenW, list.screenH);
         m.probed = true;
         m.probeW = list.screenW;
         m.probeH = list.screenH;
