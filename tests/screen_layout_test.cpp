@@ -6,6 +6,7 @@
 // interface cover each other, and at the table no label covers a card or another label and
 // nothing of the table leaves the screen.
 #include <algorithm>
+#include <functional>
 #include <cctype>
 #include <sstream>
 
@@ -315,12 +316,16 @@ TEST_P(ScreenLayout, BothTablesMidRoundThePauseAndTheScoresFit) {
     }
 }
 
-// Turning the phone mid-round keeps the round as it is (the hands, whose turn, the drawn card)
-// and changes the view: the camera of the new shape, the interface laid out for it. Until the
-// next quiet moment (below) the table is the one the round was dealt on, so the new shape's
-// camera must show that table whole: every hand, the seat labels, the deck and the pile inside
-// the screen.
-TEST(ScreenTurn, TurningThePhoneMidRoundKeepsTheRoundAndShowsTheWholeTable) {
+// Each table (two and four players) dealt on a phone held each way, to be turned to the other:
+// `turn` gets the shape it was dealt on and the shape to turn to, the screen already set to the
+// first; the screen is given back to the default after.
+struct TurnCase {
+    int players;
+    bool dealtUpright;
+    glm::ivec2 dealt, turned;
+    std::string name;
+};
+void ForEachTurn(const std::function<void(const TurnCase&)>& turn) {
     struct Restore {
         ~Restore() {
             eng::Screen::SetSize(1280, 720);
@@ -330,44 +335,57 @@ TEST(ScreenTurn, TurningThePhoneMidRoundKeepsTheRoundAndShowsTheWholeTable) {
     const glm::ivec2 sideways{2532, 1170}, upright{1170, 2532};
     for (int players : {2, 4})
         for (bool dealtUpright : {false, true}) {
-            const glm::ivec2 dealt = dealtUpright ? upright : sideways;
-            const glm::ivec2 turned = dealtUpright ? sideways : upright;
-            const std::string table = std::to_string(players) + "-player table dealt " +
-                                      (dealtUpright ? "upright" : "sideways");
-            SCOPED_TRACE(table);
-            eng::Screen::SetSize(dealt.x, dealt.y);
+            const TurnCase c{players, dealtUpright, dealtUpright ? upright : sideways, dealtUpright ? sideways : upright,
+                             std::to_string(players) + "-player table dealt " + (dealtUpright ? "upright" : "sideways")};
+            SCOPED_TRACE(c.name);
+            eng::Screen::SetSize(c.dealt.x, c.dealt.y);
             eng::Screen::SetPixelRatio(3.0f);
-            TestGame t;
-            t.StartTable(players);
-            t.DealAndWaitForHuman();
-            t.Tap(t.GM()->InLand);
-            t.Run(0.5);
-            auto hands = [&t] {
-                std::vector<std::vector<int>> all{TestGame::Ids(t.PC()->Cards)};
-                for (const BotController* b : t.GM()->BC) all.push_back(TestGame::Ids(b->Cards));
-                return all;
-            };
-            const auto before = hands();
-            const eng::GameObject* held = t.PC()->WatingCart;
-            ASSERT_NE(held, nullptr);
-            const eng::Camera* cam = eng::Camera::main();
-            const glm::vec3 first = cam->transform().position();
-
-            eng::Screen::SetSize(turned.x, turned.y);
-            t.Run(1.0);
-            EXPECT_EQ(hands(), before);
-            EXPECT_EQ(t.PC()->WatingCart, held) << "the drawn card is still in hand";
-            EXPECT_NE(cam->transform().position(), first) << "the camera moved to the new shape's place";
-            if (!dealtUpright)
-                EXPECT_NEAR(cam->rect.height, (1170.0f / 2532.0f) / (9.0f / 16.0f), 1e-4f) << "a 9:16 picture across the width";
-            EXPECT_TRUE(Clear(TableFaults(t), table + ", turned mid-round"));
-
-            eng::Screen::SetSize(dealt.x, dealt.y);
-            t.Run(1.0);
-            EXPECT_EQ(hands(), before);
-            EXPECT_EQ(cam->transform().position(), first) << "and back";
-            EXPECT_TRUE(Clear(TableFaults(t), table + ", turned back"));
+            turn(c);
         }
+}
+
+// Turning the phone mid-round keeps the round as it is (the hands, whose turn, the drawn card)
+// and changes the view: the camera of the new shape, the interface laid out for it. Until the
+// next quiet moment (below) the table is the one the round was dealt on, so the new shape's
+// camera must show that table whole: every hand, the seat labels, the deck and the pile inside
+// the screen.
+TEST(ScreenTurn, TurningThePhoneMidRoundKeepsTheRoundAndShowsTheWholeTable) {
+    ForEachTurn([](const TurnCase& c) {
+        const int players = c.players;
+        const bool dealtUpright = c.dealtUpright;
+        const glm::ivec2 dealt = c.dealt, turned = c.turned;
+        const std::string& table = c.name;
+        TestGame t;
+        t.StartTable(players);
+        t.DealAndWaitForHuman();
+        t.Tap(t.GM()->InLand);
+        t.Run(0.5);
+        auto hands = [&t] {
+            std::vector<std::vector<int>> all{TestGame::Ids(t.PC()->Cards)};
+            for (const BotController* b : t.GM()->BC) all.push_back(TestGame::Ids(b->Cards));
+            return all;
+        };
+        const auto before = hands();
+        const eng::GameObject* held = t.PC()->WatingCart;
+        ASSERT_NE(held, nullptr);
+        const eng::Camera* cam = eng::Camera::main();
+        const glm::vec3 first = cam->transform().position();
+
+        eng::Screen::SetSize(turned.x, turned.y);
+        t.Run(1.0);
+        EXPECT_EQ(hands(), before);
+        EXPECT_EQ(t.PC()->WatingCart, held) << "the drawn card is still in hand";
+        EXPECT_NE(cam->transform().position(), first) << "the camera moved to the new shape's place";
+        if (!dealtUpright)
+            EXPECT_NEAR(cam->rect.height, (1170.0f / 2532.0f) / (9.0f / 16.0f), 1e-4f) << "a 9:16 picture across the width";
+        EXPECT_TRUE(Clear(TableFaults(t), table + ", turned mid-round"));
+
+        eng::Screen::SetSize(dealt.x, dealt.y);
+        t.Run(1.0);
+        EXPECT_EQ(hands(), before);
+        EXPECT_EQ(cam->transform().position(), first) << "and back";
+        EXPECT_TRUE(Clear(TableFaults(t), table + ", turned back"));
+    });
 }
 
 // At the first quiet moment after the turn (the human's turn open, nothing on its way), the
@@ -375,67 +393,57 @@ TEST(ScreenTurn, TurningThePhoneMidRoundKeepsTheRoundAndShowsTheWholeTable) {
 // card with its marker, the hands as they were; the turn plays on there, and turning back lays
 // the table out as it was dealt.
 TEST(ScreenTurn, AtTheOpenTurnTheRoundMovesToTheNewShapesTable) {
-    struct Restore {
-        ~Restore() {
-            eng::Screen::SetSize(1280, 720);
-            eng::Screen::SetPixelRatio(1.0f);
-        }
-    } restore;
-    const glm::ivec2 sideways{2532, 1170}, upright{1170, 2532};
-    for (int players : {2, 4})
-        for (bool dealtUpright : {false, true}) {
-            const glm::ivec2 dealt = dealtUpright ? upright : sideways;
-            const glm::ivec2 turned = dealtUpright ? sideways : upright;
-            SCOPED_TRACE(std::to_string(players) + "-player table dealt " + (dealtUpright ? "upright" : "sideways"));
-            eng::Screen::SetSize(dealt.x, dealt.y);
-            eng::Screen::SetPixelRatio(3.0f);
-            TestGame t;
-            t.StartTable(players);
-            t.DealAndWaitForHuman();
-            auto hands = [&t] {
-                std::vector<std::vector<int>> all{TestGame::Ids(t.PC()->Cards)};
-                for (const BotController* b : t.GM()->BC) all.push_back(TestGame::Ids(b->Cards));
-                return all;
+    ForEachTurn([](const TurnCase& c) {
+        const int players = c.players;
+        const bool dealtUpright = c.dealtUpright;
+        const glm::ivec2 dealt = c.dealt, turned = c.turned;
+        TestGame t;
+        t.StartTable(players);
+        t.DealAndWaitForHuman();
+        auto hands = [&t] {
+            std::vector<std::vector<int>> all{TestGame::Ids(t.PC()->Cards)};
+            for (const BotController* b : t.GM()->BC) all.push_back(TestGame::Ids(b->Cards));
+            return all;
+        };
+        // Every card of a hand inside the hand's volume of `plan`; the deck where it has it.
+        auto laidOutAs = [&t](const layout::Plan& plan) -> ::testing::AssertionResult {
+            auto inside = [](const eng::GameObject* c, const layout::Seat& seat) {
+                const glm::vec3 p = c->transform.position(), d = glm::abs(p - seat.volumeCenter);
+                return d.x <= 0.5f * seat.volumeSize.x && d.z <= 0.5f * seat.volumeSize.z;
             };
-            // Every card of a hand inside the hand's volume of `plan`; the deck where it has it.
-            auto laidOutAs = [&t](const layout::Plan& plan) -> ::testing::AssertionResult {
-                auto inside = [](const eng::GameObject* c, const layout::Seat& seat) {
-                    const glm::vec3 p = c->transform.position(), d = glm::abs(p - seat.volumeCenter);
-                    return d.x <= 0.5f * seat.volumeSize.x && d.z <= 0.5f * seat.volumeSize.z;
-                };
-                for (const eng::GameObject* c : t.PC()->Cards)
-                    if (c && !inside(c, plan.human)) return ::testing::AssertionFailure() << "a card of yours is off the row";
-                for (size_t b = 0; b < t.GM()->BC.size(); ++b)
-                    for (const eng::GameObject* c : t.GM()->BC[b]->Cards)
-                        if (c && !inside(c, plan.bots[b])) return ::testing::AssertionFailure() << "a card of Bot " << b + 1 << " is off its row";
-                if (glm::length(t.GM()->InLand->transform.position() - plan.deck) > 1e-4f)
-                    return ::testing::AssertionFailure() << "the deck is not where the table has it";
-                return ::testing::AssertionSuccess();
-            };
-            const auto before = hands();
-            ASSERT_TRUE(laidOutAs(layout::For(players, dealtUpright)));
+            for (const eng::GameObject* c : t.PC()->Cards)
+                if (c && !inside(c, plan.human)) return ::testing::AssertionFailure() << "a card of yours is off the row";
+            for (size_t b = 0; b < t.GM()->BC.size(); ++b)
+                for (const eng::GameObject* c : t.GM()->BC[b]->Cards)
+                    if (c && !inside(c, plan.bots[b])) return ::testing::AssertionFailure() << "a card of Bot " << b + 1 << " is off its row";
+            if (glm::length(t.GM()->InLand->transform.position() - plan.deck) > 1e-4f)
+                return ::testing::AssertionFailure() << "the deck is not where the table has it";
+            return ::testing::AssertionSuccess();
+        };
+        const auto before = hands();
+        ASSERT_TRUE(laidOutAs(layout::For(players, dealtUpright)));
 
-            eng::Screen::SetSize(turned.x, turned.y);
-            t.Run(0.5);
-            EXPECT_EQ(hands(), before);
-            EXPECT_TRUE(laidOutAs(layout::For(players, !dealtUpright)));
-            EXPECT_TRUE(Clear(TableFaults(t), "laid out for the new shape"));
+        eng::Screen::SetSize(turned.x, turned.y);
+        t.Run(0.5);
+        EXPECT_EQ(hands(), before);
+        EXPECT_TRUE(laidOutAs(layout::For(players, !dealtUpright)));
+        EXPECT_TRUE(Clear(TableFaults(t), "laid out for the new shape"));
 
-            // The turn plays on at the new table: draw, pass, and the bots' turns come round.
-            t.Tap(t.GM()->InLand);
-            ASSERT_TRUE(t.RunUntil([&t] { return t.PC()->PassCard->activeInHierarchy(); }, 5.0));
-            t.Tap(t.PC()->PassCard);
-            ASSERT_TRUE(t.RunUntil([&t] { return !t.PC()->CanPlay; }, 5.0));
-            ASSERT_TRUE(t.RunUntil([&t] { return t.PC()->CanPlay; }, 60.0)) << "the turn came round again";
-            for (const auto& hand : hands()) EXPECT_EQ(hand.size(), 4u) << "a discarded card keeps a hand at four";
-            EXPECT_TRUE(laidOutAs(layout::For(players, !dealtUpright)));
-            EXPECT_TRUE(Clear(TableFaults(t), "the next turn at the new table"));
+        // The turn plays on at the new table: draw, pass, and the bots' turns come round.
+        t.Tap(t.GM()->InLand);
+        ASSERT_TRUE(t.RunUntil([&t] { return t.PC()->PassCard->activeInHierarchy(); }, 5.0));
+        t.Tap(t.PC()->PassCard);
+        ASSERT_TRUE(t.RunUntil([&t] { return !t.PC()->CanPlay; }, 5.0));
+        ASSERT_TRUE(t.RunUntil([&t] { return t.PC()->CanPlay; }, 60.0)) << "the turn came round again";
+        for (const auto& hand : hands()) EXPECT_EQ(hand.size(), 4u) << "a discarded card keeps a hand at four";
+        EXPECT_TRUE(laidOutAs(layout::For(players, !dealtUpright)));
+        EXPECT_TRUE(Clear(TableFaults(t), "the next turn at the new table"));
 
-            eng::Screen::SetSize(dealt.x, dealt.y);
-            t.Run(0.5);
-            EXPECT_TRUE(laidOutAs(layout::For(players, dealtUpright))) << "turned back";
-            EXPECT_TRUE(Clear(TableFaults(t), "turned back"));
-        }
+        eng::Screen::SetSize(dealt.x, dealt.y);
+        t.Run(0.5);
+        EXPECT_TRUE(laidOutAs(layout::For(players, dealtUpright))) << "turned back";
+        EXPECT_TRUE(Clear(TableFaults(t), "turned back"));
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout, ::testing::ValuesIn(kScreens), [](const auto& info) {
