@@ -186,7 +186,11 @@ class GamePage {
   evaluate(expression) {
     return this.page
       .send("Runtime.evaluate", { expression, awaitPromise: true, returnByValue: true })
-      .then((r) => (r.exceptionDetails ? fail(`page script failed: ${r.exceptionDetails.text}`) : r.result.value));
+      .then((r) => {
+        if (!r.exceptionDetails) return r.result.value;
+        const d = r.exceptionDetails;
+        return fail(`page script failed: ${d.text}${d.exception && d.exception.description ? ` ${d.exception.description}` : ""}`);
+      });
   }
 }
 
@@ -405,10 +409,19 @@ async function reloadAndContinue(page) {
 }
 
 // Waits until a page script's answer is true, at most `seconds`.
+// Waits for `expression` to hold in the page. While the page is still loading what it reads
+// may not be there yet (an element not parsed, a script not run): an exception means "not yet".
 async function pageHolds(page, expression, what, seconds) {
-  for (const end = Date.now() + seconds * 1000; Date.now() < end; await sleep(200))
-    if (await page.evaluate(expression)) return;
-  fail(`no ${what} after ${seconds} s`);
+  let last = "";
+  for (const end = Date.now() + seconds * 1000; Date.now() < end; await sleep(200)) {
+    try {
+      if (await page.evaluate(expression)) return;
+      last = "";
+    } catch (e) {
+      last = ` (the page last said: ${e.message})`;
+    }
+  }
+  fail(`no ${what} after ${seconds} s${last}`);
 }
 
 // The page's data broken on its server: cut short (a download that stopped, a bad copy) or
