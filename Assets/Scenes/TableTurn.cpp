@@ -72,19 +72,23 @@ std::vector<GameObject*> Cards(const eng::Scene& s) {
 void TableTurn::Update() {
     const bool want = eng::Screen::portrait();
     if (want == portrait || !PC || !Build) {
-        still_ = 0;
+        seen_ = false;
         return;
     }
-    // A quiet moment: the human's turn open, no clip playing, no card moved for a frame.
-    bool quiet = HumanTurnOf(*PC) == HumanTurn::Open;
-    for (const eng::Animation* a : gameObject->scene()->ComponentsOf<eng::Animation>())
-        if (quiet && a->isPlaying() && eng::Scene::OnActiveObject(a)) quiet = false;
+    // A quiet moment: the human's turn open, no clip playing, no card moved since the frame
+    // before. It is read from this frame and the last one only, never from a count of quiet
+    // frames: a playback of a record skips the frames in which nothing happens (the engine
+    // calls a frame quiet only after two with nothing moving, so the first still frame is
+    // always played), and it must lay the table out again in the very frame the game did.
     std::vector<glm::vec3> places;
     for (const GameObject* c : Cards(*gameObject->scene())) places.push_back(c->transform.position());
-    quiet = quiet && places == lastPlaces_;
+    const bool still = seen_ && places == lastPlaces_;
     lastPlaces_ = std::move(places);
-    still_ = quiet ? still_ + 1 : 0;
-    if (still_ >= 2) LayOutFor(want);
+    seen_ = true;
+    if (!still || HumanTurnOf(*PC) != HumanTurn::Open) return;
+    for (const eng::Animation* a : gameObject->scene()->ComponentsOf<eng::Animation>())
+        if (a->isPlaying() && eng::Scene::OnActiveObject(a)) return;
+    LayOutFor(want);
 }
 
 void TableTurn::LayOutFor(bool portraitScreen) {
@@ -146,5 +150,5 @@ void TableTurn::LayOutFor(bool portraitScreen) {
             for (const kit::ClipPtr& c : clips) anim->AddClip(c);
         }
     portrait = portraitScreen;
-    still_ = 0;
+    seen_ = false;
 }

@@ -5,7 +5,8 @@
 // turn, on the table made for the other.
 //
 // The change waits for a quiet moment, when nothing is on its way anywhere and the human's
-// turn is open (no card drawn, chosen or held): then every piece of the table moves at once
+// turn is open (no card drawn, chosen or held), found the same way in a playback of a
+// record (which skips quiet frames) as in the game: then every piece of the table moves at once
 // to where the new shape's table has it, each card with the marker it lies on, so that every
 // hand, every slot and every arrival test the rules make stays as it was. Until then the
 // camera alone changes (each table has a view for both shapes).
@@ -31,6 +32,6 @@ public:
     void LayOutFor(bool portraitScreen);
 
 private:
-    int still_ = 0;                     // quiet frames in a row since the screen turned
+    bool seen_ = false;                 // lastPlaces_ holds the frame before's
     std::vector<glm::vec3> lastPlaces_; // the cards' places in the frame before
 };
