@@ -99,12 +99,8 @@ TEST(HumanScrow, TheCallingTapClosesThePanelTwiceOverAndAfterTheCallThePanelStay
 // A throw that empties the hand makes the call without a tap, and leaves the panel alone.
 TEST(HumanScrow, TheCallMadeByTheLastThrowLeavesAnOpenPanelOpen) {
     HumanTable t(2, HumanTable::FourThrows());
-    for (int turn = 0; turn < 4; ++turn) {
-        t.TapDeck();
-        t.TapPass();
-        t.TapOwn(0);
-        if (turn < 3) ASSERT_TRUE(t.RunToHumanTurn());
-    }
+    t.ThrowTheHandAway();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     t.TapPanel(); // while the last card glides
     ASSERT_TRUE(t.PC()->playerInfo->open);
     ASSERT_TRUE(t.RunToHandOver());

@@ -282,12 +282,8 @@ namespace {
 // follows it) stays lit over the shown hands.
 TEST(TableTurnSigns, GoOutAtTheReveal) {
     HumanTable t(2, HumanTable::FourThrows());
-    for (int turn = 0; turn < 4; ++turn) {
-        t.TapDeck();
-        t.TapPass();
-        t.TapOwn(0);
-        if (turn < 3) ASSERT_TRUE(t.RunToHumanTurn());
-    }
+    t.ThrowTheHandAway();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     bool lit = false; // seen lit during the bot's last turn
     ASSERT_TRUE(t.RunTill([&] {
         lit = lit || t.GM()->BotGreenSign[0]->activeSelf();

@@ -41,6 +41,15 @@ HumanTable::Stack HumanTable::FourThrows() {
     return s;
 }
 
+void HumanTable::ThrowTheHandAway() {
+    for (int turn = 0; turn < 4; ++turn) {
+        TapDeck();
+        TapPass();
+        TapOwn(0);
+        if (turn < 3) ASSERT_TRUE(RunToHumanTurn()) << "turn " << turn + 2 << " never opened";
+    }
+}
+
 void HumanTable::PlayToSecondTurn() {
     ASSERT_EQ(State(), "Open");
     TapDeck();

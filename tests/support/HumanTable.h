@@ -23,6 +23,9 @@ public:
     // Two players: the human holds four 5s and draws a 13 on each of four turns (the bot draws
     // sixes), so four throws empty the hand.
     static Stack FourThrows();
+    // On that table, the four throws by taps: each turn draws the 13, passes it and throws the
+    // first card; the last throw (which makes the scrow call) is left on its way.
+    void ThrowTheHandAway();
     // Plays that first turn by taps and runs until the human's second turn opens.
     void PlayToSecondTurn();
 
