@@ -117,6 +117,24 @@ void AddTopCamera(eng::Scene& s) {
     c->rect = {0.0f, 0.2f, 1.0f, 0.7f};
 }
 
+// The camera's background lit: `edge` at the corners, the camera's colour under the light at
+// `glow` (viewport fractions from the top left).
+void LightTheRoom(const eng::Color& edge, glm::vec2 glow) {
+    auto* c = eng::GameObject::Find("Main Camera")->GetComponent<eng::Camera>();
+    c->backgroundEdge = edge;
+    c->backgroundGlow = glow;
+}
+
+// A plain ground under the pieces, its top at y = 0.
+eng::GameObject* AddGround(eng::Scene& s, const glm::vec2& size, const eng::Color& color) {
+    eng::GameObject* ground = s.CreateObject("Ground");
+    ground->transform.localPosition = {0.0f, -0.1f, 0.0f};
+    auto* m = ground->AddComponent<eng::MeshRenderer>();
+    m->size = {size.x, 0.2f, size.y};
+    m->color = m->top.color = m->bottom.color = color;
+    return ground;
+}
+
 // A green button without a label, taking taps or greyed.
 void AddButton(eng::Scene& s, const char* name, eng::CanvasRect r, bool interactable) {
     auto* b = s.CreateObject(name)->AddComponent<eng::Button>();
@@ -227,9 +245,7 @@ TEST(WindowRender, ALitBackgroundIsBrightUnderItsLightAndDarkensToTheFarthestCor
     const eng::Color edge{0.02f, 0.04f, 0.06f, 1.0f};
     Picture p([&](eng::Scene& s) {
         AddTopCamera(s);
-        auto* c = eng::GameObject::Find("Main Camera")->GetComponent<eng::Camera>();
-        c->backgroundEdge = edge;
-        c->backgroundGlow = {0.25f, 0.33f};
+        LightTheRoom(edge, {0.25f, 0.33f});
     });
     if (!p.skipReason.empty()) GTEST_SKIP() << p.skipReason;
     p.Draw();
@@ -264,15 +280,8 @@ TEST(WindowRender, ALitBackgroundIsBrightUnderItsLightAndDarkensToTheFarthestCor
 TEST(WindowRender, TheLitBackgroundMeetsTheGroundsEdgeWithoutASeam) {
     Picture p([](eng::Scene& s) {
         AddTopCamera(s);
-        auto* c = eng::GameObject::Find("Main Camera")->GetComponent<eng::Camera>();
-        c->backgroundEdge = {0.02f, 0.04f, 0.06f, 1.0f};
-        c->backgroundGlow = {0.0f, 0.0f};
-        eng::GameObject* ground = s.CreateObject("Ground");
-        ground->transform.localPosition = {0.0f, -0.1f, 0.0f};
-        ground->transform.localEulerAngles = {0.0f, 20.0f, 0.0f}; // its edges across the cells
-        auto* m = ground->AddComponent<eng::MeshRenderer>();
-        m->size = {6.0f, 0.2f, 3.0f};
-        m->color = m->top.color = m->bottom.color = {0.15f, 0.75f, 0.25f, 1.0f};
+        LightTheRoom({0.02f, 0.04f, 0.06f, 1.0f}, {0.0f, 0.0f});
+        AddGround(s, {6.0f, 3.0f}, {0.15f, 0.75f, 0.25f, 1.0f})->transform.localEulerAngles = {0.0f, 20.0f, 0.0f}; // its edges across the cells
         AddCard(s, "Card", {0.0f, 0.02f, 0.0f}, false)->transform.localScale = glm::vec3(0.5f); // (a ground is under pieces)
     });
     if (!p.skipReason.empty()) GTEST_SKIP() << p.skipReason;
@@ -308,14 +317,8 @@ TEST(WindowRender, PiecesCastShadowsOnTheGroundAndHaveRoundedCorners) {
     Picture p([](eng::Scene& s) {
         AddTopCamera(s);
         // A lit background round the ground, which leaves it in sight at the sides.
-        auto* c = eng::GameObject::Find("Main Camera")->GetComponent<eng::Camera>();
-        c->backgroundEdge = {0.05f, 0.04f, 0.03f, 1.0f};
-        c->backgroundGlow = {0.4f, 0.3f};
-        eng::GameObject* ground = s.CreateObject("Ground");
-        ground->transform.localPosition = {0.0f, -0.1f, 0.0f};
-        auto* m = ground->AddComponent<eng::MeshRenderer>();
-        m->size = {12.0f, 0.2f, 8.0f};
-        m->color = m->top.color = m->bottom.color = {0.15f, 0.55f, 0.25f, 1.0f};
+        LightTheRoom({0.05f, 0.04f, 0.03f, 1.0f}, {0.4f, 0.3f});
+        AddGround(s, {12.0f, 8.0f}, {0.15f, 0.55f, 0.25f, 1.0f});
         AddCard(s, "Lifted", {0.0f, 0.8f, 0.0f}, false);
         AddCard(s, "Lying", {3.0f, 0.02f, 0.0f}, false);
     });
@@ -404,14 +407,8 @@ TEST(WindowRender, TheCachedTableIsTheTableDrawnWhole) {
     Picture p([](eng::Scene& s) {
         AddTopCamera(s);
         // A lit background round the ground, which leaves it in sight at the sides.
-        auto* c = eng::GameObject::Find("Main Camera")->GetComponent<eng::Camera>();
-        c->backgroundEdge = {0.05f, 0.04f, 0.03f, 1.0f};
-        c->backgroundGlow = {0.4f, 0.3f};
-        eng::GameObject* ground = s.CreateObject("Ground");
-        ground->transform.localPosition = {0.0f, -0.1f, 0.0f};
-        auto* m = ground->AddComponent<eng::MeshRenderer>();
-        m->size = {12.0f, 0.2f, 8.0f};
-        m->color = m->top.color = m->bottom.color = {0.15f, 0.55f, 0.25f, 1.0f};
+        LightTheRoom({0.05f, 0.04f, 0.03f, 1.0f}, {0.4f, 0.3f});
+        AddGround(s, {12.0f, 8.0f}, {0.15f, 0.55f, 0.25f, 1.0f});
         AddCard(s, "Mover", {-3.0f, 0.02f, 0.0f}, false);
         AddCard(s, "Still", {1.0f, 0.02f, 0.0f}, true);
         AddCard(s, "Back", {3.0f, 0.02f, 1.0f}, false)->transform.localEulerAngles = {0.0f, 30.0f, 180.0f};
