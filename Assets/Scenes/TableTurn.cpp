@@ -1,6 +1,5 @@
 #include "TableTurn.h"
 
-#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "SceneNames.h"
 #include "ScreenShapeCamera.h"
 #include "TableLayout.h"
+#include "TablePlumbing.h"
 #include "platform/animation/Animation.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Renderer.h"
@@ -53,11 +53,6 @@ std::map<std::string, GameObject*> Pieces(const eng::Scene& s) {
         out[p] = o;
     }
     return out;
-}
-
-bool SamePlace(const glm::vec3& a, const glm::vec3& b) {
-    const glm::vec3 d = a - b;
-    return std::abs(d.x) < 1e-4f && std::abs(d.y) < 1e-4f && std::abs(d.z) < 1e-4f;
 }
 
 std::vector<GameObject*> Cards(const eng::Scene& s) {
@@ -113,7 +108,7 @@ void TableTurn::LayOutFor(bool portraitScreen) {
     std::vector<std::pair<GameObject*, const GameObject*>> carried;
     for (GameObject* card : Cards(live))
         for (const Move& m : moves)
-            if (SamePlace(card->transform.position(), m.from)) {
+            if (table::Arrived(card, m.from)) { // the rules' own test of a card at its place
                 carried.push_back({card, m.piece});
                 break;
             }
