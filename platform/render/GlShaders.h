@@ -86,7 +86,8 @@ public:
     // The switches of the fixed state, each only when it changes (in a browser every GL call
     // costs a trip through the page's glue and the browser's checks). Every change of these
     // in the renderer goes through here, or the record of them goes stale until the next Reset.
-    // `cap`: GL_BLEND, GL_DEPTH_TEST, GL_CULL_FACE, GL_SCISSOR_TEST or GL_POLYGON_OFFSET_FILL.
+    // `cap`: GL_BLEND, GL_DEPTH_TEST, GL_CULL_FACE, GL_SCISSOR_TEST or GL_POLYGON_OFFSET_FILL are
+    // kept track of; any other is switched every time.
     void Enable(GLenum cap, bool on);
     void DepthMask(bool on);
     void FrontFace(GLenum mode);

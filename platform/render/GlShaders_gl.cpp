@@ -671,7 +671,11 @@ void Shaders::Enable(GLenum cap, bool on) {
     case GL_DEPTH_TEST: i = 1; break;
     case GL_CULL_FACE: i = 2; break;
     case GL_SCISSOR_TEST: i = 3; break;
-    default: i = 4; break; // GL_POLYGON_OFFSET_FILL
+    case GL_POLYGON_OFFSET_FILL: i = 4; break;
+    default: // not kept track of: switched every time
+        if (on) glEnable(cap);
+        else glDisable(cap);
+        return;
     }
     if (caps_[i] == static_cast<int8_t>(on)) return;
     caps_[i] = static_cast<int8_t>(on);
