@@ -201,9 +201,8 @@ eng::GameObject* AddGamePanel(eng::Scene& s) {
     title->color = kHeading;
     AddLabel(s, "SpeedTitle", {340, 226, 600, 40}, "Speed of the table", 28, panel)->portrait = eng::CanvasRect{60, 440, 600, 44};
     auto* game = panel->AddComponent<GamePanel>();
-    const Speed speeds[] = {Speed::Normal, Speed::Fast, Speed::Fastest};
-    for (int i = 0; i < 3; ++i) {
-        const Speed sp = speeds[i];
+    for (int i = 0; i < static_cast<int>(speed::kCount); ++i) {
+        const Speed sp = speed::kAll[i];
         eng::Button* b = AddButton(s, std::string("Speed") + speed::Label(sp), {320.0f + 220.0f * i, 276, 200, 88},
                                    speed::Label(sp), [game, sp] { game->SetSpeed(sp); }, panel);
         b->portrait = eng::CanvasRect{60.0f + 205.0f * i, 500, 190, 96};

@@ -35,19 +35,24 @@
 #include "GameMaster.h"
 #include "PlayerControl.h"
 #include "SceneNames.h"
+#include "TableMoves.h"
 #include "TablePlumbing.h"
 #include "TableRules.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 
 namespace {
-constexpr float kBotGlideSpeed = 7.0f;
 constexpr int kSettleFrames = 2; // frames a landed keep may wait for the hand volume
 }  // namespace
 
 void BotController::Start() {
     GM = table::FindGameMaster();
     AS = gameObject->GetComponent<eng::AudioSource>();
+    style_ = table::BotStyle(botAnimation);
+}
+
+table::Mover BotController::AsMover() {
+    return table::Mover{GM, gameObject, &Cards, &CartPostion, AS, &soundEffect, PassCard, &style_};
 }
 
 void BotController::Update() {
@@ -114,8 +119,7 @@ void BotController::GetNewCart() {
     score = first.total;
     if (first.act == Decision::Act::Scrow) {
         eng::Log::Info(" Scrowwwwwwwwwwwwwwwwwwwwwwwww " + gameObject->name);
-        table::PlayDefaultClip(gameObject->GetChild(1));
-        Announce(Move::ScrowCall);
+        table::CallScrow(AsMover());
         GM->BotTurn(gameObject);
         winner = true;
         return;
@@ -126,27 +130,21 @@ void BotController::GetNewCart() {
         first.slot < static_cast<int>(Cards.size()) && Cards[static_cast<size_t>(first.slot)] &&
         IdAt(first.slot) == table::IdOf(GM->LastCard)) {
         removedCard = Cards[static_cast<size_t>(first.slot)];
-        Cards.erase(Cards.begin() + first.slot);
-        CartPostion.erase(CartPostion.begin() + first.slot);
         CardsKnowing = first.knowing;
         StartCoroutine(WaitAndBasra());
         return;
     }
     if (first.act == Decision::Act::TakePile && GM->LastCard && first.slot >= 0 &&
         first.slot < static_cast<int>(Cards.size())) {
-        WatingCart = GM->LastCard;
         TakeInGround = true;
         CartElementNumper = first.slot;
         oldCard = Cards[static_cast<size_t>(first.slot)];
-        Announce(Move::TakePile, WatingCart);
+        WatingCart = table::TakePile(AsMover());
         StartCoroutine(WaitAndChoose(true));
         return;
     }
 
-    WatingCart = table::DrawFromDeck(*GM);
-    Announce(Move::Draw, WatingCart);
-    table::PlayClip(WatingCart, botAnimation[0]);
-    table::PlaySound(AS, soundEffect, 0);
+    WatingCart = table::Draw(AsMover());
     CarryOut(Ask(rules, table::IdOf(WatingCart)));
 }
 
@@ -187,9 +185,7 @@ void BotController::CarryOut(const Decision& d) {
         if (!inHand) break;
         // The thrown card leaves both lists now, so its glide out of the hand changes nothing
         // in the hand volume.
-        removedCard = Cards[static_cast<size_t>(d.slot)];
-        Cards.erase(Cards.begin() + d.slot);
-        CartPostion.erase(CartPostion.begin() + d.slot);
+        removedCard = table::TakeOut(AsMover(), d.slot);
         StartCoroutine(WaitAndRemove());
         return;
     case Decision::Act::Keep:
@@ -208,24 +204,16 @@ void BotController::CarryOut(const Decision& d) {
 // Discard: the held card goes on the pile by its clip alone.
 void BotController::PassOr() {
     if (!PassOrNot) return;
-    LayHeldCard(PileSound::Always);
+    table::Discard(AsMover(), WatingCart, table::PileSound::Always);
+    WatingCart = nullptr;
     PassOrNot = false;
 }
 
 // Keep: the held card glides into its slot while the replaced card glides to the pile.
 void BotController::GetCard() {
     if (!TakeIt) return;
-    const bool inSlot =
-        table::GlideTo(WatingCart, CartPostion[static_cast<size_t>(CartElementNumper)], kBotGlideSpeed);
-    const bool onPile = table::GlideTo(oldCard, PassCard, kBotGlideSpeed);
-    if (!(inSlot && onPile)) return;
-    if (!TakeInGround) {
-        LayOnPile(oldCard, PileSound::OnAnotherCard);
-    } else {
-        // Taken from the pile: the old top is in the hand now, so nothing goes under.
-        if (GM->LastCard) table::PlaySound(AS, soundEffect, 1);
-        GM->LastCard = oldCard;
-    }
+    if (!table::GlideKeep(AsMover(), WatingCart, oldCard, CartElementNumper)) return;
+    table::LandKeep(AsMover(), oldCard, TakeInGround);
     TakeIt = false;
     TakeInGround = false;
 }
@@ -233,8 +221,8 @@ void BotController::GetCard() {
 // Throw: the chosen hand card glides onto the pile.
 void BotController::RemoveCard() {
     if (!removedCard || !remove) return;
-    if (!table::GlideTo(removedCard, PassCard, kBotGlideSpeed)) return;
-    LayOnPile(removedCard, PileSound::OnAnotherCard);
+    if (!table::GlideThrow(AsMover(), removedCard)) return;
+    table::LandThrow(AsMover(), removedCard);
     remove = false;
     removedCard = nullptr;
 }
@@ -242,9 +230,8 @@ void BotController::RemoveCard() {
 // Swap: each card glides to the place the other had when they were chosen.
 void BotController::ChangeCard() {
     if (!FirstCard || !ScondCard) return;
-    if (!table::Exchange(FirstCard, playerCartPos, PlayerCartRota, ScondCard, BotCartPos, BotCartRota, kBotGlideSpeed))
-        return;
-    table::PlaySound(AS, soundEffect, 1);
+    if (!table::GlideSwap(AsMover(), FirstCard, playerCartPos, PlayerCartRota, ScondCard, BotCartPos, BotCartRota)) return;
+    table::LandSwap(AsMover());
     if (auto* rec = FirstCard->GetComponent<CardID>()) rec->Owner = nullptr;
     if (auto* rec = ScondCard->GetComponent<CardID>()) rec->Owner = nullptr;
     FirstCard = nullptr;
@@ -265,7 +252,7 @@ eng::Sequence BotController::WaitAndChoose(bool GetOrPASS) {
     co_await eng::Wait(1.0);
     if (GetOrPASS) {
         TakeIt = true;
-        Announce(Move::Keep, WatingCart, oldCard, TakeInGround);
+        table::ChooseKeep(AsMover(), WatingCart, CartElementNumper, TakeInGround);
     } else
         PassOrNot = true;
     co_await eng::Wait(1.0);
@@ -280,7 +267,7 @@ eng::Sequence BotController::WaitAndChoose(bool GetOrPASS) {
 
 eng::Sequence BotController::WaitAndChange() {
     co_await eng::Wait(1.5);
-    StartPower(PileSound::Silent);
+    StartPower(table::PileSound::Silent);
     co_await eng::Wait(1.5);
     GetAllCard();
     // Nobody to swap with: the bot keeps its card and the turn moves on.
@@ -290,13 +277,13 @@ eng::Sequence BotController::WaitAndChange() {
         EndPower();
         GM->BotTurn(gameObject);
     } else {
-        Announce(Move::Swap, FirstCard, ScondCard);
+        table::ChooseSwap(AsMover(), FirstCard, ScondCard);
     }
 }
 
 eng::Sequence BotController::WaitAndLook() {
     co_await eng::Wait(1.0);
-    StartPower(PileSound::OnAnotherCard);
+    StartPower(table::PileSound::OnAnotherCard);
     co_await eng::Wait(0.5);
     BotLook();
     co_await eng::Wait(1.5);
@@ -304,11 +291,11 @@ eng::Sequence BotController::WaitAndLook() {
     GM->BotTurn(gameObject);
 }
 
-// A basra: the card chosen (already out of the hand's lists) glides onto its equal.
+// A basra: the card chosen leaves the hand and glides onto its equal.
 eng::Sequence BotController::WaitAndBasra() {
     co_await eng::Wait(1.5);
+    table::RightBasra(AsMover(), removedCard, table::IndexIn(Cards, removedCard));
     remove = true;
-    Announce(Move::BasraRight, removedCard, GM->LastCard);
     co_await eng::Wait(1.5);
     while (remove) co_await eng::Wait(0.0);
     GM->BotTurn(gameObject);
@@ -316,10 +303,10 @@ eng::Sequence BotController::WaitAndBasra() {
 
 eng::Sequence BotController::WaitAndRemove() {
     co_await eng::Wait(2.0);
-    StartPower(PileSound::OnAnotherCard);
+    StartPower(table::PileSound::OnAnotherCard);
     co_await eng::Wait(1.5);
     remove = true;
-    Announce(Move::Throw, removedCard);
+    table::Throw(AsMover(), removedCard);
     co_await eng::Wait(1.5);
     // A throw still gliding holds the hand-over until the card is on the pile.
     while (remove) co_await eng::Wait(0.0);
@@ -327,39 +314,17 @@ eng::Sequence BotController::WaitAndRemove() {
     GM->BotTurn(gameObject);
 }
 
-// ---- the journal of moves ----------------------------------------------------------------
-
-void BotController::Announce(Move move, const eng::GameObject* card, const eng::GameObject* other,
-                             bool fromPile) const {
-    GM->Announce(gameObject, move, card, other, fromPile);
-}
+// ---- powers ----------------------------------------------------------------------------
 
 // The held card goes on the pile with its power: the discard, then the power's start.
-void BotController::StartPower(PileSound sound) {
+void BotController::StartPower(table::PileSound sound) {
     powerCard_ = WatingCart;
-    LayHeldCard(sound);
-    Announce(Move::PowerStarted, powerCard_);
-}
-
-void BotController::LayHeldCard(PileSound sound) {
-    Announce(Move::Discard, WatingCart);
-    if (sound == PileSound::Always) table::PlaySound(AS, soundEffect, 1);
-    table::PlayClip(WatingCart, botAnimation[1]);
-    LayOnPile(WatingCart, sound == PileSound::Always ? PileSound::Silent : sound);
+    table::Discard(AsMover(), WatingCart, sound);
     WatingCart = nullptr;
+    table::StartPower(AsMover(), powerCard_);
 }
 
-void BotController::LayOnPile(eng::GameObject* card, PileSound sound) {
-    const bool onAnother = table::DiscardOntoPile(*GM, card);
-    if (sound == PileSound::Always || (sound == PileSound::OnAnotherCard && onAnother))
-        table::PlaySound(AS, soundEffect, 1);
-}
-
-void BotController::EndPower() {
-    if (!powerCard_) return;
-    Announce(Move::PowerEnded, powerCard_);
-    powerCard_ = nullptr;
-}
+void BotController::EndPower() { table::EndPower(AsMover(), powerCard_); }
 
 // ---- swap target and look ---------------------------------------------------------------
 
@@ -439,10 +404,7 @@ void BotController::GetAllCard() {
 // A look the policy aimed (a 7 or 8 at an own card, a 9 or 10 at another's, a 12's) shows the
 // cards it chose, those still in a hand.
 void BotController::BotLook() {
-    auto show = [this](eng::GameObject* card) {
-        Announce(Move::Look, card);
-        table::PlayClip(card, names::clip::kBotLook);
-    };
+    auto show = [this](eng::GameObject* card) { table::Look(AsMover(), card); };
     if (!lookAt_.empty()) {
         for (eng::GameObject* card : lookAt_)
             if (card && GM->SeatHolding(card) >= 0) show(card);

@@ -11,11 +11,13 @@
 namespace botlevel {
 
 namespace {
-const Choice<BotLevel> kLevels[] = {
+constexpr Choice<BotLevel> kLevels[] = {
     {BotLevel::Easy, "easy", "Easy", "Easy bots forget what they have seen."},
     {BotLevel::Normal, "normal", "Normal", "Normal bots play by simple fixed rules."},
     {BotLevel::Hard, "hard", "Hard", "Hard bots remember every card they have seen."},
 };
+static_assert(InEnumOrder(kAll), "botlevel::kAll lists the levels in the enum's order");
+static_assert(SameValues(kLevels, kAll), "every level has its words, in the order of botlevel::kAll");
 } // namespace
 
 const char* Name(BotLevel l) { return ChoiceOf(kLevels, l).name; }

@@ -9,6 +9,8 @@
 //   its known total is low for the number of its cards it does not know.
 // Each sees only what its seat may know: Easy the leading entries Normal knows, Hard those
 // and its memory (BotView::seen, othersSeen).
+#include <cstddef>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -21,6 +23,13 @@
 enum class BotLevel { Easy, Normal, Hard };
 
 namespace botlevel {
+// Every level, in the enum's order: the menu's buttons, the statistics' columns, the options'
+// words all come from this list. A new level goes into the enum, here, and into the words and
+// the policy of BotLevels.cpp (the build refuses a list that does not match).
+inline constexpr BotLevel kAll[] = {BotLevel::Easy, BotLevel::Normal, BotLevel::Hard};
+inline constexpr size_t kCount = std::size(kAll);
+// The level's place in kAll.
+constexpr size_t Index(BotLevel l) { return static_cast<size_t>(l); }
 const char* Name(BotLevel l);   // "easy", "normal", "hard" (the settings' and --bots' words)
 const char* Label(BotLevel l);  // "Easy", "Normal", "Hard"
 const char* Note(BotLevel l);   // what the level means, in one line
