@@ -441,6 +441,8 @@ async function brokenData({ name, data, says }) {
     const broken = data(readFileSync(join(buildDir, "scrow.data")));
     if (broken) writeFileSync(join(dir, "scrow.data"), broken);
     else rmSync(join(dir, "scrow.data"));
+    // (The build's compressed copies of the whole file go too: the server sends the file then.)
+    for (const copy of ["scrow.data.br", "scrow.data.gz"]) rmSync(join(dir, copy), { force: true });
     const served = await serveFolder(dir);
     try {
       const page = await openPage(served.url, { fresh: true });
