@@ -5,6 +5,7 @@
 
 #include "platform/scene/SceneHost.h"
 #include "platform/audio/Audio.h"
+#include "platform/ui/Focus.h"
 #include "platform/scene/Scene.h"
 #include "platform/screen/Screen.h"
 
@@ -275,6 +276,7 @@ bool UI::Pointer(const PointerState& pointer) {
     bool taken = false;
     if (pointer.downThisFrame) {
         UIElement* hit = HitTest(pointer.position);
+        if (!pointer.byKey) Focus::PointerUsed();
         // Any press moves the text focus: onto the field it hits, off every other one.
         if (e && e->activeScene())
             for (InputField* f : e->activeScene()->ActiveComponents<InputField>()) f->focused = (f == hit);

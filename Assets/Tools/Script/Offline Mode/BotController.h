@@ -68,14 +68,22 @@ private:
     eng::Sequence WaitAndChange();
     eng::Sequence WaitAndLook();
     eng::Sequence WaitAndRemove();
+    eng::Sequence WaitAndBasra();
     void GetAllCard();
     void BotLook();
 
     int IdAt(int index) const;  // ID of hand entry `index`, 0 for an empty entry
+    // The view, with a roll of chance for a policy that wants one, and the policy's answer.
+    Decision Ask(const BotPolicy& rules, int drawn) const;
     void CarryOut(const Decision& decision);
     bool KeepSettled() const;
     void PickSwapTarget();
     eng::GameObject* ChosenTarget() const; // the swap's card to take, as the policy chose it
+    // The other players' hands, in the order of BotView::otherHands, and one card of them.
+    std::vector<const std::vector<eng::GameObject*>*> OtherHands() const;
+    eng::GameObject* OtherCard(int from, int slot) const;
+    void AimLooks(const Decision& d);
+    std::vector<eng::GameObject*> lookAt_; // the cards the coming look shows (empty: the rules' look)
     int takeFrom_ = -1;
     int takeSlot_ = -1;
 
