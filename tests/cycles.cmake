@@ -15,6 +15,8 @@ set(_allowed_groups
   "GameObject,Transform"
   # The renderer's passes and its shader programs (platform/render).
   "GlBackdrop,GlPasses,GlShaders"
+  # The interface's controls and the keyboard's focus ring that walks over them.
+  "Focus,UI"
   # The advert service and what shows its adverts.
   "Ads,Presenter"
   # The saved settings hold the table's speed; the speed reads them when a table loads.
