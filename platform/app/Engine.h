@@ -67,6 +67,12 @@ public:
     void SetInput(InputSource* input) { input_ = input; } // not owned
     InputSource* input() const { return input_; }
     void SetRenderer(Renderer* r) { renderer_ = r; }      // not owned
+    // For the tools: nothing will ever draw this engine's scenes, so the components that
+    // only change what is drawn are not updated (see Component::OnlyDrawn). For good.
+    void SetNeverDrawn();
+    bool drawn() const { return drawn_; }
+    // Whether the current engine (if any) may be drawn.
+    static bool CurrentIsDrawn() { return !Current() || Current()->drawn(); }
 
     // One frame of dt seconds of game time.
     void Frame(double dt);
@@ -141,6 +147,7 @@ private:
     InputSource* input_ = nullptr;
     Renderer* renderer_ = nullptr;
     int64_t frame_ = 0;
+    bool drawn_ = true;
     int loads_ = 0;
     FrameReport report_;
     bool lookFresh_ = false; // the last frame looked at every transform and found none moved

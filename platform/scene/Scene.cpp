@@ -90,11 +90,22 @@ GameObject* Scene::Find(const std::string& name) const {
 
 void Scene::Registered(Component* c) {
     order_.push_back(c);
-    unstarted_.push_back(c);
-    updaters_.push_back(c);
+    unstarted_.push_back({c, c->inactiveAt_});
+    c->joined_ = joins_++;
     for (auto& list : kinds_)
         if (list && list->made) list->Add(c);
     ++changes_;
+}
+
+void Scene::StartedHere(Component* c) {
+    if (c->emptyUpdate_) return;
+    if (c->drawnOnly_) {
+        const Engine* e = Engine::Current();
+        if (e && !e->drawn()) return;
+    }
+    auto at = std::upper_bound(updaters_.begin(), updaters_.end(), c,
+                               [](const Component* a, const Component* b) { return a->joined_ < b->joined_; });
+    updaters_.insert(at, c);
 }
 
 size_t NewComponentKind() {
@@ -107,7 +118,7 @@ void Scene::DropMoved() {
     moved_ = false;
     auto gone = [this](Component* c) { return c->gameObject->scene_ != this; };
     order_.erase(std::remove_if(order_.begin(), order_.end(), gone), order_.end());
-    unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), gone), unstarted_.end());
+    std::erase_if(unstarted_, [&gone](const Unstarted& u) { return gone(u.c); });
     updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), gone), updaters_.end());
 }
 
@@ -127,7 +138,7 @@ bool Scene::Sweep() {
             }
     auto gone = [](Component* c) { return c->gameObject->destroyed_; };
     order_.erase(std::remove_if(order_.begin(), order_.end(), gone), order_.end());
-    unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), gone), unstarted_.end());
+    std::erase_if(unstarted_, [&gone](const Unstarted& u) { return gone(u.c); });
     updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), gone), updaters_.end());
     for (auto& list : kinds_)
         if (list && list->made) list->DropDestroyed();
@@ -172,8 +183,9 @@ void Scene::MoveTo(GameObject* root, Scene& other) {
     for (Component* c : order_)
         if (c->gameObject->scene_ == &other && std::find(tree.begin(), tree.end(), c->gameObject) != tree.end()) {
             other.order_.push_back(c);
-            if (!c->started_) other.unstarted_.push_back(c);
-            if (!c->emptyUpdate_) other.updaters_.push_back(c);
+            c->joined_ = other.joins_++;
+            if (!c->started_) other.unstarted_.push_back({c, c->inactiveAt_});
+            else if (!c->emptyUpdate_) other.updaters_.push_back(c);
         }
     moved_ = true;
     for (Scene* s : {this, &other})
