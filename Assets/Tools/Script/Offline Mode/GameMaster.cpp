@@ -16,6 +16,11 @@
 #include "platform/app/Engine.h"
 #include "platform/screen/Screen.h"
 
+GameMaster* table::FindGameMaster() {
+    eng::GameObject* o = FindNamed(names::object::kGameMaster);
+    return o ? o->GetComponent<GameMaster>() : nullptr;
+}
+
 // ---- dealing ----------------------------------------------------------------------------
 
 void GameMaster::Start() {
