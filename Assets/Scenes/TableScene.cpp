@@ -17,6 +17,7 @@
 #include "TableHistory.h"
 #include "HandMarks.h"
 #include "TableHint.h"
+#include "TableKeys.h"
 #include "TableStatus.h"
 #include "TableTurn.h"
 #include "TableLayout.h"
@@ -421,6 +422,15 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
     // Last, so that it lies over everything: the pause panel (Esc, the back key).
     kit::AddPauseMenu(s);
     if (twin) return;
+
+    // The table's keys: each taps what it names (TableKeys.h).
+    auto* keys = s.CreateObject("Keys")->AddComponent<TableKeys>();
+    keys->GM = gm;
+    keys->PC = pc;
+    keys->Scrow = pc->playerInfo;
+    keys->Deck = s.Find(names::object::kDeck);
+    keys->ScrowPanel = s.Find(names::object::kScrowPanel);
+    keys->ScrowButton = s.Find(names::object::kScrowButton);
 
     // Turned mid-round, the table is laid out again for the new shape.
     auto* turn = Settled(s.CreateObject("TableTurn"))->AddComponent<TableTurn>();
