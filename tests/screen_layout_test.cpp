@@ -527,7 +527,6 @@ void ForEachTurn(const std::function<void(const TurnCase&)>& turn) {
 TEST(ScreenTurn, TurningThePhoneMidRoundKeepsTheRoundAndShowsTheWholeTable) {
     ForEachTurn([](const TurnCase& c) {
         const int players = c.players;
-        const bool dealtUpright = c.dealtUpright;
         const glm::ivec2 dealt = c.dealt, turned = c.turned;
         const std::string& table = c.name;
         TestGame t;
