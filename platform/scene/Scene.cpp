@@ -100,7 +100,7 @@ void Scene::Registered(Component* c) {
 void Scene::StartedHere(Component* c) {
     if (c->emptyUpdate_) return;
     if (c->drawnOnly_) {
-        const Engine* e = Engine::Current();
+        const SceneHost* e = SceneHost::Current();
         if (e && !e->drawn()) return;
     }
     auto at = std::upper_bound(updaters_.begin(), updaters_.end(), c,

@@ -27,6 +27,8 @@ public:
     virtual void ForgetComponent(Component* c) = 0;
     virtual int64_t frame() const = 0;
     virtual int scenesLoaded() const = 0;
+    // Whether the frames are drawn (a headless tool's are not).
+    virtual bool drawn() const = 0;
 
 protected:
     static void SetCurrent(SceneHost* host);
