@@ -70,7 +70,7 @@ public:
     // For the tools: nothing will ever draw this engine's scenes, so the components that
     // only change what is drawn are not updated (see Component::OnlyDrawn). For good.
     void SetNeverDrawn();
-    bool drawn() const { return drawn_; }
+    bool drawn() const override { return drawn_; }
     // Whether the current engine (if any) may be drawn.
     static bool CurrentIsDrawn() { return !Current() || Current()->drawn(); }
 

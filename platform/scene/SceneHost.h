@@ -27,7 +27,8 @@ public:
     virtual void ForgetComponent(Component* c) = 0;
     virtual int64_t frame() const = 0;
     virtual int scenesLoaded() const = 0;
-    // Whether the frames are drawn (a headless tool's are not).
+    // Whether the host's frames may be drawn (a headless run never draws: the components that
+    // only change the picture need not run).
     virtual bool drawn() const = 0;
 
 protected:
