@@ -87,6 +87,27 @@ BotView BotController::View(int drawn) const {
 void BotController::GetNewCart() {
     const BotPolicy& rules = policy ? *policy : NormalPolicy::Get();
     const Decision first = rules.Decide(View(0));
+    if (first.act == Decision::Act::Wait) {
+        StartCoroutine(AwaitDecision(0));
+        return;
+    }
+    Begin(first);
+}
+
+eng::Sequence BotController::AwaitDecision(int drawn) {
+    for (;;) {
+        co_await eng::Wait(0.0);
+        const BotPolicy& rules = policy ? *policy : NormalPolicy::Get();
+        const Decision d = rules.Decide(View(drawn));
+        if (d.act == Decision::Act::Wait) continue;
+        if (drawn) CarryOut(d);
+        else Begin(d);
+        co_return;
+    }
+}
+
+void BotController::Begin(const Decision& first) {
+    const BotPolicy& rules = policy ? *policy : NormalPolicy::Get();
     if (first.act == Decision::Act::EndRound) {
         GM->ShowAllCard();
         return;
@@ -115,7 +136,9 @@ void BotController::GetNewCart() {
     Announce(Move::Draw, WatingCart);
     table::PlayClip(WatingCart, botAnimation[0]);
     table::PlaySound(AS, soundEffect, 0);
-    CarryOut(rules.Decide(View(table::IdOf(WatingCart))));
+    const Decision next = rules.Decide(View(table::IdOf(WatingCart)));
+    if (next.act == Decision::Act::Wait) StartCoroutine(AwaitDecision(table::IdOf(WatingCart)));
+    else CarryOut(next);
 }
 
 // The drawn card's fate, as decided. A slot the hand does not have is a discard.

@@ -69,7 +69,10 @@ private:
     void BotLook();
 
     int IdAt(int index) const;  // ID of hand entry `index`, 0 for an empty entry
+    void Begin(const Decision& first);     // the turn's first decision, carried out
     void CarryOut(const Decision& decision);
+    // A policy that has not decided yet: it is asked again every frame until it has.
+    eng::Sequence AwaitDecision(int drawn);
     bool KeepSettled() const;
     void PickSwapTarget();
     eng::GameObject* ChosenTarget() const; // the swap's card to take, as the policy chose it

@@ -25,6 +25,7 @@ const char* NameOf(Decision::Act act) {
     case Decision::Act::Swap: return "swap";
     case Decision::Act::LookAll: return "look all";
     case Decision::Act::Throw: return "throw";
+    case Decision::Act::Wait: return "wait";
     }
     return "?";
 }

@@ -41,6 +41,7 @@ struct Decision {
         Swap,     // discard the 11 and give away the card in `slot` (-1: any card, by chance)
         LookAll,  // discard the 12 and look at one card of every hand
         Throw,    // discard the 13 and throw the card in `slot` onto the pile
+        Wait,     // not decided yet (a player choosing from afar): the bot asks again next frame
     };
     Act act = Act::Draw;
     int slot = -1;
