@@ -21,132 +21,148 @@ bool ParseSize(const std::string& s, int& w, int& h) {
     return true;
 }
 
-} // namespace
+// The options that take no value.
+bool ReadFlag(const std::string& a, Options& out) {
+    bool* const flag = a == "--headless"     ? &out.headless
+                       : a == "--fullscreen" ? &out.fullscreen
+                       : a == "--print-ui"   ? &out.printUi
+                       : a == "--autoplay"   ? &out.autoplay
+                       : a == "--monkey"     ? &out.monkey
+                       : a == "--help" || a == "-h" ? &out.help
+                                             : nullptr;
+    if (flag) *flag = true;
+    return flag != nullptr;
+}
 
-bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
-    bool speedGiven = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& v) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value; see scrow --help";
-                return false;
-            }
-            v = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--headless") {
-            out.headless = true;
-        } else if (a == "--seconds") {
-            if (!value(v)) return false;
-            if (!tools::DecimalNumber(v, 1000000, out.seconds)) {
-                error = "--seconds wants a number of seconds from 0 to 1000000 (like 2.5), not '" + Clip(v) + "'";
-                return false;
-            }
-        } else if (a == "--fullscreen") {
-            out.fullscreen = true;
-        } else if (a == "--size") {
-            if (!value(v)) return false;
-            if (!ParseSize(v, out.width, out.height)) {
-                error = "--size wants WIDTHxHEIGHT in whole pixels, from 160x120 to 16384x16384 (like 1280x720), not '" +
-                        Clip(v) + "'";
-                return false;
-            }
-        } else if (a == "--msaa") {
-            if (!value(v)) return false;
-            uint64_t n = 0;
-            if (!tools::WholeNumber(v, 4, n) || n == 1 || n == 3) {
-                error = "--msaa wants 0, 2 or 4 (samples per pixel), not '" + Clip(v) + "'";
-                return false;
-            }
-            out.msaa = static_cast<int>(n);
-        } else if (a == "--scene") {
-            if (!value(out.scene)) return false;
-        } else if (a == "--print-ui") {
-            out.printUi = true;
-        } else if (a == "--print-object") {
-            if (!value(v)) return false;
-            out.printObjects.push_back(v);
-        } else if (a == "--autoplay") {
-            out.autoplay = true;
-        } else if (a == "--monkey") {
-            out.monkey = true;
-        } else if (a == "--simulate" || a == "--rounds" || a == "--players" || a == "--seed" || a == "--jobs") {
-            if (!value(v)) return false;
-            // Plain decimal digits only: "0x10", "2.0" and "1e0" are mistakes, not numbers.
-            uint64_t n = 0;
-            const bool whole = tools::WholeNumber(v, UINT64_MAX, n);
-            if (a == "--players") {
-                if (!whole || n > 4 || !match::IsPlayerCount(static_cast<int>(n))) {
-                    error = "--players wants 2 or 4, not '" + Clip(v) + "'";
-                    return false;
-                }
-                out.players = static_cast<int>(n);
-            } else if (a == "--seed") {
-                if (!whole) {
-                    error = "--seed wants a whole number 0 or more, not '" + Clip(v) + "'";
-                    return false;
-                }
-                out.seed = static_cast<unsigned long long>(n);
-                out.seedGiven = true;
-            } else if (a == "--jobs") {
-                if (!whole || n < 1 || n > 256) {
-                    error = "--jobs wants a whole number from 1 to 256, not '" + Clip(v) + "'";
-                    return false;
-                }
-                out.jobs = static_cast<int>(n);
-            } else {
-                if (!whole || n < 1 || n > 1000000) {
-                    error = a + " wants a whole number from 1 to 1000000, not '" + Clip(v) + "'";
-                    return false;
-                }
-                (a == "--simulate" ? out.simulate : out.rounds) = static_cast<int>(n);
-            }
-        } else if (a == "--bots") {
-            if (!value(v)) return false;
-            // One level for every bot, or one for each bot seat, comma-separated.
-            std::vector<BotLevel> seats;
-            size_t from = 0;
-            bool ok = !v.empty() && v.size() <= 64;
-            while (ok) {
-                const size_t comma = v.find(',', from);
-                BotLevel l;
-                ok = botlevel::FromName(v.substr(from, comma == std::string::npos ? std::string::npos : comma - from), l);
-                if (ok) seats.push_back(l);
-                if (comma == std::string::npos) break;
-                from = comma + 1;
-            }
-            if (!ok || (seats.size() != 1 && seats.size() != 3)) {
-                error = "--bots wants easy, normal or hard (or one for each of three bots, like hard,normal,hard), not '" +
-                        Clip(v) + "'";
-                return false;
-            }
-            out.bots = seats[0];
-            if (seats.size() > 1) out.botSeats = seats;
-            out.botsGiven = true;
-        } else if (a == "--speed") {
-            if (!value(v)) return false;
-            uint64_t n = 0;
-            if (!tools::WholeNumber(v, 8, n) || (n != 1 && n != 2 && n != 4 && n != 8)) {
-                error = "--speed wants 1, 2, 4 or 8 (times as fast as the match was played), not '" + Clip(v) + "'";
-                return false;
-            }
-            out.speed = static_cast<int>(n);
-            speedGiven = true;
-        } else if (a == "--replay" || a == "--scenario" || a == "--record") {
-            if (!value(a == "--replay" ? out.replay : a == "--record" ? out.record : out.scenario)) return false;
-            if (args[i].empty()) {
-                error = a + " wants a file name, not an empty one; see scrow --help";
-                return false;
-            }
-        } else if (a == "--help" || a == "-h") {
-            out.help = true;
-        } else {
-            error = "unknown option '" + Clip(a) + "'; see scrow --help";
+// --seconds, --size, --msaa: how a run shows.
+bool ReadWindowValue(const std::string& a, const std::string& v, Options& out, std::string& error) {
+    if (a == "--seconds") {
+        if (tools::DecimalNumber(v, 1000000, out.seconds)) return true;
+        error = "--seconds wants a number of seconds from 0 to 1000000 (like 2.5), not '" + Clip(v) + "'";
+        return false;
+    }
+    if (a == "--size") {
+        if (ParseSize(v, out.width, out.height)) return true;
+        error = "--size wants WIDTHxHEIGHT in whole pixels, from 160x120 to 16384x16384 (like 1280x720), not '" +
+                Clip(v) + "'";
+        return false;
+    }
+    uint64_t n = 0;
+    if (!tools::WholeNumber(v, 4, n) || n == 1 || n == 3) {
+        error = "--msaa wants 0, 2 or 4 (samples per pixel), not '" + Clip(v) + "'";
+        return false;
+    }
+    out.msaa = static_cast<int>(n);
+    return true;
+}
+
+// --simulate, --rounds, --players, --seed, --jobs: plain decimal digits only ("0x10", "2.0"
+// and "1e0" are mistakes, not numbers).
+bool ReadCount(const std::string& a, const std::string& v, Options& out, std::string& error) {
+    uint64_t n = 0;
+    const bool whole = tools::WholeNumber(v, UINT64_MAX, n);
+    if (a == "--players") {
+        if (!whole || n > 4 || !match::IsPlayerCount(static_cast<int>(n))) {
+            error = "--players wants 2 or 4, not '" + Clip(v) + "'";
+            return false;
+        }
+        out.players = static_cast<int>(n);
+    } else if (a == "--seed") {
+        if (!whole) {
+            error = "--seed wants a whole number 0 or more, not '" + Clip(v) + "'";
+            return false;
+        }
+        out.seed = static_cast<unsigned long long>(n);
+        out.seedGiven = true;
+    } else if (a == "--jobs") {
+        if (!whole || n < 1 || n > 256) {
+            error = "--jobs wants a whole number from 1 to 256, not '" + Clip(v) + "'";
+            return false;
+        }
+        out.jobs = static_cast<int>(n);
+    } else {
+        if (!whole || n < 1 || n > 1000000) {
+            error = a + " wants a whole number from 1 to 1000000, not '" + Clip(v) + "'";
+            return false;
+        }
+        (a == "--simulate" ? out.simulate : out.rounds) = static_cast<int>(n);
+    }
+    return true;
+}
+
+// "easy, normal or hard": every level's word, from the one list of levels.
+std::string LevelWords() {
+    std::string words;
+    for (size_t k = 0; k < botlevel::kCount; ++k) {
+        if (k > 0) words += k + 1 == botlevel::kCount ? " or " : ", ";
+        words += botlevel::Name(botlevel::kAll[k]);
+    }
+    return words;
+}
+
+// --bots: one level for every bot, or one for each bot seat, comma-separated.
+bool ReadBots(const std::string& v, Options& out, std::string& error) {
+    std::vector<BotLevel> seats;
+    size_t from = 0;
+    bool ok = !v.empty() && v.size() <= 64;
+    while (ok) {
+        const size_t comma = v.find(',', from);
+        BotLevel l;
+        ok = botlevel::FromName(v.substr(from, comma == std::string::npos ? std::string::npos : comma - from), l);
+        if (ok) seats.push_back(l);
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    if (!ok || (seats.size() != 1 && seats.size() != 3)) {
+        error = "--bots wants " + LevelWords() + " (or one for each of three bots, like hard,normal,hard), not '" +
+                Clip(v) + "'";
+        return false;
+    }
+    out.bots = seats[0];
+    if (seats.size() > 1) out.botSeats = seats;
+    out.botsGiven = true;
+    return true;
+}
+
+// One option that takes a value, `v`.
+bool ReadValue(const std::string& a, const std::string& v, Options& out, bool& speedGiven, std::string& error) {
+    if (a == "--seconds" || a == "--size" || a == "--msaa") return ReadWindowValue(a, v, out, error);
+    if (a == "--simulate" || a == "--rounds" || a == "--players" || a == "--seed" || a == "--jobs")
+        return ReadCount(a, v, out, error);
+    if (a == "--bots") return ReadBots(v, out, error);
+    if (a == "--scene") {
+        out.scene = v;
+    } else if (a == "--print-object") {
+        out.printObjects.push_back(v);
+    } else if (a == "--speed") {
+        uint64_t n = 0;
+        if (!tools::WholeNumber(v, 8, n) || (n != 1 && n != 2 && n != 4 && n != 8)) {
+            error = "--speed wants 1, 2, 4 or 8 (times as fast as the match was played), not '" + Clip(v) + "'";
+            return false;
+        }
+        out.speed = static_cast<int>(n);
+        speedGiven = true;
+    } else {
+        (a == "--replay" ? out.replay : a == "--record" ? out.record : out.scenario) = v;
+        if (v.empty()) {
+            error = a + " wants a file name, not an empty one; see scrow --help";
             return false;
         }
     }
+    return true;
+}
+
+bool TakesValue(const std::string& a) {
+    static const char* const kValued[] = {"--seconds", "--size", "--msaa", "--scene", "--print-object", "--simulate",
+                                          "--rounds", "--players", "--seed", "--jobs", "--bots", "--speed",
+                                          "--replay", "--scenario", "--record"};
+    for (const char* name : kValued)
+        if (a == name) return true;
+    return false;
+}
+
+// Which tool runs, and with what: the options that go together.
+bool CheckTools(const Options& out, std::string& error) {
     const int tools = (out.autoplay ? 1 : 0) + (out.monkey ? 1 : 0) + (out.simulate > 0 ? 1 : 0) + (!out.scenario.empty() ? 1 : 0);
     if (tools > 1) {
         error = "--autoplay, --monkey, --simulate and --scenario are separate runs: give one of them";
@@ -157,6 +173,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 " runs without a window: add --headless";
         return false;
     }
+    return true;
+}
+
+bool CheckReplayAndRecord(const Options& out, bool speedGiven, std::string& error) {
     if (!out.replay.empty() && (out.tool() || out.players || out.seedGiven || out.botsGiven || out.scene != "Menu")) {
         error = "--replay plays a recorded match as it was: leave out the other game options";
         return false;
@@ -173,6 +193,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         error = "--record FILE records one run's match: leave out --jobs";
         return false;
     }
+    return true;
+}
+
+bool CheckMatchOptions(const Options& out, std::string& error) {
     if (out.players && !out.tool() && out.scene != "Menu") {
         error = "--players starts a match from the menu: leave out --scene " + Clip(out.scene);
         return false;
@@ -199,6 +223,26 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
+    bool speedGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (ReadFlag(a, out)) continue;
+        if (!TakesValue(a)) {
+            error = "unknown option '" + Clip(a) + "'; see scrow --help";
+            return false;
+        }
+        if (i + 1 >= args.size()) {
+            error = a + " needs a value; see scrow --help";
+            return false;
+        }
+        if (!ReadValue(a, args[++i], out, speedGiven, error)) return false;
+    }
+    return CheckTools(out, error) && CheckReplayAndRecord(out, speedGiven, error) && CheckMatchOptions(out, error);
 }
 
 const char* UsageText() {

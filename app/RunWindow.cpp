@@ -204,6 +204,7 @@ int RunWindow(const Options& options) {
                 if (matches.replaying() && matches.playbackSpeed() == 0) waitMs = 16; // a paused playback
                 if (!window->Pump(waitMs)) return false;
                 for (char key : window->playbackKeys()) matches.PlaybackKey(key);
+                if (matches.replaying()) window->DropKeys();
                 if (window->exposed()) drawer.Invalidate();
                 if (g_contextBack) {
                     // The context is back, empty: the renderer makes its objects again and the

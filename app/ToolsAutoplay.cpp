@@ -34,6 +34,7 @@ int RunAutoplay(const Options& options) {
     eng::Log::SetKeep(5000);
     eng::Random::Seed(options.seed);
     tools::Game table;
+    table.engine.SetNeverDrawn(); // only the log and the score sheet are shown
     // --record FILE: the match goes into FILE as it is played, as a window match does.
     std::unique_ptr<MatchRecorder> recorder;
     if (!options.record.empty()) {
@@ -98,6 +99,7 @@ int RunSimulate(const Options& options) {
     for (int players : tables) {
         eng::Random::Seed(options.seed);
         tools::Game table;
+        table.engine.SetNeverDrawn();
         tools::AutoPlayer player(options.seed);
         tools::MatchRunner match(table, players);
         player.EnableFastForward(match, table);

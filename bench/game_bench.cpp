@@ -34,6 +34,7 @@ void BM_TableFrame(benchmark::State& state) {
     const int players = static_cast<int>(state.range(0));
     eng::Random::Seed(7);
     tools::Game table;
+    table.engine.SetNeverDrawn(); // as --autoplay plays
     tools::AutoPlayer player(7);
     tools::MatchRunner runner(table, players);
     auto toTable = [&](bool timing) {
@@ -74,6 +75,7 @@ void BM_AutoplayMatch(benchmark::State& state) {
     for (auto _ : state) {
         eng::Random::Seed(seed);
         tools::Game table;
+        table.engine.SetNeverDrawn();
         tools::AutoPlayer player(seed);
         tools::MatchRunner match(table, players);
         player.EnableFastForward(match, table);

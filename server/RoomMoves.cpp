@@ -77,6 +77,21 @@ std::string Judge(const Ask& ask, const std::string& line, Decision& out) {
         if (power != table::Power::Throw) return "only a drawn 13 throws a card";
         if (!Slot(w[1], cards, d.slot)) return "throw needs one of your slots, 0 to " + std::to_string(cards - 1);
         d.act = Decision::Act::Throw;
+    } else if (verb == "look" && (arity(1) || arity(2))) {
+        if (power == table::Power::LookOwn) {
+            if (!arity(1) || !Slot(w[1], cards, d.slot)) return "a drawn 7 or 8 looks at one of your cards: look SLOT";
+            d.act = Decision::Act::LookOwn;
+        } else if (power == table::Power::LookOther) {
+            const int seats = static_cast<int>(v.otherHands.size()) + 1;
+            int seat = -1, other = -1;
+            if (!arity(2) || !Number(w[1], seat) || (other = OtherIndex(ask.seat, seat, seats)) < 0)
+                return "a drawn 9 or 10 looks at another player's card: look SEAT SLOT";
+            if (!Slot(w[2], v.otherHands[static_cast<size_t>(other)], d.takeSlot)) return "that player has no such slot";
+            d.takeFrom = other;
+            d.act = Decision::Act::LookOther;
+        } else {
+            return "only a drawn 7 to 10 looks at a card";
+        }
     } else if (verb == "swap" && arity(3)) {
         if (power != table::Power::Swap) return "only a drawn 11 swaps";
         const int seats = static_cast<int>(v.otherHands.size()) + 1;
@@ -91,7 +106,7 @@ std::string Judge(const Ask& ask, const std::string& line, Decision& out) {
     } else if (verb == "draw" || verb == "take-pile" || verb == "scrow") {
         return "you have drawn already: keep SLOT or pass";
     } else {
-        return "not a move here: keep SLOT, pass, swap SLOT SEAT SLOT, look-all or throw SLOT";
+        return "not a move here: keep SLOT, pass, look SLOT, look SEAT SLOT, swap SLOT SEAT SLOT, look-all or throw SLOT";
     }
     out = d;
     return "";

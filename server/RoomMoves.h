@@ -4,7 +4,10 @@
 // a remote seat is due to decide.
 //
 // Before drawing:   "draw" | "take-pile SLOT" | "scrow"
-// After drawing:    "keep SLOT" | "pass" | "swap SLOT SEAT SLOT" | "look-all" | "throw SLOT"
+// After drawing:    "keep SLOT" | "pass" | "look SLOT" (7, 8) | "look SEAT SLOT" (9, 10) |
+//                   "swap SLOT SEAT SLOT" (11) | "look-all" (12) | "throw SLOT" (13)
+// ("pass" lays the card down unused, but a 12 looks all the same; an 11 or 13 must be used.)
+// A basra is not offered to a remote seat yet.
 //
 // SEAT is a table seat (0 the first seat, 1... the others in turn order); SLOT counts from 0.
 #include <string>

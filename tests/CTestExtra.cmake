@@ -80,6 +80,8 @@ endif()
 # ---- The layers --------------------------------------------------------------------------
 # platform/ includes nothing of Assets/, the game nothing of Assets/Tools/Script/Debug.
 add_test(NAME layers.includes COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/tests/layers.cmake)
+# No module includes another that includes it back, but for the groups tests/cycles.cmake names.
+add_test(NAME layers.cycles COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/tests/cycles.cmake)
 
 # ---- Online play ------------------------------------------------------------------------
 # The rooms' tables in this process, then a real scrow-server and real clients over sockets.

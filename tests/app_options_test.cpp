@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "GameStatistics.h"
 #include "Options.h"
 
 namespace {
@@ -103,3 +104,26 @@ TEST(Options, PlainNumbersAreTaken) {
 }
 
 } // namespace
+
+// Every level of the one list of levels is a word of --bots and a column of its own in the
+// statistics (a level missing from a list would be counted as another's).
+TEST(BotLevelList, EveryLevelHasItsWordAndItsOwnStatistics) {
+    GameStatistics::Figures f;
+    for (size_t k = 0; k < botlevel::kCount; ++k) {
+        const BotLevel l = botlevel::kAll[k];
+        Options o;
+        std::string error;
+        ASSERT_TRUE(ParseOptions({"--bots", botlevel::Name(l)}, o, error)) << error;
+        EXPECT_EQ(o.bots, l);
+        f.at(2, l).played = static_cast<int>(k) + 1;
+        f.at(4, l).won = static_cast<int>(k) + 1;
+        f.at(4, l).played = static_cast<int>(k) + 1;
+    }
+    GameStatistics::Figures back;
+    std::string problem;
+    ASSERT_TRUE(GameStatistics::Parse(GameStatistics::ToText(f), back, problem)) << problem;
+    for (size_t k = 0; k < botlevel::kCount; ++k) {
+        EXPECT_EQ(back.at(2, botlevel::kAll[k]).played, static_cast<int>(k) + 1) << botlevel::Name(botlevel::kAll[k]);
+        EXPECT_EQ(back.at(4, botlevel::kAll[k]).won, static_cast<int>(k) + 1) << botlevel::Name(botlevel::kAll[k]);
+    }
+}

@@ -29,6 +29,52 @@ TEST_F(Lifecycle, AwakeOnAttachThenStartBeforeTheFirstUpdateInCreationOrder) {
     EXPECT_EQ(ev, (Events{"first Update", "second Update", "late Update"}));
 }
 
+// A component that starts late (its object switched on, or enabled, frames after the others
+// started) takes its place among the updates by creation order, not at the end.
+TEST_F(Lifecycle, AComponentStartedLateUpdatesInCreationOrder) {
+    eng::GameObject* held = nullptr;
+    Probe* off = nullptr;
+    Load("level", [&](eng::Scene& s) {
+        s.CreateObject("first")->AddComponent<Probe>("first", &ev);
+        held = s.CreateObject("held");
+        held->SetActive(false);
+        held->AddComponent<Probe>("held", &ev);
+        off = s.CreateObject("off")->AddComponent<Probe>("off", &ev);
+        off->enabled = false;
+        s.CreateObject("last")->AddComponent<Probe>("last", &ev);
+    });
+    Frames(2);
+    ev.clear();
+    off->enabled = true;
+    engine.Frame(kFrame);
+    EXPECT_EQ(ev, (Events{"off Start", "first Update", "off Update", "last Update"}));
+    ev.clear();
+    held->SetActive(true);
+    engine.Frame(kFrame);
+    EXPECT_EQ(ev, (Events{"held Start", "first Update", "held Update", "off Update", "last Update"}));
+}
+
+// What only changes the picture is not updated in an engine that is never drawn.
+TEST_F(Lifecycle, AnEngineNeverDrawnDoesNotUpdateWhatOnlyChangesThePicture) {
+    struct Look : eng::ComponentOf<Look> {
+        explicit Look(int* n) : updates(n) { OnlyDrawn(); }
+        int* updates;
+        void Update() override { ++*updates; }
+    };
+    for (bool drawn : {true, false}) {
+        int looks = 0;
+        Load("level", [&](eng::Scene& s) {
+            s.CreateObject("look")->AddComponent<Look>(&looks);
+            s.CreateObject("rules")->AddComponent<Probe>("rules", &ev);
+        });
+        if (!drawn) engine.SetNeverDrawn();
+        ev.clear();
+        Frames(3);
+        EXPECT_EQ(looks, drawn ? 3 : 0);
+        EXPECT_EQ(ev, (Events{"rules Start", "rules Update", "rules Update", "rules Update"}));
+    }
+}
+
 TEST_F(Lifecycle, InactiveObjectsAndTheirChildrenNeitherStartNorUpdate) {
     eng::GameObject *holder = nullptr, *inner = nullptr;
     Probe* switchedOff = nullptr;

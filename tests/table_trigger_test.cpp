@@ -2,6 +2,7 @@
 // appends and removes; in play it fills the first empty entry and empties entries in place;
 // a collider not tagged "Card" is never taken. Cases run on the human's hand and on Bot1's.
 #include "TestGame.h"
+#include "TableMoves.h"
 #include "TableRules.h"
 
 #include <ostream>

@@ -333,13 +333,14 @@ struct PlayedMatch {
     std::vector<tools::RoundResult> rounds;
     int64_t frames = 0, skipped = 0, engineFrame = 0, micros = 0;
 };
-PlayedMatch PlayMatch(int players, uint64_t seed, bool fastForward) {
+PlayedMatch PlayMatch(int players, uint64_t seed, bool fastForward, bool drawn = true) {
     eng::MainThread::SetLockstep(true); // the adverts answer in the next frame, as in the tools
     eng::Log::Clear();
     eng::Random::Seed(seed);
     PlayedMatch m;
     {
         tools::Game table;
+        if (!drawn) table.engine.SetNeverDrawn();
         tools::AutoPlayer player(seed);
         tools::MatchRunner match(table, players);
         if (fastForward) player.EnableFastForward(match, table);
@@ -380,6 +381,22 @@ TEST(ToolsMatch, FastForwardOverQuietFramesPlaysTheSameMatchesAsEveryFrame) {
                 EXPECT_EQ(fast.rounds[i].seconds, slow.rounds[i].seconds) << "round " << i;
             }
         }
+}
+
+// The tools' engine is never drawn: leaving the look's updates out plays the same matches.
+TEST(ToolsMatch, AnEngineNeverDrawnPlaysTheSameMatchesAsADrawnOne) {
+    eng::Log::SetKeep(0);
+    for (int players : {2, 4}) {
+        SCOPED_TRACE(std::to_string(players) + " players");
+        const PlayedMatch drawn = PlayMatch(players, 7, true);
+        const PlayedMatch bare = PlayMatch(players, 7, true, false);
+        EXPECT_EQ(bare.log, drawn.log);
+        EXPECT_EQ(bare.frames, drawn.frames);
+        EXPECT_EQ(bare.skipped, drawn.skipped);
+        EXPECT_EQ(bare.micros, drawn.micros);
+        ASSERT_EQ(bare.rounds.size(), drawn.rounds.size());
+        for (size_t i = 0; i < drawn.rounds.size(); ++i) EXPECT_EQ(bare.rounds[i].scores, drawn.rounds[i].scores) << "round " << i;
+    }
 }
 
 // A round in which the human never taps ends at its bound of game time; skipping the quiet

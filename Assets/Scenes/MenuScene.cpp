@@ -112,8 +112,8 @@ void BuildMenu(eng::Scene& s) {
     // The bots' level, kept in the settings; the match starts at the chosen one.
     both(kit::AddLabel(s, "BotsTitle", {340, 250, 600, 40}, "Bots", 28, offline), {60, 550, 600, 44});
     auto* levels = offline->AddComponent<BotLevelChoice>();
-    for (int i = 0; i < 3; ++i) {
-        const BotLevel l = static_cast<BotLevel>(i);
+    for (int i = 0; i < static_cast<int>(botlevel::kCount); ++i) {
+        const BotLevel l = botlevel::kAll[i];
         eng::Button* b = kit::AddButton(s, std::string("Bots") + botlevel::Label(l), {300.0f + 230.0f * i, 296, 220, 88},
                                         botlevel::Label(l), [levels, l] { levels->SetLevel(l); }, offline);
         b->portrait = CanvasRect{40.0f + 220.0f * i, 606, 200, 96};

@@ -148,10 +148,13 @@ eng::GameObject* AddRulesPanel(eng::Scene& s) {
         {"Scrow: on your turn, tap the scrow panel, then its button. Every bot plays once more; the round ends.", false},
         {"Scoring", true},
         {"After each round everyone holding the lowest total scores 0; everyone else scores their total.", false},
+        {"Keys", true},
+        {"Tab, arrows: move; Enter, Space: press; Esc: back. At the table: D the deck, P the pile, X discard, "
+         "1 to 8 your cards from the left, B + bot + card a bot's card (B 2 3), S scrow (again: call).", false},
     };
     rules.insert(rules.end(), rest.begin(), rest.end());
     // Landscape: two columns above the banner strip at the bottom (from y 640); portrait: one.
-    LayRules(s, panel, rules, false, {{40, 96, 590, 540}, {660, 112, 590, 524}}, 24.0f, 28.0f);
+    LayRules(s, panel, rules, false, {{40, 96, 590, 540}, {660, 112, 590, 524}}, 24.0f, 27.0f);
     LayRules(s, panel, rules, true, {{30, 236, 660, 1040}}, 24.0f, 29.0f);
     AddClose(s, panel, {1080, 16, 184, 88}, {520, 36, 184, 96}, eng::Anchor::TopRight);
     return panel;
@@ -201,9 +204,8 @@ eng::GameObject* AddGamePanel(eng::Scene& s) {
     title->color = kHeading;
     AddLabel(s, "SpeedTitle", {340, 226, 600, 40}, "Speed of the table", 28, panel)->portrait = eng::CanvasRect{60, 440, 600, 44};
     auto* game = panel->AddComponent<GamePanel>();
-    const Speed speeds[] = {Speed::Normal, Speed::Fast, Speed::Fastest};
-    for (int i = 0; i < 3; ++i) {
-        const Speed sp = speeds[i];
+    for (int i = 0; i < static_cast<int>(speed::kCount); ++i) {
+        const Speed sp = speed::kAll[i];
         eng::Button* b = AddButton(s, std::string("Speed") + speed::Label(sp), {320.0f + 220.0f * i, 276, 200, 88},
                                    speed::Label(sp), [game, sp] { game->SetSpeed(sp); }, panel);
         b->portrait = eng::CanvasRect{60.0f + 205.0f * i, 500, 190, 96};

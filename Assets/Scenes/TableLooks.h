@@ -17,6 +17,7 @@ class GameMaster;
 // colliders and the quiet frames see nothing of it.
 class CardFlight : public eng::ComponentOf<CardFlight> {
 public:
+    CardFlight() { OnlyDrawn(); }
     eng::MeshRenderer* Body = nullptr;
     void Update() override;
 
@@ -29,6 +30,7 @@ class BotController;
 
 class DeckStack : public eng::ComponentOf<DeckStack> {
 public:
+    DeckStack() { OnlyDrawn(); }
     GameMaster* GM = nullptr;
     eng::MeshRenderer* Stack = nullptr; // on a child of the deck; its bottom stays on the felt
     float floorY = 0.0f;                // the felt's top, in the deck's own units
@@ -41,6 +43,7 @@ private:
 // Beside a bot's avatar: "knows N", or "thinking" while its turn sign shows.
 class SeatBadge : public eng::ComponentOf<SeatBadge> {
 public:
+    SeatBadge() { OnlyDrawn(); }
     BotController* Bot = nullptr;
     eng::GameObject* TurnSign = nullptr;
     eng::TextMesh* Line = nullptr; // the line under the seat's name

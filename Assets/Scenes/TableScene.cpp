@@ -17,6 +17,7 @@
 #include "TableHistory.h"
 #include "HandMarks.h"
 #include "TableHint.h"
+#include "TableKeys.h"
 #include "TableStatus.h"
 #include "TableTurn.h"
 #include "TableLayout.h"
@@ -145,12 +146,8 @@ eng::TextMesh* ScoreLabel(eng::Scene& s, const std::string& name, const glm::vec
     return t;
 }
 
-// `twin`: the pieces only, for TableTurn to take their places from (no tutorial, no turn).
-void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
-    // The table is laid out for the screen it is dealt on (and again when it turns).
-    const layout::Plan& L = layout::For(players, portrait);
-    const kit::Sounds& snd = kit::GameSounds();
-
+// The camera over the table, for the wide and the upright screen.
+void AddTableCamera(eng::Scene& s, const layout::Plan& L) {
     ScreenShapeCamera::View wide, upright;
     wide.position = L.camera;
     wide.euler = L.cameraEuler;
@@ -164,9 +161,9 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
     camera->backgroundColor = kRoom;
     camera->backgroundEdge = kRoomCorners;
     camera->backgroundGlow = {0.5f, 0.2f};
-    // The menu's "Learn to play": the tutorial starts before the table deals.
-    Tutorial* tutorial = !twin && players == 2 && Tutorial::Pending() ? kit::AddTutorial(s) : nullptr;
+}
 
+void AddFelt(eng::Scene& s, const layout::Plan& L) {
     // The felt: tapping it puts a picked pile card back.
     GameObject* felt = Make(s, "Table", L.felt);
     felt->tag = names::tag::kBackground;
@@ -174,7 +171,10 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
     kit::AddMesh(felt, L.feltSize, kFelt);
     AddRim(s, felt->transform.localPosition, L.feltSize);
 
-    // Controller and deck.
+}
+
+// The table's controller, the deck and the pile's stack.
+GameMaster* AddControllerAndDeck(eng::Scene& s, const layout::Plan& L, const kit::Sounds& snd) {
     GameObject* gmObj = Make(s, names::object::kGameMaster, {});
     gmObj->AddComponent<eng::AudioSource>();
     auto* gm = gmObj->AddComponent<GameMaster>();
@@ -201,7 +201,11 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
     deckStack->Stack = stack;
     deckStack->floorY = -L.deck.y;
 
-    // The human.
+    return gm;
+}
+
+// The human's seat: its name, its scrow sign and its slot markers.
+PlayerControl* AddHuman(eng::Scene& s, const layout::Plan& L, const kit::Sounds& snd) {
     GameObject* pcObj = Make(s, names::object::kHuman, L.human.seat);
     pcObj->AddComponent<eng::AudioSource>();
     auto* pc = pcObj->AddComponent<PlayerControl>();
@@ -212,6 +216,10 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
     for (size_t i = 0; i < L.human.slots.size(); ++i)
         pc->CartPostion.push_back(Make(s, "PlayerSlot" + std::to_string(i), L.human.slots[i], L.human.FaceDown()));
 
+    return pc;
+}
+
+void AddPassControl(eng::Scene& s, const layout::Plan& L, PlayerControl* pc) {
     // The pass control, which is also the human's pile marker: it floats just above the pile
     // so that, while shown, a tap over the pile meets it first.
     GameObject* pass = Make(s, "PassCard", L.pile);
@@ -229,7 +237,10 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
     pass->SetActive(false);
     pc->PassCard = pass;
 
-    // The powers' prompt.
+}
+
+// The powers' prompt and the basra prompt.
+void AddPrompts(eng::Scene& s, const layout::Plan& L, PlayerControl* pc) {
     GameObject* info = Make(s, "CardInfo", L.cardInfo);
     pc->CardInfo = kit::AddText(info, "", 0.26f, {1.0f, 0.95f, 0.7f, 1.0f});
     info->SetActive(false);
@@ -255,6 +266,9 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
     basra->SetActive(false);
     pc->BasraMassege = basra;
 
+}
+
+void AddScrowPanel(eng::Scene& s, const layout::Plan& L, PlayerControl* pc) {
     // The scrow panel and, under it, its button.
     GameObject* button = Make(s, names::object::kScrowButton, L.scrowPanel + glm::vec3(0.0f, -0.03f, 0.0f));
     button->tag = names::tag::kScrowButton;
@@ -273,7 +287,11 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
     plate->Panel = scrow;
     plate->Face = panel->GetComponent<eng::MeshRenderer>();
 
-    // Turn signs and round totals.
+}
+
+// The human's turn sign, avatar and round total; the deal starts with the human's slots.
+void AddHumanSign(eng::Scene& s, const layout::Plan& L, GameMaster* gm, PlayerControl* pc) {
+    GameObject* pcObj = pc->gameObject;
     gm->PlayertGreenSign = TurnSign(s, "PlayerTurnSign", L.human.sign);
     AddAvatar(s, pcObj, L.human, 0, gm->PlayertGreenSign, nullptr);
     gm->ScoreText.push_back(ScoreLabel(s, "ScoreText0", L.human.score));
@@ -282,48 +300,56 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
     // Deal order: the human's four slots, then each bot's, bot by bot.
     for (int i = 0; i < layout::Plan::kHumanSlots; ++i) gm->FirstCartPostion.push_back(pc->CartPostion[i]);
 
-    // The bots.
-    for (size_t b = 0; b < L.bots.size(); ++b) {
-        const layout::Seat& seat = L.bots[b];
-        const std::string n = std::to_string(b + 1);
-        GameObject* botObj = Make(s, seat.name, seat.seat);
-        botObj->AddComponent<eng::AudioSource>();
-        auto* bot = botObj->AddComponent<BotController>();
-        // Its level: the settings' (or the bench's, seat by seat).
-        const auto& perSeat = botlevel::PerSeat();
-        // (The tutorial's round is arranged for the rules' bot.)
-        const BotLevel level = tutorial ? BotLevel::Normal : b < perSeat.size() ? perSeat[b] : GameSettings::play().bots;
-        bot->policy = &botlevel::PolicyFor(level);
-        if (bot->policy->Remembers()) {
-            bot->memory = botObj->AddComponent<BotMemory>();
-            bot->memory->Seat = static_cast<int>(b) + 1;
-            bot->memory->Bot = bot;
-        }
-        bot->soundEffect = {snd.cardOffDeck, snd.cardOnPile};
-        bot->botAnimation = {"Bot Draw " + n, "Bot Discard " + n};
-        GameObject* nameLabel = Make(s, "Seat", {0.0f, 0.05f, 0.0f}, {}, botObj); // child 0
-        kit::AddText(nameLabel, seat.label, 0.35f, {0.85f, 0.95f, 0.85f, 1.0f});
-        AddScrowSign(s, botObj, seat.scrowSign); // child 1
-        for (size_t i = 0; i < seat.slots.size(); ++i) {
-            GameObject* m = Make(s, seat.name + "Slot" + std::to_string(i), seat.slots[i], seat.FaceDown());
-            bot->CartPostion.push_back(m);
-            gm->FirstCartPostion.push_back(m);
-        }
-        bot->PassCard = Make(s, seat.name + "Pile", L.pile, {});
-        gm->BC.push_back(bot);
-        gm->BotGreenSign.push_back(TurnSign(s, seat.name + "TurnSign", seat.sign));
-        AddAvatar(s, botObj, seat, static_cast<int>(b + 1), gm->BotGreenSign.back(), bot);
-        gm->ScoreText.push_back(ScoreLabel(s, "ScoreText" + n, seat.score));
-        gm->numbers.push_back(0);
+}
 
-        GameObject* vol = Make(s, seat.name + "Hand", seat.volumeCenter);
-        kit::AddBox(vol, seat.volumeSize, true);
-        auto* trig = vol->AddComponent<CartTrigger>();
-        trig->BC = bot;
-        trig->ForPlayer = false;
+// The level of bot seat `b` (0 for the first bot): the settings' (or the bench's, seat by
+// seat), unless the round is the tutorial's.
+BotLevel LevelOfSeat(size_t b, const Tutorial* tutorial) {
+    if (tutorial) return Tutorial::kBotLevel;
+    const auto& perSeat = botlevel::PerSeat();
+    return b < perSeat.size() ? perSeat[b] : GameSettings::play().bots;
+}
+
+// Bot seat `b`: its controller at its level, its name, scrow sign and slot markers, its pile
+// marker, turn sign, avatar, round total and hand volume.
+void AddBot(eng::Scene& s, const layout::Plan& L, const kit::Sounds& snd, GameMaster* gm, size_t b, BotLevel level) {
+    const layout::Seat& seat = L.bots[b];
+    const std::string n = std::to_string(b + 1);
+    GameObject* botObj = Make(s, seat.name, seat.seat);
+    botObj->AddComponent<eng::AudioSource>();
+    auto* bot = botObj->AddComponent<BotController>();
+    bot->policy = &botlevel::PolicyFor(level);
+    if (bot->policy->Remembers()) {
+        bot->memory = botObj->AddComponent<BotMemory>();
+        bot->memory->Seat = static_cast<int>(b) + 1;
+        bot->memory->Bot = bot;
     }
+    bot->soundEffect = {snd.cardOffDeck, snd.cardOnPile};
+    bot->botAnimation = {"Bot Draw " + n, "Bot Discard " + n};
+    GameObject* nameLabel = Make(s, "Seat", {0.0f, 0.05f, 0.0f}, {}, botObj); // child 0
+    kit::AddText(nameLabel, seat.label, 0.35f, {0.85f, 0.95f, 0.85f, 1.0f});
+    AddScrowSign(s, botObj, seat.scrowSign); // child 1
+    for (size_t i = 0; i < seat.slots.size(); ++i) {
+        GameObject* m = Make(s, seat.name + "Slot" + std::to_string(i), seat.slots[i], seat.FaceDown());
+        bot->CartPostion.push_back(m);
+        gm->FirstCartPostion.push_back(m);
+    }
+    bot->PassCard = Make(s, seat.name + "Pile", L.pile, {});
+    gm->BC.push_back(bot);
+    gm->BotGreenSign.push_back(TurnSign(s, seat.name + "TurnSign", seat.sign));
+    AddAvatar(s, botObj, seat, static_cast<int>(b + 1), gm->BotGreenSign.back(), bot);
+    gm->ScoreText.push_back(ScoreLabel(s, "ScoreText" + n, seat.score));
+    gm->numbers.push_back(0);
 
-    // The human's row kept tidy as it shrinks and grows (when turned on).
+    GameObject* vol = Make(s, seat.name + "Hand", seat.volumeCenter);
+    kit::AddBox(vol, seat.volumeSize, true);
+    auto* trig = vol->AddComponent<CartTrigger>();
+    trig->BC = bot;
+    trig->ForPlayer = false;
+}
+
+// The human's row kept tidy, the human's hand volume and the advert between rounds.
+void AddHumanRowAndAdverts(eng::Scene& s, const layout::Plan& L, GameMaster* gm, PlayerControl* pc) {
     auto* row = s.CreateObject("HandRow")->AddComponent<HandRow>();
     row->PC = pc;
     row->GM = gm;
@@ -336,8 +362,13 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
 
     gm->AdManger = Make(s, "AdManager", {})->AddComponent<InterstitialAdManager>();
 
-    // What the human can do now, in one line at the top of the screen; under it, what the
-    // last move was; in the corner, where the match stands. They only read the table.
+}
+
+// What the human can do now, in one line at the top of the screen; under it, what the last
+// move was; in the corner, where the match stands. They only read the table. Then the
+// table's pace and its statistics.
+void AddReadouts(eng::Scene& s, GameMaster* gm, PlayerControl* pc) {
+    namespace Anchor = eng::Anchor;
     auto* hint = s.CreateObject("Hint")->AddComponent<TableHint>();
     // (Clear of the pause button at the left and the history strip at the right.)
     // (Tall enough for the longest hint on two lines.)
@@ -369,8 +400,12 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
     // The human's basras and scrow calls count in the statistics.
     s.CreateObject("Statistics")->AddComponent<TableStatistics>()->GM = gm;
 
-    // The round's moves, newest first: a strip at the top right, opened and closed by a tap.
-    // The open list lies over the felt's far corner, where no card lies, and lets taps through.
+}
+
+// The round's moves, newest first: a strip at the top right, opened and closed by a tap.
+// The open list lies over the felt's far corner, where no card lies, and lets taps through.
+void AddHistory(eng::Scene& s, GameMaster* gm) {
+    namespace Anchor = eng::Anchor;
     auto* history = s.CreateObject("History")->AddComponent<TableHistory>();
     history->GM = gm;
     history->Strip = kit::AddButton(s, "HistoryStrip", {860, 54, 412, 40}, "Moves: none yet",
@@ -394,9 +429,12 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
     }
     history->List = list;
 
-    // Marks on the human's cards that a bot swapped in or looked at, and easy mode's ranks.
-    // Their texts hang on the slot markers (they never move but with the row), so that a
-    // mark coming or going is no motion.
+}
+
+// Marks on the human's cards that a bot swapped in or looked at, and easy mode's ranks.
+// Their texts hang on the slot markers (they never move but with the row), so that a mark
+// coming or going is no motion.
+void AddHandMarks(eng::Scene& s, GameMaster* gm, PlayerControl* pc) {
     auto* marks = s.CreateObject("HandMarks")->AddComponent<HandMarks>();
     marks->GM = gm;
     marks->PC = pc;
@@ -409,17 +447,58 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
         marks->Ranks.push_back(kit::AddText(rank, "", 0.22f, {0.95f, 0.92f, 0.75f, 1.0f}));
     }
 
-    if (tutorial) kit::AddTutorialPanels(s, tutorial);
-    // Last, so that it lies over everything: the pause panel (Esc, the back key).
-    kit::AddPauseMenu(s);
-    if (twin) return;
+}
 
-    // Turned mid-round, the table is laid out again for the new shape.
+// The table's keys: each taps what it names (TableKeys.h).
+void AddKeys(eng::Scene& s, GameMaster* gm, PlayerControl* pc) {
+    auto* keys = s.CreateObject("Keys")->AddComponent<TableKeys>();
+    keys->GM = gm;
+    keys->PC = pc;
+    keys->Scrow = pc->playerInfo;
+    keys->Deck = s.Find(names::object::kDeck);
+    keys->ScrowPanel = s.Find(names::object::kScrowPanel);
+    keys->ScrowButton = s.Find(names::object::kScrowButton);
+
+}
+
+void BuildTable(eng::Scene& s, int players, bool portrait, bool twin);
+
+// Turned mid-round, the table is laid out again for the new shape.
+void AddTurn(eng::Scene& s, int players, bool portrait, PlayerControl* pc) {
     auto* turn = Settled(s.CreateObject("TableTurn"))->AddComponent<TableTurn>();
     turn->players = players;
     turn->portrait = portrait;
     turn->PC = pc;
     turn->Build = [players](eng::Scene& into, bool upright) { BuildTable(into, players, upright, true); };
+}
+
+// `twin`: the pieces only, for TableTurn to take their places from (no tutorial, no turn).
+// Objects are made in a fixed order (it is the order their components run in).
+void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
+    // The table is laid out for the screen it is dealt on (and again when it turns).
+    const layout::Plan& L = layout::For(players, portrait);
+    const kit::Sounds& snd = kit::GameSounds();
+    AddTableCamera(s, L);
+    // The menu's "Learn to play": the tutorial starts before the table deals.
+    Tutorial* tutorial = !twin && players == 2 && Tutorial::Pending() ? kit::AddTutorial(s) : nullptr;
+    AddFelt(s, L);
+    GameMaster* gm = AddControllerAndDeck(s, L, snd);
+    PlayerControl* pc = AddHuman(s, L, snd);
+    AddPassControl(s, L, pc);
+    AddPrompts(s, L, pc);
+    AddScrowPanel(s, L, pc);
+    AddHumanSign(s, L, gm, pc);
+    for (size_t b = 0; b < L.bots.size(); ++b) AddBot(s, L, snd, gm, b, LevelOfSeat(b, tutorial));
+    AddHumanRowAndAdverts(s, L, gm, pc);
+    AddReadouts(s, gm, pc);
+    AddHistory(s, gm);
+    AddHandMarks(s, gm, pc);
+    if (tutorial) kit::AddTutorialPanels(s, tutorial);
+    // Last, so that it lies over everything: the pause panel (Esc, the back key).
+    kit::AddPauseMenu(s);
+    if (twin) return;
+    AddKeys(s, gm, pc);
+    AddTurn(s, players, portrait, pc);
 }
 
 } // namespace

@@ -137,13 +137,15 @@ void TableTurn::LayOutFor(bool portraitScreen) {
     }
     for (const auto& [card, piece] : carried) card->transform.SetPosition(piece->transform.position());
 
-    // The cards' own clips end where the new table has the drawn card, the bots' holds, the pile.
+    // The cards' own clips end where the new table has the drawn card, the bots' holds, the
+    // pile: the cards on the table and the deck's, which the cards still to be drawn copy.
     const std::vector<kit::ClipPtr> clips = kit::CardClips(layout::For(players, portraitScreen));
-    for (const auto& owned : live.objects())
-        if (!owned->destroyed() && IsCard(*owned)) {
-            auto* anim = owned->GetComponent<eng::Animation>();
-            for (const kit::ClipPtr& c : clips) anim->AddClip(c);
-        }
+    for (const auto* list : {&live.objects(), &live.templates()})
+        for (const auto& owned : *list)
+            if (!owned->destroyed() && IsCard(*owned)) {
+                auto* anim = owned->GetComponent<eng::Animation>();
+                for (const kit::ClipPtr& c : clips) anim->AddClip(c);
+            }
     portrait = portraitScreen;
     seen_ = false;
 }

@@ -17,6 +17,7 @@ Engine* g_current = nullptr;
 
 Engine::Engine() {
     g_current = this;
+    SetCurrent(this);
     Time::Reset();
 }
 
@@ -27,9 +28,16 @@ Engine::~Engine() {
         if (r.handle) r.handle.destroy(); // sequences of components already gone were ended by them
     sequences_.clear();
     if (g_current == this) g_current = nullptr;
+    if (SceneHost::Current() == this) SetCurrent(nullptr);
 }
 
 Engine* Engine::Current() { return g_current; }
+
+void Engine::SetNeverDrawn() {
+    drawn_ = false;
+    for (Scene* s : {active_.get(), &persistent_})
+        if (s) std::erase_if(s->updaters_, [](const Component* c) { return c->drawnOnly_; });
+}
 
 void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
 
@@ -174,26 +182,27 @@ void Engine::Frame(double dt) {
     // from the lists before the end of the frame.
     for (Scene* s : scenes) {
         if (!s || s->unstarted_.empty()) continue;
-        std::vector<Component*>& unstarted = s->unstarted_;
+        auto& unstarted = s->unstarted_;
         const size_t count = unstarted.size();
         bool startedHere = false;
         for (size_t i = 0; i < count; ++i) {
-            Component* c = unstarted[i];
+            // Still on an object found inactive, if nothing was switched on or moved since
+            // (then nothing else about it matters: it stays as it is).
+            if (unstarted[i].inactiveAt == GameObject::activityChanges()) continue;
+            Component* c = unstarted[i].c;
             if (c->started_ || !c->enabled) continue;
-            // Still on an object found inactive, if nothing was switched on or moved since.
-            if (c->inactiveAt_ == GameObject::activityChanges()) continue;
             if (!Scene::OnActiveObject(c)) {
-                c->inactiveAt_ = GameObject::activityChanges();
+                c->inactiveAt_ = unstarted[i].inactiveAt = GameObject::activityChanges();
                 continue;
             }
             c->started_ = true;
             c->Start();
             startedHere = true;
+            if (c->gameObject->scene() == s) s->StartedHere(c);
         }
         if (!startedHere) continue;
         r.started = true;
-        unstarted.erase(std::remove_if(unstarted.begin(), unstarted.end(), [](Component* c) { return c->started_; }),
-                        unstarted.end());
+        std::erase_if(unstarted, [](const Scene::Unstarted& u) { return u.c->started_; });
     }
 
     // 3. Update (those found to have the default, empty Update leave the list)

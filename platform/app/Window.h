@@ -2,7 +2,8 @@
 // The game's window: SDL2 with an OpenGL ES 3.0 context, resizable and high-DPI aware, F11
 // or Alt+Enter for fullscreen. It turns SDL's events into the engine's pointer input (the
 // left mouse button and a finger both tap, in drawable pixels, the same space as
-// Screen::width() x height()) and types text into the focused input field.
+// Screen::width() x height()), hands the keys to the interface's focus and the scene's keys
+// (platform/ui/Focus.h) and types text into the focused input field.
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,6 +59,8 @@ public:
     // The keys 1, 2, 4, 8 and Space pressed during the last Pump (while no text field has
     // the focus), in order.
     const std::string& playbackKeys() const;
+    // Forgets the keys not handed to the game yet (a playback's keys are its own).
+    void DropKeys();
 
     bool minimized() const;
     bool fullscreen() const;

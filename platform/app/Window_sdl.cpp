@@ -10,12 +10,14 @@
 #include <csignal>
 #include <cstdlib>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "platform/app/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/screen/Screen.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/UI.h"
 
 namespace eng {
@@ -89,7 +91,7 @@ Uint32 WakeEvent() {
 // per frame so that two quick taps are two taps, each at the spot where it went down.
 class SdlPointer : public InputSource {
 public:
-    enum class Kind { Down, Up, Back, Suspend };
+    enum class Kind { Down, Up, Back, Suspend, Key };
     PointerState Poll() override {
         PointerState s;
         s.position = current_;
@@ -97,6 +99,15 @@ public:
         if (!events_.empty()) {
             const Event e = events_.front();
             events_.pop_front();
+            if (e.kind == Kind::Key) {
+                // A key moves the focus, or taps what it names (handled now, on the frame's
+                // own scene, so it is recorded as the tap it is).
+                if (const auto at = Focus::Key(e.key)) {
+                    s.downThisFrame = s.upThisFrame = s.byKey = true;
+                    s.position = *at;
+                }
+                return s;
+            }
             s.downThisFrame = e.kind == Kind::Down;
             s.upThisFrame = e.kind == Kind::Up;
             s.back = e.kind == Kind::Back;
@@ -106,8 +117,15 @@ public:
         return s;
     }
     void Add(Kind kind, const glm::vec2& p) {
-        if (events_.size() < 16) events_.push_back({kind, p});
+        if (events_.size() < 16) events_.push_back({kind, p, {}});
         if (kind == Kind::Down || kind == Kind::Up) current_ = p;
+    }
+    void Key(const KeyPress& key) {
+        if (events_.size() < 16) events_.push_back({Kind::Key, {}, key});
+    }
+    // The keys waiting (a playback's own keys are not the game's).
+    void DropKeys() {
+        std::erase_if(events_, [](const Event& e) { return e.kind == Kind::Key; });
     }
     void Down(const glm::vec2& p) { Add(Kind::Down, p); }
     void Up(const glm::vec2& p) { Add(Kind::Up, p); }
@@ -122,10 +140,33 @@ private:
     struct Event {
         Kind kind;
         glm::vec2 at;
+        KeyPress key;
     };
     std::deque<Event> events_;
     glm::vec2 current_{-1.0f, -1.0f};
 };
+
+// The keys the interface and the table know (no modifier but Shift).
+std::optional<KeyPress> KeyOf(const SDL_Keysym& k) {
+    if (k.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return std::nullopt;
+    using N = KeyPress::Name;
+    const bool shift = (k.mod & KMOD_SHIFT) != 0;
+    switch (k.sym) {
+    case SDLK_TAB: return KeyPress::Of(N::Tab, shift);
+    case SDLK_UP: return KeyPress::Of(N::Up);
+    case SDLK_DOWN: return KeyPress::Of(N::Down);
+    case SDLK_LEFT: return KeyPress::Of(N::Left);
+    case SDLK_RIGHT: return KeyPress::Of(N::Right);
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyPress::Of(N::Enter);
+    case SDLK_SPACE: return KeyPress::Of(N::Space);
+    default: break;
+    }
+    if (k.sym >= SDLK_a && k.sym <= SDLK_z) return KeyPress::Char(static_cast<char>('a' + (k.sym - SDLK_a)));
+    if (k.sym >= SDLK_0 && k.sym <= SDLK_9) return KeyPress::Char(static_cast<char>('0' + (k.sym - SDLK_0)));
+    if (k.sym >= SDLK_KP_1 && k.sym <= SDLK_KP_9) return KeyPress::Char(static_cast<char>('1' + (k.sym - SDLK_KP_1)));
+    return std::nullopt;
+}
 
 InputField* FocusedField() {
     Engine* e = Engine::Current();
@@ -339,18 +380,26 @@ bool Window::Pump(int waitMs) {
                 // Esc first lets go of the text field; otherwise it is the back key.
                 if (InputField* f = FocusedField()) f->focused = false;
                 else if (!ev.key.repeat) m.pointer.Add(SdlPointer::Kind::Back, {});
-            } else if (!FocusedField() && !ev.key.repeat &&
-                       (k == SDLK_1 || k == SDLK_2 || k == SDLK_4 || k == SDLK_8 || k == SDLK_SPACE)) {
-                m.keys += k == SDLK_SPACE ? ' ' : static_cast<char>('0' + (k - SDLK_0));
             } else if (InputField* f = FocusedField()) {
                 const bool ctrl = (ev.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
-                if (k == SDLK_BACKSPACE) f->Backspace();
+                // Tab and Enter let go of the field (Tab goes on to the next control).
+                if (k == SDLK_TAB || k == SDLK_RETURN || k == SDLK_KP_ENTER) {
+                    f->focused = false;
+                    if (k == SDLK_TAB) m.pointer.Key(KeyPress::Of(KeyPress::Name::Tab, (ev.key.keysym.mod & KMOD_SHIFT) != 0));
+                } else if (k == SDLK_BACKSPACE) f->Backspace();
                 else if (k == SDLK_DELETE) f->Delete();
                 else if (k == SDLK_HOME) f->Home();
                 else if (k == SDLK_END) f->End();
                 else if (k == SDLK_LEFT) f->Left();
                 else if (k == SDLK_RIGHT) f->Right();
                 else if (k == SDLK_a && ctrl) f->SelectAll();
+            } else if (const auto key = KeyOf(ev.key.keysym)) {
+                if (!ev.key.repeat && (k == SDLK_1 || k == SDLK_2 || k == SDLK_4 || k == SDLK_8 || k == SDLK_SPACE))
+                    m.keys += k == SDLK_SPACE ? ' ' : static_cast<char>('0' + (k - SDLK_0));
+                // A held arrow or Tab walks on; a held card key does not tap again.
+                const bool walks = key->name != KeyPress::Name::Char && key->name != KeyPress::Name::Enter &&
+                                   key->name != KeyPress::Name::Space;
+                if (!ev.key.repeat || walks) m.pointer.Key(*key);
             }
             break;
         }
@@ -407,6 +456,8 @@ bool Window::Pump(int waitMs) {
 void Window::SetOnSuspend(std::function<void()> call) { impl_->onSuspend = std::move(call); }
 
 const std::string& Window::playbackKeys() const { return impl_->keys; }
+
+void Window::DropKeys() { impl_->pointer.DropKeys(); }
 
 void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
 

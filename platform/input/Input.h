@@ -18,6 +18,8 @@ struct PointerState {
     // The position is where the pointer is in this frame, pressed or not (a window's mouse or
     // finger); else it means something only with a press or a release. A drag reads it.
     bool tracked = false;
+    // The press is a key's (Enter on a focused control, a table key): the focus ring stays.
+    bool byKey = false;
     bool Any() const { return downThisFrame || upThisFrame || back || suspended; }
 };
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "platform/app/Engine.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/log/Log.h"
 #include "platform/log/PlainNumber.h"
 #include "platform/screen/Screen.h"
@@ -14,7 +14,7 @@ namespace eng {
 namespace {
 
 int64_t CurrentFrame() {
-    Engine* e = Engine::Current();
+    SceneHost* e = SceneHost::Current();
     return e ? e->frame() : 0;
 }
 

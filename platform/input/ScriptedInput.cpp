@@ -3,6 +3,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/scene/Camera.h"
 #include "platform/screen/Screen.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/UI.h"
 
 namespace eng {
@@ -17,6 +18,7 @@ PointerState ScriptedInput::Poll() {
         s.upThisFrame = next.up;
         s.position = *p;
         s.tracked = next.move;
+        s.byKey = next.byKey;
     }
     s.back = next.back;
     s.suspended = next.suspended;
@@ -66,6 +68,12 @@ void ScriptedInput::TapNothing() {
 }
 
 void ScriptedInput::Idle() { queue_.push_back({}); }
+
+void ScriptedInput::Key(const KeyPress& key) {
+    Step s{[key]() { return Focus::Key(key); }};
+    s.byKey = true;
+    queue_.push_back(std::move(s));
+}
 
 std::optional<glm::vec2> ScriptedInput::PointFor(const GameObject* o) {
     Camera* cam = Camera::main();

@@ -14,6 +14,7 @@
 namespace eng {
 
 class Button;
+struct KeyPress;
 
 class ScriptedInput : public InputSource {
 public:
@@ -29,6 +30,7 @@ public:
     void TapButton(const Button* button);
     void TapNothing();                        // a point where neither a collider nor the interface is
     void Idle();                              // one frame with no tap
+    void Key(const KeyPress& key);     // a key, as the window hands it on (platform/ui/Focus.h)
     bool Empty() const { return queue_.empty(); }
     size_t Pending() const { return queue_.size(); }
 
@@ -43,6 +45,7 @@ private:
         bool down = true, up = true;
         bool back = false, suspended = false;
         bool move = false;
+        bool byKey = false;
     };
     std::deque<Step> queue_;
 };

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/app/Engine.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/scene/Scene.h"
 
 namespace eng {
@@ -62,7 +62,7 @@ float Physics::RayBox(const Ray& ray, const BoxCollider& box) {
 }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit) {
-    Engine* e = Engine::Current();
+    SceneHost* e = SceneHost::Current();
     if (!e || !e->activeScene()) return false;
     bool found = false;
     float best = std::numeric_limits<float>::infinity();
@@ -102,7 +102,7 @@ bool Physics::Pick(const Camera& cam, const glm::vec2& screenPoint, float finger
     const Ray ray = cam.ScreenPointToRay(screenPoint);
     const bool direct = Raycast(ray, hit);
     if (finger <= 0.0f || (direct && !hit.collider->ground)) return direct;
-    Engine* e = Engine::Current();
+    SceneHost* e = SceneHost::Current();
     if (!e || !e->activeScene()) return direct;
     BoxCollider* best = nullptr;
     float nearest = std::numeric_limits<float>::infinity();
@@ -156,9 +156,9 @@ size_t TriggerSystem::Pass(Scene& scene) {
     solids_.clear();
     for (BoxCollider* c : scene.ComponentsOf<BoxCollider>()) {
         if (!c->enabled || !Scene::OnActiveObject(c)) continue;
-        Box box{c, {}, {}};
+        // (made in place: a box made aside and copied in waits on its own fresh stores)
+        Box& box = (c->isTrigger ? triggers_ : solids_).emplace_back(Box{c, c->gameObject, {}, {}});
         c->WorldBounds(box.lo, box.hi);
-        (c->isTrigger ? triggers_ : solids_).push_back(box);
     }
     // The same boxes in the same places as last time: the same contacts, nothing to report.
     if (contactsKept_ && SameBoxes(triggers_, lastTriggers_) && SameBoxes(solids_, lastSolids_)) return 0;
@@ -168,11 +168,10 @@ size_t TriggerSystem::Pass(Scene& scene) {
     now_.clear();
     for (const Box& t : lastTriggers_)
         for (const Box& s : lastSolids_) {
-            if (s.collider->gameObject == t.collider->gameObject) continue;
-            bool overlap = true;
-            for (int i = 0; i < 3 && overlap; ++i)
-                if (t.hi[i] <= s.lo[i] || s.hi[i] <= t.lo[i]) overlap = false;
-            if (overlap) now_.emplace_back(t.collider, s.collider);
+            // (written as "not apart", as a NaN bound counts as touching)
+            const bool overlap = !(t.hi.x <= s.lo.x || s.hi.x <= t.lo.x || t.hi.y <= s.lo.y || s.hi.y <= t.lo.y ||
+                                   t.hi.z <= s.lo.z || s.hi.z <= t.lo.z);
+            if (overlap && s.object != t.object) now_.emplace_back(t.collider, s.collider);
         }
     if (now_ == inside_) return 0; // the same contacts, found in the same order: nothing to report
     nowSorted_ = now_;

@@ -83,7 +83,8 @@ private:
     using Pair = std::pair<BoxCollider*, BoxCollider*>;
     struct Box {
         BoxCollider* collider;
-        glm::vec3 lo, hi; // world bounds, made once per pass
+        const GameObject* object; // the collider's, kept beside its bounds for the pairing
+        glm::vec3 lo, hi;         // world bounds, made once per pass
     };
     static void SortPairs(std::vector<Pair>& pairs);
     static bool SameBoxes(const std::vector<Box>& a, const std::vector<Box>& b);

@@ -11,6 +11,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/screen/Screen.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Focus.h"
 
 namespace eng {
 namespace {
@@ -224,6 +225,11 @@ struct Canvas2D {
                     else if (auto* b = dynamic_cast<eng::Button*>(el)) Button(*b, r);
                     else if (auto* f = dynamic_cast<InputField*>(el)) Field(*f, r);
                 }
+        // The keys' focus: a bright ring with a dark edge inside it, seen on any colour.
+        if (const auto ring = Focus::Ring(on)) {
+            Rect(*ring, Color(0, 0, 0, 0), Color(0.05f, 0.05f, 0.08f, 0.9f), 14.0f, 8.0f);
+            Rect(*ring, Color(0, 0, 0, 0), Color(1.0f, 0.82f, 0.18f, 1.0f), 14.0f, 5.0f);
+        }
     }
 };
 

@@ -41,6 +41,7 @@ public:
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
     void SetActive(bool on) {
+        if (activeSelf_ == on) return;
         activeSelf_ = on;
         ++activityChanges_;
     }
@@ -136,6 +137,10 @@ protected:
     Component() = default;
     Component(const Component&) = default;
     Component& operator=(const Component&) = default;
+    // For a component whose Update changes only what is drawn (texts, colours, a mesh's size
+    // or offset, never a transform or an object's activity): an engine that is never drawn
+    // does not call it.
+    void OnlyDrawn() { drawnOnly_ = true; }
 
 private:
     friend class Engine;
@@ -143,6 +148,8 @@ private:
     friend class Scene;
     bool started_ = false;
     bool emptyUpdate_ = false;
+    bool drawnOnly_ = false;
+    uint64_t joined_ = 0; // its place in its scene's order of components
     uint64_t inactiveAt_ = ~uint64_t{0}; // activityChanges() when not started for an inactive object
 };
 

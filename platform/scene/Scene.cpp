@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/app/Engine.h"
+#include "platform/scene/SceneHost.h"
 
 namespace eng {
 
@@ -51,7 +51,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
 }
 
 GameObject* GameObject::Find(const std::string& name) {
-    Engine* e = Engine::Current();
+    SceneHost* e = SceneHost::Current();
     if (!e) return nullptr;
     if (e->activeScene())
         if (auto* o = e->activeScene()->Find(name)) return o;
@@ -63,7 +63,7 @@ GameObject* GameObject::Find(const std::string& name) {
 Component::~Component() = default;
 
 void Component::StartCoroutine(Sequence s) {
-    if (Engine* e = Engine::Current()) e->AddSequence(this, std::move(s));
+    if (SceneHost* e = SceneHost::Current()) e->AddSequence(this, std::move(s));
 }
 
 // ---- Scene ------------------------------------------------------------------------------
@@ -90,11 +90,22 @@ GameObject* Scene::Find(const std::string& name) const {
 
 void Scene::Registered(Component* c) {
     order_.push_back(c);
-    unstarted_.push_back(c);
-    updaters_.push_back(c);
+    unstarted_.push_back({c, c->inactiveAt_});
+    c->joined_ = joins_++;
     for (auto& list : kinds_)
         if (list && list->made) list->Add(c);
     ++changes_;
+}
+
+void Scene::StartedHere(Component* c) {
+    if (c->emptyUpdate_) return;
+    if (c->drawnOnly_) {
+        const SceneHost* e = SceneHost::Current();
+        if (e && !e->drawn()) return;
+    }
+    auto at = std::upper_bound(updaters_.begin(), updaters_.end(), c,
+                               [](const Component* a, const Component* b) { return a->joined_ < b->joined_; });
+    updaters_.insert(at, c);
 }
 
 size_t NewComponentKind() {
@@ -107,7 +118,7 @@ void Scene::DropMoved() {
     moved_ = false;
     auto gone = [this](Component* c) { return c->gameObject->scene_ != this; };
     order_.erase(std::remove_if(order_.begin(), order_.end(), gone), order_.end());
-    unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), gone), unstarted_.end());
+    std::erase_if(unstarted_, [&gone](const Unstarted& u) { return gone(u.c); });
     updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), gone), updaters_.end());
 }
 
@@ -118,7 +129,7 @@ bool Scene::Sweep() {
     for (auto& o : objects_) any = any || o->destroyed_;
     if (!any) return false;
     ++changes_;
-    Engine* e = Engine::Current();
+    SceneHost* e = SceneHost::Current();
     for (auto& o : objects_)
         if (o->destroyed_)
             for (auto& c : o->components_) {
@@ -127,7 +138,7 @@ bool Scene::Sweep() {
             }
     auto gone = [](Component* c) { return c->gameObject->destroyed_; };
     order_.erase(std::remove_if(order_.begin(), order_.end(), gone), order_.end());
-    unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), gone), unstarted_.end());
+    std::erase_if(unstarted_, [&gone](const Unstarted& u) { return gone(u.c); });
     updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), gone), updaters_.end());
     for (auto& list : kinds_)
         if (list && list->made) list->DropDestroyed();
@@ -141,7 +152,7 @@ bool Scene::Sweep() {
 
 void Scene::Clear() {
     DropMoved();
-    Engine* e = Engine::Current();
+    SceneHost* e = SceneHost::Current();
     for (Component* c : order_) {
         c->OnDestroy();
         if (e) e->ForgetComponent(c);
@@ -172,8 +183,9 @@ void Scene::MoveTo(GameObject* root, Scene& other) {
     for (Component* c : order_)
         if (c->gameObject->scene_ == &other && std::find(tree.begin(), tree.end(), c->gameObject) != tree.end()) {
             other.order_.push_back(c);
-            if (!c->started_) other.unstarted_.push_back(c);
-            if (!c->emptyUpdate_) other.updaters_.push_back(c);
+            c->joined_ = other.joins_++;
+            if (!c->started_) other.unstarted_.push_back({c, c->inactiveAt_});
+            else if (!c->emptyUpdate_) other.updaters_.push_back(c);
         }
     moved_ = true;
     for (Scene* s : {this, &other})
@@ -207,7 +219,7 @@ void CopyComponents(const GameObject* src, GameObject* dst) {
 } // namespace
 
 GameObject* Instantiate(const GameObject* original, const glm::vec3& position, const glm::vec3& eulerAngles) {
-    Engine* e = Engine::Current();
+    SceneHost* e = SceneHost::Current();
     if (!e || !e->activeScene() || !original) return nullptr;
     GameObject* root = CopyTree(original, *e->activeScene(), nullptr);
     root->transform.localPosition = position;
@@ -225,7 +237,7 @@ void Destroy(GameObject* object) {
 }
 
 void DontDestroyOnLoad(GameObject* object) {
-    Engine* e = Engine::Current();
+    SceneHost* e = SceneHost::Current();
     if (!e || !object || object->scene() == &e->persistentScene()) return;
     while (object->parent()) object = object->parent();
     object->scene()->MoveTo(object, e->persistentScene());

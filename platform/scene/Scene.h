@@ -30,6 +30,7 @@ public:
 
     GameObject* Find(const std::string& name) const;  // active live objects only
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    const std::vector<std::unique_ptr<GameObject>>& templates() const { return templates_; }
     const std::vector<Component*>& componentsInOrder() const { return order_; }
 
     // Every live component of kind T, on active objects or not, in creation order. The list
@@ -96,8 +97,19 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<Component*> order_;
-    std::vector<Component*> unstarted_; // registered and not started yet, in creation order
-    std::vector<Component*> updaters_;  // all but those found to have the default Update, in order
+    // Registered and not started yet, in creation order, each with the activity count at which
+    // it was last found on an inactive object (the Start walk passes over those without
+    // reading the component while the count stays).
+    struct Unstarted {
+        Component* c;
+        uint64_t inactiveAt;
+    };
+    std::vector<Unstarted> unstarted_;
+    // The started components not found to have the default Update, in the order they joined
+    // the scene (a component joins when it starts, at its place by `joined_`).
+    std::vector<Component*> updaters_;
+    void StartedHere(Component* c);
+    uint64_t joins_ = 0;                // the next component's place in order_
     bool moved_ = false;                // MoveTo left entries for DropMoved
     bool destroyedAny_ = false;         // Destroy marked an object here since the last Sweep
     uint64_t changes_ = 0;

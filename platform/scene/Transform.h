@@ -19,6 +19,14 @@ public:
     glm::vec3 localEulerAngles{0.0f};
     glm::vec3 localScale{1.0f};
 
+private:
+    // The engine's last look (MovedSinceLastLook), next to the values it is compared with: the
+    // look at every object of a quiet frame reads one cache line an object.
+    glm::vec3 lookPosition_{0.0f};
+    glm::vec3 lookEuler_{0.0f};
+    glm::vec3 lookScale_{1.0f};
+
+public:
     GameObject* gameObject = nullptr;
     Transform* parent = nullptr;
 
@@ -86,10 +94,6 @@ private:
     const M& Combine(Combined<M>& c, const M& own, const M& parentMatrix, uint64_t parentStamp) const;
     mutable Combined<glm::mat4> world_;
     mutable Combined<glm::mat3> worldRot_;
-
-    glm::vec3 lookPosition_{0.0f};
-    glm::vec3 lookEuler_{0.0f};
-    glm::vec3 lookScale_{1.0f};
 };
 
 glm::mat3 RotationFromEuler(const glm::vec3& degrees);

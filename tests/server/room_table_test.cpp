@@ -27,6 +27,8 @@ std::string Answer(const std::vector<std::string>& ask) {
     if (id == 11) return "swap 0 0 0";
     if (id == 12) return "look-all";
     if (id == 13) return "throw 0";
+    if (id == 7 || id == 8) return "look 1";
+    if (id == 9 || id == 10) return "look 0 1";
     return id <= 3 ? "keep 0" : "pass";
 }
 
@@ -174,6 +176,12 @@ TEST(RoomMoves, JudgesEachMoveAgainstWhatTheSeatMayDo) {
         {13, "throw 1", true, Decision::Act::Throw},
         {13, "pass", false, {}},
         {12, "pass", true, Decision::Act::LookAll},
+        {7, "look 3", true, Decision::Act::LookOwn},
+        {8, "look 0 1", false, {}},
+        {10, "look 0 3", true, Decision::Act::LookOther},
+        {9, "look 1 0", false, {}},   // its own seat
+        {9, "look 3 3", false, {}},   // seat 3 holds three cards
+        {5, "look 0", false, {}},
         {11, "swap 0 3 2", true, Decision::Act::Swap},
         {11, "swap 0 3 3", false, {}}, // seat 3 holds three cards
         {11, "swap 0 1 0", false, {}}, // its own seat

@@ -2,7 +2,9 @@
 // handlers that carry a move out (discard, keep, throw, swap) and the timed sequences that
 // pace the move so the human can follow it.
 //
-// What a bot knows: the leading `CardsKnowing` entries of `Cards`; it reads their IDs.
+// What a bot knows: by the rules, the leading `CardsKnowing` entries of `Cards`, whose IDs it
+// reads; a bot whose policy remembers (Easy, Hard) knows only what its seat was shown
+// (BotMemory), and its view holds nothing else.
 //
 // Holes mended here, where the plain rules would break the game:
 // - A bot whose hand is empty (it threw its last card with a drawn 13). The decision would
@@ -33,19 +35,24 @@
 #include "GameMaster.h"
 #include "PlayerControl.h"
 #include "SceneNames.h"
+#include "TableMoves.h"
 #include "TablePlumbing.h"
 #include "TableRules.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 
 namespace {
-constexpr float kBotGlideSpeed = 7.0f;
 constexpr int kSettleFrames = 2; // frames a landed keep may wait for the hand volume
 }  // namespace
 
 void BotController::Start() {
     GM = table::FindGameMaster();
     AS = gameObject->GetComponent<eng::AudioSource>();
+    style_ = table::BotStyle(botAnimation);
+}
+
+table::Mover BotController::AsMover() {
+    return table::Mover{GM, gameObject, &Cards, &CartPostion, AS, &soundEffect, PassCard, &style_};
 }
 
 void BotController::Update() {
@@ -63,9 +70,19 @@ int BotController::IdAt(int index) const {
 // ---- the turn: ask the policy, then act ---------------------------------------------------
 
 BotView BotController::View(int drawn) const {
+    const BotPolicy& rules = policy ? *policy : NormalPolicy::Get();
+    // A policy that remembers sees its own cards only as the seat was shown them (none at all
+    // without a memory); the rules' bot reads them as they are.
+    const bool fair = rules.Remembers();
     BotView v;
-    v.hand.reserve(Cards.size());
-    for (int i = 0; i < static_cast<int>(Cards.size()); ++i) v.hand.push_back(IdAt(i));
+    if (fair) {
+        v.hand = memory ? memory->SeenIn(Cards) : std::vector<int>(Cards.size(), BotView::kUnseen);
+        for (size_t i = 0; i < Cards.size(); ++i)
+            if (!Cards[i]) v.hand[i] = 0;
+    } else {
+        v.hand.reserve(Cards.size());
+        for (int i = 0; i < static_cast<int>(Cards.size()); ++i) v.hand.push_back(IdAt(i));
+    }
     v.knowing = CardsKnowing;
     v.pileTop = GM->LastCard ? table::IdOf(GM->LastCard) : 0;
     v.drawn = drawn;
@@ -73,20 +90,28 @@ BotView BotController::View(int drawn) const {
     if (GM->PC) v.otherHands.push_back(static_cast<int>(GM->PC->Cards.size()));
     for (const BotController* other : GM->BC)
         if (other != this) v.otherHands.push_back(static_cast<int>(other->Cards.size()));
-    const BotPolicy& rules = policy ? *policy : NormalPolicy::Get();
-    if (rules.Remembers() && memory) {
-        v.seen = memory->SeenIn(Cards);
-        if (GM->PC) v.othersSeen.push_back(memory->SeenIn(GM->PC->Cards));
+    if (fair && memory) {
+        auto add = [&](const std::vector<eng::GameObject*>& hand) {
+            v.othersSeen.push_back(memory->SeenIn(hand));
+            v.othersKept.push_back(memory->KeptIn(hand));
+        };
+        if (GM->PC) add(GM->PC->Cards);
         for (const BotController* other : GM->BC)
-            if (other != this) v.othersSeen.push_back(memory->SeenIn(other->Cards));
+            if (other != this) add(other->Cards);
+        v.unseen = memory->Unseen();
     }
-    if (rules.WantsChance()) v.chance = eng::Random::Range(0, 100);
     return v;
+}
+
+Decision BotController::Ask(const BotPolicy& rules, int drawn) const {
+    BotView v = View(drawn);
+    if (rules.WantsChance()) v.chance = eng::Random::Range(0, 100);
+    return rules.Decide(v);
 }
 
 void BotController::GetNewCart() {
     const BotPolicy& rules = policy ? *policy : NormalPolicy::Get();
-    const Decision first = rules.Decide(View(0));
+    const Decision first = Ask(rules, 0);
     if (first.act == Decision::Act::Wait) {
         StartCoroutine(AwaitDecision(0));
         return;
@@ -97,8 +122,7 @@ void BotController::GetNewCart() {
 eng::Sequence BotController::AwaitDecision(int drawn) {
     for (;;) {
         co_await eng::Wait(0.0);
-        const BotPolicy& rules = policy ? *policy : NormalPolicy::Get();
-        const Decision d = rules.Decide(View(drawn));
+        const Decision d = Ask(policy ? *policy : NormalPolicy::Get(), drawn);
         if (d.act == Decision::Act::Wait) continue;
         if (drawn) CarryOut(d);
         else Begin(d);
@@ -115,28 +139,33 @@ void BotController::Begin(const Decision& first) {
     score = first.total;
     if (first.act == Decision::Act::Scrow) {
         eng::Log::Info(" Scrowwwwwwwwwwwwwwwwwwwwwwwww " + gameObject->name);
-        table::PlayDefaultClip(gameObject->GetChild(1));
-        Announce(Move::ScrowCall);
+        table::CallScrow(AsMover());
         GM->BotTurn(gameObject);
         winner = true;
         return;
     }
+    // A basra: only on a card that is the pile top's equal (what the seat remembers is what
+    // it was shown, so it always is).
+    if (first.act == Decision::Act::Basra && GM->LastCard && first.slot >= 0 &&
+        first.slot < static_cast<int>(Cards.size()) && Cards[static_cast<size_t>(first.slot)] &&
+        IdAt(first.slot) == table::IdOf(GM->LastCard)) {
+        removedCard = Cards[static_cast<size_t>(first.slot)];
+        CardsKnowing = first.knowing;
+        StartCoroutine(WaitAndBasra());
+        return;
+    }
     if (first.act == Decision::Act::TakePile && GM->LastCard && first.slot >= 0 &&
         first.slot < static_cast<int>(Cards.size())) {
-        WatingCart = GM->LastCard;
         TakeInGround = true;
         CartElementNumper = first.slot;
         oldCard = Cards[static_cast<size_t>(first.slot)];
-        Announce(Move::TakePile, WatingCart);
+        WatingCart = table::TakePile(AsMover());
         StartCoroutine(WaitAndChoose(true));
         return;
     }
 
-    WatingCart = table::DrawFromDeck(*GM);
-    Announce(Move::Draw, WatingCart);
-    table::PlayClip(WatingCart, botAnimation[0]);
-    table::PlaySound(AS, soundEffect, 0);
-    const Decision next = rules.Decide(View(table::IdOf(WatingCart)));
+    WatingCart = table::Draw(AsMover());
+    const Decision next = Ask(rules, table::IdOf(WatingCart));
     if (next.act == Decision::Act::Wait) StartCoroutine(AwaitDecision(table::IdOf(WatingCart)));
     else CarryOut(next);
 }
@@ -146,6 +175,8 @@ void BotController::CarryOut(const Decision& d) {
     CardsKnowing = d.knowing;
     const int count = static_cast<int>(Cards.size());
     const bool inHand = d.slot >= 0 && d.slot < count;
+    if (memory && d.forget >= 0 && d.forget < count) memory->Forget(Cards[static_cast<size_t>(d.forget)]);
+    lookAt_.clear();
     switch (d.act) {
     case Decision::Act::Swap: {
         takeFrom_ = d.takeFrom;
@@ -159,14 +190,24 @@ void BotController::CarryOut(const Decision& d) {
         StartCoroutine(WaitAndChange());
         return;
     }
-    case Decision::Act::LookAll: StartCoroutine(WaitAndLook()); return;
+    case Decision::Act::LookAll:
+        if (d.slot >= 0 || !d.lookAt.empty()) AimLooks(d);
+        StartCoroutine(WaitAndLook());
+        return;
+    case Decision::Act::LookOwn:
+    case Decision::Act::LookOther:
+        if (eng::GameObject* card = d.act == Decision::Act::LookOwn ? (inHand ? Cards[static_cast<size_t>(d.slot)] : nullptr)
+                                                                     : OtherCard(d.takeFrom, d.takeSlot)) {
+            lookAt_.push_back(card);
+            StartCoroutine(WaitAndLook());
+            return;
+        }
+        break;
     case Decision::Act::Throw:
         if (!inHand) break;
         // The thrown card leaves both lists now, so its glide out of the hand changes nothing
         // in the hand volume.
-        removedCard = Cards[static_cast<size_t>(d.slot)];
-        Cards.erase(Cards.begin() + d.slot);
-        CartPostion.erase(CartPostion.begin() + d.slot);
+        removedCard = table::TakeOut(AsMover(), d.slot);
         StartCoroutine(WaitAndRemove());
         return;
     case Decision::Act::Keep:
@@ -185,24 +226,16 @@ void BotController::CarryOut(const Decision& d) {
 // Discard: the held card goes on the pile by its clip alone.
 void BotController::PassOr() {
     if (!PassOrNot) return;
-    LayHeldCard(PileSound::Always);
+    table::Discard(AsMover(), WatingCart, table::PileSound::Always);
+    WatingCart = nullptr;
     PassOrNot = false;
 }
 
 // Keep: the held card glides into its slot while the replaced card glides to the pile.
 void BotController::GetCard() {
     if (!TakeIt) return;
-    const bool inSlot =
-        table::GlideTo(WatingCart, CartPostion[static_cast<size_t>(CartElementNumper)], kBotGlideSpeed);
-    const bool onPile = table::GlideTo(oldCard, PassCard, kBotGlideSpeed);
-    if (!(inSlot && onPile)) return;
-    if (!TakeInGround) {
-        LayOnPile(oldCard, PileSound::OnAnotherCard);
-    } else {
-        // Taken from the pile: the old top is in the hand now, so nothing goes under.
-        if (GM->LastCard) table::PlaySound(AS, soundEffect, 1);
-        GM->LastCard = oldCard;
-    }
+    if (!table::GlideKeep(AsMover(), WatingCart, oldCard, CartElementNumper)) return;
+    table::LandKeep(AsMover(), oldCard, TakeInGround);
     TakeIt = false;
     TakeInGround = false;
 }
@@ -210,8 +243,8 @@ void BotController::GetCard() {
 // Throw: the chosen hand card glides onto the pile.
 void BotController::RemoveCard() {
     if (!removedCard || !remove) return;
-    if (!table::GlideTo(removedCard, PassCard, kBotGlideSpeed)) return;
-    LayOnPile(removedCard, PileSound::OnAnotherCard);
+    if (!table::GlideThrow(AsMover(), removedCard)) return;
+    table::LandThrow(AsMover(), removedCard);
     remove = false;
     removedCard = nullptr;
 }
@@ -219,9 +252,8 @@ void BotController::RemoveCard() {
 // Swap: each card glides to the place the other had when they were chosen.
 void BotController::ChangeCard() {
     if (!FirstCard || !ScondCard) return;
-    if (!table::Exchange(FirstCard, playerCartPos, PlayerCartRota, ScondCard, BotCartPos, BotCartRota, kBotGlideSpeed))
-        return;
-    table::PlaySound(AS, soundEffect, 1);
+    if (!table::GlideSwap(AsMover(), FirstCard, playerCartPos, PlayerCartRota, ScondCard, BotCartPos, BotCartRota)) return;
+    table::LandSwap(AsMover());
     if (auto* rec = FirstCard->GetComponent<CardID>()) rec->Owner = nullptr;
     if (auto* rec = ScondCard->GetComponent<CardID>()) rec->Owner = nullptr;
     FirstCard = nullptr;
@@ -242,7 +274,7 @@ eng::Sequence BotController::WaitAndChoose(bool GetOrPASS) {
     co_await eng::Wait(1.0);
     if (GetOrPASS) {
         TakeIt = true;
-        Announce(Move::Keep, WatingCart, oldCard, TakeInGround);
+        table::ChooseKeep(AsMover(), WatingCart, CartElementNumper, TakeInGround);
     } else
         PassOrNot = true;
     co_await eng::Wait(1.0);
@@ -257,7 +289,7 @@ eng::Sequence BotController::WaitAndChoose(bool GetOrPASS) {
 
 eng::Sequence BotController::WaitAndChange() {
     co_await eng::Wait(1.5);
-    StartPower(PileSound::Silent);
+    StartPower(table::PileSound::Silent);
     co_await eng::Wait(1.5);
     GetAllCard();
     // Nobody to swap with: the bot keeps its card and the turn moves on.
@@ -267,13 +299,13 @@ eng::Sequence BotController::WaitAndChange() {
         EndPower();
         GM->BotTurn(gameObject);
     } else {
-        Announce(Move::Swap, FirstCard, ScondCard);
+        table::ChooseSwap(AsMover(), FirstCard, ScondCard);
     }
 }
 
 eng::Sequence BotController::WaitAndLook() {
     co_await eng::Wait(1.0);
-    StartPower(PileSound::OnAnotherCard);
+    StartPower(table::PileSound::OnAnotherCard);
     co_await eng::Wait(0.5);
     BotLook();
     co_await eng::Wait(1.5);
@@ -281,12 +313,22 @@ eng::Sequence BotController::WaitAndLook() {
     GM->BotTurn(gameObject);
 }
 
+// A basra: the card chosen leaves the hand and glides onto its equal.
+eng::Sequence BotController::WaitAndBasra() {
+    co_await eng::Wait(1.5);
+    table::RightBasra(AsMover(), removedCard, table::IndexIn(Cards, removedCard));
+    remove = true;
+    co_await eng::Wait(1.5);
+    while (remove) co_await eng::Wait(0.0);
+    GM->BotTurn(gameObject);
+}
+
 eng::Sequence BotController::WaitAndRemove() {
     co_await eng::Wait(2.0);
-    StartPower(PileSound::OnAnotherCard);
+    StartPower(table::PileSound::OnAnotherCard);
     co_await eng::Wait(1.5);
     remove = true;
-    Announce(Move::Throw, removedCard);
+    table::Throw(AsMover(), removedCard);
     co_await eng::Wait(1.5);
     // A throw still gliding holds the hand-over until the card is on the pile.
     while (remove) co_await eng::Wait(0.0);
@@ -294,39 +336,17 @@ eng::Sequence BotController::WaitAndRemove() {
     GM->BotTurn(gameObject);
 }
 
-// ---- the journal of moves ----------------------------------------------------------------
-
-void BotController::Announce(Move move, const eng::GameObject* card, const eng::GameObject* other,
-                             bool fromPile) const {
-    GM->Announce(gameObject, move, card, other, fromPile);
-}
+// ---- powers ----------------------------------------------------------------------------
 
 // The held card goes on the pile with its power: the discard, then the power's start.
-void BotController::StartPower(PileSound sound) {
+void BotController::StartPower(table::PileSound sound) {
     powerCard_ = WatingCart;
-    LayHeldCard(sound);
-    Announce(Move::PowerStarted, powerCard_);
-}
-
-void BotController::LayHeldCard(PileSound sound) {
-    Announce(Move::Discard, WatingCart);
-    if (sound == PileSound::Always) table::PlaySound(AS, soundEffect, 1);
-    table::PlayClip(WatingCart, botAnimation[1]);
-    LayOnPile(WatingCart, sound == PileSound::Always ? PileSound::Silent : sound);
+    table::Discard(AsMover(), WatingCart, sound);
     WatingCart = nullptr;
+    table::StartPower(AsMover(), powerCard_);
 }
 
-void BotController::LayOnPile(eng::GameObject* card, PileSound sound) {
-    const bool onAnother = table::DiscardOntoPile(*GM, card);
-    if (sound == PileSound::Always || (sound == PileSound::OnAnotherCard && onAnother))
-        table::PlaySound(AS, soundEffect, 1);
-}
-
-void BotController::EndPower() {
-    if (!powerCard_) return;
-    Announce(Move::PowerEnded, powerCard_);
-    powerCard_ = nullptr;
-}
+void BotController::EndPower() { table::EndPower(AsMover(), powerCard_); }
 
 // ---- swap target and look ---------------------------------------------------------------
 
@@ -347,15 +367,37 @@ void BotController::PickSwapTarget() {
     PlayerCartRota = ScondCard->transform.eulerAngles();
 }
 
-eng::GameObject* BotController::ChosenTarget() const {
-    if (takeFrom_ < 0 || takeSlot_ < 0) return nullptr;
+eng::GameObject* BotController::ChosenTarget() const { return OtherCard(takeFrom_, takeSlot_); }
+
+std::vector<const std::vector<eng::GameObject*>*> BotController::OtherHands() const {
     std::vector<const std::vector<eng::GameObject*>*> hands;
     if (GM->PC) hands.push_back(&GM->PC->Cards);
     for (const BotController* other : GM->BC)
         if (other != this) hands.push_back(&other->Cards);
-    if (takeFrom_ >= static_cast<int>(hands.size())) return nullptr;
-    const auto& hand = *hands[static_cast<size_t>(takeFrom_)];
-    return takeSlot_ < static_cast<int>(hand.size()) ? hand[static_cast<size_t>(takeSlot_)] : nullptr;
+    return hands;
+}
+
+eng::GameObject* BotController::OtherCard(int from, int slot) const {
+    if (from < 0 || slot < 0) return nullptr;
+    const auto hands = OtherHands();
+    if (from >= static_cast<int>(hands.size())) return nullptr;
+    const auto& hand = *hands[static_cast<size_t>(from)];
+    return slot < static_cast<int>(hand.size()) ? hand[static_cast<size_t>(slot)] : nullptr;
+}
+
+// The 12's looks as the policy aimed them, in the order the bot looks (the human's hand, then
+// every bot's, its own included); a hand it left to chance gets a card by chance.
+void BotController::AimLooks(const Decision& d) {
+    auto aim = [this](const std::vector<eng::GameObject*>& hand, int slot) {
+        if (hand.empty()) return;
+        if (slot < 0 || slot >= static_cast<int>(hand.size()) || !hand[static_cast<size_t>(slot)])
+            slot = eng::Random::Range(0, static_cast<int>(hand.size()));
+        lookAt_.push_back(hand[static_cast<size_t>(slot)]);
+    };
+    auto slotFor = [&d](size_t other) { return other < d.lookAt.size() ? d.lookAt[other] : -1; };
+    size_t other = 0;
+    aim(GM->PC->Cards, slotFor(other++));
+    for (BotController* bot : GM->BC) aim(bot->Cards, bot == this ? d.slot : slotFor(other++));
 }
 
 // Every card of every other player is a candidate, once; the last pick stands.
@@ -380,13 +422,20 @@ void BotController::GetAllCard() {
     }
 }
 
-// One random card of every hand plays the look clip; the bot learns nothing from it.
+// One random card of every hand plays the look clip; the rules' bot learns nothing from it.
+// A look the policy aimed (a 7 or 8 at an own card, a 9 or 10 at another's, a 12's) shows the
+// cards it chose, those still in a hand.
 void BotController::BotLook() {
-    auto lookAt = [this](const std::vector<eng::GameObject*>& hand) {
+    auto show = [this](eng::GameObject* card) { table::Look(AsMover(), card); };
+    if (!lookAt_.empty()) {
+        for (eng::GameObject* card : lookAt_)
+            if (card && GM->SeatHolding(card) >= 0) show(card);
+        lookAt_.clear();
+        return;
+    }
+    auto lookAt = [&](const std::vector<eng::GameObject*>& hand) {
         if (hand.empty()) return;
-        eng::GameObject* card = hand[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(hand.size())))];
-        Announce(Move::Look, card);
-        table::PlayClip(card, names::clip::kBotLook);
+        show(hand[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(hand.size())))]);
     };
     lookAt(GM->PC->Cards);
     for (BotController* bot : GM->BC) lookAt(bot->Cards);

@@ -6,6 +6,7 @@
 
 #include "BotPolicy.h"
 #include "TableJournal.h"
+#include "TableMoves.h"
 #include "TablePlumbing.h"
 #include "platform/audio/Audio.h"
 #include "platform/scene/GameObject.h"
@@ -55,6 +56,8 @@ public:
     // What the bot may know now, for its policy; `drawn` is the ID of the card just drawn (0
     // before drawing).
     BotView View(int drawn) const;
+    // This seat, for the carry-out of its moves (TableMoves.h).
+    table::Mover AsMover();
 
 private:
     void PassOr();
@@ -65,10 +68,13 @@ private:
     eng::Sequence WaitAndChange();
     eng::Sequence WaitAndLook();
     eng::Sequence WaitAndRemove();
+    eng::Sequence WaitAndBasra();
     void GetAllCard();
     void BotLook();
 
     int IdAt(int index) const;  // ID of hand entry `index`, 0 for an empty entry
+    // The view, with a roll of chance for a policy that wants one, and the policy's answer.
+    Decision Ask(const BotPolicy& rules, int drawn) const;
     void Begin(const Decision& first);     // the turn's first decision, carried out
     void CarryOut(const Decision& decision);
     // A policy that has not decided yet: it is asked again every frame until it has.
@@ -76,20 +82,16 @@ private:
     bool KeepSettled() const;
     void PickSwapTarget();
     eng::GameObject* ChosenTarget() const; // the swap's card to take, as the policy chose it
+    // The other players' hands, in the order of BotView::otherHands, and one card of them.
+    std::vector<const std::vector<eng::GameObject*>*> OtherHands() const;
+    eng::GameObject* OtherCard(int from, int slot) const;
+    void AimLooks(const Decision& d);
+    std::vector<eng::GameObject*> lookAt_; // the cards the coming look shows (empty: the rules' look)
     int takeFrom_ = -1;
     int takeSlot_ = -1;
 
-    void Announce(Move move, const eng::GameObject* card = nullptr, const eng::GameObject* other = nullptr,
-                  bool fromPile = false) const;
-    // Whether a card laid on the pile sounds: always (a plain discard, thrown down), only when
-    // it lands on another card (a power's card, a replaced or thrown hand card), or never
-    // (the swap's 11, laid down quietly while the bot chooses).
-    enum class PileSound { Always, OnAnotherCard, Silent };
-    // The held card goes on the pile with the bot's discard clip, and is held no more.
-    void LayHeldCard(PileSound sound);
-    // A card goes on top of the pile (the old top under it), with its sound.
-    void LayOnPile(eng::GameObject* card, PileSound sound);
-    void StartPower(PileSound sound); // the held card is laid down for its power
+    table::MoveStyle style_;
+    void StartPower(table::PileSound sound); // the held card is laid down for its power
     void EndPower();   // announces the end of the power in use, if any
     const eng::GameObject* powerCard_ = nullptr;
 };

@@ -5,16 +5,19 @@
 
 #include "CardID.h"
 #include "Choices.h"
+#include "GameMaster.h"
 #include "TableRules.h"
 
 namespace botlevel {
 
 namespace {
-const Choice<BotLevel> kLevels[] = {
+constexpr Choice<BotLevel> kLevels[] = {
     {BotLevel::Easy, "easy", "Easy", "Easy bots forget what they have seen."},
     {BotLevel::Normal, "normal", "Normal", "Normal bots play by simple fixed rules."},
     {BotLevel::Hard, "hard", "Hard", "Hard bots remember every card they have seen."},
 };
+static_assert(InEnumOrder(kAll), "botlevel::kAll lists the levels in the enum's order");
+static_assert(SameValues(kLevels, kAll), "every level has its words, in the order of botlevel::kAll");
 } // namespace
 
 const char* Name(BotLevel l) { return ChoiceOf(kLevels, l).name; }
@@ -45,20 +48,53 @@ const EasyPolicy& EasyPolicy::Get() {
     return policy;
 }
 
+namespace {
+bool Known(int id) { return id > 0; }
+} // namespace
+
+// Normal's rules over the cards it knows, in slot order, with nothing learned: the rules'
+// policy is asked about a hand of just those cards, all known, and its slots are mapped back.
 Decision EasyPolicy::Decide(const BotView& view) const {
-    if (view.drawn == 0) {
-        Decision d = NormalPolicy::Get().Decide(view);
-        // It never takes the pile's top: it draws instead.
-        if (d.act == Decision::Act::TakePile) {
-            d.act = Decision::Act::Draw;
-            d.slot = -1;
-        }
-        return d;
-    }
     BotView v = view;
-    // It forgets the last card it knew.
-    if (v.chance >= 0 && v.chance < kForgetChance && v.knowing > 0) v.knowing -= 1;
-    return NormalPolicy::Get().Decide(v);
+    const int count = static_cast<int>(v.hand.size());
+    int forget = -1;
+    // At a draw, now and then, it forgets the last card it knew.
+    if (v.drawn != 0 && v.chance >= 0 && v.chance < kForgetChance)
+        for (int i = count - 1; i >= 0 && forget < 0; --i)
+            if (Known(v.hand[static_cast<size_t>(i)])) {
+                forget = i;
+                v.hand[static_cast<size_t>(i)] = BotView::kUnseen;
+            }
+    BotView known = v;
+    known.hand.clear();
+    std::vector<int> at; // the slot of each known card
+    bool all = true;
+    for (int i = 0; i < count; ++i) {
+        const int id = v.hand[static_cast<size_t>(i)];
+        if (Known(id)) {
+            known.hand.push_back(id);
+            at.push_back(i);
+        } else if (id != 0) {
+            all = false;
+        }
+    }
+    known.knowing = static_cast<int>(known.hand.size());
+    Decision d = NormalPolicy::Get().Decide(known);
+    d.slot = d.slot >= 0 && d.slot < static_cast<int>(at.size()) ? at[static_cast<size_t>(d.slot)] : -1;
+    d.forget = forget;
+    d.knowing = known.knowing;
+    switch (d.act) {
+    // It calls only knowing its whole hand.
+    case Decision::Act::Scrow:
+        if (!all) d = Decision::Of(Decision::Act::Draw, -1, known.knowing);
+        break;
+    // It never takes the pile's top: it draws instead.
+    case Decision::Act::TakePile: d = Decision::Of(Decision::Act::Draw, -1, known.knowing); break;
+    case Decision::Act::Throw: d.knowing -= 1; break;
+    case Decision::Act::Swap: d.knowing -= d.slot >= 0 ? 1 : 0; break;
+    default: break;
+    }
+    return d;
 }
 
 // ---- Hard -------------------------------------------------------------------------------
@@ -76,12 +112,13 @@ struct OwnHand {
     int firstUnknown = -1;
 };
 
-OwnHand Own(const BotView& v, int knowing) {
+OwnHand Own(const BotView& v) {
     OwnHand h;
     for (size_t i = 0; i < v.hand.size(); ++i) {
-        const int id = static_cast<int>(i) < knowing ? v.hand[i] : i < v.seen.size() ? v.seen[i] : 0;
+        const int id = v.hand[i] > 0 ? v.hand[i] : 0;
         h.ids.push_back(id);
         if (id == 0) {
+            if (v.hand[i] == 0) continue; // an empty entry
             ++h.unknown;
             if (h.firstUnknown < 0) h.firstUnknown = static_cast<int>(i);
             continue;
@@ -122,9 +159,8 @@ int HardPolicy::ScrowLimit(int unknown) {
 
 Decision HardPolicy::Decide(const BotView& v) const {
     int knowing = v.knowing;
-    const int count = static_cast<int>(v.hand.size());
     if (v.drawn == 0) {
-        const OwnHand h = Own(v, knowing);
+        const OwnHand h = Own(v);
         if (v.called) return Decision::Of(Decision::Act::EndRound, -1, knowing);
         if (ScrowLimit(h.unknown) >= 0 && h.total <= ScrowLimit(h.unknown)) {
             Decision d = Decision::Of(Decision::Act::Scrow, -1, knowing);
@@ -139,10 +175,7 @@ Decision HardPolicy::Decide(const BotView& v) const {
         return Decision::Of(Decision::Act::Draw, -1, knowing);
     }
 
-    // What the rules let every bot learn after a draw (a known low card teaches one more).
-    for (int i = 0; i < knowing && i < count; ++i)
-        if (v.hand[static_cast<size_t>(i)] <= NormalPolicy::kLearnsFrom && knowing < count) knowing += 1;
-    const OwnHand h = Own(v, knowing);
+    const OwnHand h = Own(v);
 
     switch (table::PowerOf(v.drawn)) {
     case table::Power::Swap: {
@@ -154,7 +187,7 @@ Decision HardPolicy::Decide(const BotView& v) const {
         for (size_t o = 0; o < v.othersSeen.size(); ++o)
             for (size_t i = 0; i < v.othersSeen[o].size(); ++i) {
                 const int id = v.othersSeen[o][i];
-                if (id != 0 && (from < 0 || table::CardValue(id) < low)) {
+                if (id > 0 && (from < 0 || table::CardValue(id) < low)) {
                     from = static_cast<int>(o);
                     slot = static_cast<int>(i);
                     low = table::CardValue(id);
@@ -196,6 +229,18 @@ void BotMemory::See(const eng::GameObject* card, int id) {
 
 void BotMemory::Update() {
     if (learned_ || !Bot) return;
+    // The deck's make-up is no secret: every card of the round is in the deck or dealt.
+    if (deck_.empty() && Bot->GM) {
+        deck_.assign(14, 0);
+        auto count = [this](const std::vector<eng::GameObject*>& cards) {
+            for (const eng::GameObject* c : cards) {
+                const int id = table::IdOf(c);
+                if (id >= 1 && id <= 13) deck_[static_cast<size_t>(id)] += 1;
+            }
+        };
+        count(Bot->GM->Cards);
+        count(Bot->GM->CloneCard);
+    }
     const std::vector<eng::GameObject*>& hand = Bot->Cards;
     const size_t shown = static_cast<size_t>(Bot->CardsKnowing);
     if (hand.size() < shown) return;
@@ -208,8 +253,22 @@ std::vector<int> BotMemory::SeenIn(const std::vector<eng::GameObject*>& hand) co
     out.reserve(hand.size());
     for (const eng::GameObject* card : hand) {
         const auto it = card ? seen_.find(card) : seen_.end();
-        out.push_back(it == seen_.end() ? 0 : it->second);
+        out.push_back(!card ? 0 : it == seen_.end() ? BotView::kUnseen : it->second);
     }
+    return out;
+}
+
+std::vector<bool> BotMemory::KeptIn(const std::vector<eng::GameObject*>& hand) const {
+    std::vector<bool> out;
+    out.reserve(hand.size());
+    for (const eng::GameObject* card : hand) out.push_back(card && kept_.count(card) != 0);
+    return out;
+}
+
+std::vector<int> BotMemory::Unseen() const {
+    std::vector<int> out = deck_.empty() ? std::vector<int>(14, 0) : deck_;
+    for (const auto& [card, id] : seen_)
+        if (id >= 1 && id <= 13 && out[static_cast<size_t>(id)] > 0) out[static_cast<size_t>(id)] -= 1;
     return out;
 }
 
@@ -232,6 +291,7 @@ void BotMemory::OnMove(const MoveEvent& e) {
     case Move::Keep:
         See(e.other, e.otherId); // the replaced card goes onto the pile face up
         if (e.fromPile) See(e.card, e.cardId);
+        else kept_.insert(e.card);
         break;
     case Move::BasraWrong:
         See(e.card, e.cardId);

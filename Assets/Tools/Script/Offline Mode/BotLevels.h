@@ -9,7 +9,10 @@
 //   its known total is low for the number of its cards it does not know.
 // Each sees only what its seat may know: Easy the leading entries Normal knows, Hard those
 // and its memory (BotView::seen, othersSeen).
+#include <cstddef>
+#include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,13 @@
 enum class BotLevel { Easy, Normal, Hard };
 
 namespace botlevel {
+// Every level, in the enum's order: the menu's buttons, the statistics' columns, the options'
+// words all come from this list. A new level goes into the enum, here, and into the words and
+// the policy of BotLevels.cpp (the build refuses a list that does not match).
+inline constexpr BotLevel kAll[] = {BotLevel::Easy, BotLevel::Normal, BotLevel::Hard};
+inline constexpr size_t kCount = std::size(kAll);
+// The level's place in kAll.
+constexpr size_t Index(BotLevel l) { return static_cast<size_t>(l); }
 const char* Name(BotLevel l);   // "easy", "normal", "hard" (the settings' and --bots' words)
 const char* Label(BotLevel l);  // "Easy", "Normal", "Hard"
 const char* Note(BotLevel l);   // what the level means, in one line
@@ -36,6 +46,7 @@ public:
 
     Decision Decide(const BotView& view) const override;
     const char* Name() const override { return "Easy"; }
+    bool Remembers() const override { return true; }
     bool WantsChance() const override { return true; }
     static const EasyPolicy& Get();
 };
@@ -51,9 +62,12 @@ public:
     static int ScrowLimit(int unknown);
 };
 
-// What one bot seat has seen: every card whose face it was shown (its deal, its draws, its
+// What one bot seat has been shown: every card whose face it saw (its deal, its draws, its
 // looks) or that went face up past it (a card taken from the pile, a card laid on the pile, a
-// wrong basra's card and its penalty), remembered by the card itself wherever it goes.
+// basra's cards), remembered by the card itself wherever it goes: a card it gives away is
+// still known where it went, and a card that comes to it face down is not known until it
+// looks. It also knows which cards of the others were kept after a draw (it watched them),
+// and how many cards of each rank the round's deck holds.
 class BotController;
 
 class BotMemory : public eng::ComponentOf<BotMemory> {
@@ -64,14 +78,22 @@ public:
     void Start() override;
     // The deal: the first two cards dealt to it are the ones it is shown.
     void Update() override;
-    // Slot by slot, the ID seen of each card of `hand`, 0 for one it has not seen.
+    // Slot by slot, the ID seen of each card of `hand`: BotView::kUnseen for a card it has
+    // not seen, 0 for an empty entry.
     std::vector<int> SeenIn(const std::vector<eng::GameObject*>& hand) const;
+    // Slot by slot, whether the card was kept by a player who drew it.
+    std::vector<bool> KeptIn(const std::vector<eng::GameObject*>& hand) const;
+    // By ID (1 to 13, entry 0 unused): the cards of the round's deck it has not seen.
+    std::vector<int> Unseen() const;
     bool Saw(const eng::GameObject* card) const { return seen_.count(card) != 0; }
+    void Forget(const eng::GameObject* card) { seen_.erase(card); }
 
 private:
     void OnMove(const MoveEvent& e);
     void See(const eng::GameObject* card, int id);
     std::map<const eng::GameObject*, int> seen_;
+    std::set<const eng::GameObject*> kept_;
+    std::vector<int> deck_; // by ID: the round's cards, counted once when the deal begins
     bool learned_ = false;
     MoveJournal::Subscription moves_;
 };

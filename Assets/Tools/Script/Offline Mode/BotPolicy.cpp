@@ -25,6 +25,9 @@ const char* NameOf(Decision::Act act) {
     case Decision::Act::Swap: return "swap";
     case Decision::Act::LookAll: return "look all";
     case Decision::Act::Throw: return "throw";
+    case Decision::Act::Basra: return "basra";
+    case Decision::Act::LookOwn: return "look own";
+    case Decision::Act::LookOther: return "look other";
     case Decision::Act::Wait: return "wait";
     }
     return "?";

@@ -4,6 +4,7 @@
 #include "GameMaster.h"
 #include "PlayerControl.h"
 #include "SceneNames.h"
+#include "TableMoves.h"
 #include "TablePlumbing.h"
 
 void CartTrigger::Start() {
@@ -17,16 +18,10 @@ std::vector<eng::GameObject*>& CartTrigger::Hand() const { return ForPlayer ? PC
 void CartTrigger::OnTriggerEnter(eng::BoxCollider* other) {
     eng::GameObject* c = other->gameObject;
     if (!c->CompareTag(names::tag::kCard)) return;
-    auto& L = Hand();
-    if (!GM || !GM->GameStart) {
-        L.push_back(c);
-        return;
-    }
-    for (auto& entry : L)
-        if (!entry) {
-            entry = c;
-            return;
-        }
+    if (!GM || !GM->GameStart)
+        table::DealtIn(Hand(), c);
+    else
+        table::EntryFilled(Hand(), c);
 }
 
 // While the deal runs a leaving card is removed from the list; in play its entry is emptied
@@ -34,18 +29,8 @@ void CartTrigger::OnTriggerEnter(eng::BoxCollider* other) {
 void CartTrigger::OnTriggerExit(eng::BoxCollider* other) {
     eng::GameObject* c = other->gameObject;
     if (!c->CompareTag(names::tag::kCard)) return;
-    auto& L = Hand();
-    if (!GM || !GM->GameStart) {
-        for (auto it = L.begin(); it != L.end(); ++it)
-            if (*it == c) {
-                L.erase(it);
-                return;
-            }
-        return;
-    }
-    for (auto& entry : L)
-        if (entry && entry == c) {
-            entry = nullptr;
-            return;
-        }
+    if (!GM || !GM->GameStart)
+        table::DealtOut(Hand(), c);
+    else
+        table::EntryEmptied(Hand(), c);
 }

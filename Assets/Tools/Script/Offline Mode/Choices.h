@@ -13,6 +13,21 @@ struct Choice {
     const char* note;
 };
 
+// Whether a table lists its enum's values in their order, entry i for value i (the menus and
+// the statistics index by a value's place).
+template <typename T, size_t N>
+constexpr bool InEnumOrder(const T (&all)[N]) {
+    for (size_t i = 0; i < N; ++i)
+        if (static_cast<size_t>(all[i]) != i) return false;
+    return true;
+}
+template <typename T, size_t N>
+constexpr bool SameValues(const Choice<T> (&choices)[N], const T (&all)[N]) {
+    for (size_t i = 0; i < N; ++i)
+        if (choices[i].value != all[i]) return false;
+    return true;
+}
+
 // The entry of `value` (the first entry when it is not listed).
 template <typename T, size_t N>
 const Choice<T>& ChoiceOf(const Choice<T> (&all)[N], T value) {

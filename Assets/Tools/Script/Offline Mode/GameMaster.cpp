@@ -9,11 +9,17 @@
 #include "PlayerControl.h"
 #include "PlayerInfo.h"
 #include "SceneNames.h"
+#include "TableMoves.h"
 #include "TablePlumbing.h"
 #include "TableRules.h"
 #include "platform/log/Log.h"
 #include "platform/app/Engine.h"
 #include "platform/screen/Screen.h"
+
+GameMaster* table::FindGameMaster() {
+    eng::GameObject* o = FindNamed(names::object::kGameMaster);
+    return o ? o->GetComponent<GameMaster>() : nullptr;
+}
 
 // ---- dealing ----------------------------------------------------------------------------
 
@@ -112,6 +118,12 @@ int GameMaster::SeatHolding(const eng::GameObject* card) const {
     for (size_t b = 0; b < BC.size(); ++b)
         if (table::IndexIn(BC[b]->Cards, card) >= 0) return static_cast<int>(b) + 1;
     return -1;
+}
+
+table::Mover GameMaster::MoverOf(int seat) const {
+    if (seat == 0 && PC) return PC->AsMover();
+    if (seat >= 1 && seat <= static_cast<int>(BC.size())) return BC[static_cast<size_t>(seat - 1)]->AsMover();
+    return {};
 }
 
 void GameMaster::Announce(const eng::GameObject* mover, Move move, const eng::GameObject* card,

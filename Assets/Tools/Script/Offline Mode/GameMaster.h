@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "TableJournal.h"
+#include "TableMoves.h"
 #include "TablePlumbing.h"
 #include "platform/audio/Audio.h"
 #include "platform/scene/GameObject.h"
@@ -14,6 +15,12 @@ class PlayerControl;
 class BotController;
 class GameInfo;
 class InterstitialAdManager;
+class GameMaster;
+
+namespace table {
+// The table's controller, the GameMaster on the object named "_GM" (null if there is none).
+GameMaster* FindGameMaster();
+} // namespace table
 
 class GameMaster : public eng::ComponentOf<GameMaster> {
 public:
@@ -53,6 +60,9 @@ public:
     int SeatOf(const eng::GameObject* player) const;
     // The seat whose hand holds `card`.
     int SeatHolding(const eng::GameObject* card) const;
+    // The seat's player, for the carry-out of a move (TableMoves.h): whoever drives the seat
+    // (its taps, its policy, a remote player) hands the move to the functions there.
+    table::Mover MoverOf(int seat) const;
     // Announces a move in the journal (TableJournal.h): `mover` is the player's own object
     // (null for the table itself); the seat, the IDs, the power and the other seat are filled in.
     void Announce(const eng::GameObject* mover, Move move, const eng::GameObject* card = nullptr,

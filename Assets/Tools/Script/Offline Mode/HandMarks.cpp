@@ -7,6 +7,7 @@
 #include "PlayerControl.h"
 #include "TablePlumbing.h"
 #include "TableRules.h"
+#include "platform/app/Engine.h"
 #include "platform/ui/UI.h"
 
 namespace {
@@ -36,6 +37,7 @@ std::string HandMarks::MarkText(Mark m) {
 }
 
 void HandMarks::Start() {
+    if (!eng::Engine::CurrentIsDrawn()) return; // no mark is ever read
     if (!GM) GM = table::FindGameMaster();
     for (const MoveEvent& e : MoveJournal::ThisRound()) Heard(e);
     moves_ = MoveJournal::Subscribe([this](const MoveEvent& e) { Heard(e); });

@@ -21,6 +21,7 @@ class PlayerControl;
 
 class HandMarks : public eng::ComponentOf<HandMarks> {
 public:
+    HandMarks() { OnlyDrawn(); }
     GameMaster* GM = nullptr;
     PlayerControl* PC = nullptr;
     std::vector<const eng::GameObject*> Slots; // the slot markers the texts hang on

@@ -43,6 +43,7 @@
 #include "GameMaster.h"
 #include "PlayerInfo.h"
 #include "SceneNames.h"
+#include "TableMoves.h"
 #include "TablePlumbing.h"
 #include "TableRules.h"
 #include "platform/log/Log.h"
@@ -50,11 +51,6 @@
 namespace {
 
 using eng::GameObject;
-
-constexpr float kKeepSpeed = 7.0f;
-constexpr float kSwapSpeed = 10.0f;
-constexpr float kThrowSpeed = 10.0f;
-constexpr float kPenaltySpeed = 10.0f;
 
 const char* const kLookOwnText = "Select One of your Cards\nto see it..";
 const char* const kLookOtherText = "Select One Card\nfrom another Player\nto see it..";
@@ -91,15 +87,12 @@ void PlayerControl::Update() {
 
 // ---- small shared steps -------------------------------------------------------------------
 
-void PlayerControl::Announce(Move move, const GameObject* card, const GameObject* other, bool fromPile) const {
-    GM->Announce(gameObject, move, card, other, fromPile);
+table::Mover PlayerControl::AsMover() {
+    static const table::MoveStyle style = table::HumanStyle();
+    return table::Mover{GM, gameObject, &Cards, &CartPostion, AS, &soundEffect, PassCard, &style};
 }
 
-void PlayerControl::EndPower() {
-    if (!powerCard_) return;
-    Announce(Move::PowerEnded, powerCard_);
-    powerCard_ = nullptr;
-}
+void PlayerControl::EndPower() { table::EndPower(AsMover(), powerCard_); }
 
 void PlayerControl::HandOver() {
     EndPower();
@@ -149,14 +142,11 @@ void PlayerControl::GetNewCart() {
 
 // Deck tap: the drawn card turns up for the human, to keep or to discard.
 void PlayerControl::DrawCard(GameObject* deck) {
-    table::PlaySound(AS, soundEffect, 0);
-    GameObject* card = table::DrawFromDeck(*GM);
+    GameObject* card = table::Draw(AsMover());
     GM->InLand->GetChild(0)->SetActive(false);
     if (GM->LastCard) table::SetHighlight(GM->LastCard, false);
-    table::PlayClip(card, names::clip::kShowDrawn);
     table::SetHighlight(card, true);
     WatingCart = card;
-    Announce(Move::Draw, card);
     if (GameObject* glow = deck->GetChild(0)) glow->SetActive(false);
     PassOrNot = true;
     PassCard->SetActive(true);
@@ -165,12 +155,9 @@ void PlayerControl::DrawCard(GameObject* deck) {
 
 // Pile-top tap (on a card that may be taken): the top is lifted, to keep or to put back.
 void PlayerControl::PickUpPileTop(GameObject* top) {
-    table::PlayClip(top, names::clip::kPickUp);
-    table::PlaySound(AS, soundEffect, 1);
-    table::SetHighlight(GM->LastCard, false);
+    WatingCart = table::TakePile(AsMover());
+    table::SetHighlight(top, false);
     GM->InLand->GetChild(0)->SetActive(false);
-    WatingCart = top;
-    Announce(Move::TakePile, top);
     TakeInGround = true;
     CanPlay = false;
 }
@@ -192,12 +179,10 @@ void PlayerControl::OfferBasra(GameObject* own) {
 
 void PlayerControl::PassOr() {
     if (PassOrNot && Tagged(table::TappedObject(), names::tag::kPass)) {
-        table::PlaySound(AS, soundEffect, 1);
-        table::PlaySound(AS, soundEffect, 1);
-        Announce(Move::Discard, WatingCart);
+        table::Discard(AsMover(), WatingCart, table::PileSound::Twice);
         if (table::PowerOf(table::IdOf(WatingCart)) != table::Power::None) {
             powerCard_ = WatingCart;
-            Announce(Move::PowerStarted, WatingCart);
+            table::StartPower(AsMover(), WatingCart);
         }
         switch (table::PowerOf(table::IdOf(WatingCart))) {
         case table::Power::Swap: StartSwap(); break;
@@ -213,11 +198,10 @@ void PlayerControl::PassOr() {
     if (lookInAnotherCard) LookAtBotCard();
 }
 
-// The 11, 12 and 13 play their clip first and lie on the pile last; the drawn card stays
-// lit and held until its power is done.
+// The discarded card lies on the pile now. The 11, 12 and 13 stay lit and held until their
+// power is done.
 void PlayerControl::StartSwap() {
     GM->SelectShadowBots(true);
-    table::PlayClip(WatingCart, names::clip::kPutDown);
     change = true;
     for (GameObject* c : Cards) {
         table::SetHighlight(c, true);
@@ -226,11 +210,9 @@ void PlayerControl::StartSwap() {
     PassOrNot = false;
     PassCard->SetActive(false);
     ShowPrompt(kSwapText);
-    table::DiscardOntoPile(*GM, WatingCart);
 }
 
 void PlayerControl::StartLookAll() {
-    table::PlayClip(WatingCart, names::clip::kPutDown);
     DoneCardLooking = 0;
     PassOrNot = false;
     PassCard->SetActive(false);
@@ -239,19 +221,15 @@ void PlayerControl::StartLookAll() {
 }
 
 void PlayerControl::StartThrow() {
-    table::PlayClip(WatingCart, names::clip::kPutDown);
     PassOrNot = false;
     PassCard->SetActive(false);
     table::SetHighlights(Cards, true);
-    table::DiscardOntoPile(*GM, WatingCart);
     ShowPrompt(kThrowText);
     remove = true;
 }
 
-// Every other card lies on the pile first and leaves the human's hold at once.
+// Every other card leaves the human's hold at once.
 void PlayerControl::LayDownDrawnCard() {
-    table::DiscardOntoPile(*GM, WatingCart);
-    table::PlayClip(WatingCart, names::clip::kPutDown);
     table::SetHighlight(WatingCart, false);
     WatingCart = nullptr;
     PassCard->SetActive(false);
@@ -291,8 +269,7 @@ bool PlayerControl::LookAtOwnCard() {
     }
     GameObject* hit = table::TappedObject();
     if (OwnSlotOf(hit) < 0) return false;
-    Announce(Move::Look, hit);
-    table::PlayClip(hit, names::clip::kLook);
+    table::Look(AsMover(), hit);
     table::SetHighlights(Cards, false);
     lookInYourCart = false;
     HidePrompt();
@@ -311,8 +288,7 @@ void PlayerControl::LookAtBotCard() {
     }
     GameObject* hit = table::TappedObject();
     if (!BotHolding(hit)) return;
-    Announce(Move::Look, hit);
-    table::PlayClip(hit, names::clip::kLook);
+    table::Look(AsMover(), hit);
     GM->SelectShadowBots(false);
     lookInAnotherCard = false;
     HidePrompt();
@@ -325,8 +301,7 @@ void PlayerControl::LookAtBotCard() {
 void PlayerControl::ChooseSlot(int i, bool fromPile) {
     table::SetHighlight(WatingCart, false);
     CartElementNumper = i;
-    oldCard = Cards[static_cast<size_t>(i)];
-    Announce(Move::Keep, WatingCart, oldCard, fromPile);
+    oldCard = table::ChooseKeep(AsMover(), WatingCart, i, fromPile);
     table::SetHighlights(Cards, false);
 }
 
@@ -352,9 +327,8 @@ void PlayerControl::GetCard() {
             return;
         }
         if (Tagged(hit, names::tag::kBackground)) {
-            Announce(Move::PutBack, WatingCart);
             table::SetHighlights(Cards, false);
-            table::PlayClip(WatingCart, names::clip::kPutDown);
+            table::PutBack(AsMover(), WatingCart);
             table::SetHighlight(GM->LastCard, true);
             GM->InLand->GetChild(0)->SetActive(true);
             WatingCart = nullptr;
@@ -364,31 +338,19 @@ void PlayerControl::GetCard() {
     }
 
     // The keep: the card in play glides to the slot, the replaced card to the pile.
-    if (TakeIt || TakeItFromGround) {
-        GameObject* slot = CartPostion[static_cast<size_t>(CartElementNumper)];
-        const bool inSlot = table::GlideTo(WatingCart, slot, kKeepSpeed);
-        const bool onPile = table::GlideTo(oldCard, PassCard, kKeepSpeed);
-        if (inSlot && onPile) FinishKeep();
-    }
+    if ((TakeIt || TakeItFromGround) && table::GlideKeep(AsMover(), WatingCart, oldCard, CartElementNumper)) FinishKeep();
 }
 
-// The replaced card is the new pile top. After a draw the old top goes under it (with the
-// sound if there was one); after a pile pick the old top is the card just kept, nothing goes
-// under, and the sound follows the hand-over.
+// The replaced card is the new pile top.
 void PlayerControl::FinishKeep() {
-    const bool fromPile = TakeItFromGround;
     PassCard->SetActive(false);
-    if (fromPile)
-        GM->LastCard = oldCard;
-    else if (table::DiscardOntoPile(*GM, oldCard))
-        table::PlaySound(AS, soundEffect, 1);
+    table::LandKeep(AsMover(), oldCard, TakeItFromGround);
     oldCard = nullptr;
     WatingCart = nullptr;
     TakeInGround = false;
     TakeIt = false;
     TakeItFromGround = false;
     HandOver();
-    if (fromPile) table::PlaySound(AS, soundEffect, 1);
 }
 
 // ---- 4. the swap ---------------------------------------------------------------------------
@@ -422,7 +384,7 @@ void PlayerControl::ChangeCard() {
                 table::SetHighlightColor(hit, eng::Colors::red);
             } else if (FirstCard && BotHolding(hit)) {
                 ScondCard = hit;
-                Announce(Move::Swap, FirstCard, ScondCard);
+                table::ChooseSwap(AsMover(), FirstCard, ScondCard);
                 BotCartPos = hit->transform.position();
                 BotCartRota = hit->transform.eulerAngles();
                 HidePrompt();
@@ -438,14 +400,11 @@ void PlayerControl::ChangeCard() {
 
     // Exchange: each card glides to where the other lay when it was chosen.
     if (FirstCard && ScondCard) {
-        if (table::Exchange(FirstCard, BotCartPos, BotCartRota, ScondCard, playerCartPos, PlayerCartRota, kSwapSpeed)) {
+        if (table::GlideSwap(AsMover(), FirstCard, BotCartPos, BotCartRota, ScondCard, playerCartPos, PlayerCartRota)) {
             FirstCard = nullptr;
             ScondCard = nullptr;
-            // Not HandOver(): the swap's sound plays between the hand-over and its "here".
-            EndPower();
-            GM->BotTurn(gameObject);
-            table::PlaySound(AS, soundEffect, 1);
-            eng::Log::Info("here");
+            table::LandSwap(AsMover());
+            HandOver();
             change = false;
         }
     }
@@ -477,9 +436,7 @@ void PlayerControl::LookCard() {
         }
         if (HoldsACard(bot->Cards)) looksNeeded_ += 1;
     }
-    table::PlayClip(WatingCart, names::clip::kPutDown);
     look = true;
-    table::DiscardOntoPile(*GM, WatingCart);
 }
 
 void PlayerControl::Looking() {
@@ -489,8 +446,7 @@ void PlayerControl::Looking() {
         CardID* rec = Tagged(hit, names::tag::kCard) ? RecordOf(hit) : nullptr;
         if (!rec || !rec->CanPlip) return;
         DoneCardLooking += 1;
-        Announce(Move::Look, hit);
-        table::PlayClip(hit, names::clip::kLook);
+        table::Look(AsMover(), hit);
         const std::vector<GameObject*>* hand = nullptr;
         if (rec->Owner == gameObject) {
             hand = &Cards;
@@ -525,24 +481,21 @@ void PlayerControl::Removing() {
         }
         GameObject* hit = table::TappedObject();
         if (const int i = OwnSlotOf(hit); i >= 0) {
-            Announce(Move::Throw, hit);
-            removedCard = hit;
+            removedCard = table::ChooseThrow(AsMover(), i);
             remove = false;
-            Cards.erase(Cards.begin() + i);
-            CartPostion.erase(CartPostion.begin() + i);
             table::SetHighlights(Cards, false);
             return; // the glide starts next frame
         }
     }
 
-    if (removedCard && table::GlideTo(removedCard, PassCard, kThrowSpeed)) {
+    if (removedCard && table::GlideThrow(AsMover(), removedCard)) {
         HandOver();
         HidePrompt();
         if (Cards.size() <= 0) {
             eng::Log::Info("Scroooow");
             playerInfo->GetScrow();
         }
-        if (table::DiscardOntoPile(*GM, removedCard)) table::PlaySound(AS, soundEffect, 1);
+        table::LandThrow(AsMover(), removedCard);
         table::SetHighlight(removedCard, false);
         removedCard = nullptr;
     }
@@ -596,27 +549,15 @@ void PlayerControl::basra(bool yesOrNo) {
 // The card matches the pile top: it is thrown onto the pile (the glide is Removing's).
 void PlayerControl::RightBasra() {
     eng::Log::Info("Basra Same");
-    Announce(Move::BasraRight, BasraCardRemove, GM->LastCard);
+    table::RightBasra(AsMover(), BasraCardRemove, BasraPosInMyCard);
     removedCard = BasraCardRemove;
-    Cards.erase(Cards.begin() + BasraPosInMyCard);
-    CartPostion.erase(CartPostion.begin() + BasraPosInMyCard);
 }
 
 // The card does not match: it turns up for a moment, and the pile top comes into the hand as
 // a penalty (the glide is GetNotBasra's) while the card under it becomes the top again.
 void PlayerControl::WrongBasra() {
     eng::Log::Info("Noo Basra");
-    GetLastCardBasra = GM->LastCard;
-    Announce(Move::BasraWrong, BasraCardRemove, GetLastCardBasra);
-    if (!GM->RemovedCard.empty()) {
-        GameObject* under = GM->RemovedCard.back();
-        under->SetActive(true);
-        GM->LastCard = under;
-        GM->RemovedCard.pop_back();
-    } else {
-        GM->LastCard = nullptr; // the pile had only its top: it is empty now
-    }
-    table::PlayClip(BasraCardRemove, names::clip::kLook);
+    GetLastCardBasra = table::WrongBasra(AsMover(), BasraCardRemove);
 }
 
 void PlayerControl::RefuseBasra() {
@@ -627,10 +568,9 @@ void PlayerControl::RefuseBasra() {
 
 void PlayerControl::GetNotBasra() {
     if (!GetLastCardBasra) return;
-    GameObject* slot = CartPostion[static_cast<size_t>(LastCardPosBasra)];
-    if (table::GlideTo(GetLastCardBasra, slot, kPenaltySpeed)) {
+    if (table::GlidePenalty(AsMover(), GetLastCardBasra, LastCardPosBasra)) {
         GM->BotTurn(gameObject);
-        Cards.push_back(GetLastCardBasra);
+        table::AddToHand(AsMover(), GetLastCardBasra);
         GetLastCardBasra = nullptr;
     }
 }

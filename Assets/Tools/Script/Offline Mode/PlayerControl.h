@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TableJournal.h"
+#include "TableMoves.h"
 #include "TablePlumbing.h"
 #include "platform/audio/Audio.h"
 #include "platform/scene/GameObject.h"
@@ -60,6 +61,8 @@ public:
     void Update() override;
     // The basra prompt's answers.
     void basra(bool yesOrNo);
+    // This seat, for the carry-out of its moves (TableMoves.h).
+    table::Mover AsMover();
 
 private:
     void GetNewCart();
@@ -99,9 +102,7 @@ private:
     BotController* BotHolding(const eng::GameObject* hit) const; // the bot whose hand holds it
     bool AnyBotCard() const;
 
-    void Announce(Move move, const eng::GameObject* card = nullptr, const eng::GameObject* other = nullptr,
-                  bool fromPile = false) const;
-    void EndPower(); // announces the end of the power in use, if any
+    void EndPower();   // announces the end of the power in use, if any
 
     int looksNeeded_ = 0; // hands holding a card when the look at every hand starts
     const eng::GameObject* powerCard_ = nullptr; // the discarded card whose power is in use

@@ -6,6 +6,7 @@
 
 #include "GameMaster.h"
 #include "PlayerControl.h"
+#include "TableMoves.h"
 #include "TablePlumbing.h"
 #include "SceneNames.h"
 #include "platform/render/Renderer.h"
@@ -45,8 +46,7 @@ void PlayerInfo::GetScrow() { MarkCall(); }
 void PlayerInfo::MarkCall() {
     table::PlayClip(gameObject, names::clip::kScrowClose);
     PC->PlayerScrowed = true;
-    GM->Announce(PC->gameObject, Move::ScrowCall);
-    table::PlayDefaultClip(PC->gameObject->GetChild(1));
+    table::CallScrow(PC->AsMover());
     if (GM->LastCard) table::SetHighlight(GM->LastCard, false);
     GM->InLand->GetChild(0)->SetActive(false);
 }

@@ -29,6 +29,7 @@ private:
 // that the call is made. It only writes the panel's note.
 class ScrowPlate : public eng::ComponentOf<ScrowPlate> {
 public:
+    ScrowPlate() { OnlyDrawn(); }
     PlayerInfo* Panel = nullptr;
     eng::MeshRenderer* Face = nullptr; // the panel's box: its top face's small line is the note
 

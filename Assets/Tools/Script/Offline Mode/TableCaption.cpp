@@ -22,6 +22,7 @@ std::string SeatLabel(const GameMaster& gm, int seat) {
 } // namespace
 
 void TableCaption::Start() {
+    if (!eng::Engine::CurrentIsDrawn()) return; // no caption is ever read
     moves_ = MoveJournal::Subscribe([this](const MoveEvent& e) {
         if (!GM) return;
         if (std::string text = CaptionFor(*GM, e); !text.empty()) Say(std::move(text));

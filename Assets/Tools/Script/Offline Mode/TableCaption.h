@@ -13,6 +13,7 @@ class PlayerControl;
 
 class TableCaption : public eng::ComponentOf<TableCaption> {
 public:
+    TableCaption() { OnlyDrawn(); }
     eng::Label* Text = nullptr;
     GameMaster* GM = nullptr;
     PlayerControl* PC = nullptr;

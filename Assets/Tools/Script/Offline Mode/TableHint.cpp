@@ -152,13 +152,14 @@ void TableHint::Update() {
     if (!Text || !GM || !PC) return;
     // The handlers that read taps have all run this frame: a tap that left the turn as it
     // was did nothing.
-    const Turn now = TurnOf(*GM, *PC);
+    const bool drawn = eng::Engine::CurrentIsDrawn(); // else only the ring is kept up
+    const Turn now = drawn ? TurnOf(*GM, *PC) : Turn{};
     const double t = eng::Time::time();
     if (seen_ && eng::Input::GetMouseButtonDown(0) && now == last_) blinkUntil_ = t + blinkFor;
     last_ = now;
     seen_ = true;
 
-    HintFor(*GM, *PC, hint_);
+    if (drawn) HintFor(*GM, *PC, hint_);
     if (Text->text != hint_) Text->text = hint_;
     // The ring comes and goes in the frames of the taps that open and answer the prompt.
     if (Mark) {
@@ -171,6 +172,7 @@ void TableHint::Update() {
             Mark->SetActive(false);
         }
     }
+    if (!drawn) return;
     // Two flashes over the blink's time, on the game clock (quiet frames may be skipped).
     const double left = blinkUntil_ - t;
     const int step = left > 0.0 ? static_cast<int>(left / blinkFor * 4.0) : -1;

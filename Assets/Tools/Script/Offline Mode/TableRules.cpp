@@ -1,8 +1,6 @@
 #include "TableRules.h"
 
 #include "CardID.h"
-#include "GameMaster.h"
-#include "platform/random/Random.h"
 
 namespace table {
 
@@ -55,24 +53,6 @@ bool ReadsAsAnotherUpsideDown(int id) { return id == 6 || id == 9; }
 int IdOf(const eng::GameObject* card) {
     const CardID* rec = card ? card->GetComponent<CardID>() : nullptr;
     return rec ? rec->ID : 0;
-}
-
-eng::GameObject* DrawFromDeck(GameMaster& gm) {
-    const int i = eng::Random::Range(0, static_cast<int>(gm.Cards.size()));
-    eng::GameObject* tpl = gm.Cards[static_cast<size_t>(i)];
-    eng::GameObject* card = eng::Instantiate(tpl, glm::vec3(0.0f), tpl->transform.eulerAngles());
-    gm.Cards.erase(gm.Cards.begin() + i);
-    return card;
-}
-
-bool DiscardOntoPile(GameMaster& gm, eng::GameObject* card) {
-    const bool hadTop = gm.LastCard != nullptr;
-    if (hadTop) {
-        gm.RemovedCard.push_back(gm.LastCard);
-        gm.LastCard->SetActive(false);
-    }
-    gm.LastCard = card;
-    return hadTop;
 }
 
 } // namespace table

@@ -1,13 +1,11 @@
 #pragma once
 // The table's rules that every component shares: what a card counts, what its power is,
-// whether it may be taken from the pile, the draw from the deck and the discard onto the pile.
-// (How a component taps, glides, lights a card or plays a clip or a sound is in
-// TablePlumbing.h.)
+// whether it may be taken from the pile. They know no component: the moves that change the
+// table are carried out in TableMoves.h, and how a component taps, glides, lights a card or
+// plays a clip or a sound is in TablePlumbing.h.
 #include <vector>
 
 #include "platform/scene/GameObject.h"
-
-class GameMaster;
 
 namespace table {
 
@@ -36,13 +34,5 @@ bool ReadsAsAnotherUpsideDown(int id);
 bool TakeableFromPile(int id);
 // The ID on a card object's record (0 when the object is not a card).
 int IdOf(const eng::GameObject* card);
-
-// Draws a random template from the deck: a copy of it appears at the world origin with the
-// template's rotation, and the template leaves the deck. The deck must not be empty.
-eng::GameObject* DrawFromDeck(GameMaster& gm);
-
-// Puts `card` on top of the pile: the old top (if any) goes under it, hidden. Returns whether
-// there was an old top (the card then lands on another and its sound is played).
-bool DiscardOntoPile(GameMaster& gm, eng::GameObject* card);
 
 } // namespace table

@@ -8,6 +8,7 @@
 #include "PlayerControl.h"
 #include "TablePlumbing.h"
 #include "TableRules.h"
+#include "platform/app/Engine.h"
 
 void TableStatus::Start() {
     info = GameInfo::Find();
@@ -60,6 +61,7 @@ void TableStatus::Update() {
         info->LastHands = HandsOf(*GM);
         handsKept_ = true;
     }
+    if (!eng::Engine::CurrentIsDrawn()) return; // the line itself is only ever drawn
     const Shown now = Now();
     if (shown_ == now) return;
     shown_ = now;

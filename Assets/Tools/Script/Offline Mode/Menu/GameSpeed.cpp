@@ -13,11 +13,13 @@ double g_playScale = 1.0;
 namespace speed {
 
 namespace {
-const Choice<Speed> kSpeeds[] = {
+constexpr Choice<Speed> kSpeeds[] = {
     {Speed::Normal, "normal", "Normal", "The bots take their time: every move is easy to follow."},
     {Speed::Fast, "fast", "Fast", "Everything on the table moves half as fast again."},
     {Speed::Fastest, "fastest", "Fastest", "Everything on the table moves twice as fast."},
 };
+static_assert(InEnumOrder(kAll), "speed::kAll lists the speeds in the enum's order");
+static_assert(SameValues(kSpeeds, kAll), "every speed has its words, in the order of speed::kAll");
 } // namespace
 
 double Factor(Speed s) { return s == Speed::Fast ? 1.5 : s == Speed::Fastest ? 2.0 : 1.0; }

@@ -6,6 +6,8 @@
 //
 // `GameSpeed` is a component of the table scenes; the speed itself is a setting
 // (GameSettings::play().speed), read when a table loads.
+#include <cstddef>
+#include <iterator>
 #include <string>
 
 #include "platform/scene/GameObject.h"
@@ -15,6 +17,9 @@ class GameMaster;
 enum class Speed { Normal, Fast, Fastest };
 
 namespace speed {
+// Every speed, in the enum's order (the Game panel's buttons); its words are in GameSpeed.cpp.
+inline constexpr Speed kAll[] = {Speed::Normal, Speed::Fast, Speed::Fastest};
+inline constexpr size_t kCount = std::size(kAll);
 double Factor(Speed s);                 // 1, 1.5, 2
 const char* Name(Speed s);              // "normal", "fast", "fastest" (the settings' words)
 const char* Label(Speed s);             // "Normal", "Fast", "Fastest"

@@ -12,19 +12,17 @@ namespace {
 
 std::string g_file;
 bool g_counting = true;
-constexpr BotLevel kLevels[] = {BotLevel::Easy, BotLevel::Normal, BotLevel::Hard};
 constexpr uint64_t kMax = 1000000000; // far more than anybody plays
 
 int TableIndex(int players) { return players == 4 ? 1 : 0; }
-int LevelIndex(BotLevel l) { return l == BotLevel::Easy ? 0 : l == BotLevel::Normal ? 1 : 2; }
 
 } // namespace
 
 GameStatistics::Table& GameStatistics::Figures::at(int players, BotLevel level) {
-    return tables[TableIndex(players)][LevelIndex(level)];
+    return tables[TableIndex(players)][botlevel::Index(level)];
 }
 const GameStatistics::Table& GameStatistics::Figures::at(int players, BotLevel level) const {
-    return tables[TableIndex(players)][LevelIndex(level)];
+    return tables[TableIndex(players)][botlevel::Index(level)];
 }
 
 int GameStatistics::Figures::played() const {
@@ -91,7 +89,7 @@ const std::string& GameStatistics::file() { return g_file; }
 std::string GameStatistics::ToText(const Figures& f) {
     std::ostringstream out;
     for (int players : {2, 4})
-        for (BotLevel l : kLevels) {
+        for (BotLevel l : botlevel::kAll) {
             const Table& t = f.at(players, l);
             if (t.played > 0) out << "matches " << players << " " << botlevel::Name(l) << " " << t.played << " " << t.won << "\n";
         }

@@ -23,7 +23,7 @@ public:
         int won = 0;
     };
     struct Figures {
-        Table tables[2][3]; // [2 players, 4 players][easy, normal, hard]
+        Table tables[2][botlevel::kCount]; // [2 players, 4 players][each level of botlevel::kAll]
         int bestTotal = -1; // no match yet
         long long totalSum = 0;
         int streak = 0;

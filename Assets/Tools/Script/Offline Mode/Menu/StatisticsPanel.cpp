@@ -67,7 +67,7 @@ void StatisticsPanel::Show() {
                    Percent(f.won(), played) + ")");
     for (int players : {2, 4}) {
         std::string row = std::to_string(players) + " players:";
-        for (BotLevel l : {BotLevel::Easy, BotLevel::Normal, BotLevel::Hard}) {
+        for (BotLevel l : botlevel::kAll) {
             const GameStatistics::Table& t = f.at(players, l);
             row += std::string("   ") + botlevel::Label(l) + " " + std::to_string(t.won) + " of " + std::to_string(t.played);
         }
