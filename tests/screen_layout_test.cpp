@@ -376,8 +376,9 @@ TEST(ScreenTurn, TurningThePhoneMidRoundKeepsTheRoundAndShowsTheWholeTable) {
         EXPECT_EQ(hands(), before);
         EXPECT_EQ(t.PC()->WatingCart, held) << "the drawn card is still in hand";
         EXPECT_NE(cam->transform().position(), first) << "the camera moved to the new shape's place";
-        if (!dealtUpright)
+        if (!dealtUpright) {
             EXPECT_NEAR(cam->rect.height, (1170.0f / 2532.0f) / (9.0f / 16.0f), 1e-4f) << "a 9:16 picture across the width";
+        }
         EXPECT_TRUE(Clear(TableFaults(t), table + ", turned mid-round"));
 
         eng::Screen::SetSize(dealt.x, dealt.y);
