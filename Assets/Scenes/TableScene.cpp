@@ -34,6 +34,10 @@ namespace {
 using eng::GameObject;
 using kit::Make;
 
+// The shape a phone's table is made for held sideways (upright, 9:16); a screen narrower
+// than it sees the same picture widened to keep its width, a wider one more of the room.
+constexpr float kPhoneWideRatio = 844.0f / 390.0f;
+
 const eng::Color kFelt{0.07f, 0.36f, 0.22f, 1.0f};
 const eng::Color kSignGreen{0.2f, 0.95f, 0.35f, 1.0f};
 // The room round the table: lamplit behind the table's far side, dark in the corners.
@@ -154,6 +158,9 @@ void AddTableCamera(eng::Scene& s, const layout::Plan& L) {
     wide.fieldOfView = L.cameraFov;
     wide.fitWhole = upright.fitWhole = true; // the whole table, on any screen
     upright.targetAspectRatio = kit::kPortraitRatio;
+    // A phone's table fills its screen: the room reaches every edge.
+    wide.fillScreen = upright.fillScreen = L.phone;
+    if (L.phone) wide.targetAspectRatio = kPhoneWideRatio;
     upright.position = L.portraitCamera;
     upright.euler = L.portraitCameraEuler;
     upright.fieldOfView = L.portraitCameraFov;
@@ -408,19 +415,20 @@ void AddHistory(eng::Scene& s, GameMaster* gm) {
     namespace Anchor = eng::Anchor;
     auto* history = s.CreateObject("History")->AddComponent<TableHistory>();
     history->GM = gm;
-    history->Strip = kit::AddButton(s, "HistoryStrip", {860, 54, 412, 40}, "Moves: none yet",
+    // (Tall enough for a long move on two lines.)
+    history->Strip = kit::AddButton(s, "HistoryStrip", {860, 54, 412, 48}, "Moves: none yet",
                                     [history] { history->Toggle(); });
     history->Strip->fontSize = 17.0f;
     // It holds to the top-right corner; upright, under the caption across the width, as tall
     // as a finger on a phone (it would grow into the caption otherwise).
     history->Strip->Place(history->Strip->rect, Anchor::TopRight, {16, 124, 688, 84}, Anchor::Top);
     history->Strip->color = {0.16f, 0.2f, 0.27f, 0.95f};
-    eng::Panel* list = kit::AddPanel(s, "HistoryList", {840, 98, 432, 154});
+    eng::Panel* list = kit::AddPanel(s, "HistoryList", {840, 106, 432, 154});
     list->color = {0.08f, 0.1f, 0.14f, 0.88f};
     list->raycastTarget = false;
     list->Place(list->rect, Anchor::TopRight, {16, 210, 688, 170}, Anchor::Top);
     for (int i = 0; i < 6; ++i) {
-        eng::Label* line = kit::AddLabel(s, "HistoryLine" + std::to_string(i), {850, 104.0f + 24.0f * i, 414, 24}, "",
+        eng::Label* line = kit::AddLabel(s, "HistoryLine" + std::to_string(i), {850, 112.0f + 24.0f * i, 414, 24}, "",
                                          17, list->gameObject);
         line->Place(line->rect, Anchor::TopRight, {26, 214.0f + 27.0f * i, 668, 27}, Anchor::Top);
         line->alignLeft = true;

@@ -1,5 +1,7 @@
 #include "TableHistory.h"
 
+#include <algorithm>
+
 #include "BotController.h"
 #include "GameMaster.h"
 #include "MatchResult.h"
@@ -108,10 +110,17 @@ void TableHistory::Toggle() {
     Show();
 }
 
+// The strip's letters are bold, a little wider than the plain ones a wrap reckons with.
+constexpr float kBoldNarrowing = 0.55f / 0.6f;
+
 void TableHistory::Show() {
     if (Strip) {
-        if (open()) Strip->label = "Moves this round (tap to close)";
-        else Strip->label = lines_.empty() ? "Moves: none yet" : "Last: " + lines_.back();
+        const std::string label = open() ? "Moves this round (tap to close)"
+                                  : lines_.empty() ? "Moves: none yet"
+                                                   : "Last: " + lines_.back();
+        // A long line goes on to a second line rather than shrink past reading.
+        const float size = std::max(Strip->fontSize, eng::Canvas::OnScreen().Units(eng::Canvas::kTextCss));
+        Strip->label = eng::FitToWidth(label, (Strip->Placed().w - 12.0f) * kBoldNarrowing, size);
     }
     if (List) List->enabled = open_;
     for (size_t i = 0; i < Lines.size(); ++i)
