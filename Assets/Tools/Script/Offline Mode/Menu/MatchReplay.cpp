@@ -201,9 +201,13 @@ bool MatchReplay::Parse(const std::string& input, MatchReplay& out, std::string&
     }
     int64_t last = 0;
     bool ended = false;
-    // A line's frame: in order, and within the record's length (or a day of play).
-    auto inOrder = [&](int64_t k) {
-        return k >= last && (lengthGiven ? k <= r.frames : k <= static_cast<int64_t>(kMaxFrames));
+    // A line's frame: in order, and within the record's length (or a day of play); what is
+    // wrong with it otherwise.
+    auto misplaced = [&](int64_t k, const std::string& frame) -> std::string {
+        if (!lengthGiven && k > static_cast<int64_t>(kMaxFrames))
+            return "frame " + frame + " is past a day of play (at most " + std::to_string(kMaxFrames) + " frames)";
+        if (k < last || (lengthGiven && k > r.frames)) return "frame " + frame + " is out of order";
+        return "";
     };
     bool sawBots = false, sawSpeed = false, body = false;
     for (; pending || next(); pending = false) {
@@ -242,7 +246,7 @@ bool MatchReplay::Parse(const std::string& input, MatchReplay& out, std::string&
                 return fail("'" + eng::Clip(line) +
                             "' is not a record line ('FRAME round N', N counting from 1, or 'FRAME reached')");
             const int64_t at = k > kMaxFrames ? INT64_MAX : static_cast<int64_t>(k);
-            if (!inOrder(at)) return fail("frame " + eng::Clip(f) + " is out of order");
+            if (const std::string why = misplaced(at, eng::Clip(f)); !why.empty()) return fail(why);
             last = at;
             if (isRound) r.roundStarts.push_back(at), r.roundLines.push_back(number);
             else if (!lengthGiven) r.frames = std::max<int64_t>(r.frames, at);
@@ -251,7 +255,7 @@ bool MatchReplay::Parse(const std::string& input, MatchReplay& out, std::string&
         eng::InputEvent e;
         std::string why;
         if (!eng::InputEvent::Parse(line, e, why)) return fail(why);
-        if (!inOrder(e.frame)) return fail("frame " + std::to_string(e.frame) + " is out of order");
+        if (const std::string why = misplaced(e.frame, std::to_string(e.frame)); !why.empty()) return fail(why);
         last = e.frame;
         if (!lengthGiven) r.frames = std::max<int64_t>(r.frames, e.frame);
         r.events.push_back(e);
