@@ -73,6 +73,12 @@ WindowMatches::WindowMatches(eng::Engine& engine, eng::InputSource& live, const 
     // In the window the adverts show: a house banner strip and a full-screen interstitial.
     WindowAdverts();
     recorder_.folder = eng::UserFolders::State(kGame);
+    eng::UserFolders::RemoveStaleTemporaries(recorder_.folder);
+    recorder_.onNotRecorded = [](const std::string& error) {
+        std::printf("This match is not being recorded (%s); it plays on, but Continue cannot take it up\n",
+                    eng::OneLine(error).c_str());
+        std::fflush(stdout);
+    };
     recorder_.nextSeed = [this] {
         const uint64_t seed = matches_ == 0 || seedGiven_ ? nextSeed_ : eng::Random::FreshSeed();
         nextSeed_ = seed + 1;

@@ -82,3 +82,18 @@ endif()
 add_test(NAME layers.includes COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/tests/layers.cmake)
 # No module includes another that includes it back, but for the groups tests/cycles.cmake names.
 add_test(NAME layers.cycles COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/tests/cycles.cmake)
+
+# ---- Online play ------------------------------------------------------------------------
+# The rooms' tables in this process, then a real scrow-server and real clients over sockets.
+if(TARGET room)
+  file(GLOB _server_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/server/*.cpp)
+  add_executable(server_tests ${_server_tests})
+  target_include_directories(server_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/server)
+  target_link_libraries(server_tests PRIVATE room GTest::gtest GTest::gtest_main)
+  if(TARGET scrow-server)
+    target_link_libraries(server_tests PRIVATE platform_net)
+    target_compile_definitions(server_tests PRIVATE SCROW_SERVER="$<TARGET_FILE:scrow-server>")
+    add_dependencies(server_tests scrow-server)
+  endif()
+  gtest_discover_tests(server_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 LABELS server)
+endif()

@@ -237,34 +237,46 @@ std::string Record(int i) {
 
 } // namespace
 
-// The folder keeps the last 20 records by the time they were written, and never removes what
-// the game did not name, the record just written or the newest one that did not end.
-TEST_F(Replays, TheStateFolderKeepsTheLastTwentyRecordsByTheTimeTheyWereWritten) {
+// The folder keeps the last 20 records by the start their names give, and never removes what
+// the game did not name, the record just written, the one the game named last or the newest
+// one that did not end. File times (a clock set wrong, files copied in) change nothing.
+TEST_F(Replays, TheStateFolderKeepsTheLastTwentyRecordsByWhenTheyBegan) {
     std::string error;
     ASSERT_TRUE(eng::UserFolders::Make(folder, error)) << error;
     const std::string outside = folder + "-outside.txt";
     ASSERT_TRUE(eng::UserFolders::Write(outside, "the player's own file", error));
-    // 25 finished records whose names sort against their age (named like later dates, written
-    // earlier: a clock set wrong, files copied in); record i is i minutes old.
-    for (int i = 0; i < 25; ++i) Put(folder, Record(i), "scrow replay 1\nend\n", i + 10);
-    // Older than all of them: a record the game was closed under, a renamed one, a link to a
-    // file outside the folder, and a temporary file of another writer.
-    Put(folder, "replay-20250101-000000-7.txt", "scrow replay 1\n", 100);
+    // 25 finished records; their file times jump about, a year ahead and a year behind.
+    constexpr int kYear = 365 * 24 * 60;
+    for (int i = 0; i < 25; ++i) Put(folder, Record(i), "scrow replay 1\nend\n", (i % 3 - 1) * kYear + i);
+    // Begun before all of them: a record the game was closed under (written a year ahead), a
+    // renamed one, a link to a file outside the folder, and a temporary file of another writer.
+    Put(folder, "replay-20250101-000000-7.txt", "scrow replay 1\n", -kYear);
     Put(folder, "replay-0-my-best-match.txt", "scrow replay 1\nend\n", 100);
     std::filesystem::create_symlink(outside, folder + "/replay-20200101-000000-1.txt");
     Put(folder, ".replay-20260101-000000-1.txt.123-0.new", "", 100);
-    // The record just written, though its time says otherwise.
+    // The record just written, under a clock set back.
     Put(folder, "replay-19990101-000000-5.txt", "scrow replay 1\nend\n", 200);
 
-    MatchRecorder::KeepLast(folder, folder + "/replay-19990101-000000-5.txt");
+    // The record the game named last is the oldest by name: it stays too.
+    MatchRecorder::KeepLast(folder, folder + "/replay-19990101-000000-5.txt", folder + "/" + Record(0));
     std::vector<std::string> expected;
-    // Twenty in all: the 18 newest finished ones, the unfinished one and the one just written.
-    for (int i = 0; i < 18; ++i) expected.push_back(Record(i));
-    expected.insert(expected.end(), {".replay-20260101-000000-1.txt.123-0.new", "replay-0-my-best-match.txt",
+    // Twenty in all: the 17 newest finished ones, the named one, the unfinished one and the
+    // one just written.
+    for (int i = 8; i < 25; ++i) expected.push_back(Record(i));
+    expected.insert(expected.end(), {Record(0), ".replay-20260101-000000-1.txt.123-0.new", "replay-0-my-best-match.txt",
                                      "replay-19990101-000000-5.txt", "replay-20200101-000000-1.txt",
                                      "replay-20250101-000000-7.txt"});
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Listed(folder), expected);
+
+    // Which record is newest is what the names say, then the number after the seed.
+    const std::vector<std::string> byName = eng::UserFolders::Files(folder, MatchReplay::IsRecordName, MatchReplay::RecordedEarlier);
+    ASSERT_EQ(byName.size(), 20u);
+    EXPECT_EQ(byName.front(), "replay-19990101-000000-5.txt");
+    EXPECT_EQ(byName.back(), Record(24));
+    EXPECT_TRUE(MatchReplay::RecordedEarlier("replay-20260101-000000-9.txt", "replay-20260101-000000-3-2.txt"));
+    EXPECT_TRUE(MatchReplay::RecordedEarlier("replay-20260101-000000-3-2.txt", "replay-20260101-000000-3-10.txt"));
+    EXPECT_FALSE(MatchReplay::RecordedEarlier("replay-20260101-000001-1.txt", "replay-20260101-000000-1-5.txt"));
     std::string text;
     ASSERT_TRUE(eng::UserFolders::Read(outside, text, error)) << error;
     EXPECT_EQ(text, "the player's own file") << "a link is never followed";

@@ -8,6 +8,8 @@
 #include <map>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "CardID.h"
 #include "GameInfo.h"
@@ -455,12 +457,14 @@ TEST_F(ContinueMatch, AWindowGivenAnotherSizeMidMatchIsRebuiltToTheTableItShowed
 }
 
 TEST_F(ContinueMatch, ARecordTheDiskCannotTakeWholeSaysSoAndIsLeftAsAMatchToContinue) {
-    // A full disk mid-match: the file size limit stands in for it (writes past it fail).
+    // A file-size limit mid-match (as a full disk): the game's own start-up makes it a write
+    // error (SIGXFSZ would end the process), and the line says what it is.
     const std::string path = folder + "/full.txt";
     const uint64_t seed = 77;
     rlimit before{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    auto* const oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    auto* const oldHandler = std::signal(SIGXFSZ, SIG_DFL);
+    eng::UserFolders::TakeLimitsAsWriteErrors();
     std::string file = "unset", error;
     {
         tools::Game table;
@@ -490,10 +494,124 @@ TEST_F(ContinueMatch, ARecordTheDiskCannotTakeWholeSaysSoAndIsLeftAsAMatchToCont
 
     EXPECT_EQ(file, "") << "not named as the match's record";
     EXPECT_EQ(error.rfind(path + ": cannot be written: ", 0), 0u) << error;
+    EXPECT_NE(error.find("a file-size limit"), std::string::npos) << error;
     // What the disk took reads as a match left unfinished (a last line cut short at most).
     MatchReplay r;
     std::string problem;
     ASSERT_TRUE(MatchReplay::Load(path, r, problem)) << problem;
     EXPECT_FALSE(r.finished);
     EXPECT_FALSE(r.events.empty());
+}
+
+// Which record is the newest is what the names say (when each match began), not the files'
+// times; and a record being played on in one window is not taken up by another.
+TEST_F(ContinueMatch, OneWindowARecordAndTheNewestIsTheOneThatBeganLast) {
+    const uint64_t seed = 3131;
+    const Played full = PlayRecorded(2, seed, folder + "/whole.txt");
+    ASSERT_GE(full.kills.size(), 2u);
+    const std::string& unfinished = full.kills[1].bytes;
+    const std::string newer = folder + "/replay-20260101-000500-" + std::to_string(seed) + ".txt";
+    const std::string older = folder + "/replay-20260101-000000-1.txt";
+    std::string error;
+    ASSERT_TRUE(eng::UserFolders::Write(newer, unfinished, error)) << error;
+    ASSERT_TRUE(eng::UserFolders::Write(older, full.text, error)) << error;
+    const auto now = fs::file_time_type::clock::now();
+    const auto year = std::chrono::hours(24 * 365);
+    // A finished record dated a year ahead, the newer unfinished one a year behind; then the other way.
+    for (int ahead : {1, -1}) {
+        fs::last_write_time(older, now + ahead * year);
+        fs::last_write_time(newer, now - ahead * year);
+        std::string path, why;
+        MatchReplay r;
+        EXPECT_TRUE(MatchReplay::NewestUnfinished(folder, path, r, why)) << why;
+        EXPECT_EQ(path, newer);
+    }
+
+    // Another process takes the match up: while it plays it on, the record is its own.
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        // (Only the recorder: the engine's worker threads do not come through a fork.)
+        {
+            MatchReplay r;
+            std::string problem;
+            MatchRecorder taker(nullptr);
+            if (MatchReplay::Load(newer, r, problem)) taker.Continue(newer, r, 0, MatchSheet{});
+            char b = taker.writing() == newer ? 1 : 0;
+            if (::write(ready[1], &b, 1) != 1 || ::read(done[0], &b, 1) != 1) ::_exit(3);
+        }
+        ::_exit(0);
+    }
+    char b = 0;
+    ASSERT_EQ(::read(ready[0], &b, 1), 1);
+    EXPECT_EQ(b, 1) << "the other window writes into the record";
+    const std::string before = ReadAll(newer);
+    {
+        std::string path, why;
+        MatchReplay r;
+        EXPECT_FALSE(MatchReplay::NewestUnfinished(folder, path, r, why));
+        EXPECT_EQ(why, "The unfinished match in " + newer +
+                           " is not offered to continue: this match is open in another window");
+        // Even when asked to write it anyway, this process cannot take it.
+        MatchRecorder second(nullptr);
+        ASSERT_TRUE(MatchReplay::Load(newer, r, why)) << why;
+        second.Continue(newer, r, 0, MatchSheet{});
+        EXPECT_EQ(second.error(), newer + ": held by another copy of the game");
+        EXPECT_EQ(second.writing(), "");
+        EXPECT_EQ(ReadAll(newer), before) << "its record is left as the other window has it";
+        MatchRecorder::KeepLast(folder, older);
+        EXPECT_TRUE(fs::exists(newer));
+    }
+    ASSERT_EQ(::write(done[1], &b, 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+    std::string path, why;
+    MatchReplay r;
+    EXPECT_TRUE(MatchReplay::NewestUnfinished(folder, path, r, why)) << "the other window closed: " << why;
+}
+
+// A record renamed, deleted or replaced under its writer: the writer says so at its next
+// flush and does not name it as saved.
+TEST_F(ContinueMatch, AWriterThatLosesItsFileSaysSo) {
+    const uint64_t seed = 4141;
+    const Played full = PlayRecorded(2, seed, folder + "/whole.txt");
+    ASSERT_FALSE(full.kills.empty());
+    const std::string path = folder + "/replay-20260101-000000-" + std::to_string(seed) + ".txt";
+    struct Case {
+        const char* what;
+        std::function<void()> lose;
+    };
+    const Case cases[] = {{"renamed", [&] { fs::rename(path, folder + "/moved.txt"); }},
+                          {"deleted", [&] { fs::remove(path); }},
+                          {"replaced", [&] {
+                               std::string error;
+                               ASSERT_TRUE(eng::UserFolders::Write(path, "another window's\n", error)) << error;
+                           }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        ASSERT_TRUE(eng::UserFolders::Write(path, full.kills[0].bytes, error)) << error;
+        std::unique_ptr<eng::ReplayInput> rest;
+        Continued on(path, [&](int64_t origin) {
+            rest = std::make_unique<eng::ReplayInput>(full.record.events, origin);
+            return rest.get();
+        });
+        std::vector<std::string> said;
+        on.recorder->onNotRecorded = [&](const std::string& e) { said.push_back(e); };
+        c.lose();
+        for (int f = 0; f < 3 * MatchRecorder::kFlushFrames; ++f) {
+            on.table.Frame();
+            on.recorder->AfterFrame();
+        }
+        ASSERT_EQ(said.size(), 1u) << "said once";
+        EXPECT_EQ(said[0], path + ": was moved, deleted or replaced while it was being written; what came after is not in it");
+        EXPECT_EQ(on.recorder->Finish(), path);
+        EXPECT_EQ(on.recorder->error(), said[0]) << "the window then says the replay stops early";
+        fs::remove(folder + "/moved.txt");
+    }
 }

@@ -5,6 +5,11 @@
 // a repeat visit costs a 304. A request it cannot read (a bad %-escape, a path that leaves the
 // folder) is answered 400; a file not on the list 404; the server stays up.
 // Prints "serving http://ADDR:PORT/" once it listens.
+// A flood of connections does not shut other visitors out: at most --per-address connections
+// from one address (default 32) and --max-connections in all (default 512; at the limit the
+// connection idle longest makes way for a new one), a connection that sends nothing for
+// --idle-ms (default 10000) is closed, and a request's headers must come within --headers-ms
+// (default 10000) however slowly they trickle in.
 import { createServer } from "node:http";
 import { lstat, readFile, realpath } from "node:fs/promises";
 import { readFileSync, realpathSync, statSync } from "node:fs";
@@ -15,13 +20,19 @@ import { networkInterfaces } from "node:os";
 
 const argv = process.argv.slice(2);
 let dir = null, host = "127.0.0.1", port = 8017;
+const limits = { "--per-address": 32, "--max-connections": 512, "--idle-ms": 10000, "--headers-ms": 10000 };
+let badLimit = false;
 for (let i = 0; i < argv.length; ++i) {
   if (argv[i] === "--host") host = argv[++i];
   else if (argv[i] === "--port") port = Number(argv[++i]);
-  else dir = argv[i];
+  else if (argv[i] in limits) {
+    const v = Number(argv[i + 1]);
+    if (!Number.isInteger(v) || v < 1) badLimit = true;
+    limits[argv[i++]] = v;
+  } else dir = argv[i];
 }
-if (!dir || !host || !Number.isInteger(port) || port < 0 || port > 65535) {
-  console.error("serve.mjs: usage: node web/serve.mjs DIR [--host ADDR] [--port N]");
+if (!dir || !host || badLimit || !Number.isInteger(port) || port < 0 || port > 65535) {
+  console.error("serve.mjs: usage: node web/serve.mjs DIR [--host ADDR] [--port N] [--per-address N] [--max-connections N] [--idle-ms MS] [--headers-ms MS]");
   process.exit(2);
 }
 let root = resolve(dir);
@@ -86,7 +97,11 @@ async function load(name) {
   return entry;
 }
 
-const server = createServer(async (req, res) => {
+const server = createServer({
+  headersTimeout: limits["--headers-ms"],
+  requestTimeout: limits["--headers-ms"] * 2,
+  keepAliveTimeout: Math.min(5000, limits["--idle-ms"]),
+}, async (req, res) => {
   try {
     const want = nameOf(req);
     if (!want.name) return reply(res, want.status, want.text);
@@ -120,6 +135,55 @@ const server = createServer(async (req, res) => {
     if (!res.headersSent) reply(res, 500, "the server could not answer");
     else res.destroy();
   }
+});
+
+// The connections open now, oldest first, each with its address; and how many an address has.
+const open = new Map(); // socket -> { address, busy }
+const perAddress = new Map();
+server.on("connection", (socket) => {
+  const address = socket.remoteAddress || "?";
+  const count = perAddress.get(address) || 0;
+  if (count >= limits["--per-address"]) return socket.destroy();
+  if (open.size >= limits["--max-connections"]) {
+    // The oldest connection with no request under way makes way; when every one is busy the
+    // new one waits for another time.
+    let idle = null;
+    for (const [s, c] of open) if (!c.busy) { idle = s; break; }
+    if (!idle) return socket.destroy();
+    idle.destroy();
+    forget(idle);
+  }
+  const c = { address, busy: false, deadline: null };
+  open.set(socket, c);
+  perAddress.set(address, count + 1);
+  socket.setTimeout(limits["--idle-ms"], () => socket.destroy());
+  socket.on("close", () => forget(socket));
+  // A request's headers come within the time limit, however slowly they trickle in (each
+  // byte would put the idle timeout off again); so does the next request's on a kept-alive one.
+  awaitRequest(socket, c);
+});
+function awaitRequest(socket, c) {
+  clearTimeout(c.deadline);
+  c.deadline = setTimeout(() => socket.destroy(), limits["--headers-ms"]);
+}
+function forget(socket) {
+  const c = open.get(socket);
+  if (!c) return;
+  clearTimeout(c.deadline);
+  open.delete(socket);
+  const left = perAddress.get(c.address) - 1;
+  if (left > 0) perAddress.set(c.address, left);
+  else perAddress.delete(c.address);
+}
+server.on("request", (req, res) => {
+  const c = open.get(req.socket);
+  if (!c) return;
+  c.busy = true;
+  clearTimeout(c.deadline);
+  res.on("close", () => {
+    c.busy = false;
+    if (open.has(req.socket)) awaitRequest(req.socket, c);
+  });
 });
 
 function reply(res, code, text) {

@@ -112,6 +112,26 @@ Decision BotController::Ask(const BotPolicy& rules, int drawn) const {
 void BotController::GetNewCart() {
     const BotPolicy& rules = policy ? *policy : NormalPolicy::Get();
     const Decision first = Ask(rules, 0);
+    if (first.act == Decision::Act::Wait) {
+        StartCoroutine(AwaitDecision(0));
+        return;
+    }
+    Begin(first);
+}
+
+eng::Sequence BotController::AwaitDecision(int drawn) {
+    for (;;) {
+        co_await eng::Wait(0.0);
+        const Decision d = Ask(policy ? *policy : NormalPolicy::Get(), drawn);
+        if (d.act == Decision::Act::Wait) continue;
+        if (drawn) CarryOut(d);
+        else Begin(d);
+        co_return;
+    }
+}
+
+void BotController::Begin(const Decision& first) {
+    const BotPolicy& rules = policy ? *policy : NormalPolicy::Get();
     if (first.act == Decision::Act::EndRound) {
         GM->ShowAllCard();
         return;
@@ -145,7 +165,9 @@ void BotController::GetNewCart() {
     }
 
     WatingCart = table::Draw(AsMover());
-    CarryOut(Ask(rules, table::IdOf(WatingCart)));
+    const Decision next = Ask(rules, table::IdOf(WatingCart));
+    if (next.act == Decision::Act::Wait) StartCoroutine(AwaitDecision(table::IdOf(WatingCart)));
+    else CarryOut(next);
 }
 
 // The drawn card's fate, as decided. A slot the hand does not have is a discard.

@@ -114,6 +114,22 @@ bool MatchReplay::IsRecordName(const std::string& name) {
 
 bool MatchReplay::Finished(const std::string& text) { return LastLine(text) == kEnd; }
 
+bool MatchReplay::RecordedEarlier(const std::string& a, const std::string& b) {
+    // replay-YYYYMMDD-HHMMSS-SEED[-N].txt: the time it began, then N (a later window of the
+    // same second). Not the file's time: a clock set wrong, or a copied file, changes that.
+    const size_t prefix = std::string(kPrefix).size();
+    const int stamp = a.compare(prefix, 15, b, prefix, 15);
+    if (stamp != 0) return stamp < 0;
+    auto n = [](const std::string& name) {
+        const std::string rest = name.substr(0, name.size() - 4).substr(std::string(kPrefix).size() + 16);
+        const size_t dash = rest.find('-');
+        uint64_t v = 1;
+        if (dash != std::string::npos) eng::WholeNumber(rest.substr(dash + 1), 1000000, v);
+        return v;
+    };
+    return n(a) < n(b);
+}
+
 bool MatchReplay::Parse(const std::string& input, MatchReplay& out, std::string& problem) {
     // A byte-order mark and CR LF line ends, as an editor on another system may leave them,
     // are read as the plain text.
@@ -280,7 +296,7 @@ std::string MatchReplay::StopLine() const {
 bool MatchReplay::NewestUnfinished(const std::string& folder, std::string& path, MatchReplay& out, std::string& why) {
     why.clear();
     if (folder.empty()) return false;
-    const std::vector<std::string> names = eng::UserFolders::Files(folder, IsRecordName);
+    const std::vector<std::string> names = eng::UserFolders::Files(folder, IsRecordName, RecordedEarlier);
     if (names.empty()) return false;
     const std::string newest = folder + "/" + names.back();
     std::string text, error;
@@ -290,6 +306,11 @@ bool MatchReplay::NewestUnfinished(const std::string& folder, std::string& path,
     if (r.version != BuildVersion()) {
         why = "The unfinished match in " + newest + " is not offered to continue: it was recorded by version " +
               eng::Clip(r.version) + " of the game, this is " + BuildVersion();
+        return false;
+    }
+    // One window a record: the one playing it on keeps it.
+    if (eng::AppendFile::HeldElsewhere(newest)) {
+        why = "The unfinished match in " + newest + " is not offered to continue: this match is open in another window";
         return false;
     }
     path = newest;
@@ -348,6 +369,7 @@ std::vector<std::string> MatchSheet::Lines(uint64_t seed, int players) const {
 // ---- recording ---------------------------------------------------------------------------
 
 MatchRecorder::MatchRecorder(eng::InputSource* real) : input_(real), previous_(eng::SceneManager::ActiveSceneName()) {
+    out_.exclusive = true; // one writer a record: a second window cannot take it up
     input_.onEvent = [this](const eng::InputEvent& e) {
         AddLine(e.frame, e.ToText());
         // The app may be ended without a word once it is in the background.
@@ -394,15 +416,19 @@ void MatchRecorder::Open() {
     lastLine_ = 0;
     eng::Engine* engine = eng::Engine::Current();
     flushedAt_ = engine ? engine->frame() : 0;
+    // A match that cannot be recorded says so as it begins, not only at its end.
+    auto said = [this] {
+        if (!error_.empty() && onNotRecorded) onNotRecorded(error_);
+    };
     if (!file.empty()) {
         out_.Create(file, current_.ToText(), error_);
-        return;
+        return said();
     }
     if (folder.empty()) {
         error_ = eng::UserFolders::kNoFolder;
-        return;
+        return said();
     }
-    if (!eng::UserFolders::Make(folder, error_)) return;
+    if (!eng::UserFolders::Make(folder, error_)) return said();
     // Named by the local time it began, so that a player can tell the matches apart; a name
     // already taken (another window, the same second) gets a number after it.
     const std::time_t now = std::time(nullptr);
@@ -410,9 +436,8 @@ void MatchRecorder::Open() {
     std::tm local{};
     if (localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     const std::string stem = kPrefix + std::string(stamp) + "-" + std::to_string(current_.seed);
-    std::string path;
-    if (!eng::UserFolders::WriteNew(folder, stem, kExt, current_.ToText(), path, error_)) return;
-    if (out_.Reopen(path, error_)) KeepLast(folder, path);
+    if (!out_.CreateNew(folder, stem, kExt, current_.ToText(), error_)) return said();
+    KeepLast(folder, out_.path(), named_);
 }
 
 void MatchRecorder::AddLine(int64_t frame, const std::string& line) {
@@ -429,7 +454,10 @@ void MatchRecorder::Flush() {
     if (!input_.recording()) return;
     const int64_t at = input_.FramesSoFar();
     if (at > lastLine_) AddLine(at, std::to_string(at) + " reached");
+    const bool was = out_.open();
     out_.Flush();
+    // The file went (renamed, deleted, replaced) or the disk would not take more: said once.
+    if (was && !out_.open() && onNotRecorded) onNotRecorded(out_.error());
     eng::Engine* engine = eng::Engine::Current();
     flushedAt_ = engine ? engine->frame() : 0;
 }
@@ -448,7 +476,7 @@ void MatchRecorder::Continue(const std::string& path, const MatchReplay& replay,
     error_.clear();
     // Written again whole, so that a line cut short by the last stop goes and the new lines
     // follow a whole one.
-    out_.Create(path, current_.ToText(), error_);
+    if (!out_.Create(path, current_.ToText(), error_) && onNotRecorded) onNotRecorded(error_);
     lastLine_ = current_.frames;
     eng::Engine* engine = eng::Engine::Current();
     flushedAt_ = engine ? engine->frame() : 0;
@@ -484,12 +512,15 @@ void MatchRecorder::End() {
         error_ = out_.error();
         path.clear();
     }
+    if (!path.empty()) named_ = path;
     if (onMatchEnd) onMatchEnd(last_, sheet_.Lines(last_.seed, last_.players), path, error_);
 }
 
-void MatchRecorder::KeepLast(const std::string& folder, const std::string& newest) {
+void MatchRecorder::KeepLast(const std::string& folder, const std::string& newest, const std::string& named) {
     const std::string newestName = std::filesystem::path(newest).filename().string();
-    const std::vector<std::string> names = eng::UserFolders::Files(folder, MatchReplay::IsRecordName);
+    const std::string namedName = named.empty() ? "" : std::filesystem::path(named).filename().string();
+    const std::vector<std::string> names =
+        eng::UserFolders::Files(folder, MatchReplay::IsRecordName, MatchReplay::RecordedEarlier);
     // The newest record that did not end (the game was closed under it) may still be
     // continued: it stays, whatever its age.
     std::string unfinished;
@@ -498,9 +529,15 @@ void MatchRecorder::KeepLast(const std::string& folder, const std::string& newes
         if (*it != newestName && eng::UserFolders::Read(folder + "/" + *it, text, error) && !MatchReplay::Finished(text))
             unfinished = *it;
     }
-    eng::UserFolders::KeepNewest(folder, MatchReplay::IsRecordName, kKeep, [&](const std::string& name) {
-        return name == newestName || name == unfinished;
-    });
+    // Never the record the game named last ("This match's replay: ..."), nor one another
+    // window is writing.
+    eng::UserFolders::KeepNewest(
+        folder, MatchReplay::IsRecordName, kKeep,
+        [&](const std::string& name) {
+            return name == newestName || name == unfinished || name == namedName ||
+                   eng::AppendFile::HeldElsewhere(folder + "/" + name);
+        },
+        MatchReplay::RecordedEarlier);
 }
 
 // ---- playing back ------------------------------------------------------------------------

@@ -81,7 +81,7 @@ struct MatchReplay {
     // "the record stops at frame N, round R"
     std::string StopLine() const;
 
-    // The newest record of `folder`, when it is a match left unfinished that this build can
+    // The newest record of `folder` (by the start its name gives), when it is a match left unfinished that this build can
     // take up: true, with the file in `path`. False otherwise, with `why` saying why the
     // newest record is not offered when it is unfinished but cannot be taken up.
     static bool NewestUnfinished(const std::string& folder, std::string& path, MatchReplay& out, std::string& why);
@@ -90,6 +90,9 @@ struct MatchReplay {
     // Whether a file's name is one the game gives its records (replay-DATE-TIME-SEED.txt,
     // or ...-SEED-N.txt): only those are ever removed from the folder.
     static bool IsRecordName(const std::string& name);
+    // Whether record `a` began before record `b`, by what their names say (the time the
+    // match began, then the number after the seed); names that IsRecordName accepts.
+    static bool RecordedEarlier(const std::string& a, const std::string& b);
     // Whether a record's text ends with the line "end".
     static bool Finished(const std::string& text);
 };
@@ -129,6 +132,9 @@ public:
     std::function<void(const MatchReplay&, const std::vector<std::string>& sheet, const std::string& file,
                        const std::string& error)>
         onMatchEnd;
+    // A match that cannot be recorded, or whose file stops taking its lines (the disk, the
+    // file moved or deleted under it): said when it happens, once a match.
+    std::function<void(const std::string& error)> onNotRecorded;
     // Presses the game never sees (an advert over the table) are not recorded.
     void SetNotForTheGame(std::function<bool(const glm::vec2&)> test) { input_.notForTheGame = std::move(test); }
 
@@ -162,8 +168,9 @@ public:
     static constexpr size_t kKeep = 20;
     static constexpr int64_t kFlushFrames = 60;
 
-    // The folder's rule, after `newest` was written there.
-    static void KeepLast(const std::string& folder, const std::string& newest);
+    // The folder's rule, after `newest` was written there; `named`, the record the game named
+    // last, stays too.
+    static void KeepLast(const std::string& folder, const std::string& newest, const std::string& named = "");
 
 private:
     void End();
@@ -177,6 +184,7 @@ private:
     std::string previous_;
     eng::AppendFile out_;
     std::string error_;
+    std::string named_;     // the last record named as a match's replay
     int64_t lastLine_ = 0;  // the frame of the last line written
     int64_t flushedAt_ = 0; // the engine's frame at the last flush
 };
