@@ -10,6 +10,7 @@
 #include "MatchReplay.h"
 #include "SceneNames.h"
 #include "TableLayout.h"
+#include "TableTurn.h"
 #include "TestGame.h"
 #include "ToolsMonkey.h"
 #include "platform/animation/Animation.h"
@@ -93,4 +94,47 @@ TEST(TableTurn, TurnedMatchesReplayWithEveryCardInItsPlace) {
         << "Bot 3 keeps the 6 and gives it away in its swap";
     EXPECT_EQ(ReplayChecked(kRecords + "continued-and-turned.txt"), "");
     eng::MainThread::SetLockstep(false);
+}
+
+// The new shape's table comes at the first moment nothing moves, whoever's turn it is: turned
+// at every moment of the bots' turns (a draw, a hold, a keep or a power under way), the table
+// is laid out again within a second and every card stays in one place on every frame, until
+// the round ends.
+TEST(TableTurn, TheNewShapesTableComesWithinASecondInABotsTurnToo) {
+    RestoreScreen restore;
+    for (int players : {2, 4})
+        for (int delay : {0, 17, 40, 75, 110, 150}) { // frames into the bots' turns
+            SCOPED_TRACE(std::to_string(players) + " players, turned " + std::to_string(delay) + " frames after the hand-over");
+            eng::Screen::SetSize(1280, 720);
+            TestGame t;
+            t.StartTable(players);
+            t.DealAndWaitForHuman();
+            t.Tap(t.GM()->InLand);
+            ASSERT_TRUE(t.RunUntil([&t] { return t.PC()->PassCard->activeInHierarchy(); }, 5.0));
+            t.Tap(t.PC()->PassCard);
+            ASSERT_TRUE(t.RunUntil([&t] { return !t.PC()->CanPlay; }, 5.0));
+            for (int f = 0; f < delay; ++f) t.Frame();
+            eng::Screen::SetSize(720, 1280);
+            const TableTurn* turn = t.GM()->gameObject->scene()->ComponentsOf<TableTurn>().front();
+            int waited = 0;
+            for (; !turn->portrait && waited < 60; ++waited) {
+                t.Frame();
+                ASSERT_EQ(tools::CheckTableFrame(t), "");
+            }
+            EXPECT_TRUE(turn->portrait) << "laid out for the upright screen within a second";
+            EXPECT_FALSE(t.PC()->CanPlay) << "in the bots' turns, not at the human's next";
+            // A card held up waits where the new table holds it, not at the old table's hold.
+            const layout::Plan& was = layout::For(players, false);
+            for (const BotController* b : t.GM()->BC)
+                if (b->WatingCart)
+                    for (const layout::Seat& seat : was.bots)
+                        EXPECT_FALSE(glm::length(b->WatingCart->transform.position() - seat.hold) < 1e-4f)
+                            << b->gameObject->name << " holds its card at the old table's hold";
+            for (int f = 0; f < 60 * 30 && !t.PC()->CanPlay; ++f) {
+                t.Frame();
+                ASSERT_EQ(tools::CheckTableFrame(t), "") << "frame " << f << " after the turn";
+            }
+            for (const BotController* b : t.GM()->BC)
+                for (const eng::GameObject* c : b->Cards) EXPECT_NE(c, nullptr) << b->gameObject->name;
+        }
 }
