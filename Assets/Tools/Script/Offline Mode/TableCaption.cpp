@@ -42,13 +42,13 @@ std::string TableCaption::CaptionFor(const GameMaster& gm, const MoveEvent& e) {
     case Move::Draw: return who + " drew a card";
     case Move::TakePile: return who + " took " + TheCard(e.cardId) + " from the pile";
     case Move::Keep: return e.fromPile ? std::string() : who + " drew and kept a card";
-    case Move::Discard: return TableHistory::DiscardLine(who, e);
+    case Move::Discard:
+    case Move::PowerStarted: return TableHistory::DiscardLine(who, e);
     case Move::Look: return who + " looked at every hand"; // a bot looks only with a 12
     case Move::Throw: return who + " threw away its " + std::to_string(e.cardId);
     case Move::Swap: return who + " swapped a card with " + (e.otherSeat == 0 ? "yours" : SeatLabel(gm, e.otherSeat) + "'s");
     case Move::ScrowCall: return who + " called scrow!";
     case Move::PutBack:
-    case Move::PowerStarted:
     case Move::PowerEnded:
     case Move::BasraRight:
     case Move::BasraWrong:
