@@ -145,7 +145,7 @@ Replayed ReplayMatch(const MatchReplay& replay, bool skipQuietFrames = false) {
         table.engine.SkipFrames(n, tools::Game::kFrame);
         skipped += n;
     }
-    if (skipQuietFrames) EXPECT_GT(skipped, replay.frames / 4) << "most of a match is waiting";
+    if (skipQuietFrames) { EXPECT_GT(skipped, replay.frames / 4) << "most of a match is waiting"; }
     out.log = Texts(eng::Log::LinesSince(from));
     out.sheet = replayer.sheet.Lines(replay.seed, replay.players);
     return out;

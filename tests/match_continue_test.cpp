@@ -452,7 +452,7 @@ TEST_F(ContinueMatch, AWindowGivenAnotherSizeMidMatchIsRebuiltToTheTableItShowed
         eng::InputEvent e;
         std::string problem;
         EXPECT_EQ(eng::InputEvent::Parse(line, e, problem), ok) << problem;
-        if (ok) EXPECT_EQ(e.ToText(), line);
+        if (ok) { EXPECT_EQ(e.ToText(), line); }
     }
 }
 

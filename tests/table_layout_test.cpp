@@ -87,12 +87,12 @@ TEST_P(LayoutTest, EveryVolumeHoldsItsMarkersAndNoPileSpot) {
                 EXPECT_LE(card.hi[i], v.hi[i]) << s->name;
             }
             for (const Seat* o : Seats(t))
-                if (o != s) EXPECT_FALSE(Overlap(card, VolumeOf(*o))) << s->name << " marker in " << o->name;
+                if (o != s) { EXPECT_FALSE(Overlap(card, VolumeOf(*o))) << s->name << " marker in " << o->name; }
         }
         // Neither the origin (where drawn cards appear) nor a card on the pile touches a volume.
         EXPECT_FALSE(Inside(glm::vec3(0.0f), v)) << s->name;
         EXPECT_FALSE(Overlap(CardAt(t.pile, 0.0f), v)) << s->name;
-        if (s != &t.human) EXPECT_FALSE(Overlap(CardAt(s->hold, s->yaw), v)) << s->name << " hold spot";
+        if (s != &t.human) { EXPECT_FALSE(Overlap(CardAt(s->hold, s->yaw), v)) << s->name << " hold spot"; }
     }
 }
 

@@ -130,8 +130,9 @@ TEST(HandMemory, RanksFollowTheirCardsWhenTheHandShrinks) {
     EXPECT_EQ(RankTexts(marks), Ranks({"", "3", "1", ""}));
     for (size_t i = 0; i < marks->Slots.size(); ++i) {
         const auto& row = t.PC()->CartPostion;
-        if (std::find(row.begin(), row.end(), marks->Slots[i]) == row.end())
+        if (std::find(row.begin(), row.end(), marks->Slots[i]) == row.end()) {
             EXPECT_EQ(marks->Marks[i]->text, "") << "a marker out of the row carries no mark";
+        }
     }
     GameSettings::sound().hints = false;
 }

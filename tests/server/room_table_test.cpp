@@ -109,14 +109,14 @@ TEST(RoomTable, EachSeatIsShownOnlyWhatItMaySee) {
                 EXPECT_EQ(w.size(), own ? 3u : 2u) << seat << ": " << line;
                 ownDraws += own;
             }
-            if (w[0] == "look") EXPECT_EQ(w.size(), own ? 5u : 4u) << seat << ": " << line;
+            if (w[0] == "look") { EXPECT_EQ(w.size(), own ? 5u : 4u) << seat << ": " << line; }
             if (w[0] == "dealt") {
                 EXPECT_TRUE(own) << line;
                 EXPECT_EQ(w.size(), 5u) << line; // the seat, the hand's size and the two cards shown
                 ++dealt;
             }
             // A card kept from a draw is the mover's secret; from the pile all saw it.
-            if (w[0] == "keep" && !own) EXPECT_LE(w.size(), 5u) << line;
+            if (w[0] == "keep" && !own) { EXPECT_LE(w.size(), 5u) << line; }
         }
         EXPECT_EQ(dealt, 4) << seat;
         EXPECT_GT(ownDraws, 0) << seat;
@@ -193,7 +193,7 @@ TEST(RoomMoves, JudgesEachMoveAgainstWhatTheSeatMayDo) {
         Decision d;
         const std::string why = room::Judge(ask, c.words, d);
         EXPECT_EQ(why.empty(), c.ok) << c.words << " with " << c.drawn << ": " << why;
-        if (c.ok && why.empty()) EXPECT_EQ(d.act, c.act) << c.words;
+        if (c.ok && why.empty()) { EXPECT_EQ(d.act, c.act) << c.words; }
     }
     Decision swap;
     after.view.drawn = 11;
