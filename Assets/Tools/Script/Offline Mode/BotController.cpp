@@ -150,6 +150,7 @@ void BotController::Begin(const Decision& first) {
         first.slot < static_cast<int>(Cards.size()) && Cards[static_cast<size_t>(first.slot)] &&
         IdAt(first.slot) == table::IdOf(GM->LastCard)) {
         removedCard = Cards[static_cast<size_t>(first.slot)];
+        table::RightBasra(AsMover(), removedCard, first.slot);
         CardsKnowing = first.knowing;
         StartCoroutine(WaitAndBasra());
         return;
@@ -313,10 +314,9 @@ eng::Sequence BotController::WaitAndLook() {
     GM->BotTurn(gameObject);
 }
 
-// A basra: the card chosen leaves the hand and glides onto its equal.
+// A basra: the card chosen (already out of the hand) glides onto its equal.
 eng::Sequence BotController::WaitAndBasra() {
     co_await eng::Wait(1.5);
-    table::RightBasra(AsMover(), removedCard, table::IndexIn(Cards, removedCard));
     remove = true;
     co_await eng::Wait(1.5);
     while (remove) co_await eng::Wait(0.0);

@@ -43,6 +43,8 @@ std::vector<BotLevel>& PerSeat();
 class EasyPolicy final : public BotPolicy {
 public:
     static constexpr int kForgetChance = 25; // percent, at each draw
+    static constexpr int kKeepsAtLeast = 2;  // it forgets only while it knows more cards than this
+    static constexpr int kKeepsBlind = 3;    // a drawn card of this or less it keeps over one unseen
 
     Decision Decide(const BotView& view) const override;
     const char* Name() const override { return "Easy"; }
@@ -57,9 +59,19 @@ public:
     const char* Name() const override { return "Hard"; }
     bool Remembers() const override { return true; }
     static const HardPolicy& Get();
-    // The scrow call's limit on the known total, by how many of its cards it does not know
-    // (-1: it does not call).
-    static int ScrowLimit(int unknown);
+
+    // How it weighs its choices (values are card points).
+    static constexpr double kKeptValue = 2.5;      // a card another player drew and kept
+    static constexpr double kUnseenBonus = 1.0;    // replacing a card it has not seen also tells it that slot
+    static constexpr double kTakeGain = 4.0;       // a pile top must gain this much over the card it replaces
+    static constexpr double kKeepOverLook = 3.0;   // a 7 to 10 is kept over its look when it gains this much
+    static constexpr double kSwapGain = 2.0;       // a swap for a known card must gain this much
+    static constexpr int kSwapBlind = 9;           // a card of this or more is worth swapping for one unseen
+    static constexpr int kBasraFrom = 2;           // a basra on a card of this value or more
+    static constexpr int kScrowUnknown = 1;        // it calls with at most this many own cards unseen
+    static constexpr double kScrowMargin = 5.0;    // its expected total under the lowest other's, by this
+    static constexpr double kScrowPerUnknown = 3.0; // and by this more for each own card unseen
+    static constexpr double kScrowMost = 10.0;     // and never above this
 };
 
 // What one bot seat has been shown: every card whose face it saw (its deal, its draws, its
