@@ -271,6 +271,7 @@ void PlayInWindow(const Options& options, eng::Engine& engine, eng::Window& wind
     eng::Random::Seed(seed);
     engine.LoadSceneNow(options.scene);
     WindowMatches matches(engine, window.input(), options, seed);
+    matches.resizeWindow = [&window](glm::ivec2 size) { window.Resize(size.x, size.y); };
     if (!options.replay.empty()) {
         matches.Replay(replay);
         if (options.speed != 1) matches.PlaybackKey(static_cast<char>('0' + options.speed));
