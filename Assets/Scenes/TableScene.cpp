@@ -18,6 +18,7 @@
 #include "HandMarks.h"
 #include "TableHint.h"
 #include "TableKeys.h"
+#include "TableWords.h"
 #include "TableStatus.h"
 #include "TableTurn.h"
 #include "TableLayout.h"
@@ -384,6 +385,7 @@ void AddReadouts(eng::Scene& s, GameMaster* gm, PlayerControl* pc) {
     // (Clear of the pause button at the left and the history strip at the right.)
     // (Tall enough for the longest hint on two lines.)
     hint->Text = kit::AddLabel(s, "HintText", {100, 2, 750, 64}, "", 26);
+    hint->Text->spoken = true; // a screen reader hears it as it changes
     hint->Text->Place(hint->Text->rect, Anchor::Top, {108, 4, 604, 76}, Anchor::Top);
     hint->GM = gm;
     hint->PC = pc;
@@ -394,6 +396,7 @@ void AddReadouts(eng::Scene& s, GameMaster* gm, PlayerControl* pc) {
     hint->Mark->SetActive(false);
     auto* caption = s.CreateObject("Caption")->AddComponent<TableCaption>();
     caption->Text = kit::AddLabel(s, "CaptionText", {336, 68, 516, 36}, "", 24);
+    caption->Text->spoken = true;
     caption->Text->Place(caption->Text->rect, Anchor::Top, {108, 84, 604, 36}, Anchor::Top);
     caption->Text->color = {1.0f, 0.86f, 0.45f, 1.0f};
     caption->GM = gm;
@@ -470,6 +473,11 @@ void AddKeys(eng::Scene& s, GameMaster* gm, PlayerControl* pc) {
     keys->Deck = s.Find(names::object::kDeck);
     keys->ScrowPanel = s.Find(names::object::kScrowPanel);
     keys->ScrowButton = s.Find(names::object::kScrowButton);
+    // And the table in words, on request (a screen reader's view of it).
+    auto* words = keys->gameObject->AddComponent<TableWords>();
+    words->GM = gm;
+    words->PC = pc;
+    if (GameObject* marks = s.Find("HandMarks")) words->Marks = marks->GetComponent<HandMarks>();
 
 }
 
