@@ -323,6 +323,8 @@ private:
             return;
         }
         p->next = d;
+        // Taken: the seat hears so at once, before the table carries the move out at its pace.
+        To(seat, "taken" + rest);
         if (record) Record(line);
     }
 

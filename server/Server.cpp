@@ -15,7 +15,10 @@
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
+#include <boost/uuid/detail/sha1.hpp>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -60,6 +63,38 @@ std::string RandomText(size_t n, const char* letters) {
     const size_t k = std::char_traits<char>::length(letters);
     std::string out;
     for (size_t i = 0; i < n; ++i) out += letters[device() % k];
+    return out;
+}
+
+// A seat's token is kept (in memory and in the room's file) only as its digest.
+std::string Digest(const std::string& token) {
+    boost::uuids::detail::sha1 sha;
+    sha.process_bytes(token.data(), token.size());
+    boost::uuids::detail::sha1::digest_type d;
+    sha.get_digest(d);
+    char hex[41];
+    for (int i = 0; i < 5; ++i) std::snprintf(hex + 8 * i, 9, "%08x", d[i]);
+    return std::string(hex, 40);
+}
+
+std::string Hex(const std::string& s) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : s) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+std::string Unhex(const std::string& s) {
+    std::string out;
+    auto v = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
+    for (size_t i = 0; i + 1 < s.size(); i += 2) {
+        const int hi = v(s[i]), lo = v(s[i + 1]);
+        if (hi < 0 || lo < 0) return "";
+        out += static_cast<char>(hi * 16 + lo);
+    }
     return out;
 }
 
@@ -109,9 +144,10 @@ private:
 struct Seat {
     enum class Kind { House, Bot, Player } kind = Kind::Bot;
     std::string name;
-    std::string token;
+    std::string token; // its digest
     std::weak_ptr<Session> session;
-    std::vector<std::string> shown; // every line of the table this seat was shown
+    std::vector<std::string> shown; // every line of the table this seat was shown, but the asks
+    std::string ask;                // the table's question to the seat, while it stands
     std::unique_ptr<asio::steady_timer> grace;
     bool away = false;
 };
@@ -200,7 +236,11 @@ public:
         }
         if (room->over) return;
         // In play: the seat waits for its player, then a bot plays it until they come back.
-        const int n = s.seat;
+        Grace(room, s.seat);
+    }
+
+    void Grace(const std::shared_ptr<Room>& room, int n) {
+        Seat& seat = room->seats[static_cast<size_t>(n)];
         seat.grace = std::make_unique<asio::steady_timer>(ioc_);
         seat.grace->expires_after(std::chrono::milliseconds(static_cast<int64_t>(options_.grace * 1000)));
         std::weak_ptr<Room> weak = room;
@@ -230,6 +270,7 @@ public:
             return s->Send("welcome 1");
         }
         const std::string& verb = w[0];
+        if (verb == "ping") return s->Send("pong");
         if (verb == "create") return Create(s, w);
         if (verb == "join") return Join(s, w);
         if (verb == "resume") return Resume(s, w);
@@ -309,7 +350,7 @@ private:
             Room& room = *it->second;
             for (size_t i = 1; i < room.seats.size(); ++i) {
                 Seat& seat = room.seats[i];
-                if (seat.kind != Seat::Kind::Player || !SameSecret(seat.token, w[2])) continue;
+                if (seat.kind != Seat::Kind::Player || !SameSecret(seat.token, Digest(w[2]))) continue;
                 if (auto old = seat.session.lock()) {
                     old->room.reset();
                     old->Close("the seat was taken up again elsewhere");
@@ -319,11 +360,12 @@ private:
                 s->room = it->second;
                 s->seat = static_cast<int>(i);
                 s->name = seat.name;
-                s->Send("room " + room.code + " " + std::to_string(i) + " " + seat.token);
+                s->Send("room " + room.code + " " + std::to_string(i) + " " + w[2]);
                 if (!room.started) return Lobby(room);
                 s->Send("started");
                 Names(room, *s);
                 for (const std::string& line : seat.shown) s->Send(line);
+                if (!seat.ask.empty()) s->Send(seat.ask);
                 if (seat.away && !room.over) {
                     seat.away = false;
                     ToTable(room, "back " + std::to_string(i));
@@ -338,11 +380,12 @@ private:
         Seat& seat = room.seats[static_cast<size_t>(n)];
         seat.kind = Seat::Kind::Player;
         seat.name = s->name;
-        seat.token = RandomText(24, "abcdefghijklmnopqrstuvwxyz0123456789");
+        const std::string token = RandomText(24, "abcdefghijklmnopqrstuvwxyz0123456789");
+        seat.token = Digest(token);
         seat.session = s;
         s->room = rooms_[room.code];
         s->seat = n;
-        s->Send("room " + room.code + " " + std::to_string(n) + " " + seat.token);
+        s->Send("room " + room.code + " " + std::to_string(n) + " " + token);
     }
 
     void Each(Room& room, const std::string& line) {
@@ -369,6 +412,9 @@ private:
         }
     }
 
+    std::string RecordOf(const std::string& code) const { return options_.records + "/room-" + code + ".txt"; }
+    std::string SeatsOf(const std::string& code) const { return options_.records + "/room-" + code + ".seats"; }
+
     void Start(Room& room) {
         std::vector<std::string> args = {options_.self, "--table", "--players", std::to_string(room.players),
                                          "--level", room.level, "--seed", std::to_string(std::random_device{}()),
@@ -380,14 +426,110 @@ private:
         args.push_back(remote.empty() ? "-" : remote);
         if (!options_.records.empty()) {
             args.push_back("--record");
-            args.push_back(options_.records + "/room-" + room.code + ".txt");
+            args.push_back(RecordOf(room.code));
+            WriteSeats(room);
         }
+        if (!Spawn(room, args)) return Each(room, "refused the server cannot start a table now; try again");
+        Each(room, "started");
+        for (Seat& seat : room.seats)
+            if (auto s = seat.session.lock()) Names(room, *s);
+    }
+
+    // Who sits where, beside the room's record, so that a restarted server seats them again.
+    void WriteSeats(const Room& room) {
+        const std::string path = SeatsOf(room.code), temp = path + ".new";
+        {
+            std::ofstream out(temp, std::ios::trunc);
+            out << "scrow-room-seats 1\ncode " << room.code << "\nplayers " << room.players << "\nlevel " << room.level
+                << "\nhost " << room.host << "\n";
+            for (size_t i = 1; i < room.seats.size(); ++i) {
+                const Seat& seat = room.seats[i];
+                out << "seat " << i << " " << (seat.kind == Seat::Kind::Player ? "player " + seat.token + " " + Hex(seat.name) : "bot")
+                    << "\n";
+            }
+        }
+        std::error_code ec;
+        std::filesystem::permissions(temp, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
+        std::filesystem::rename(temp, path, ec);
+    }
+
+public:
+    // The rooms in play when the server stopped: each table resumes from its record.
+    void Reopen() {
+        if (options_.records.empty()) return;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(options_.records, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("room-", 0) != 0 || entry.path().extension() != ".seats") continue;
+            const std::string why = ReopenRoom(entry.path().string());
+            if (!why.empty()) std::fprintf(stderr, "scrow-server: %s: %s\n", name.c_str(), why.c_str());
+        }
+    }
+
+private:
+    std::string ReopenRoom(const std::string& seatsPath) {
+        std::ifstream in(seatsPath);
+        std::string line;
+        if (!std::getline(in, line) || line != "scrow-room-seats 1") return "not a room's seats";
+        auto room = std::make_shared<Room>();
+        std::vector<std::string> w;
+        auto field = [&](const char* key) {
+            if (!std::getline(in, line)) return std::string();
+            w = Words(line);
+            return w.size() == 2 && w[0] == key ? w[1] : std::string();
+        };
+        room->code = field("code");
+        const std::string players = field("players");
+        room->level = field("level");
+        const std::string host = field("host");
+        if (room->code.empty() || (players != "2" && players != "4") || host.size() != 1) return "its header is broken";
+        room->players = players == "4" ? 4 : 2;
+        room->host = host[0] - '0';
+        room->seats.resize(static_cast<size_t>(room->players));
+        room->seats[0].kind = Seat::Kind::House;
+        room->seats[0].name = "House";
+        while (std::getline(in, line)) {
+            w = Words(line);
+            if (w.size() < 3 || w[0] != "seat" || w[1].size() != 1) return "a seat line is broken";
+            const size_t n = static_cast<size_t>(w[1][0] - '0');
+            if (n < 1 || n >= room->seats.size()) return "a seat line names no seat";
+            if (w[2] == "player" && w.size() >= 4) {
+                room->seats[n].kind = Seat::Kind::Player;
+                room->seats[n].token = w[3];
+                room->seats[n].name = w.size() > 4 ? room::CleanName(Unhex(w[4])) : "Player";
+            }
+        }
+        const std::string record = RecordOf(room->code);
+        std::ifstream rec(record);
+        std::string last;
+        for (std::string l; std::getline(rec, l);)
+            if (!l.empty()) last = l;
+        if (!rec.eof() && !rec) return "its record cannot be read";
+        if (last == "end") {
+            // Played out: nothing to reopen, and the files are done with.
+            std::error_code ec;
+            std::filesystem::remove(seatsPath, ec);
+            return "";
+        }
+        if (rooms_.count(room->code)) return "a room of that code is open already";
+        if (!Spawn(*room, {options_.self, "--table", "--pace", std::to_string(options_.pace), "--record", record}))
+            return "its table cannot be started";
+        rooms_[room->code] = room;
+        ReadTable(room);
+        room->started = true;
+        // Nobody is connected yet: each player has the grace time to come back.
+        for (size_t i = 1; i < room->seats.size(); ++i)
+            if (room->seats[i].kind == Seat::Kind::Player) Grace(room, static_cast<int>(i));
+        return "";
+    }
+
+    bool Spawn(Room& room, std::vector<std::string> args) {
         int toTable[2], fromTable[2];
-        if (pipe2(toTable, O_CLOEXEC) != 0) return Each(room, "refused the server cannot start a table now; try again");
+        if (pipe2(toTable, O_CLOEXEC) != 0) return false;
         if (pipe2(fromTable, O_CLOEXEC) != 0) {
             close(toTable[0]);
             close(toTable[1]);
-            return Each(room, "refused the server cannot start a table now; try again");
+            return false;
         }
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -404,16 +546,14 @@ private:
         if (rc != 0) {
             close(toTable[1]);
             close(fromTable[0]);
-            return Each(room, "refused the server cannot start a table now; try again");
+            return false;
         }
         room.started = true;
         room.table.pid = pid;
         room.table.in = std::make_unique<asio::posix::stream_descriptor>(ioc_, toTable[1]);
         room.table.out = std::make_unique<asio::posix::stream_descriptor>(ioc_, fromTable[0]);
-        Each(room, "started");
-        for (Seat& seat : room.seats)
-            if (auto s = seat.session.lock()) Names(room, *s);
-        ReadTable(rooms_[room.code]);
+        if (rooms_.count(room.code)) ReadTable(rooms_[room.code]);
+        return true;
     }
 
     void ReadTable(const std::shared_ptr<Room>& room) {
@@ -432,7 +572,11 @@ private:
                     Seat& st = r->seats[seat];
                     std::string text = line.substr(2);
                     if (text.rfind("match-over", 0) == 0) r->over = true;
-                    st.shown.push_back(text);
+                    if (text.rfind("ask ", 0) == 0) st.ask = text;
+                    else if (text.rfind("refused ", 0) != 0) {
+                        st.ask.clear();
+                        st.shown.push_back(text);
+                    }
                     if (auto s = st.session.lock()) s->Send(text);
                 }
             }
@@ -445,6 +589,10 @@ private:
         if (room.table.pid > 0) waitpid(room.table.pid, &status, 0);
         room.table.pid = -1;
         if (!room.over) Each(room, "refused the table stopped; the match cannot go on");
+        else if (!options_.records.empty()) {
+            std::error_code ignore;
+            std::filesystem::remove(SeatsOf(room.code), ignore); // played out: nobody is seated again
+        }
         room.over = true;
         // The room goes once nobody is in it.
         const std::string code = room.code;
@@ -557,6 +705,7 @@ int Serve(const Options& options) {
         std::fprintf(stderr, "scrow-server: %s\n", why.c_str());
         return 2;
     }
+    server.Reopen();
     asio::signal_set stop(ioc, SIGINT, SIGTERM);
     stop.async_wait([&ioc](beast::error_code, int) { ioc.stop(); });
     ioc.run();

@@ -10,8 +10,9 @@
 //   join CODE [PASS]                room CODE SEAT TOKEN, then the lobby
 //   resume CODE TOKEN               room CODE SEAT TOKEN, then everything the seat was shown
 //   start  (the host)               started, then the table's lines for the seat
-//   move WORDS                      (the table's answer, or "refused WHY")
-//   leave
+//   move WORDS                      taken WORDS (then the table carries it out), or refused WHY
+//   leave                           left
+//   ping                            pong
 //
 //   lobby CODE SEATS LEVEL HOSTSEAT / seat S house|bot|player NAME... / lobby-end
 //   name S NAME (a seat's name, sent when the match starts)

@@ -411,7 +411,9 @@ TEST(ReplayFiles, ABrokenRecordOrOneFromAnotherVersionIsRefusedWithOneLine) {
         {swap("frames 900", "frames 99999999999999999999", sized),
          "line 7: 'frames 99999999999999999999' is out of range"},
         // The frame quoted is the file's own.
-        {swap("40 back", "9223372036854775807 back"), "line 9: frame 9223372036854775807 is out of order"},
+        {swap("40 back", "9223372036854775807 back"),
+         "line 9: frame 9223372036854775807 is past a day of play (at most 5184000 frames)"},
+        {swap("900 reached", "5184001 reached"), "line 11: frame 5184001 is past a day of play (at most 5184000 frames)"},
         {swap("40 back", "9223372036854775808 back"), "line 9: '9223372036854775808' is not a frame number"},
         // Tap points are plain decimals.
         {swap("12 tap 640 360", "12 tap 0x10 360"), "line 8: '0x10 360' is not a point"},

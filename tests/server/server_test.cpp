@@ -32,9 +32,11 @@ bool Starts(const std::string& s, const std::string& prefix) { return s.rfind(pr
 // scrow-server on a free port, its records in a folder of its own; stopped at the end.
 class ServerProcess {
 public:
-    explicit ServerProcess(std::vector<std::string> extra = {}) {
+    // `folder`: the records of a server that ran before (kept when this one stops).
+    explicit ServerProcess(std::vector<std::string> extra = {}, const std::string& folder = "") {
         char dir[] = "/tmp/scrow-server-test-XXXXXX";
-        records = mkdtemp(dir);
+        records = folder.empty() ? mkdtemp(dir) : folder;
+        owns_ = folder.empty();
         std::vector<std::string> args = {SCROW_SERVER, "--port", "0", "--pace", "0", "--records", records};
         args.insert(args.end(), extra.begin(), extra.end());
         int out[2];
@@ -61,7 +63,7 @@ public:
     ~ServerProcess() {
         Stop();
         std::error_code ec;
-        std::filesystem::remove_all(records, ec);
+        if (owns_) std::filesystem::remove_all(records, ec);
     }
     void Stop() {
         if (pid_ <= 0) return;
@@ -77,6 +79,7 @@ public:
 private:
     pid_t pid_ = -1;
     FILE* out_ = nullptr;
+    bool owns_ = true;
 };
 
 // A player at the other end of a socket: says hello, then answers what the table asks.
@@ -261,6 +264,40 @@ TEST(Server, ASeatLeftPastTheGraceIsPlayedByABotUntilItsPlayerReturns) {
     EXPECT_NE(back.Await("match-over"), "");
     back.ws.Send("resume " + room.host.code + " nottoken");
     EXPECT_EQ(back.Await("refused"), "refused you are in a room already");
+}
+
+TEST(Server, KilledMidMatchAndStartedAgainItResumesEveryRoomFromItsRecord) {
+    Room room({"--grace", "30"});
+    room.Open();
+    // A few turns, then the server is killed outright.
+    while (room.guest.Count("ask ") < 6 && !room.guest.ws.closed()) {
+        room.host.Step();
+        room.guest.Step();
+    }
+    const std::string before = room.guest.got.back();
+    room.server.Stop();
+    room.host.ws.Close();
+    room.guest.ws.Close();
+    // Started again on the same records (its table processes are gone too): the players come
+    // back to their seats and play on to the end.
+    ServerProcess again({"--rate", "100000"}, room.server.records);
+    ASSERT_GT(again.port, 0);
+    Client host, guest;
+    ASSERT_EQ(host.Open(again.port, "Ana"), "");
+    ASSERT_EQ(guest.Open(again.port, "Bo"), "");
+    host.ws.Send("resume " + room.host.code + " " + room.host.token);
+    guest.ws.Send("resume " + room.guest.code + " " + room.guest.token);
+    ASSERT_NE(host.Await("started"), "");
+    ASSERT_NE(guest.Await("started"), "");
+    PlayOut({&host, &guest});
+    ASSERT_TRUE(host.Over() && guest.Over()) << Tail(host) << "\n" << Tail(guest);
+    // What the guest had been shown before the kill is where its new history passes too.
+    EXPECT_NE(std::find(guest.got.begin(), guest.got.end(), before), guest.got.end());
+    EXPECT_EQ(guest.Count("dealt 2 "), 4);
+    const auto totals = Split(host.got.back());
+    std::string expect = "Total:";
+    for (size_t i = 1; i < totals.size(); ++i) expect += " " + totals[i];
+    EXPECT_EQ(ReplayTotals(room.server.records + "/room-" + room.host.code + ".txt"), expect + "\n");
 }
 
 TEST(Server, FloodsAreBounded) {
