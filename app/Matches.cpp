@@ -145,6 +145,7 @@ void WindowMatches::Replay(const MatchReplay& replay) {
     replaySeed_ = replay.seed;
     replayPlayers_ = replay.players;
     replayer_ = std::make_unique<MatchReplayer>(engine_, replay, true);
+    if (resizeWindow) replayer_->OnScreen(resizeWindow);
 }
 
 void WindowMatches::AfterFrame() {

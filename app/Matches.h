@@ -26,6 +26,8 @@ public:
     ~WindowMatches();
     // Plays a record back from the next frame; the player takes over when it ends.
     void Replay(const MatchReplay& replay);
+    // Asks the window for a size: a playback's screen turns as the record's did.
+    std::function<void(glm::ivec2)> resizeWindow;
     void AfterFrame();
     bool replaying() const { return replayer_ != nullptr; }
     // Playing a record back: frames a frame's time (1, 2, 4 or 8), 0 while it is paused.

@@ -278,6 +278,7 @@ void PlayInWindow(const Options& options, eng::Engine& engine, eng::Window& wind
                                                "%)"
                                          : "Scrow");
     };
+    matches.resizeWindow = [&window](glm::ivec2 size) { window.Resize(size.x, size.y); };
     if (!options.replay.empty()) {
         matches.Replay(replay);
         if (options.speed != 1) matches.PlaybackKey(static_cast<char>('0' + options.speed));

@@ -67,6 +67,9 @@ public:
     // Forgets the keys not handed to the game yet (a playback's keys are its own).
     void DropKeys();
 
+    // Asks for a window of this size in screen pixels (a playback turning the screen as its
+    // record did); Screen follows when the window has it.
+    void Resize(int w, int h);
     bool minimized() const;
     bool fullscreen() const;
     void SetFullscreen(bool on);

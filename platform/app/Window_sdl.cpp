@@ -487,6 +487,14 @@ int Window::samples() const { return impl_->samples; }
 
 bool Window::minimized() const { return impl_->minimized; }
 
+void Window::Resize(int w, int h) {
+    if (fullscreen() || w <= 0 || h <= 0) return; // a full screen keeps the display's shape
+    const float ratio = Screen::pixelRatio() > 0.0f ? Screen::pixelRatio() : 1.0f;
+    SDL_SetWindowSize(impl_->window, static_cast<int>(static_cast<float>(w) / ratio + 0.5f),
+                      static_cast<int>(static_cast<float>(h) / ratio + 0.5f));
+    impl_->SyncScreen();
+}
+
 bool Window::fullscreen() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 void Window::SetFullscreen(bool on) {

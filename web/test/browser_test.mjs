@@ -41,9 +41,12 @@ if (!buildDir || !outDir) {
   console.error("browser_test: usage: node web/test/browser_test.mjs BUILD_DIR ARTIFACT_DIR [--match] [--bench] [--portrait]");
   process.exit(2);
 }
-const viewport = portrait ? { width: 390, height: 844, deviceScaleFactor: 3, mobile: true }
+// --view WxHxS: another phone's screen (CSS px and its pixel ratio), e.g. --view 360x640x3.
+const view = (process.argv.find((a, i) => process.argv[i - 1] === "--view") || "").match(/^(\d+)x(\d+)x(\d+(?:\.\d+)?)$/);
+const viewport = view ? { width: +view[1], height: +view[2], deviceScaleFactor: +view[3], mobile: true }
+  : portrait ? { width: 390, height: 844, deviceScaleFactor: 3, mobile: true }
   : { width: 844, height: 390, deviceScaleFactor: 3, mobile: true };
-const orientation = portrait ? { type: "portraitPrimary", angle: 0 } : { type: "landscapePrimary", angle: 90 };
+const orientation = viewport.height > viewport.width ? { type: "portraitPrimary", angle: 0 } : { type: "landscapePrimary", angle: 90 };
 // Screenshots at about the desktop window's size (1280 on the long side), so the picture
 // checks judge the same sizes of cards and text as in the Xvfb test.
 const shotScale = 1280 / (Math.max(viewport.width, viewport.height) * viewport.deviceScaleFactor);

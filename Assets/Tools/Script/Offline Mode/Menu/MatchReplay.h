@@ -214,6 +214,8 @@ public:
     int64_t origin() const { return origin_; }
     // Frames until its end.
     int64_t framesLeft() const;
+    // A live playback: called with the record's new size when its screen turns there.
+    void OnScreen(std::function<void(glm::ivec2)> call) { input_->onScreen = std::move(call); }
     // Once done(): "" when the record's round lines are where the match's tables loaded;
     // else one line naming the first line that is not (a record tampered with, or written by
     // a faulty build).
