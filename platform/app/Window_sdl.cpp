@@ -59,6 +59,13 @@ void MirrorKeyboard(InputField* f, bool focusedNow) {
             Module.keyboard.wanted = true;
             Module.keyboard.typed = false;
             Module.keyboard.closed = false;
+            // The tap that focused the field has ended already (its frame came after it): the
+            // input takes the focus now, while the tap still counts as the player's gesture.
+            const input = document.getElementById("keys");
+            if (input && performance.now() - (Module.keyboard.touchedAt || -1e9) < 1000 && document.activeElement !== input) {
+                input.value = Module.keyboard.text;
+                input.focus();
+            }
         });
         return;
     }
@@ -328,6 +335,16 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     SDL_StopTextInput(); // on while an input field has the focus
     m.SyncScreen();
     return w;
+}
+
+void Window::KeepAnswering(const std::string& title) {
+    Impl& m = *impl_;
+    SDL_SetWindowTitle(m.window, title.c_str());
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev))
+        if (ev.type == SDL_QUIT || (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_CLOSE))
+            Application::Quit();
+    if (g_hangUp) Application::Quit();
 }
 
 bool Window::Pump(int waitMs) {
