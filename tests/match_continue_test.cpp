@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <sstream>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include "CardID.h"
 #include "GameInfo.h"
 #include "GameMaster.h"
+#include "HandRow.h"
 #include "MatchReplay.h"
 #include "MenuScript.h"
 #include "PauseMenu.h"
@@ -128,6 +130,7 @@ Played PlayRecorded(int players, uint64_t seed, const std::string& path) {
                              return "";
                          }),
               "");
+    recorder.AfterFrame(); // (as the window's loop does after the score screen's first frame)
     EXPECT_TRUE(table.PressButton("Menu"));
     table.Frame();
     table.engine.onSceneLoaded = nullptr;
@@ -614,4 +617,138 @@ TEST_F(ContinueMatch, AWriterThatLosesItsFileSaysSo) {
         EXPECT_EQ(on.recorder->error(), said[0]) << "the window then says the replay stops early";
         fs::remove(folder + "/moved.txt");
     }
+}
+
+// The match's record is finished as soon as the last round's score screen has filled itself
+// in: a kill between it and the menu leaves a whole match, never one to continue.
+TEST_F(ContinueMatch, TheLastScoreScreenFinishesTheRecordAndContinueNeverWritesARoundPastIt) {
+    const uint64_t seed = 2626;
+    const std::string path = folder + "/replay-20260101-000000-" + std::to_string(seed) + ".txt";
+    std::string atScore;
+    bool endedThere = false;
+    {
+        tools::Game table;
+        MatchRecorder recorder(&table.input);
+        RecordInto(table, recorder, seed, path);
+        recorder.onMatchEnd = [&](const MatchReplay&, const std::vector<std::string>&, const std::string&,
+                                  const std::string&) { endedThere = true; };
+        tools::AutoPlayer player(seed);
+        tools::MatchRunner match(table, 2);
+        ASSERT_EQ(match.Play(4, [&] { player.BeforeFrame(table); }, [&]() -> std::string {
+            recorder.AfterFrame();
+            return "";
+        }), "");
+        recorder.AfterFrame(); // the window's loop, after the score screen's first frame
+        EXPECT_EQ(table.SceneName(), "ScoreScene");
+        EXPECT_TRUE(endedThere) << "the match's end is said at the score screen";
+        atScore = ReadAll(path); // what a kill here leaves
+        table.engine.onSceneLoaded = nullptr;
+    }
+    ASSERT_GE(atScore.size(), 4u);
+    EXPECT_EQ(atScore.substr(atScore.size() - 4), "end\n");
+    std::string path2, why;
+    MatchReplay r;
+    EXPECT_FALSE(MatchReplay::NewestUnfinished(folder, path2, r, why)) << "nothing to continue";
+
+    // A record of an earlier build, stopped there without its `end`: Continue finishes it
+    // where it stands, and no table (no `round 5`) comes after.
+    const std::string noEnd = atScore.substr(0, atScore.rfind("end\n"));
+    std::string error;
+    ASSERT_TRUE(eng::UserFolders::Write(path, noEnd, error)) << error;
+    ASSERT_TRUE(MatchReplay::NewestUnfinished(folder, path2, r, why)) << why;
+    EXPECT_EQ(r.ContinueLabel(), "Continue (round 4 of 4, 2 players)");
+    {
+        Continued c(path, [](int64_t) { return nullptr; });
+        EXPECT_TRUE(c.ended) << "the match was over: its record ends at once";
+        EXPECT_EQ(c.sheet.size(), 7u) << "with the whole score sheet";
+        c.recorder->SceneLoaded("GameLevel-2"); // were a table to load now
+    }
+    const std::string after = ReadAll(path);
+    EXPECT_EQ(after.find(" round 5"), std::string::npos) << after.substr(after.size() - 80);
+    EXPECT_EQ(after.substr(after.size() - 4), "end\n");
+    ASSERT_TRUE(MatchReplay::Load(path, r, why)) << why;
+}
+
+// A record whose round lines are not where its tables loaded (one too many, out of step) is
+// refused in one line naming the line.
+TEST_F(ContinueMatch, RoundLinesThatDoNotMatchTheTablesAreRefusedNamingTheLine) {
+    const uint64_t seed = 2727;
+    const Played full = PlayRecorded(2, seed, folder + "/whole.txt");
+    // Where each round line is, and a kill in round 3.
+    std::vector<std::pair<int, std::string>> rounds; // line number, text
+    {
+        std::istringstream in(full.text);
+        std::string line;
+        for (int n = 1; std::getline(in, line); ++n)
+            if (line.find(" round ") != std::string::npos) rounds.push_back({n, line});
+    }
+    ASSERT_EQ(rounds.size(), 4u);
+    const Kill* inRound3 = nullptr;
+    for (const Kill& k : full.kills) {
+        MatchReplay r;
+        std::string problem;
+        if (!inRound3 && MatchReplay::Parse(k.bytes, r, problem) && r.round() == 3) inRound3 = &k;
+    }
+    ASSERT_TRUE(inRound3);
+    const int64_t round2 = std::stoll(rounds[1].second);
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string problem;
+    };
+    std::string late = full.text;
+    late.replace(late.find(rounds[1].second), rounds[1].second.size(), std::to_string(round2 + 1) + " round 2");
+    const std::string extra = inRound3->bytes + std::to_string(inRound3->frame) + " round 4\n";
+    const int extraLine = static_cast<int>(std::count(inRound3->bytes.begin(), inRound3->bytes.end(), '\n')) + 1;
+    const Case cases[] = {
+        {"out of step", late,
+         "line " + std::to_string(rounds[1].first) + ": '" + std::to_string(round2 + 1) +
+             " round 2' does not match the match it records (its table of round 2 loaded at frame " +
+             std::to_string(round2) + ")"},
+        {"one too many", extra,
+         "line " + std::to_string(extraLine) + ": '" + std::to_string(inRound3->frame) +
+             " round 4' does not match the match it records (its table is in round 3)"},
+        {"as written", full.text, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MatchReplay r;
+        std::string problem;
+        ASSERT_TRUE(MatchReplay::Parse(c.text, r, problem)) << problem;
+        tools::Game table;
+        MatchReplayer replayer(table.engine, r);
+        replayer.RunToEnd();
+        EXPECT_EQ(replayer.Mismatch(), c.problem);
+    }
+}
+
+// A record of the tools (the human's row on the scene's fixed markers, `row fixed`) continued
+// where the window keeps the row tidy: the rest of the match is played with the fixed row, so
+// it is the match the record began.
+TEST_F(ContinueMatch, ARowFixedRecordIsContinuedWithTheFixedRow) {
+    const uint64_t seed = 7;
+    const Played full = PlayRecorded(4, seed, folder + "/whole.txt");
+    ASSERT_NE(full.text.find("\nrow fixed\n"), std::string::npos);
+    ASSERT_FALSE(full.kills.empty());
+    const std::string path = folder + "/replay-fixed.txt";
+    std::string error;
+    ASSERT_TRUE(eng::UserFolders::Write(path, full.kills[0].bytes, error)) << error;
+    HandRow::On() = true; // the window's
+    {
+        std::unique_ptr<eng::ReplayInput> rest;
+        Continued c(path, [&](int64_t origin) {
+            rest = std::make_unique<eng::ReplayInput>(full.record.events, origin);
+            return rest.get();
+        });
+        EXPECT_FALSE(HandRow::On()) << "the rest of the match keeps the record's row";
+        for (int64_t f = 0; f < full.record.frames + 600 && !c.ended; ++f) {
+            c.table.Frame();
+            c.recorder->AfterFrame();
+        }
+        ASSERT_TRUE(c.ended);
+        EXPECT_EQ(c.Log(), full.log);
+        EXPECT_EQ(c.sheet, full.sheet);
+    }
+    EXPECT_TRUE(HandRow::On()) << "the window's row is back once the match has ended";
+    HandRow::On() = false;
 }

@@ -447,7 +447,7 @@ TEST_P(ScreenLayout, EveryCardAndWordReadsAtEveryMoment) {
     const ScreenCase& c = GetParam();
     Smallest least;
     auto check = [&](TestGame& t, const std::string& moment) {
-        SizeFaults(t, 0.0f, least);
+        for (auto& f : SizeFaults(t, std::getenv("SIZES") ? 1.0f : 0.0f, least)) std::printf("SIZE %s\n", f.c_str());
         EXPECT_TRUE(Clear(TableFaults(t), moment));
     };
     for (int players : {2, 4}) {

@@ -179,6 +179,10 @@ Plan MakeUpright(int players) {
 Plan MakePhone(int players, bool portrait) {
     Plan t = portrait ? MakeUpright(players) : Make(players);
     t.phone = true;
+    // The scrow panel and its button larger, so their words read; the open panel goes as
+    // much further to uncover the button.
+    t.plateScale = 1.3f;
+    t.scrowPanelOpen = t.scrowPanel + (t.scrowPanelOpen - t.scrowPanel) * t.plateScale;
     // Found by measuring the cards on the screen (tests/screen_layout_test.cpp) with the basra
     // prompt and the interface where they are: the camera farther behind the human's row and
     // narrower, so that the near row is the largest thing on the screen and the far one

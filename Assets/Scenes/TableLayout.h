@@ -38,6 +38,7 @@ struct Plan {
     int players = 2;
     bool portrait = false;      // laid out for a screen taller than wide
     bool phone = false;         // for a touch screen a hand's width (PhoneScreen)
+    float plateScale = 1.0f;    // the scrow panel and its button, larger on a phone
     std::string scene;          // "GameLevel-2" or "GameLevel"
     Seat human;
     std::vector<Seat> bots;     // in turn order

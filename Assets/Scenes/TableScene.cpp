@@ -280,10 +280,13 @@ void AddScrowPanel(eng::Scene& s, const layout::Plan& L, PlayerControl* pc) {
     GameObject* button = Make(s, names::object::kScrowButton, L.scrowPanel + glm::vec3(0.0f, -0.03f, 0.0f));
     button->tag = names::tag::kScrowButton;
     // The button says only its name, large; what it does is in the hint while the panel is open.
-    TappablePlate(button, {1.1f, 0.04f, 0.6f}, {0.75f, 0.15f, 0.12f, 1.0f}, "SCROW!", "");
+    // (On a phone both are larger, so their words read; the panel's small line is left out
+    // there, as it would not: the hint says what the panel does while it is open.)
+    const glm::vec3 grow(L.plateScale, 1.0f, L.plateScale);
+    TappablePlate(button, glm::vec3(1.1f, 0.04f, 0.6f) * grow, {0.75f, 0.15f, 0.12f, 1.0f}, "SCROW!", "");
     GameObject* panel = Make(s, names::object::kScrowPanel, L.scrowPanel);
     panel->tag = names::tag::kScrowPanel;
-    TappablePlate(panel, {1.3f, 0.1f, 0.75f}, {0.22f, 0.22f, 0.3f, 1.0f}, "Scrow", "tap to open");
+    TappablePlate(panel, glm::vec3(1.3f, 0.1f, 0.75f) * grow, {0.22f, 0.22f, 0.3f, 1.0f}, "Scrow", L.phone ? "" : "tap to open");
     auto* panelAnim = panel->AddComponent<eng::Animation>();
     panelAnim->AddClip(kit::ToPoseClip(names::clip::kScrowOpen, 0.25f, L.scrowPanelOpen, {}));
     panelAnim->AddClip(kit::ToPoseClip(names::clip::kScrowClose, 0.25f, L.scrowPanel, {}));
@@ -293,6 +296,7 @@ void AddScrowPanel(eng::Scene& s, const layout::Plan& L, PlayerControl* pc) {
     auto* plate = panel->AddComponent<ScrowPlate>();
     plate->Panel = scrow;
     plate->Face = panel->GetComponent<eng::MeshRenderer>();
+    plate->Notes = !L.phone;
 
 }
 
@@ -480,6 +484,29 @@ void AddTurn(eng::Scene& s, int players, bool portrait, PlayerControl* pc) {
     turn->Build = [players](eng::Scene& into, bool upright) { BuildTable(into, players, upright, true); };
 }
 
+// The table's words, each with a place on the interface for a phone, where the words in the
+// world would be too small to read (TableTags).
+void AddTableTags(eng::Scene& s, GameMaster* gm, PlayerControl* pc) {
+    std::vector<eng::TextMesh*> texts = s.ComponentsOf<eng::TextMesh>();
+    auto* tags = s.CreateObject("TableTags")->AddComponent<TableTags>();
+    tags->GM = gm;
+    tags->PC = pc;
+    // A bot's "knows 2" goes on the interface under its name, in the name's tag.
+    auto lineUnder = [&](const eng::TextMesh* name) -> eng::TextMesh* {
+        if (name->gameObject->name != "Seat" || !name->gameObject->parent()) return nullptr;
+        for (eng::TextMesh* t : texts)
+            if (t->gameObject->name == "Knows" && t->gameObject->parent() == name->gameObject->parent()) return t;
+        return nullptr;
+    };
+    for (eng::TextMesh* t : texts) {
+        if (t->gameObject->name == "Knows") continue;
+        eng::Label* label = kit::AddLabel(s, "Tag" + t->gameObject->name, {0, 0, 10, 10}, "", 20);
+        label->anchor = label->portraitAnchor = eng::Anchor::TopLeft;
+        label->enabled = false;
+        tags->Tags.push_back({t, lineUnder(t), label});
+    }
+}
+
 // `twin`: the pieces only, for TableTurn to take their places from (no tutorial, no turn).
 // Objects are made in a fixed order (it is the order their components run in).
 void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
@@ -501,6 +528,7 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
     AddReadouts(s, gm, pc);
     AddHistory(s, gm);
     AddHandMarks(s, gm, pc);
+    AddTableTags(s, gm, pc);
     if (tutorial) kit::AddTutorialPanels(s, tutorial);
     // Last, so that it lies over everything: the pause panel (Esc, the back key).
     kit::AddPauseMenu(s);

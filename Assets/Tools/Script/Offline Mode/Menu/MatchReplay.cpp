@@ -201,9 +201,13 @@ bool MatchReplay::Parse(const std::string& input, MatchReplay& out, std::string&
     }
     int64_t last = 0;
     bool ended = false;
-    // A line's frame: in order, and within the record's length (or a day of play).
-    auto inOrder = [&](int64_t k) {
-        return k >= last && (lengthGiven ? k <= r.frames : k <= static_cast<int64_t>(kMaxFrames));
+    // A line's frame: in order, and within the record's length (or a day of play); what is
+    // wrong with it otherwise.
+    auto misplaced = [&](int64_t k, const std::string& frame) -> std::string {
+        if (!lengthGiven && k > static_cast<int64_t>(kMaxFrames))
+            return "frame " + frame + " is past a day of play (at most " + std::to_string(kMaxFrames) + " frames)";
+        if (k < last || (lengthGiven && k > r.frames)) return "frame " + frame + " is out of order";
+        return "";
     };
     bool sawBots = false, sawSpeed = false, body = false;
     for (; pending || next(); pending = false) {
@@ -242,16 +246,16 @@ bool MatchReplay::Parse(const std::string& input, MatchReplay& out, std::string&
                 return fail("'" + eng::Clip(line) +
                             "' is not a record line ('FRAME round N', N counting from 1, or 'FRAME reached')");
             const int64_t at = k > kMaxFrames ? INT64_MAX : static_cast<int64_t>(k);
-            if (!inOrder(at)) return fail("frame " + eng::Clip(f) + " is out of order");
+            if (const std::string why = misplaced(at, eng::Clip(f)); !why.empty()) return fail(why);
             last = at;
-            if (isRound) r.roundStarts.push_back(at);
+            if (isRound) r.roundStarts.push_back(at), r.roundLines.push_back(number);
             else if (!lengthGiven) r.frames = std::max<int64_t>(r.frames, at);
             continue;
         }
         eng::InputEvent e;
         std::string why;
         if (!eng::InputEvent::Parse(line, e, why)) return fail(why);
-        if (!inOrder(e.frame)) return fail("frame " + std::to_string(e.frame) + " is out of order");
+        if (const std::string why = misplaced(e.frame, std::to_string(e.frame)); !why.empty()) return fail(why);
         last = e.frame;
         if (!lengthGiven) r.frames = std::max<int64_t>(r.frames, e.frame);
         r.events.push_back(e);
@@ -384,12 +388,19 @@ void MatchRecorder::SceneLoaded(const std::string& name) {
     if (input_.recording() && name == names::scene::kMenu) End();
     if (input_.recording()) {
         sheet_.SceneLoaded(name);
-        if (names::scene::IsTable(name)) {
+        if (names::scene::IsTable(name) && current_.roundStarts.size() >= static_cast<size_t>(MatchReplay::kRounds)) {
+            End(); // no table comes after the last round's; were one to, it is no round of this match
+        } else if (names::scene::IsTable(name)) {
             // The next round's table.
             const int64_t at = input_.FramesSoFar();
             current_.roundStarts.push_back(at);
             AddLine(at, std::to_string(at) + " round " + std::to_string(current_.roundStarts.size()));
         }
+        // The last round's score screen: the match is over once it has filled itself in (its
+        // first frame), whatever comes next (the menu, or the game killed on the way there).
+        if (input_.recording() && name == names::scene::kScore &&
+            sheet_.rounds().size() >= static_cast<size_t>(MatchReplay::kRounds))
+            endAt_ = input_.FramesSoFar() + 1;
     }
     // The tutorial's round is no match to record.
     if (!names::scene::IsTable(name) || before != names::scene::kMenu || !engine || Tutorial::Active()) return;
@@ -406,6 +417,7 @@ void MatchRecorder::SceneLoaded(const std::string& name) {
     current_.roundStarts = {0};
     eng::Random::Seed(current_.seed);
     input_.Start(engine->frame());
+    endAt_ = -1;
     Open();
     if (onMatchStart) onMatchStart(current_.seed, current_.players);
 }
@@ -446,6 +458,7 @@ void MatchRecorder::AddLine(int64_t frame, const std::string& line) {
 }
 
 void MatchRecorder::AfterFrame() {
+    if (input_.recording() && endAt_ >= 0 && input_.FramesSoFar() >= endAt_) return End();
     eng::Engine* engine = eng::Engine::Current();
     if (input_.recording() && engine && engine->frame() - flushedAt_ >= kFlushFrames) Flush();
 }
@@ -470,6 +483,11 @@ void MatchRecorder::Continue(const std::string& path, const MatchReplay& replay,
     current_.finished = false;
     current_.torn = false;
     sheet_ = sheet;
+    // The rest of the match plays with the row it was begun with (a tools' record keeps the
+    // scene's fixed row), as its playback did; the window's own comes back when it ends.
+    if (!rowSet_) rowBefore_ = HandRow::On();
+    rowSet_ = true;
+    HandRow::On() = replay.tidyRow;
     input_.Resume(origin, replay.events, replay.ScreenAtEnd());
     Resync();
     out_.Close();
@@ -480,6 +498,8 @@ void MatchRecorder::Continue(const std::string& path, const MatchReplay& replay,
     lastLine_ = current_.frames;
     eng::Engine* engine = eng::Engine::Current();
     flushedAt_ = engine ? engine->frame() : 0;
+    // A record that stopped on the last round's score screen holds a whole match: it ends here.
+    if (sheet_.rounds().size() >= static_cast<size_t>(MatchReplay::kRounds)) End();
 }
 
 std::string MatchRecorder::Finish() {
@@ -497,6 +517,8 @@ void MatchRecorder::EndMatch() {
 }
 
 void MatchRecorder::End() {
+    endAt_ = -1;
+    if (rowSet_) HandRow::On() = rowBefore_, rowSet_ = false;
     current_.frames = input_.FramesSoFar();
     current_.events = input_.events();
     current_.finished = true;
@@ -543,7 +565,8 @@ void MatchRecorder::KeepLast(const std::string& folder, const std::string& newes
 // ---- playing back ------------------------------------------------------------------------
 
 MatchReplayer::MatchReplayer(eng::Engine& engine, const MatchReplay& replay, bool live)
-    : engine_(engine), before_(GameSettings::play()), rowBefore_(HandRow::On()) {
+    : engine_(engine), roundStarts_(replay.roundStarts), roundLines_(replay.roundLines), frames_(replay.frames),
+      before_(GameSettings::play()), rowBefore_(HandRow::On()) {
     // The match plays as it was played; it was counted in the statistics then.
     GameSettings::play() = replay.play;
     HandRow::On() = replay.tidyRow;
@@ -558,7 +581,10 @@ MatchReplayer::MatchReplayer(eng::Engine& engine, const MatchReplay& replay, boo
     end_ = origin + replay.frames;
     engine.LoadScene(match::SceneFor(replay.players == 4 ? 4 : 2));
     engine.SetInput(input_.get());
-    engine.onSceneLoaded = [this](const std::string& name) { sheet.SceneLoaded(name); };
+    engine.onSceneLoaded = [this](const std::string& name) {
+        sheet.SceneLoaded(name);
+        if (names::scene::IsTable(name)) tablesAt_.push_back(engine_.frame() - origin_);
+    };
     engine.Frame(1.0 / 60.0);
     eng::Random::Seed(replay.seed);
     eng::ads::Service::Instance().SetNextAdvertId(replay.advertId);
@@ -574,12 +600,41 @@ MatchReplayer::~MatchReplayer() {
 
 bool MatchReplayer::done() const { return engine_.frame() >= end_; }
 
+std::string MatchReplayer::Mismatch() const {
+    if (roundStarts_.empty()) return ""; // a record that keeps no round lines
+    std::vector<int64_t> seen;
+    for (int64_t at : tablesAt_)
+        if (at <= frames_) seen.push_back(at);
+    for (size_t i = 0; i < std::max(seen.size(), roundStarts_.size()); ++i) {
+        const std::string round = std::to_string(i + 1);
+        if (i >= roundStarts_.size())
+            return "the table of round " + round + " loaded at frame " + std::to_string(seen[i]) +
+                   ", and the record has no '" + std::to_string(seen[i]) + " round " + round + "' line for it";
+        if (i < seen.size() && seen[i] == roundStarts_[i]) continue;
+        const std::string line = i < roundLines_.size() ? "line " + std::to_string(roundLines_[i]) + ": " : "";
+        return line + "'" + std::to_string(roundStarts_[i]) + " round " + round + "' does not match the match it records (" +
+               (i < seen.size() ? "its table of round " + round + " loaded at frame " + std::to_string(seen[i])
+                                : "its table is in round " + std::to_string(seen.size())) +
+               ")";
+    }
+    return "";
+}
+
 int64_t MatchReplayer::framesLeft() const { return end_ - engine_.frame(); }
 
-void MatchReplayer::RunToEnd() {
+void MatchReplayer::RunToEnd(const std::function<void(double)>& progress) {
     constexpr double kFrame = 1.0 / 60.0;
-    while (!done() && !eng::Application::quitRequested()) {
+    using Clock = std::chrono::steady_clock;
+    auto said = Clock::now();
+    const int64_t length = std::max<int64_t>(1, end_ - origin_);
+    for (unsigned n = 0; !done() && !eng::Application::quitRequested(); ++n) {
         engine_.Frame(kFrame);
         engine_.SkipFrames(engine_.QuietFramesAhead(end_ - engine_.frame(), kFrame), kFrame);
+        // A long record: how far it is, a few times a second.
+        if (progress && n % 64 == 0 && Clock::now() - said >= std::chrono::milliseconds(100)) {
+            said = Clock::now();
+            progress(static_cast<double>(engine_.frame() - origin_) / static_cast<double>(length));
+        }
     }
+    if (progress && done()) progress(1.0);
 }

@@ -50,6 +50,7 @@ struct MatchReplay {
     int64_t frames = 0; // from the table's load to the end of the recording
     std::vector<eng::InputEvent> events;
     std::vector<int64_t> roundStarts; // the frame each round's table loaded in
+    std::vector<int> roundLines;      // the line of the file each of them was read from
     PlaySettings play;                // the bots' level and the table's speed it was played at
     bool tidyRow = true;              // the human's row kept tidy (HandRow), as the window plays
     bool finished = false;            // the match ended (the record ends with `end`)
@@ -185,6 +186,9 @@ private:
     eng::AppendFile out_;
     std::string error_;
     std::string named_;     // the last record named as a match's replay
+    int64_t endAt_ = -1;    // the frame the match's record ends at (its last score screen filled in)
+    bool rowSet_ = false;   // Continue set the row of the match it took up; rowBefore_ is the one before
+    bool rowBefore_ = true;
     int64_t lastLine_ = 0;  // the frame of the last line written
     int64_t flushedAt_ = 0; // the engine's frame at the last flush
 };
@@ -202,12 +206,20 @@ public:
     MatchReplayer& operator=(const MatchReplayer&) = delete;
     bool done() const;
     // Plays the rest of the record as fast as the machine goes: no picture needed, quiet
-    // frames passed over (their outcome is known to be nothing).
-    void RunToEnd();
+    // frames passed over (their outcome is known to be nothing). A long one calls `progress`
+    // with the share played (0 to 1) a few times a second, and 1 at the end; it stops early
+    // when the application is asked to quit.
+    void RunToEnd(const std::function<void(double share)>& progress = nullptr);
     // The engine frame the record's frame 0 is.
     int64_t origin() const { return origin_; }
     // Frames until its end.
     int64_t framesLeft() const;
+    // A live playback: called with the record's new size when its screen turns there.
+    void OnScreen(std::function<void(glm::ivec2)> call) { input_->onScreen = std::move(call); }
+    // Once done(): "" when the record's round lines are where the match's tables loaded;
+    // else one line naming the first line that is not (a record tampered with, or written by
+    // a faulty build).
+    std::string Mismatch() const;
     MatchSheet sheet;
 
 private:
@@ -215,6 +227,10 @@ private:
     int64_t origin_ = 0;
     int64_t end_ = 0;
     std::unique_ptr<eng::ReplayInput> input_;
+    std::vector<int64_t> roundStarts_; // the record's round lines: their frames and lines
+    std::vector<int> roundLines_;
+    int64_t frames_ = 0;
+    std::vector<int64_t> tablesAt_; // the record's frame each round's table loaded in
     PlaySettings before_; // the player's own, back when the playback goes
     bool rowBefore_ = true;
 };
