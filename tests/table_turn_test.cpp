@@ -128,9 +128,10 @@ TEST(TableTurn, TheNewShapesTableComesWithinASecondInABotsTurnToo) {
             const layout::Plan& was = layout::For(players, false);
             for (const BotController* b : t.GM()->BC)
                 if (b->WatingCart)
-                    for (const layout::Seat& seat : was.bots)
+                    for (const layout::Seat& seat : was.bots) {
                         EXPECT_FALSE(glm::length(b->WatingCart->transform.position() - seat.hold) < 1e-4f)
                             << b->gameObject->name << " holds its card at the old table's hold";
+                    }
             for (int f = 0; f < 60 * 30 && !t.PC()->CanPlay; ++f) {
                 t.Frame();
                 ASSERT_EQ(tools::CheckTableFrame(t), "") << "frame " << f << " after the turn";

@@ -59,6 +59,13 @@ void MirrorKeyboard(InputField* f, bool focusedNow) {
             Module.keyboard.wanted = true;
             Module.keyboard.typed = false;
             Module.keyboard.closed = false;
+            // The tap that focused the field has ended already (its frame came after it): the
+            // input takes the focus now, while the tap still counts as the player's gesture.
+            const input = document.getElementById("keys");
+            if (input && performance.now() - (Module.keyboard.touchedAt || -1e9) < 1000 && document.activeElement !== input) {
+                input.value = Module.keyboard.text;
+                input.focus();
+            }
         });
         return;
     }
