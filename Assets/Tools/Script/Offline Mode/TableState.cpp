@@ -1,3 +1,7 @@
+// The live table as one value, and two values told apart.
+//
+// Sections: the fields, each listed once; the builder of card references; the live table as a
+// state; telling two states apart.
 #include "TableState.h"
 
 #include <algorithm>
