@@ -8,6 +8,7 @@
 #include "BotController.h"
 #include "GameMaster.h"
 #include "MatchReplay.h"
+#include "MenuScript.h"
 #include "SceneNames.h"
 #include "TableLayout.h"
 #include "TableTurn.h"
@@ -127,9 +128,10 @@ TEST(TableTurn, TheNewShapesTableComesWithinASecondInABotsTurnToo) {
             const layout::Plan& was = layout::For(players, false);
             for (const BotController* b : t.GM()->BC)
                 if (b->WatingCart)
-                    for (const layout::Seat& seat : was.bots)
+                    for (const layout::Seat& seat : was.bots) {
                         EXPECT_FALSE(glm::length(b->WatingCart->transform.position() - seat.hold) < 1e-4f)
                             << b->gameObject->name << " holds its card at the old table's hold";
+                    }
             for (int f = 0; f < 60 * 30 && !t.PC()->CanPlay; ++f) {
                 t.Frame();
                 ASSERT_EQ(tools::CheckTableFrame(t), "") << "frame " << f << " after the turn";
@@ -137,4 +139,31 @@ TEST(TableTurn, TheNewShapesTableComesWithinASecondInABotsTurnToo) {
             for (const BotController* b : t.GM()->BC)
                 for (const eng::GameObject* c : b->Cards) EXPECT_NE(c, nullptr) << b->gameObject->name;
         }
+}
+
+// The window's playback of a record turns the screen where the record did: the game sees the
+// record's size from that frame (the table is laid out again as it was then), the window is
+// asked for it, and the taps land where they did. It used to keep the window's shape and only
+// scale the taps, so the match went astray after the turn and stopped before its end.
+TEST(TableTurn, TheWindowsPlaybackTurnsWhereTheRecordDid) {
+    RestoreScreen restore;
+    eng::MainThread::SetLockstep(true);
+    MatchReplay replay;
+    std::string problem;
+    ASSERT_TRUE(MatchReplay::Load(kRecords + "turned-before-a-bots-keep.txt", replay, problem)) << problem;
+    eng::Screen::SetSize(1280, 720); // the window
+    tools::Game table;
+    MatchReplayer playback(table.engine, replay, true);
+    std::vector<glm::ivec2> asked;
+    playback.OnScreen([&asked](glm::ivec2 size) {
+        asked.push_back(size);
+        eng::Screen::SetSize(size.x * 2, size.y * 2); // a window that got it, at twice the pixels
+    });
+    playback.RunToEnd();
+    MenuScript::StartOnLoad(0); // the record's last tap was "Play again": no table for the next test
+    EXPECT_EQ(asked, std::vector<glm::ivec2>{glm::ivec2(405, 720)});
+    const std::vector<std::string> lines = playback.sheet.Lines(replay.seed, replay.players);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Round 4: You 16, Bot 1 20, Bot 2 25, Bot 3 0"), lines.end())
+        << "played to the end as headless";
+    eng::MainThread::SetLockstep(false);
 }

@@ -1,9 +1,10 @@
 // Serves the web build's folder: node web/serve.mjs DIR [--host ADDR] [--port N]
 // Only the page's own files: those named in DIR/files.txt (one name a line, written by the
 // build), each a plain file inside DIR (no symlinks followed), with the types a browser needs
-// for WebAssembly, compressed when the browser takes gzip, with an ETag and Last-Modified so
-// a repeat visit costs a 304. A request it cannot read (a bad %-escape, a path that leaves the
-// folder) is answered 400; a file not on the list 404; the server stays up.
+// for WebAssembly, compressed as the browser takes it (Accept-Encoding: the build's brotli or
+// gzip copy, NAME.br or NAME.gz, when it is listed too; else gzip made here), with an ETag
+// (one for each encoding) and Last-Modified so a repeat visit costs a 304. A request it cannot
+// read (a bad %-escape, a path that leaves the folder) is answered 400; a file not on the list 404; the server stays up.
 // Prints "serving http://ADDR:PORT/" once it listens.
 // A flood of connections does not shut other visitors out: at most --per-address connections
 // from one address (default 32) and --max-connections in all (default 512; at the limit the
@@ -97,6 +98,38 @@ async function load(name) {
   return entry;
 }
 
+// ---- encodings ------------------------------------------------------------------------------
+// The encodings a request takes, from its Accept-Encoding ("br;q=0" refuses br).
+function accepted(header) {
+  const takes = new Set();
+  for (const part of String(header || "").split(",")) {
+    const [token, ...params] = part.trim().toLowerCase().split(";");
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith("q="));
+    if (token && !(q && !(Number(q.slice(2)) > 0))) takes.add(token);
+  }
+  return takes;
+}
+// Each encoding of a file has an ETag of its own: the file's, marked. A client that holds any
+// of them holds the file (a 304 serves it).
+const tagged = (etag, encoding) => etag.replace(/"$/, `-${encoding}"`);
+const sameFile = (asked, etag) => !!asked && asked.replace(/-(br|gzip)"$/, '"') === etag;
+// What to send for a file: the build's brotli copy, its gzip copy, gzip made here, or the file.
+async function encoded(name, entry, header) {
+  const takes = accepted(header);
+  const any = takes.has("*");
+  for (const [encoding, suffix] of [["br", ".br"], ["gzip", ".gz"]])
+    if ((takes.has(encoding) || any) && listed.has(name + suffix)) {
+      try {
+        const copy = await load(name + suffix);
+        return { encoding, body: copy.body, etag: tagged(entry.etag, encoding) };
+      } catch {
+        // a copy gone missing: the next best
+      }
+    }
+  if (takes.has("gzip") || any) return { encoding: "gzip", body: entry.gz, etag: tagged(entry.etag, "gzip") };
+  return { encoding: null, body: entry.body, etag: entry.etag };
+}
+
 const server = createServer({
   headersTimeout: limits["--headers-ms"],
   requestTimeout: limits["--headers-ms"] * 2,
@@ -111,11 +144,12 @@ const server = createServer({
     } catch {
       return reply(res, 404, "not found");
     }
+    const sent = await encoded(want.name, entry, req.headers["accept-encoding"]);
     const headers = {
       "Content-Type": types[extname(want.name)] || "application/octet-stream",
       // Always asked again, answered 304 when unchanged (the service worker keeps its own copy).
       "Cache-Control": "no-cache",
-      ETag: entry.etag,
+      ETag: sent.etag,
       "Last-Modified": entry.modified,
       Vary: "Accept-Encoding",
       // Cross-origin isolation: what a page with shared memory (threads) would need.
@@ -124,11 +158,10 @@ const server = createServer({
       "Cross-Origin-Resource-Policy": "same-origin",
     };
     const since = req.headers["if-modified-since"];
-    if (req.headers["if-none-match"] === entry.etag || (!req.headers["if-none-match"] && since && Date.parse(since) >= Date.parse(entry.modified)))
+    if (sameFile(req.headers["if-none-match"], entry.etag) || (!req.headers["if-none-match"] && since && Date.parse(since) >= Date.parse(entry.modified)))
       return res.writeHead(304, headers).end();
-    const gzip = /\bgzip\b/.test(req.headers["accept-encoding"] || "");
-    if (gzip) headers["Content-Encoding"] = "gzip";
-    const body = gzip ? entry.gz : entry.body;
+    if (sent.encoding) headers["Content-Encoding"] = sent.encoding;
+    const body = sent.body;
     headers["Content-Length"] = body.length;
     res.writeHead(200, headers).end(req.method === "HEAD" ? undefined : body);
   } catch {

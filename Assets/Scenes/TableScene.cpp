@@ -1,5 +1,10 @@
 // The two table scenes, "GameLevel-2" (the human and one bot) and "GameLevel" (the human and
 // three bots), built from their layouts.
+//
+// Sections: pieces of the look (rim, avatar, scrow sign, plates, signs, labels); the table's
+// parts, one builder each (camera, felt, controller and deck, the human, pass control,
+// prompts, scrow panel, the human's sign, each bot, row and adverts, readouts, history, hand
+// marks, keys, turn); BuildTable, which calls them in the order the objects are made.
 #include "GameScenes.h"
 
 #include "BotController.h"

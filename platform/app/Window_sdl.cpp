@@ -59,6 +59,13 @@ void MirrorKeyboard(InputField* f, bool focusedNow) {
             Module.keyboard.wanted = true;
             Module.keyboard.typed = false;
             Module.keyboard.closed = false;
+            // The tap that focused the field has ended already (its frame came after it): the
+            // input takes the focus now, while the tap still counts as the player's gesture.
+            const input = document.getElementById("keys");
+            if (input && performance.now() - (Module.keyboard.touchedAt || -1e9) < 1000 && document.activeElement !== input) {
+                input.value = Module.keyboard.text;
+                input.focus();
+            }
         });
         return;
     }
@@ -330,6 +337,16 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     return w;
 }
 
+void Window::KeepAnswering(const std::string& title) {
+    Impl& m = *impl_;
+    SDL_SetWindowTitle(m.window, title.c_str());
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev))
+        if (ev.type == SDL_QUIT || (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_CLOSE))
+            Application::Quit();
+    if (g_hangUp) Application::Quit();
+}
+
 bool Window::Pump(int waitMs) {
     Impl& m = *impl_;
     bool open = !g_hangUp;
@@ -476,6 +493,14 @@ const std::string& Window::rendererName() const { return impl_->renderer; }
 int Window::samples() const { return impl_->samples; }
 
 bool Window::minimized() const { return impl_->minimized; }
+
+void Window::Resize(int w, int h) {
+    if (fullscreen() || w <= 0 || h <= 0) return; // a full screen keeps the display's shape
+    const float ratio = Screen::pixelRatio() > 0.0f ? Screen::pixelRatio() : 1.0f;
+    SDL_SetWindowSize(impl_->window, static_cast<int>(static_cast<float>(w) / ratio + 0.5f),
+                      static_cast<int>(static_cast<float>(h) / ratio + 0.5f));
+    impl_->SyncScreen();
+}
 
 bool Window::fullscreen() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0; }
 

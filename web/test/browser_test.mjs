@@ -29,8 +29,12 @@ const portrait = process.argv.includes("--portrait");
 // round trips, 180 KiB/s down; a 4x slower CPU), for the start-up figures; with it only the
 // first and the repeat visit's menu are timed.
 const fast3g = process.argv.includes("--fast3g");
+// --slow4g: every byte through bench/throttle.mjs (Lighthouse's slow 4G: 150 ms round trips,
+// 1.6 Mbit/s shared by all the downloads) and a 4x slower processor; only the first and the
+// repeat visit's menu are timed, and the first visit's loading screen is kept (loading.png).
+const slow4g = process.argv.includes("--slow4g");
 // --startup: only the first and the repeat visit's menu are timed (as with --fast3g), at full speed.
-const startupOnly = fast3g || process.argv.includes("--startup");
+const startupOnly = fast3g || slow4g || process.argv.includes("--startup");
 // --failures: only the page's failures (its data cut short or missing), each in a tab of its own.
 // --keyboard: only the name field typed by a soft keyboard.
 const failuresOnly = process.argv.includes("--failures");
@@ -57,10 +61,22 @@ const fail = (why) => {
 };
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+let throttle;
 async function startServer() {
   const started = await serveFolder(buildDir);
   server = started.process;
-  return started.url;
+  if (!slow4g) return started.url;
+  throttle = spawn(process.execPath, [join(here, "..", "..", "bench", "throttle.mjs"), "--to", started.url],
+    { stdio: ["ignore", "pipe", "inherit"] });
+  return new Promise((ok, no) => {
+    let text = "";
+    throttle.stdout.on("data", (d) => {
+      text += d;
+      const m = /throttling (http:\/\/\S+)/.exec(text);
+      if (m) ok(m[1]);
+    });
+    throttle.on("exit", (code) => no(new Error(`the throttling proxy ended (exit ${code})`)));
+  });
 }
 
 // A page server on a folder, on a free port: its process and its address.
@@ -209,6 +225,7 @@ async function openPage(url, { fresh = false } = {}) {
       { offline: false, latency: 562.5, downloadThroughput: 180 * 1024, uploadThroughput: 84 * 1024 });
     await page.page.send("Emulation.setCPUThrottlingRate", { rate: 4 });
   }
+  if (slow4g) await page.page.send("Emulation.setCPUThrottlingRate", { rate: 4 });
   page.lines.length = 0; // (a second page in the same tab hears the last one's lines again)
   page.navigatedAt = Date.now();
   await page.page.send("Page.navigate", { url });
@@ -444,6 +461,8 @@ async function brokenData({ name, data, says }) {
     const broken = data(readFileSync(join(buildDir, "scrow.data")));
     if (broken) writeFileSync(join(dir, "scrow.data"), broken);
     else rmSync(join(dir, "scrow.data"));
+    // (The build's compressed copies of the whole file go too: the server sends the file then.)
+    for (const copy of ["scrow.data.br", "scrow.data.gz"]) rmSync(join(dir, copy), { force: true });
     const served = await serveFolder(dir);
     try {
       const page = await openPage(served.url, { fresh: true });
@@ -570,6 +589,16 @@ async function main() {
     ...[0, 1, 2, 3].flatMap((i) => ["--print-object", `PlayerSlot${i}`])];
   const url = `${base}?${args.map((a) => "arg=" + encodeURIComponent(a)).join("&")}`;
   const page = await openPage(url);
+  if (slow4g) {
+    // The loading screen part way: its bar and what it is fetching.
+    // (A page from before the bar: its loading screen after 3 s.)
+    await pageHolds(page, `document.getElementById("progress") ? document.getElementById("progress").value > 0.3
+      : new Promise((r) => setTimeout(() => r(true), 3000))`, "the progress bar a third along", 60);
+    const shown = await page.evaluate(`["status-text", "progress-what", "status"].map((id) =>
+      document.getElementById(id) ? document.getElementById(id).textContent : "")`);
+    console.log(`browser_test: loading: ${shown.join(" / ")}`);
+    await page.screenshot("loading.png");
+  }
 
   await page.button("Play offline", 120);
   const firstMenu = page.lines.find((l) => /^ui-button \d+ \d+ Play offline$/.test(l.text));
@@ -652,4 +681,5 @@ main()
   .finally(async () => {
     if (browser) await browser.close();
     if (server) server.kill();
+    if (throttle) throttle.kill();
   });

@@ -25,6 +25,9 @@
 //   and the hand volume has seen the card arrive, so no card is lost or counted twice.
 // - An empty entry of a hand list (a card between slots) is never a swap candidate; a random
 //   give-away that lands on one gives nothing away, and the turn moves on as above.
+//
+// Sections: the turn (ask the policy, then act); every-frame handlers; timed sequences;
+// powers; swap target and look.
 #include "BotController.h"
 
 #include <string>

@@ -42,7 +42,8 @@ std::string TableCaption::CaptionFor(const GameMaster& gm, const MoveEvent& e) {
     case Move::Draw: return who + " drew a card";
     case Move::TakePile: return who + " took " + TheCard(e.cardId) + " from the pile";
     case Move::Keep: return e.fromPile ? std::string() : who + " drew and kept a card";
-    case Move::Discard: return TableHistory::DiscardLine(who, e);
+    case Move::Discard:
+    case Move::PowerStarted: return TableHistory::DiscardLine(who, e);
     case Move::Look:
         // The power's card lies on the pile while a bot looks: a 7 or 8 at its own card, a 9
         // or 10 at another's (Hard's looks), a 12 at every hand.
@@ -57,7 +58,6 @@ std::string TableCaption::CaptionFor(const GameMaster& gm, const MoveEvent& e) {
     case Move::Swap: return who + " swapped a card with " + (e.otherSeat == 0 ? "yours" : SeatLabel(gm, e.otherSeat) + "'s");
     case Move::ScrowCall: return who + " called scrow!";
     case Move::PutBack:
-    case Move::PowerStarted:
     case Move::PowerEnded:
     case Move::BasraWrong:
     case Move::HandOver:

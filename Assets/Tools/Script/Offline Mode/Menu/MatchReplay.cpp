@@ -622,10 +622,19 @@ std::string MatchReplayer::Mismatch() const {
 
 int64_t MatchReplayer::framesLeft() const { return end_ - engine_.frame(); }
 
-void MatchReplayer::RunToEnd() {
+void MatchReplayer::RunToEnd(const std::function<void(double)>& progress) {
     constexpr double kFrame = 1.0 / 60.0;
-    while (!done() && !eng::Application::quitRequested()) {
+    using Clock = std::chrono::steady_clock;
+    auto said = Clock::now();
+    const int64_t length = std::max<int64_t>(1, end_ - origin_);
+    for (unsigned n = 0; !done() && !eng::Application::quitRequested(); ++n) {
         engine_.Frame(kFrame);
         engine_.SkipFrames(engine_.QuietFramesAhead(end_ - engine_.frame(), kFrame), kFrame);
+        // A long record: how far it is, a few times a second.
+        if (progress && n % 64 == 0 && Clock::now() - said >= std::chrono::milliseconds(100)) {
+            said = Clock::now();
+            progress(static_cast<double>(engine_.frame() - origin_) / static_cast<double>(length));
+        }
     }
+    if (progress && done()) progress(1.0);
 }
