@@ -200,7 +200,8 @@ void WindowMatches::ContinueMatch() {
     eng::Screen::SetSize(replay.screen.x, replay.screen.y);
     const PlaySettings before = GameSettings::play();
     auto rebuilt = std::make_unique<MatchReplayer>(engine_, replay);
-    rebuilt->RunToEnd();
+    rebuilt->RunToEnd(onRebuilding);
+    const bool closed = eng::Application::quitRequested(); // the window closed meanwhile
     const int64_t origin = rebuilt->origin();
     const MatchSheet sheet = rebuilt->sheet;
     const std::string wrong = rebuilt->Mismatch();
@@ -212,6 +213,7 @@ void WindowMatches::ContinueMatch() {
     eng::MainThread::SetLockstep(false);
     eng::Log::SetEcho(true);
     eng::Audio::SetBackend(audio);
+    if (closed) return; // the record stays as it was, to continue another time
     if (!wrong.empty()) {
         // Not the match it says: the menu again, and the record left as it is.
         GameSettings::play() = before;

@@ -4,6 +4,7 @@
 // unfinished from); `--replay FILE` plays one back instead, in the window or headless,
 // where it prints the log and the score sheet the match printed.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,8 @@ public:
     void Suspended() { recorder_.Flush(); }
     // The window closes: a match under way is kept as far as it went, for Continue.
     void Finish();
+    // While Continue rebuilds a long match: the share done (0 to 1), a few times a second.
+    std::function<void(double share)> onRebuilding;
 
 private:
     void Listen();

@@ -1,4 +1,7 @@
 // The game in its window: SDL2 with OpenGL ES 3.0, the GLES renderer, SDL_mixer sound.
+//
+// Sections: the page's hooks (web); drawing only on change; opening the window; one session's
+// frame, step by step (WindowSession); a match at the window (PlayInWindow); RunWindow.
 #include <cstdio>
 
 #include "HandRow.h"
@@ -9,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "GameScenes.h"
@@ -271,6 +275,12 @@ void PlayInWindow(const Options& options, eng::Engine& engine, eng::Window& wind
     eng::Random::Seed(seed);
     engine.LoadSceneNow(options.scene);
     WindowMatches matches(engine, window.input(), options, seed);
+    // A long match rebuilt for Continue: the window keeps answering, its title says how far.
+    matches.onRebuilding = [&window](double share) {
+        window.KeepAnswering(share < 1.0 ? "Scrow - continuing the match (" + std::to_string(static_cast<int>(share * 100)) +
+                                               "%)"
+                                         : "Scrow");
+    };
     matches.resizeWindow = [&window](glm::ivec2 size) { window.Resize(size.x, size.y); };
     if (!options.replay.empty()) {
         matches.Replay(replay);

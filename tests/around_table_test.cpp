@@ -196,6 +196,36 @@ TEST_F(Replays, ARecordedMatchPlaysBackToTheSameLogAndScoreSheetOnBothTables) {
     }
 }
 
+// Continue's rebuild of a long record says how far it is (the window shows it and keeps
+// answering) and stops when the window is closed meanwhile.
+TEST_F(Replays, ARebuildSaysHowFarItIsAndStopsWhenTheGameIsClosed) {
+    const Recorded rec = RecordMatch(2, 5151, folder);
+    MatchReplay loaded;
+    std::string problem;
+    ASSERT_TRUE(MatchReplay::Load(rec.file, loaded, problem)) << problem;
+    {
+        tools::Game table;
+        MatchReplayer replayer(table.engine, loaded);
+        std::vector<double> shares;
+        replayer.RunToEnd([&](double share) { shares.push_back(share); });
+        EXPECT_TRUE(replayer.done());
+        ASSERT_FALSE(shares.empty());
+        EXPECT_EQ(shares.back(), 1.0);
+        EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+        EXPECT_GE(shares.front(), 0.0);
+    }
+    {
+        tools::Game table;
+        MatchReplayer replayer(table.engine, loaded);
+        eng::Application::Quit(); // the window closed
+        int calls = 0;
+        replayer.RunToEnd([&](double) { ++calls; });
+        eng::Application::ResetQuit();
+        EXPECT_FALSE(replayer.done()) << "the rebuild stopped";
+        EXPECT_EQ(calls, 0) << "and does not say it is done";
+    }
+}
+
 // A match at Hard and Fastest plays back at them, whatever the player's settings are now.
 TEST_F(Replays, AMatchPlaysBackAtTheLevelAndSpeedItWasPlayedAt) {
     GameSettings::play() = {Speed::Fastest, BotLevel::Hard};

@@ -1,5 +1,10 @@
 // The two table scenes, "GameLevel-2" (the human and one bot) and "GameLevel" (the human and
 // three bots), built from their layouts.
+//
+// Sections: pieces of the look (rim, avatar, scrow sign, plates, signs, labels); the table's
+// parts, one builder each (camera, felt, controller and deck, the human, pass control,
+// prompts, scrow panel, the human's sign, each bot, row and adverts, readouts, history, hand
+// marks, keys, turn); BuildTable, which calls them in the order the objects are made.
 #include "GameScenes.h"
 
 #include "BotController.h"
@@ -259,18 +264,23 @@ void AddPrompts(eng::Scene& s, const layout::Plan& L, PlayerControl* pc) {
     // portrait screen it lies across the bottom, under the picture. (Its controls grow to a
     // finger's size on a phone; the panel grows to hold them.)
     namespace Anchor = eng::Anchor;
-    // Wide enough for the question on one line in a phone's larger letters.
-    const float bx = 450.0f, by = 204.0f;
+    // Wide enough for the question on one line in a phone's larger letters. (A sideways
+    // phone's rows reach higher up the screen: there it holds to the left edge, beside the
+    // deck, where the felt is bare.)
+    const bool aside = L.phone && !L.portrait && L.players == 2;
+    const float bx = aside ? 16.0f : 450.0f, by = aside ? 250.0f : 204.0f;
+    const glm::vec2 at = aside ? Anchor::Left : Anchor::Middle;
     eng::Panel* basraPanel = kit::AddPanel(s, "BasraMassege", {bx, by, 380, 124});
+    basraPanel->anchor = at;
     basraPanel->portrait = eng::CanvasRect{20, 1036, 680, 172};
     basraPanel->portraitAnchor = Anchor::Bottom;
     GameObject* basra = basraPanel->gameObject;
     kit::AddLabel(s, "BasraText", {bx + 8, by + 4, 364, 40}, "Basra? Same as the pile top?", 20, basra)
-        ->Place({bx + 8, by + 4, 364, 40}, Anchor::Middle, {30, 1040, 660, 60}, Anchor::Bottom);
+        ->Place({bx + 8, by + 4, 364, 40}, at, {30, 1040, 660, 60}, Anchor::Bottom);
     kit::AddButton(s, "BasraYes", {bx + 36, by + 62, 150, 52}, "Yes", [pc] { pc->basra(true); }, basra)
-        ->Place({bx + 36, by + 62, 150, 52}, Anchor::Middle, {100, 1104, 240, 96}, Anchor::Bottom);
+        ->Place({bx + 36, by + 62, 150, 52}, at, {100, 1104, 240, 96}, Anchor::Bottom);
     kit::AddButton(s, "BasraNo", {bx + 194, by + 62, 150, 52}, "No", [pc] { pc->basra(false); }, basra)
-        ->Place({bx + 194, by + 62, 150, 52}, Anchor::Middle, {380, 1104, 240, 96}, Anchor::Bottom);
+        ->Place({bx + 194, by + 62, 150, 52}, at, {380, 1104, 240, 96}, Anchor::Bottom);
     basra->SetActive(false);
     pc->BasraMassege = basra;
 
@@ -379,7 +389,7 @@ void AddHumanRowAndAdverts(eng::Scene& s, const layout::Plan& L, GameMaster* gm,
 // What the human can do now, in one line at the top of the screen; under it, what the last
 // move was; in the corner, where the match stands. They only read the table. Then the
 // table's pace and its statistics.
-void AddReadouts(eng::Scene& s, GameMaster* gm, PlayerControl* pc) {
+void AddReadouts(eng::Scene& s, const layout::Plan& L, GameMaster* gm, PlayerControl* pc) {
     namespace Anchor = eng::Anchor;
     auto* hint = s.CreateObject("Hint")->AddComponent<TableHint>();
     // (Clear of the pause button at the left and the history strip at the right.)
@@ -406,6 +416,9 @@ void AddReadouts(eng::Scene& s, GameMaster* gm, PlayerControl* pc) {
     // phone's larger letters wrap them between seats (upright, the width holds them on two).
     status->Text = kit::AddLabel(s, "StatusText", {12, 638, 476, 80}, "", 20);
     status->Text->Place(status->Text->rect, Anchor::BottomLeft, {16, 1214, 688, 60}, Anchor::Bottom);
+    // (A sideways phone's two-player table has your name at the left of your row: the line
+    // goes right, as it does on a table dealt upright and turned.)
+    if (L.phone && L.players == 2) status->Text->Place({876, 638, 392, 80}, Anchor::BottomRight, {16, 1214, 688, 60}, Anchor::Bottom);
     status->Text->color = {0.75f, 0.82f, 0.78f, 1.0f};
     status->Text->alignLeft = true;
     status->GM = gm;
@@ -533,7 +546,7 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
     AddHumanSign(s, L, gm, pc);
     for (size_t b = 0; b < L.bots.size(); ++b) AddBot(s, L, snd, gm, b, LevelOfSeat(b, tutorial));
     AddHumanRowAndAdverts(s, L, gm, pc);
-    AddReadouts(s, gm, pc);
+    AddReadouts(s, L, gm, pc);
     AddHistory(s, gm);
     AddHandMarks(s, gm, pc);
     AddTableTags(s, gm, pc);

@@ -380,6 +380,16 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     return w;
 }
 
+void Window::KeepAnswering(const std::string& title) {
+    Impl& m = *impl_;
+    SDL_SetWindowTitle(m.window, title.c_str());
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev))
+        if (ev.type == SDL_QUIT || (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_CLOSE))
+            Application::Quit();
+    if (g_hangUp) Application::Quit();
+}
+
 bool Window::Pump(int waitMs) {
     Impl& m = *impl_;
     bool open = !g_hangUp;

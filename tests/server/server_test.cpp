@@ -1,8 +1,11 @@
 // A real scrow-server process and real clients over sockets: rooms by code and pass, a match
 // played through the server, bad messages refused, a dropped player back in their seat.
 #ifdef SCROW_SERVER
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -298,6 +301,93 @@ TEST(Server, KilledMidMatchAndStartedAgainItResumesEveryRoomFromItsRecord) {
     std::string expect = "Total:";
     for (size_t i = 1; i < totals.size(); ++i) expect += " " + totals[i];
     EXPECT_EQ(ReplayTotals(room.server.records + "/room-" + room.host.code + ".txt"), expect + "\n");
+}
+
+// A Redis of the test's own, on a free port, keeping nothing on disk.
+class RedisProcess {
+public:
+    RedisProcess() {
+        const char* exe = "/usr/bin/redis-server";
+        if (access(exe, X_OK) != 0) return;
+        // A free port: bound, read back and let go.
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+            getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+            close(fd);
+            return;
+        }
+        port = ntohs(a.sin_port);
+        close(fd);
+        pid_ = fork();
+        if (pid_ == 0) {
+            const std::string p = std::to_string(port);
+            execl(exe, exe, "--port", p.c_str(), "--bind", "127.0.0.1", "--save", "", "--appendonly", "no",
+                  "--daemonize", "no", "--loglevel", "warning", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Ready when it answers a connection.
+        for (int i = 0; i < 100; ++i) {
+            int c = socket(AF_INET, SOCK_STREAM, 0);
+            const bool up = connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+            close(c);
+            if (up) return;
+            usleep(20000);
+        }
+        port = 0;
+    }
+    ~RedisProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    int port = 0;
+
+private:
+    pid_t pid_ = -1;
+};
+
+TEST(Server, TwoServersShareTheirRoomsThroughRedis) {
+    RedisProcess redis;
+    if (redis.port == 0) GTEST_SKIP() << "redis-server is not installed (scripts/deps installs it)";
+    const std::string at = "127.0.0.1:" + std::to_string(redis.port);
+    ServerProcess a({"--redis", at, "--rate", "100000"}), b({"--redis", at, "--rate", "100000"});
+    ASSERT_GT(a.port, 0);
+    ASSERT_GT(b.port, 0);
+    Client host, guest;
+    ASSERT_EQ(host.Open(a.port, "Ana"), "");
+    host.ws.Send("create 4 hard");
+    ASSERT_NE(host.Await("lobby-end"), "");
+    // The guest asks the other server, which sends it where the room is.
+    ASSERT_EQ(guest.Open(b.port, "Bo"), "");
+    guest.ws.Send("join " + host.code);
+    EXPECT_EQ(guest.Await("elsewhere"), "elsewhere 127.0.0.1:" + std::to_string(a.port));
+    guest.ws.Send("join NOSUCH");
+    EXPECT_EQ(guest.Await("refused"), "refused no room with that code and pass");
+    Client there;
+    ASSERT_EQ(there.Open(a.port, "Bo"), "");
+    there.ws.Send("join " + host.code);
+    ASSERT_NE(there.Await("lobby-end"), "");
+    host.ws.Send("start");
+    PlayOut({&host, &there});
+    EXPECT_TRUE(host.Over() && there.Over());
+}
+
+TEST(Server, ARedisThatCannotBeReachedIsSaidInOneLine) {
+    const std::string command = std::string(SCROW_SERVER) + " --port 0 --redis 127.0.0.1:1 2>&1";
+    FILE* p = popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char line[512];
+    while (std::fgets(line, sizeof line, p)) out += line;
+    const int status = pclose(p);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(out.rfind("scrow-server: cannot reach Redis at 127.0.0.1:1: ", 0), 0u) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 }
 
 TEST(Server, FloodsAreBounded) {

@@ -206,8 +206,10 @@ public:
     MatchReplayer& operator=(const MatchReplayer&) = delete;
     bool done() const;
     // Plays the rest of the record as fast as the machine goes: no picture needed, quiet
-    // frames passed over (their outcome is known to be nothing).
-    void RunToEnd();
+    // frames passed over (their outcome is known to be nothing). A long one calls `progress`
+    // with the share played (0 to 1) a few times a second, and 1 at the end; it stops early
+    // when the application is asked to quit.
+    void RunToEnd(const std::function<void(double share)>& progress = nullptr);
     // The engine frame the record's frame 0 is.
     int64_t origin() const { return origin_; }
     // Frames until its end.
