@@ -54,20 +54,13 @@ const eng::Color kWoodTop{0.56f, 0.33f, 0.16f, 1.0f};
 const eng::Color kSeatColors[4] = {{0.85f, 0.62f, 0.2f, 1.0f}, {0.3f, 0.55f, 0.85f, 1.0f}, {0.75f, 0.35f, 0.55f, 1.0f},
                                     {0.35f, 0.7f, 0.55f, 1.0f}};
 
-// Where the table's interface pieces lie on each shape of screen, one description each (the
-// panels' own boxes and the pieces without an upright place are made where they are used).
+// Where the table's interface pieces lie on each shape of screen, one description each (those
+// whose place depends on the table's layout are placed where they are made).
 namespace Anchor = eng::Anchor;
-// The basra prompt sits above the pile, wide enough for the question on one line in a phone's
-// larger letters; upright it lies across the bottom, under the picture.
-constexpr float kBasraX = 450.0f, kBasraY = 204.0f;
-const kit::Spot kBasraText{{kBasraX + 8, kBasraY + 4, 364, 40}, Anchor::Middle, {30, 1040, 660, 60}, Anchor::Bottom};
-const kit::Spot kBasraYes{{kBasraX + 36, kBasraY + 62, 150, 52}, Anchor::Middle, {100, 1104, 240, 96}, Anchor::Bottom};
-const kit::Spot kBasraNo{{kBasraX + 194, kBasraY + 62, 150, 52}, Anchor::Middle, {380, 1104, 240, 96}, Anchor::Bottom};
 // The hint: clear of the pause button at the left and the history strip at the right, tall
-// enough for the longest hint on two lines. The caption under it; the status in the corner.
+// enough for the longest hint on two lines; the caption under it.
 const kit::Spot kHintText{{100, 2, 750, 64}, Anchor::Top, {108, 4, 604, 76}, Anchor::Top};
 const kit::Spot kCaptionText{{336, 68, 516, 36}, Anchor::Top, {108, 84, 604, 36}, Anchor::Top};
-const kit::Spot kStatusText{{12, 638, 476, 80}, Anchor::BottomLeft, {16, 1214, 688, 60}, Anchor::Bottom};
 // The history strip holds to the top-right corner (tall enough for a long move on two lines);
 // upright, under the caption across the width, as tall as a finger on a phone (it would grow
 // into the caption otherwise). Its list opens under it.
@@ -285,13 +278,24 @@ void AddPrompts(eng::Scene& s, const layout::Plan& L, PlayerControl* pc) {
     // human's row grows; a ring marks the card it asks about (the hint's mark, below). On a
     // portrait screen it lies across the bottom, under the picture. (Its controls grow to a
     // finger's size on a phone; the panel grows to hold them.)
-    eng::Panel* basraPanel = kit::AddPanel(s, "BasraMassege", {kBasraX, kBasraY, 380, 124});
+    namespace Anchor = eng::Anchor;
+    // Wide enough for the question on one line in a phone's larger letters. (A sideways
+    // phone's rows reach higher up the screen: there it holds to the left edge, beside the
+    // deck, where the felt is bare.)
+    const bool aside = L.phone && !L.portrait && L.players == 2;
+    const float bx = aside ? 16.0f : 450.0f, by = aside ? 250.0f : 204.0f;
+    const glm::vec2 at = aside ? Anchor::Left : Anchor::Middle;
+    eng::Panel* basraPanel = kit::AddPanel(s, "BasraMassege", {bx, by, 380, 124});
+    basraPanel->anchor = at;
     basraPanel->portrait = eng::CanvasRect{20, 1036, 680, 172};
     basraPanel->portraitAnchor = Anchor::Bottom;
     GameObject* basra = basraPanel->gameObject;
-    kit::PlaceAt(kit::AddLabel(s, "BasraText", kBasraText.wide, "Basra? Same as the pile top?", 20, basra), kBasraText);
-    kit::PlaceAt(kit::AddButton(s, "BasraYes", kBasraYes.wide, "Yes", [pc] { pc->basra(true); }, basra), kBasraYes);
-    kit::PlaceAt(kit::AddButton(s, "BasraNo", kBasraNo.wide, "No", [pc] { pc->basra(false); }, basra), kBasraNo);
+    kit::AddLabel(s, "BasraText", {bx + 8, by + 4, 364, 40}, "Basra? Same as the pile top?", 20, basra)
+        ->Place({bx + 8, by + 4, 364, 40}, at, {30, 1040, 660, 60}, Anchor::Bottom);
+    kit::AddButton(s, "BasraYes", {bx + 36, by + 62, 150, 52}, "Yes", [pc] { pc->basra(true); }, basra)
+        ->Place({bx + 36, by + 62, 150, 52}, at, {100, 1104, 240, 96}, Anchor::Bottom);
+    kit::AddButton(s, "BasraNo", {bx + 194, by + 62, 150, 52}, "No", [pc] { pc->basra(false); }, basra)
+        ->Place({bx + 194, by + 62, 150, 52}, at, {380, 1104, 240, 96}, Anchor::Bottom);
     basra->SetActive(false);
     pc->BasraMassege = basra;
 
@@ -400,7 +404,8 @@ void AddHumanRowAndAdverts(eng::Scene& s, const layout::Plan& L, GameMaster* gm,
 // What the human can do now, in one line at the top of the screen; under it, what the last
 // move was; in the corner, where the match stands. They only read the table. Then the
 // table's pace and its statistics.
-void AddReadouts(eng::Scene& s, GameMaster* gm, PlayerControl* pc) {
+void AddReadouts(eng::Scene& s, const layout::Plan& L, GameMaster* gm, PlayerControl* pc) {
+    namespace Anchor = eng::Anchor;
     auto* hint = s.CreateObject("Hint")->AddComponent<TableHint>();
     hint->Text = kit::PlaceAt(kit::AddLabel(s, "HintText", kHintText.wide, "", 26), kHintText);
     hint->GM = gm;
@@ -418,7 +423,11 @@ void AddReadouts(eng::Scene& s, GameMaster* gm, PlayerControl* pc) {
     auto* status = s.CreateObject("Status")->AddComponent<TableStatus>();
     // Two lines in the window; room for the totals on a third, as three-figure totals or a
     // phone's larger letters wrap them between seats (upright, the width holds them on two).
-    status->Text = kit::PlaceAt(kit::AddLabel(s, "StatusText", kStatusText.wide, "", 20), kStatusText);
+    status->Text = kit::AddLabel(s, "StatusText", {12, 638, 476, 80}, "", 20);
+    status->Text->Place(status->Text->rect, Anchor::BottomLeft, {16, 1214, 688, 60}, Anchor::Bottom);
+    // (A sideways phone's two-player table has your name at the left of your row: the line
+    // goes right, as it does on a table dealt upright and turned.)
+    if (L.phone && L.players == 2) status->Text->Place({876, 638, 392, 80}, Anchor::BottomRight, {16, 1214, 688, 60}, Anchor::Bottom);
     status->Text->color = {0.75f, 0.82f, 0.78f, 1.0f};
     status->Text->alignLeft = true;
     status->GM = gm;
@@ -536,7 +545,7 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
     AddHumanSign(s, L, gm, pc);
     for (size_t b = 0; b < L.bots.size(); ++b) AddBot(s, L, snd, gm, b, LevelOfSeat(b, tutorial));
     AddHumanRowAndAdverts(s, L, gm, pc);
-    AddReadouts(s, gm, pc);
+    AddReadouts(s, L, gm, pc);
     AddHistory(s, gm);
     AddHandMarks(s, gm, pc);
     AddTableTags(s, gm, pc);
