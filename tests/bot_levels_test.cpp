@@ -1,5 +1,6 @@
-// The bots' levels: Easy and Hard beside Normal. Each level decides from what its seat may
-// know and nothing more; their own rules in a table of cases; Hard's memory at a real table.
+// The bots' levels: Easy and Hard beside Normal. Normal reads by the rules (its known entries
+// and what they teach); Easy and Hard decide only from what their seat was shown, checked at a
+// real table; each level's rules in a table of cases; Hard's memory and moves at a real table.
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -133,6 +134,7 @@ TEST(BotLevels, EachLevelPlaysByItsOwnRules) {
         {"HardPlaysOnAboveTen", hard, {2, 3, 3, 3}, noneSeen, 0, 0, -1, A::Draw, -1},
         {"HardCallsWithOneUnseenWhenFarAhead", hard, {1, 1, 1, U}, noneSeen, 0, 0, -1, A::Scrow, -1},
         {"HardNeverCallsWithTwoUnseen", hard, {1, 1, U, U}, noneSeen, 0, 0, -1, A::Draw, -1},
+        {"HardCallsWithAnEmptyHand", hard, {}, {{1, 1, U}}, 0, 0, -1, A::Scrow, -1},
         // What an unseen card is worth comes from the cards it has not seen.
         {"HardCountsAnUnseenCardAtTheDecksAverage", hard, {1, 2, 3, U}, {{9, 9, 9, 9}}, 0, 0, -1, A::Draw, -1},
         {"HardCountsTheCardsLeftUnseen", hard, {1, 2, 3, U}, {{9, 9, 9, 9}}, 0, 0, -1, A::Scrow, -1, -1, -1, -1, {}, {},

@@ -8,6 +8,7 @@
 #include "BotController.h"
 #include "GameMaster.h"
 #include "MatchReplay.h"
+#include "MenuScript.h"
 #include "SceneNames.h"
 #include "TableLayout.h"
 #include "TableTurn.h"
@@ -159,6 +160,7 @@ TEST(TableTurn, TheWindowsPlaybackTurnsWhereTheRecordDid) {
         eng::Screen::SetSize(size.x * 2, size.y * 2); // a window that got it, at twice the pixels
     });
     playback.RunToEnd();
+    MenuScript::StartOnLoad(0); // the record's last tap was "Play again": no table for the next test
     EXPECT_EQ(asked, std::vector<glm::ivec2>{glm::ivec2(405, 720)});
     const std::vector<std::string> lines = playback.sheet.Lines(replay.seed, replay.players);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Round 4: You 16, Bot 1 20, Bot 2 25, Bot 3 0"), lines.end())
