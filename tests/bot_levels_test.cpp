@@ -11,6 +11,7 @@
 #include "CardID.h"
 #include "GameSettings.h"
 #include "BotTable.h"
+#include "CardPlaces.h"
 #include "TablePlumbing.h"
 #include "TestGame.h"
 #include "ToolsAutoPlayer.h"
@@ -241,6 +242,32 @@ TEST(BotLevels, HardCarriesOutItsBasraAndLooksAtTheTable) {
         if (c.drawn == 0) EXPECT_EQ(t.GM()->LastCard, first) << "its 6 lies on the pile";
         else EXPECT_EQ(table::IdOf(t.GM()->LastCard), c.drawn) << "the power's card lies on the pile";
     }
+    GameSettings::play() = {};
+}
+
+// The card it kept last turn is the one its basra throws: every card stays in one place on the
+// way (the kept card is no longer held).
+TEST(BotLevels, HardsBasraWithTheCardItKeptLastTurnKeepsEveryCardInItsPlace) {
+    GameSettings::play().bots = BotLevel::Hard;
+    // The bot 9 4 8 8 keeps a drawn 2 over its 9; the human then lays a 2 on the pile.
+    BotTable t(2, {{5, 5, 5, 5}, {{9, 4, 8, 8}}, {6, 2, 2}});
+    BotController* bot = t.Bot(0);
+    std::string fault;
+    auto checked = [&](const std::function<bool()>& until, double seconds) {
+        return t.RunUntil([&] {
+            if (fault.empty()) fault = CheckCardPlaces(*t.GM());
+            return until();
+        }, seconds);
+    };
+    t.HumanDiscards();
+    ASSERT_TRUE(checked([&] { return t.HandOvers("Bot1") >= 1 && t.PC()->CanPlay; }, 15.0));
+    eng::GameObject* kept = bot->Cards[0];
+    ASSERT_EQ(table::IdOf(kept), 2);
+    t.HumanDiscards();
+    ASSERT_TRUE(checked([&] { return t.HandOvers("Bot1") >= 2; }, 15.0));
+    EXPECT_EQ(fault, "");
+    EXPECT_EQ(t.GM()->LastCard, kept) << "its 2 lies on the human's 2";
+    EXPECT_EQ(TestGame::Ids(bot->Cards), (std::vector<int>{4, 8, 8}));
     GameSettings::play() = {};
 }
 

@@ -152,6 +152,7 @@ void BotController::Begin(const Decision& first) {
     if (first.act == Decision::Act::Basra && GM->LastCard && first.slot >= 0 &&
         first.slot < static_cast<int>(Cards.size()) && Cards[static_cast<size_t>(first.slot)] &&
         IdAt(first.slot) == table::IdOf(GM->LastCard)) {
+        WatingCart = nullptr; // it holds no card this turn (the last one's kept card is in the hand)
         removedCard = Cards[static_cast<size_t>(first.slot)];
         table::RightBasra(AsMover(), removedCard, first.slot);
         CardsKnowing = first.knowing;
