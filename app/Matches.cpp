@@ -7,6 +7,7 @@
 #include "GameScenes.h"
 #include "GameSettings.h"
 #include "MenuScript.h"
+#include "SceneNames.h"
 #include "platform/audio/Audio.h"
 #include "platform/ads/Ads.h"
 #include "platform/ads/Presenter.h"
@@ -61,6 +62,10 @@ int RunHeadlessReplay(const Options& options) {
         engine.SkipFrames(engine.QuietFramesAhead(replayer.framesLeft(), kFrame), kFrame);
     }
     std::fflush(stdout);
+    if (const std::string wrong = replayer.Mismatch(); !wrong.empty()) {
+        std::fprintf(stderr, "scrow: %s: %s\n", eng::OneLine(options.replay).c_str(), wrong.c_str());
+        return 2;
+    }
     // A match left unfinished printed no score sheet: where it stopped instead.
     if (replay.finished) PrintLines(replayer.sheet.Lines(replay.seed, replay.players));
     else PrintLines({replay.StopLine()});
@@ -73,6 +78,12 @@ WindowMatches::WindowMatches(eng::Engine& engine, eng::InputSource& live, const 
     // In the window the adverts show: a house banner strip and a full-screen interstitial.
     WindowAdverts();
     recorder_.folder = eng::UserFolders::State(kGame);
+    eng::UserFolders::RemoveStaleTemporaries(recorder_.folder);
+    recorder_.onNotRecorded = [](const std::string& error) {
+        std::printf("This match is not being recorded (%s); it plays on, but Continue cannot take it up\n",
+                    eng::OneLine(error).c_str());
+        std::fflush(stdout);
+    };
     recorder_.nextSeed = [this] {
         const uint64_t seed = matches_ == 0 || seedGiven_ ? nextSeed_ : eng::Random::FreshSeed();
         nextSeed_ = seed + 1;
@@ -134,6 +145,7 @@ void WindowMatches::Replay(const MatchReplay& replay) {
     replaySeed_ = replay.seed;
     replayPlayers_ = replay.players;
     replayer_ = std::make_unique<MatchReplayer>(engine_, replay, true);
+    if (resizeWindow) replayer_->OnScreen(resizeWindow);
 }
 
 void WindowMatches::AfterFrame() {
@@ -186,10 +198,13 @@ void WindowMatches::ContinueMatch() {
     HeadlessAdverts();
     const glm::ivec2 screen{eng::Screen::width(), eng::Screen::height()};
     eng::Screen::SetSize(replay.screen.x, replay.screen.y);
+    const PlaySettings before = GameSettings::play();
     auto rebuilt = std::make_unique<MatchReplayer>(engine_, replay);
-    rebuilt->RunToEnd();
+    rebuilt->RunToEnd(onRebuilding);
+    const bool closed = eng::Application::quitRequested(); // the window closed meanwhile
     const int64_t origin = rebuilt->origin();
     const MatchSheet sheet = rebuilt->sheet;
+    const std::string wrong = rebuilt->Mismatch();
     rebuilt.reset();
     // The rest of the match plays at the level and speed it was begun at.
     GameSettings::play() = replay.play;
@@ -198,6 +213,16 @@ void WindowMatches::ContinueMatch() {
     eng::MainThread::SetLockstep(false);
     eng::Log::SetEcho(true);
     eng::Audio::SetBackend(audio);
+    if (closed) return; // the record stays as it was, to continue another time
+    if (!wrong.empty()) {
+        // Not the match it says: the menu again, and the record left as it is.
+        GameSettings::play() = before;
+        engine_.LoadSceneNow(names::scene::kMenu);
+        Listen();
+        std::printf("There is no match to continue: %s: %s\n", eng::OneLine(path).c_str(), wrong.c_str());
+        std::fflush(stdout);
+        return;
+    }
     // The same record grows on (a window of another size than where it stopped is recorded
     // as a resize).
     Listen();

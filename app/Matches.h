@@ -4,6 +4,7 @@
 // unfinished from); `--replay FILE` plays one back instead, in the window or headless,
 // where it prints the log and the score sheet the match printed.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,8 @@ public:
     ~WindowMatches();
     // Plays a record back from the next frame; the player takes over when it ends.
     void Replay(const MatchReplay& replay);
+    // Asks the window for a size: a playback's screen turns as the record's did.
+    std::function<void(glm::ivec2)> resizeWindow;
     void AfterFrame();
     bool replaying() const { return replayer_ != nullptr; }
     // Playing a record back: frames a frame's time (1, 2, 4 or 8), 0 while it is paused.
@@ -35,6 +38,8 @@ public:
     void Suspended() { recorder_.Flush(); }
     // The window closes: a match under way is kept as far as it went, for Continue.
     void Finish();
+    // While Continue rebuilds a long match: the share done (0 to 1), a few times a second.
+    std::function<void(double share)> onRebuilding;
 
 private:
     void Listen();

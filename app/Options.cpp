@@ -1,3 +1,7 @@
+// The command line of `scrow` (Options.h).
+//
+// Sections: each kind of option read (flags, window values, counts, bots, other values); the
+// checks of what goes together; ParseOptions; the usage text.
 #include "Options.h"
 
 #include <cstdint>

@@ -1,4 +1,7 @@
 // The game in its window: SDL2 with OpenGL ES 3.0, the GLES renderer, SDL_mixer sound.
+//
+// Sections: the page's hooks (web); drawing only on change; opening the window; one session's
+// frame, step by step (WindowSession); a match at the window (PlayInWindow); RunWindow.
 #include <cstdio>
 
 #include "HandRow.h"
@@ -9,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "GameScenes.h"
@@ -104,6 +108,198 @@ private:
     int64_t changesAt_ = eng::Engine::kNoWake;
 };
 
+// The window and its renderer, opened for the options; false (with the exit code in `code`)
+// when there is no display or the renderer cannot start.
+bool OpenWindow(const Options& options, std::unique_ptr<eng::Window>& window, std::unique_ptr<eng::GlRenderer>& renderer,
+                int& code) {
+    const std::string why = eng::Window::NoDisplayReason();
+    if (!why.empty()) {
+        NoDisplay(why);
+        code = 3;
+        return false;
+    }
+    eng::WindowSettings settings;
+    settings.title = "Scrow";
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.fullscreen = options.fullscreen;
+    settings.msaa = options.msaa;
+    std::string error;
+    window = eng::Window::Open(settings, error);
+    if (!window) {
+        NoDisplay(error);
+        code = 3;
+        return false;
+    }
+    renderer = std::make_unique<eng::GlRenderer>();
+    if (!renderer->ok()) {
+        std::fprintf(stderr, "scrow: the renderer could not start (%s); try scripts/play --headless\n",
+                     renderer->error().c_str());
+        code = 1;
+        return false;
+    }
+    return true;
+}
+
+// One session at the window: the frame loop's state and its steps, frame by frame.
+class WindowSession {
+public:
+    WindowSession(eng::Engine& engine, eng::Window& window, eng::GlRenderer& renderer, WindowMatches& matches,
+                  Probes& probes, std::unique_ptr<eng::MixerAudio>& audio)
+        : engine_(engine), window_(window), renderer_(renderer), matches_(matches), probes_(probes), audio_(audio),
+          drawer_(renderer) {}
+
+    // One frame: the window's events, the engine's step, the picture when it changed. False
+    // once the game is over.
+    bool Step() {
+        if (eng::Application::quitRequested()) return false;
+        // Minimised: nothing is drawn, but the game keeps its time, ticking slowly.
+        const bool hidden = window_.minimized();
+        const int waitMs = WaitMs(hidden);
+        if (!window_.Pump(waitMs)) return false;
+        TakeWindowEvents();
+        const auto now = Clock::now();
+        const int frames = FramesDue(now, waitMs);
+        for (int f = 0; f < frames; ++f) {
+            engine_.SetRenderer(hidden || f + 1 < frames ? nullptr : &drawer_);
+            engine_.Frame(kFrame);
+            probes_.AfterFrame();
+            matches_.AfterFrame();
+        }
+        if (!hidden) AfterPicture(frames, now);
+        first_ = false;
+        return true;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    // How long to wait for an event before the next frame.
+    int WaitMs(bool hidden) const {
+        int waitMs = hidden ? 50 : 0;
+        // (A replay plays on without sleeping: its taps come by frame, not as events.)
+        if (!hidden && !first_ && !matches_.replaying() && engine_.QuietFramesAhead(1, kFrame) > 0) {
+            // Nothing moves: sleep until the next wait ends or the picture would change (the
+            // caret's blink, a caption's end), or an event (a tap, a posted call) comes in. At
+            // most a second, so a missed wake costs little.
+            const int64_t due = std::min({engine_.NextWakeMicros(), drawer_.changesAt(), engine_.PictureWakeMicros()});
+            // Game time runs at Time::scale() against the clock (not at all while paused).
+            const double scale = eng::Time::scale();
+            const int64_t ahead = due == eng::Engine::kNoWake || scale <= 0.0
+                                      ? 1000000
+                                      : static_cast<int64_t>(static_cast<double>(due - eng::Time::nowMicros()) / scale);
+            waitMs = static_cast<int>(std::clamp<int64_t>(ahead / 1000, 1, 1000));
+        }
+        if (matches_.replaying() && matches_.playbackSpeed() == 0) waitMs = 16; // a paused playback
+        return waitMs;
+    }
+
+    // The playback's keys, a lost picture, the graphics context given back.
+    void TakeWindowEvents() {
+        for (char key : window_.playbackKeys()) matches_.PlaybackKey(key);
+        if (matches_.replaying()) window_.DropKeys();
+        if (window_.exposed()) drawer_.Invalidate();
+        if (g_contextBack) {
+            // The context is back, empty: the renderer makes its objects again and the next
+            // picture is drawn whole.
+            g_contextBack = g_contextLost = false;
+            if (!renderer_.ContextLost())
+                std::fprintf(stderr, "scrow: the renderer could not start again after the graphics context was lost (%s); reload the page\n",
+                             renderer_.error().c_str());
+            drawer_.Invalidate();
+        }
+    }
+
+    // Game time goes in frames of 1/60 s whatever the pictures cost, so that a frame number is
+    // the same moment of a match in every run (replays count on it); a slow picture is followed
+    // by several frames, a fast one by none until the next is due.
+    int FramesDue(Clock::time_point now, int waitMs) {
+        owed_ += std::max(0.0, std::chrono::duration<double>(now - last_).count());
+        last_ = now;
+        if (first_) owed_ = kFrame;
+        if (waitMs > 1 && owed_ > 2 * kFrame) {
+            // The frames slept through were quiet: game time catches up without them.
+            const int64_t skip = engine_.QuietFramesAhead(static_cast<int64_t>(owed_ / kFrame) - 1, kFrame);
+            engine_.SkipFrames(skip, kFrame);
+            owed_ -= static_cast<double>(skip) * kFrame;
+        }
+        owed_ = std::min(owed_, 0.1);
+        const int due = static_cast<int>(owed_ / kFrame + 1e-6);
+        owed_ -= due * kFrame;
+        // A playback at 2x runs two frames in a frame's time; paused, none.
+        return matches_.replaying() ? due * matches_.playbackSpeed() : due;
+    }
+
+    // The picture shown, the sound opened after the first one, the frame's pace kept.
+    void AfterPicture(int frames, Clock::time_point now) {
+        if (frames > 0 && drawer_.drew()) window_.Present();
+        if (first_ && !audio_) {
+            // Sound opens once the first picture is up: a missing device's wait (SDL's ALSA
+            // probing) is not on the way to it.
+            std::string error;
+            audio_ = eng::MixerAudio::Open(error);
+            if (!audio_) {
+                std::printf("%s\n", error.c_str());
+                std::fflush(stdout);
+            }
+            eng::Audio::SetBackend(audio_.get());
+        }
+        // Without vsync (Xvfb, some drivers) the swap does not wait: keep to ~60 frames a
+        // second. (A browser calls each frame when the screen wants one.)
+        const auto frameBudget = std::chrono::microseconds(16667);
+        const auto spent = Clock::now() - now;
+        if (!eng::kBrowserPacesFrames && spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
+    }
+
+    eng::Engine& engine_;
+    eng::Window& window_;
+    eng::GlRenderer& renderer_;
+    WindowMatches& matches_;
+    Probes& probes_;
+    std::unique_ptr<eng::MixerAudio>& audio_;
+    OnChangeRenderer drawer_;
+    Clock::time_point last_ = Clock::now();
+    bool first_ = true;
+    double owed_ = 0.0;
+};
+
+// The match at the window from the menu (or the scene asked for, or a replay) until the game
+// is over. The engine's scenes are loaded; the window's matches are recorded.
+void PlayInWindow(const Options& options, eng::Engine& engine, eng::Window& window, eng::GlRenderer& renderer,
+                  const MatchReplay& replay, std::unique_ptr<eng::MixerAudio>& audio) {
+    LoadPlayerSettings();
+    ApplyBotsOption(options);
+    // A new deal every launch, unless --seed asks for a known one; every match is recorded.
+    const uint64_t seed = LaunchSeed(options);
+    eng::Random::Seed(seed);
+    engine.LoadSceneNow(options.scene);
+    WindowMatches matches(engine, window.input(), options, seed);
+    // A long match rebuilt for Continue: the window keeps answering, its title says how far.
+    matches.onRebuilding = [&window](double share) {
+        window.KeepAnswering(share < 1.0 ? "Scrow - continuing the match (" + std::to_string(static_cast<int>(share * 100)) +
+                                               "%)"
+                                         : "Scrow");
+    };
+    matches.resizeWindow = [&window](glm::ivec2 size) { window.Resize(size.x, size.y); };
+    if (!options.replay.empty()) {
+        matches.Replay(replay);
+        if (options.speed != 1) matches.PlaybackKey(static_cast<char>('0' + options.speed));
+    }
+    // Losing the player may be the app's end: the match's record is saved at once.
+    window.SetOnSuspend([&matches] { matches.Suspended(); });
+    g_matches = &matches;
+    StartRequestedMatch(options);
+    Probes probes(options, [&window](glm::vec2 p) { return window.ToWindow(p); });
+    WindowSession session(engine, window, renderer, matches, probes, audio);
+    eng::MainThread::SetWake([] { eng::Window::Wake(); });
+    // (In a browser RunFrameLoop never returns.)
+    eng::RunFrameLoop([&session]() { return session.Step(); });
+    eng::MainThread::SetWake(nullptr);
+    g_matches = nullptr;
+    matches.Finish();
+}
+
 } // namespace
 
 int RunWindow(const Options& options) {
@@ -113,35 +309,14 @@ int RunWindow(const Options& options) {
         std::fprintf(stderr, "scrow: %s\n", problem.c_str());
         return 2;
     }
-    const std::string why = eng::Window::NoDisplayReason();
-    if (!why.empty()) {
-        NoDisplay(why);
-        return 3;
-    }
-    eng::WindowSettings settings;
-    settings.title = "Scrow";
-    settings.width = options.width;
-    settings.height = options.height;
-    settings.fullscreen = options.fullscreen;
-    settings.msaa = options.msaa;
-    std::string error;
-    std::unique_ptr<eng::Window> window = eng::Window::Open(settings, error);
-    if (!window) {
-        NoDisplay(error);
-        return 3;
-    }
-    auto renderer = std::make_unique<eng::GlRenderer>();
-    if (!renderer->ok()) {
-        std::fprintf(stderr, "scrow: the renderer could not start (%s); try scripts/play --headless\n",
-                     renderer->error().c_str());
-        return 1;
-    }
+    std::unique_ptr<eng::Window> window;
+    std::unique_ptr<eng::GlRenderer> renderer;
+    int code = 0;
+    if (!OpenWindow(options, window, renderer, code)) return code;
     std::unique_ptr<eng::MixerAudio> audio; // opened after the first frame
     eng::Log::SetEcho(true);
     eng::Log::SetKeep(5000); // printed as they come; a long session keeps only the last ones
     HandRow::On() = true; // the player's row stays tidy (replays of window matches turn it on too)
-
-    int code = 0;
     {
         eng::Engine engine;
         engine.SetInput(&window->input());
@@ -153,112 +328,7 @@ int RunWindow(const Options& options) {
                          eng::Clip(options.scene).c_str());
             code = 2;
         } else {
-            LoadPlayerSettings();
-            ApplyBotsOption(options);
-            // A new deal every launch, unless --seed asks for a known one; every match is recorded.
-            const uint64_t seed = LaunchSeed(options);
-            eng::Random::Seed(seed);
-            engine.LoadSceneNow(options.scene);
-            WindowMatches matches(engine, window->input(), options, seed);
-            if (!options.replay.empty()) {
-                matches.Replay(replay);
-                if (options.speed != 1) matches.PlaybackKey(static_cast<char>('0' + options.speed));
-            }
-            // Losing the player may be the app's end: the match's record is saved at once.
-            window->SetOnSuspend([&matches] { matches.Suspended(); });
-            g_matches = &matches;
-            StartRequestedMatch(options);
-            Probes probes(options, [&window](glm::vec2 p) { return window->ToWindow(p); });
-
-            using Clock = std::chrono::steady_clock;
-            const double kFrame = 1.0 / 60.0;
-            const auto frameBudget = std::chrono::microseconds(16667);
-            OnChangeRenderer drawer(*renderer);
-            eng::MainThread::SetWake([] { eng::Window::Wake(); });
-            auto last = Clock::now();
-            bool first = true;
-            // Game time goes in frames of 1/60 s whatever the pictures cost, so that a frame
-            // number is the same moment of a match in every run (replays count on it); a slow
-            // picture is followed by several frames, a fast one by none until the next is due.
-            double owed = 0.0;
-            // One frame: the window's events, the engine's step, the picture when it changed.
-            // False once the game is over. (In a browser RunFrameLoop never returns.)
-            eng::RunFrameLoop([&]() {
-                if (eng::Application::quitRequested()) return false;
-                // Minimised: nothing is drawn, but the game keeps its time, ticking slowly.
-                const bool hidden = window->minimized();
-                int waitMs = hidden ? 50 : 0;
-                // (A replay plays on without sleeping: its taps come by frame, not as events.)
-                if (!hidden && !first && !matches.replaying() && engine.QuietFramesAhead(1, kFrame) > 0) {
-                    // Nothing moves: sleep until the next wait ends or the picture would change
-                    // (the caret's blink, a caption's end), or an event (a tap, a posted call) comes in. At most
-                    // a second, so a missed wake costs little.
-                    const int64_t due = std::min({engine.NextWakeMicros(), drawer.changesAt(), engine.PictureWakeMicros()});
-                    // Game time runs at Time::scale() against the clock (not at all while paused).
-                    const double scale = eng::Time::scale();
-                    const int64_t ahead = due == eng::Engine::kNoWake || scale <= 0.0
-                                              ? 1000000
-                                              : static_cast<int64_t>(static_cast<double>(due - eng::Time::nowMicros()) / scale);
-                    waitMs = static_cast<int>(std::clamp<int64_t>(ahead / 1000, 1, 1000));
-                }
-                if (matches.replaying() && matches.playbackSpeed() == 0) waitMs = 16; // a paused playback
-                if (!window->Pump(waitMs)) return false;
-                for (char key : window->playbackKeys()) matches.PlaybackKey(key);
-                if (matches.replaying()) window->DropKeys();
-                if (window->exposed()) drawer.Invalidate();
-                if (g_contextBack) {
-                    // The context is back, empty: the renderer makes its objects again and the
-                    // next picture is drawn whole.
-                    g_contextBack = g_contextLost = false;
-                    if (!renderer->ContextLost())
-                        std::fprintf(stderr, "scrow: the renderer could not start again after the graphics context was lost (%s); reload the page\n",
-                                     renderer->error().c_str());
-                    drawer.Invalidate();
-                }
-                const auto now = Clock::now();
-                owed += std::max(0.0, std::chrono::duration<double>(now - last).count());
-                last = now;
-                if (first) owed = kFrame;
-                if (waitMs > 1 && owed > 2 * kFrame) {
-                    // The frames slept through were quiet: game time catches up without them.
-                    const int64_t skip = engine.QuietFramesAhead(static_cast<int64_t>(owed / kFrame) - 1, kFrame);
-                    engine.SkipFrames(skip, kFrame);
-                    owed -= static_cast<double>(skip) * kFrame;
-                }
-                owed = std::min(owed, 0.1);
-                const int due = static_cast<int>(owed / kFrame + 1e-6);
-                owed -= due * kFrame;
-                // A playback at 2x runs two frames in a frame's time; paused, none.
-                const int frames = matches.replaying() ? due * matches.playbackSpeed() : due;
-                for (int f = 0; f < frames; ++f) {
-                    engine.SetRenderer(hidden || f + 1 < frames ? nullptr : &drawer);
-                    engine.Frame(kFrame);
-                    probes.AfterFrame();
-                    matches.AfterFrame();
-                }
-                if (!hidden) {
-                    if (frames > 0 && drawer.drew()) window->Present();
-                    if (first && !audio) {
-                        // Sound opens once the first picture is up: a missing device's wait
-                        // (SDL's ALSA probing) is not on the way to it.
-                        audio = eng::MixerAudio::Open(error);
-                        if (!audio) {
-                            std::printf("%s\n", error.c_str());
-                            std::fflush(stdout);
-                        }
-                        eng::Audio::SetBackend(audio.get());
-                    }
-                    // Without vsync (Xvfb, some drivers) the swap does not wait: keep to ~60 frames
-                    // a second. (A browser calls each frame when the screen wants one.)
-                    const auto spent = Clock::now() - now;
-                    if (!eng::kBrowserPacesFrames && spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
-                }
-                first = false;
-                return true;
-            });
-            eng::MainThread::SetWake(nullptr);
-            g_matches = nullptr;
-            matches.Finish();
+            PlayInWindow(options, engine, *window, *renderer, replay, audio);
         }
         // The engine goes first: its scenes may still hold sounds and sources.
     }

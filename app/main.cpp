@@ -6,6 +6,7 @@
 #include "Options.h"
 #include "Run.h"
 #include "Tools.h"
+#include "platform/app/UserFolders.h"
 
 #if GAME_HAS_WINDOW
 // On phones SDL starts the game through its own entry point; this turns main() into it.
@@ -24,6 +25,8 @@ int main(int argc, char* argv[]) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
+    // A file-size limit stops a record or a save with one line, not the game.
+    eng::UserFolders::TakeLimitsAsWriteErrors();
     if (options.tool()) return RunTool(options);
     return options.headless ? RunHeadless(options) : RunWindow(options);
 }

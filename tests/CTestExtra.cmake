@@ -39,6 +39,15 @@ if(TARGET scrow)
     set_tests_properties(tools.monkey.two_players.seed${_seed} tools.monkey.four_players.seed${_seed}
                          PROPERTIES TIMEOUT 300 LABELS tools)
   endforeach()
+  # The levels that play by their own policies, with moves of their own (looks, a basra).
+  foreach(_level easy hard)
+    add_test(NAME tools.monkey.${_level}.two_players
+             COMMAND scrow --headless --monkey --players 2 --rounds 45 --seed 5 --bots ${_level})
+    add_test(NAME tools.monkey.${_level}.four_players
+             COMMAND scrow --headless --monkey --players 4 --rounds 15 --seed 5 --bots ${_level})
+    set_tests_properties(tools.monkey.${_level}.two_players tools.monkey.${_level}.four_players
+                         PROPERTIES TIMEOUT 300 LABELS tools)
+  endforeach()
   # The monkey's own cases: --jobs adds up its jobs' counts into one line; in the rounds it
   # never calls scrow, a two-player deck can run out (seed 80 plays one such round).
   add_test(NAME tools.monkey.jobs COMMAND scrow --headless --monkey --players 2 --rounds 6 --jobs 3 --seed 2)
@@ -80,3 +89,20 @@ endif()
 # ---- The layers --------------------------------------------------------------------------
 # platform/ includes nothing of Assets/, the game nothing of Assets/Tools/Script/Debug.
 add_test(NAME layers.includes COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/tests/layers.cmake)
+# No module includes another that includes it back, but for the groups tests/cycles.cmake names.
+add_test(NAME layers.cycles COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/tests/cycles.cmake)
+
+# ---- Online play ------------------------------------------------------------------------
+# The rooms' tables in this process, then a real scrow-server and real clients over sockets.
+if(TARGET room)
+  file(GLOB _server_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/server/*.cpp)
+  add_executable(server_tests ${_server_tests})
+  target_include_directories(server_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/server)
+  target_link_libraries(server_tests PRIVATE room GTest::gtest GTest::gtest_main)
+  if(TARGET scrow-server)
+    target_link_libraries(server_tests PRIVATE platform_net)
+    target_compile_definitions(server_tests PRIVATE SCROW_SERVER="$<TARGET_FILE:scrow-server>")
+    add_dependencies(server_tests scrow-server)
+  endif()
+  gtest_discover_tests(server_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 LABELS server)
+endif()

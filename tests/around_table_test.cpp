@@ -145,7 +145,7 @@ Replayed ReplayMatch(const MatchReplay& replay, bool skipQuietFrames = false) {
         table.engine.SkipFrames(n, tools::Game::kFrame);
         skipped += n;
     }
-    if (skipQuietFrames) EXPECT_GT(skipped, replay.frames / 4) << "most of a match is waiting";
+    if (skipQuietFrames) { EXPECT_GT(skipped, replay.frames / 4) << "most of a match is waiting"; }
     out.log = Texts(eng::Log::LinesSince(from));
     out.sheet = replayer.sheet.Lines(replay.seed, replay.players);
     return out;
@@ -196,6 +196,36 @@ TEST_F(Replays, ARecordedMatchPlaysBackToTheSameLogAndScoreSheetOnBothTables) {
     }
 }
 
+// Continue's rebuild of a long record says how far it is (the window shows it and keeps
+// answering) and stops when the window is closed meanwhile.
+TEST_F(Replays, ARebuildSaysHowFarItIsAndStopsWhenTheGameIsClosed) {
+    const Recorded rec = RecordMatch(2, 5151, folder);
+    MatchReplay loaded;
+    std::string problem;
+    ASSERT_TRUE(MatchReplay::Load(rec.file, loaded, problem)) << problem;
+    {
+        tools::Game table;
+        MatchReplayer replayer(table.engine, loaded);
+        std::vector<double> shares;
+        replayer.RunToEnd([&](double share) { shares.push_back(share); });
+        EXPECT_TRUE(replayer.done());
+        ASSERT_FALSE(shares.empty());
+        EXPECT_EQ(shares.back(), 1.0);
+        EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+        EXPECT_GE(shares.front(), 0.0);
+    }
+    {
+        tools::Game table;
+        MatchReplayer replayer(table.engine, loaded);
+        eng::Application::Quit(); // the window closed
+        int calls = 0;
+        replayer.RunToEnd([&](double) { ++calls; });
+        eng::Application::ResetQuit();
+        EXPECT_FALSE(replayer.done()) << "the rebuild stopped";
+        EXPECT_EQ(calls, 0) << "and does not say it is done";
+    }
+}
+
 // A match at Hard and Fastest plays back at them, whatever the player's settings are now.
 TEST_F(Replays, AMatchPlaysBackAtTheLevelAndSpeedItWasPlayedAt) {
     GameSettings::play() = {Speed::Fastest, BotLevel::Hard};
@@ -237,34 +267,46 @@ std::string Record(int i) {
 
 } // namespace
 
-// The folder keeps the last 20 records by the time they were written, and never removes what
-// the game did not name, the record just written or the newest one that did not end.
-TEST_F(Replays, TheStateFolderKeepsTheLastTwentyRecordsByTheTimeTheyWereWritten) {
+// The folder keeps the last 20 records by the start their names give, and never removes what
+// the game did not name, the record just written, the one the game named last or the newest
+// one that did not end. File times (a clock set wrong, files copied in) change nothing.
+TEST_F(Replays, TheStateFolderKeepsTheLastTwentyRecordsByWhenTheyBegan) {
     std::string error;
     ASSERT_TRUE(eng::UserFolders::Make(folder, error)) << error;
     const std::string outside = folder + "-outside.txt";
     ASSERT_TRUE(eng::UserFolders::Write(outside, "the player's own file", error));
-    // 25 finished records whose names sort against their age (named like later dates, written
-    // earlier: a clock set wrong, files copied in); record i is i minutes old.
-    for (int i = 0; i < 25; ++i) Put(folder, Record(i), "scrow replay 1\nend\n", i + 10);
-    // Older than all of them: a record the game was closed under, a renamed one, a link to a
-    // file outside the folder, and a temporary file of another writer.
-    Put(folder, "replay-20250101-000000-7.txt", "scrow replay 1\n", 100);
+    // 25 finished records; their file times jump about, a year ahead and a year behind.
+    constexpr int kYear = 365 * 24 * 60;
+    for (int i = 0; i < 25; ++i) Put(folder, Record(i), "scrow replay 1\nend\n", (i % 3 - 1) * kYear + i);
+    // Begun before all of them: a record the game was closed under (written a year ahead), a
+    // renamed one, a link to a file outside the folder, and a temporary file of another writer.
+    Put(folder, "replay-20250101-000000-7.txt", "scrow replay 1\n", -kYear);
     Put(folder, "replay-0-my-best-match.txt", "scrow replay 1\nend\n", 100);
     std::filesystem::create_symlink(outside, folder + "/replay-20200101-000000-1.txt");
     Put(folder, ".replay-20260101-000000-1.txt.123-0.new", "", 100);
-    // The record just written, though its time says otherwise.
+    // The record just written, under a clock set back.
     Put(folder, "replay-19990101-000000-5.txt", "scrow replay 1\nend\n", 200);
 
-    MatchRecorder::KeepLast(folder, folder + "/replay-19990101-000000-5.txt");
+    // The record the game named last is the oldest by name: it stays too.
+    MatchRecorder::KeepLast(folder, folder + "/replay-19990101-000000-5.txt", folder + "/" + Record(0));
     std::vector<std::string> expected;
-    // Twenty in all: the 18 newest finished ones, the unfinished one and the one just written.
-    for (int i = 0; i < 18; ++i) expected.push_back(Record(i));
-    expected.insert(expected.end(), {".replay-20260101-000000-1.txt.123-0.new", "replay-0-my-best-match.txt",
+    // Twenty in all: the 17 newest finished ones, the named one, the unfinished one and the
+    // one just written.
+    for (int i = 8; i < 25; ++i) expected.push_back(Record(i));
+    expected.insert(expected.end(), {Record(0), ".replay-20260101-000000-1.txt.123-0.new", "replay-0-my-best-match.txt",
                                      "replay-19990101-000000-5.txt", "replay-20200101-000000-1.txt",
                                      "replay-20250101-000000-7.txt"});
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Listed(folder), expected);
+
+    // Which record is newest is what the names say, then the number after the seed.
+    const std::vector<std::string> byName = eng::UserFolders::Files(folder, MatchReplay::IsRecordName, MatchReplay::RecordedEarlier);
+    ASSERT_EQ(byName.size(), 20u);
+    EXPECT_EQ(byName.front(), "replay-19990101-000000-5.txt");
+    EXPECT_EQ(byName.back(), Record(24));
+    EXPECT_TRUE(MatchReplay::RecordedEarlier("replay-20260101-000000-9.txt", "replay-20260101-000000-3-2.txt"));
+    EXPECT_TRUE(MatchReplay::RecordedEarlier("replay-20260101-000000-3-2.txt", "replay-20260101-000000-3-10.txt"));
+    EXPECT_FALSE(MatchReplay::RecordedEarlier("replay-20260101-000001-1.txt", "replay-20260101-000000-1-5.txt"));
     std::string text;
     ASSERT_TRUE(eng::UserFolders::Read(outside, text, error)) << error;
     EXPECT_EQ(text, "the player's own file") << "a link is never followed";
@@ -399,7 +441,9 @@ TEST(ReplayFiles, ABrokenRecordOrOneFromAnotherVersionIsRefusedWithOneLine) {
         {swap("frames 900", "frames 99999999999999999999", sized),
          "line 7: 'frames 99999999999999999999' is out of range"},
         // The frame quoted is the file's own.
-        {swap("40 back", "9223372036854775807 back"), "line 9: frame 9223372036854775807 is out of order"},
+        {swap("40 back", "9223372036854775807 back"),
+         "line 9: frame 9223372036854775807 is past a day of play (at most 5184000 frames)"},
+        {swap("900 reached", "5184001 reached"), "line 11: frame 5184001 is past a day of play (at most 5184000 frames)"},
         {swap("40 back", "9223372036854775808 back"), "line 9: '9223372036854775808' is not a frame number"},
         // Tap points are plain decimals.
         {swap("12 tap 640 360", "12 tap 0x10 360"), "line 8: '0x10 360' is not a point"},

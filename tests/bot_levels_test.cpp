@@ -1,5 +1,6 @@
-// The bots' levels: Easy and Hard beside Normal. Each level decides from what its seat may
-// know and nothing more; their own rules in a table of cases; Hard's memory at a real table.
+// The bots' levels: Easy and Hard beside Normal. Normal reads by the rules (its known entries
+// and what they teach); Easy and Hard decide only from what their seat was shown, checked at a
+// real table; each level's rules in a table of cases; Hard's memory and moves at a real table.
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -9,6 +10,9 @@
 #include "BotLevels.h"
 #include "CardID.h"
 #include "GameSettings.h"
+#include "BotTable.h"
+#include "CardPlaces.h"
+#include "TablePlumbing.h"
 #include "TestGame.h"
 #include "ToolsAutoPlayer.h"
 #include "ToolsMatch.h"
@@ -66,35 +70,76 @@ struct LevelCase {
     int slot;
     int takeFrom = -1, takeSlot = -1;
     int forget = -1;
+    std::vector<int> lookAt = {};
+    std::vector<std::vector<bool>> othersKept = {};
+    std::vector<int> unseen = {}; // by ID; empty: every card of the deck unseen alike
 };
 
 TEST(BotLevels, EachLevelPlaysByItsOwnRules) {
     using A = Decision::Act;
     const BotPolicy* easy = &EasyPolicy::Get();
     const BotPolicy* hard = &HardPolicy::Get();
+    const int forgets = EasyPolicy::kForgetChance;
+    const std::vector<std::vector<int>> noneSeen = {{U, U, U, U}};
+    const std::vector<int> onlyAcesLeft = {0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     const LevelCase cases[] = {
-        // Easy: Normal's rules over the cards it was shown, but it never takes the pile's top,
-        // learns nothing, and forgets the last card it knew one draw in four.
+        // Easy: Normal's rules over the cards it was shown, with nothing learned; it never takes
+        // the pile's top, and at a draw one time in four it forgets the last card it knew (while
+        // it knows more than two).
         {"EasyLeavesTheLowPileTop", easy, {2, 9, U, U}, {}, 4, 0, 50, A::Draw, -1},
-        {"EasyRemembersMostTurns", easy, {5, 9, U, U}, {}, 0, 6, 90, A::Keep, 1},
-        {"EasyForgetsItsNine", easy, {5, 9, U, U}, {}, 0, 6, 10, A::Discard, -1, -1, -1, 1},
-        {"EasyForgetsBelowItsBoundary", easy, {5, 9, U, U}, {}, 0, 6, EasyPolicy::kForgetChance - 1, A::Discard, -1, -1, -1, 1},
-        {"EasyRemembersAtItsBoundary", easy, {5, 9, U, U}, {}, 0, 6, EasyPolicy::kForgetChance, A::Keep, 1},
+        {"EasyKeepsOverAKnownCard", easy, {5, 9, U, U}, {}, 0, 6, 90, A::Keep, 1},
         {"EasyKeepsOverAnyCardItWasShown", easy, {U, 2, U, 9}, {}, 0, 6, 90, A::Keep, 3},
+        {"EasyKeepsAnEqualCardOut", easy, {5, 9, U, U}, {}, 0, 9, 90, A::Discard, -1},
+        {"EasyForgetsItsNine", easy, {5, 4, 9, U}, {}, 0, 6, 10, A::Discard, -1, -1, -1, 2},
+        {"EasyForgetsJustBelowItsBoundary", easy, {5, 4, 9, U}, {}, 0, 6, forgets - 1, A::Discard, -1, -1, -1, 2},
+        {"EasyRemembersAtItsBoundary", easy, {5, 4, 9, U}, {}, 0, 6, forgets, A::Keep, 2},
+        {"EasyHoldsOnToItsLastTwo", easy, {5, 9, U, U}, {}, 0, 6, 10, A::Keep, 1},
         {"EasyLearnsNothingFromALowCard", easy, {2, 9, U, U}, {}, 0, 1, 90, A::Keep, 1},
+        {"EasyKeepsALowCardOverAnUnseenOne", easy, {U, U, 2, 1}, {}, 0, 3, 90, A::Keep, 0},
+        {"EasyLooksWithASevenItDoesNotKeep", easy, {2, 1, U, U}, {}, 0, 7, 90, A::LookOwn, 2},
         {"EasyCallsOnlyKnowingItAll", easy, {1, 2, 1, U}, {}, 0, 0, 50, A::Draw, -1},
         {"EasyCallsAtSevenKnowingAll", easy, {1, 2, 1, 3}, {}, 0, 0, 50, A::Scrow, -1},
         {"EasyThrowsTheFirstCardItKnows", easy, {U, 4, 9, U}, {}, 0, 13, 90, A::Throw, 1},
         {"EasyDiscardsAThirteenKnowingNothing", easy, {U, U, U, U}, {}, 0, 13, 90, A::Discard, -1},
-        // Hard: the highest known card is the one to replace, throw or give away.
+        // Hard: its worst card (the highest known, or one unseen when that is likely worse) is
+        // the one to replace, throw or give away.
         {"HardKeepsOverItsHighestKnown", hard, {5, 4, 9, U}, {}, 0, 6, -1, A::Keep, 2},
-        {"HardKeepsALowCardInPlaceOfAnUnknownOne", hard, {5, 4, U, U}, {}, 0, 2, -1, A::Keep, 2},
+        {"HardKeepsALowCardInPlaceOfAnUnseenOne", hard, {5, 4, U, U}, {}, 0, 2, -1, A::Keep, 2},
+        {"HardDiscardsWhatDoesNotHelp", hard, {5, 4, 3, 2}, {}, 0, 6, -1, A::Discard, -1},
+        {"HardDiscardsAnEqualCard", hard, {5, 4, 3, 6}, {}, 0, 6, -1, A::Discard, -1},
         {"HardThrowsItsHighestKnown", hard, {4, 8, U, 10}, {}, 0, 13, -1, A::Throw, 3},
-        {"HardThrowsAnUnknownCardOverLowKnownOnes", hard, {4, 5, U, U}, {}, 0, 13, -1, A::Throw, 2},
+        {"HardThrowsAnUnseenCardOverLowKnownOnes", hard, {4, 5, U, U}, {}, 0, 13, -1, A::Throw, 2},
+        // Its looks go where it knows nothing.
+        {"HardLooksAtItsUnseenCardWithASeven", hard, {5, 4, U, U}, {}, 0, 7, -1, A::LookOwn, 2},
+        {"HardKeepsASevenOverAKnownKing", hard, {13, 4, U, U}, {}, 0, 7, -1, A::Keep, 0},
+        {"HardLooksAtAnotherCardWithANine", hard, {5, 4, 3, 2}, {{7, U, U, U}}, 0, 9, -1, A::LookOther, -1, 0, 1},
+        {"HardLooksFirstAtACardAnotherKept", hard, {5, 4, 3, 2}, {{7, U, U, U}}, 0, 10, -1, A::LookOther, -1, 0, 3, -1, {},
+         {{false, false, false, true}}},
+        {"HardAimsTheTwelveAtCardsItHasNotSeen", hard, {4, U, 5, U}, {{3, U, U, U}, {2, 2, 2, 2}}, 0, 12, -1, A::LookAll, 1,
+         -1, -1, -1, {1, -1}},
+        // The swap: its worst card for the lowest card it knows of another ...
         {"HardSwapsHighForTheLowestItKnowsOfAnother", hard, {4, 9, U, U}, {{U, 7, U, U}, {U, U, 2, U}}, 0, 11, -1,
          A::Swap, 1, 1, 2},
+        // ... or a king for a card of the player it must beat, unseen.
+        {"HardSwapsAKingForAnUnseenCard", hard, {4, 13, 3, 2}, noneSeen, 0, 11, -1, A::Swap, 1, 0, 0},
+        {"HardKeepsItsElevenToItselfWhenNothingHelps", hard, {4, 5, 6, 6}, {{U, 7, U, U}}, 0, 11, -1, A::Discard, -1},
+        // Before drawing: a basra on a card it knows, the pile's top when it gains a lot.
+        {"HardMakesABasraWithACardItKnows", hard, {4, 9, U, U}, {}, 9, 0, -1, A::Basra, 1},
+        {"HardNeverBasrasWithACardItHasNotSeen", hard, {5, U, U, U}, {}, 4, 0, -1, A::Draw, -1},
+        {"HardLeavesTheBasraOfAnAceForThePile", hard, {1, 9, U, U}, {}, 1, 0, -1, A::TakePile, 1},
         {"HardTakesALowPileTop", hard, {4, 9, U, U}, {}, 3, 0, -1, A::TakePile, 1},
         {"HardLeavesAMiddlePileTop", hard, {4, 6, U, U}, {}, 5, 0, -1, A::Draw, -1},
+        // The scrow call: when its expected total is lowest by a margin.
+        {"HardCallsWellAheadKnowingAll", hard, {1, 2, 3, 2}, noneSeen, 0, 0, -1, A::Scrow, -1},
+        {"HardPlaysOnWhenAnotherMayBeLower", hard, {1, 2, 3, 2}, {{1, 1, 2, U}}, 0, 0, -1, A::Draw, -1},
+        {"HardPlaysOnAboveTen", hard, {2, 3, 3, 3}, noneSeen, 0, 0, -1, A::Draw, -1},
+        {"HardCallsWithOneUnseenWhenFarAhead", hard, {1, 1, 1, U}, noneSeen, 0, 0, -1, A::Scrow, -1},
+        {"HardNeverCallsWithTwoUnseen", hard, {1, 1, U, U}, noneSeen, 0, 0, -1, A::Draw, -1},
+        {"HardCallsWithAnEmptyHand", hard, {}, {{1, 1, U}}, 0, 0, -1, A::Scrow, -1},
+        // What an unseen card is worth comes from the cards it has not seen.
+        {"HardCountsAnUnseenCardAtTheDecksAverage", hard, {1, 2, 3, U}, {{9, 9, 9, 9}}, 0, 0, -1, A::Draw, -1},
+        {"HardCountsTheCardsLeftUnseen", hard, {1, 2, 3, U}, {{9, 9, 9, 9}}, 0, 0, -1, A::Scrow, -1, -1, -1, -1, {}, {},
+         onlyAcesLeft},
     };
     for (const LevelCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,7 +147,9 @@ TEST(BotLevels, EachLevelPlaysByItsOwnRules) {
         v.hand = c.hand;
         v.knowing = 2;
         v.othersSeen = c.othersSeen;
+        v.othersKept = c.othersKept;
         v.otherHands.assign(c.othersSeen.size(), 4);
+        v.unseen = c.unseen;
         v.pileTop = c.pileTop;
         v.drawn = c.drawn;
         v.chance = c.chance;
@@ -112,15 +159,16 @@ TEST(BotLevels, EachLevelPlaysByItsOwnRules) {
         EXPECT_EQ(d.takeFrom, c.takeFrom);
         EXPECT_EQ(d.takeSlot, c.takeSlot);
         EXPECT_EQ(d.forget, c.forget);
+        EXPECT_EQ(d.lookAt, c.lookAt);
     }
 }
 
 // At a real table: Hard remembers what it was shown, and not what it was not.
 TEST(BotLevels, HardRemembersWhatItSawAndNothingElse) {
     GameSettings::play().bots = BotLevel::Hard;
-    // The human 5 5 5 5 draws a 1 and keeps it over its first 5; the bot 6 6 6 6 draws a 12
-    // and looks at one card of each hand (the first, with every random pick 0).
-    TestGame t(TestGame::Deck(2, {{5, 5, 5, 5}, {{6, 7, 8, 9}}, {1, 12}}));
+    // The human 5 5 5 5 draws a 1 and keeps it over its first 5; the bot 6 7 8 9 draws a 12
+    // and looks at a card of each hand it has not seen: the human kept one, its own third.
+    TestGame t(TestGame::Deck(2, {{5, 5, 5, 5}, {{6, 7, 8, 9}}, {1, 12, 11}}));
     t.StartTable(2);
     t.DealAndWaitForHuman();
     BotController* bot = t.Bot(0);
@@ -135,7 +183,91 @@ TEST(BotLevels, HardRemembersWhatItSawAndNothingElse) {
     EXPECT_EQ(bot->memory->SeenIn(t.PC()->Cards)[0], U) << "the human's drawn 1 was never shown to it";
     EXPECT_TRUE(bot->memory->Saw(t.GM()->LastCard)) << "the 5 went onto the pile face up";
     ASSERT_TRUE(t.RunUntil([&] { return t.PC()->CanPlay; }, 15.0));
-    EXPECT_EQ(bot->memory->SeenIn(t.PC()->Cards)[0], 1) << "its look showed it the human's first card";
+    EXPECT_EQ(bot->memory->SeenIn(t.PC()->Cards)[0], 1) << "its 12 looked at the card the human kept";
+    EXPECT_EQ(bot->memory->SeenIn(bot->Cards)[2], 8) << "and at a card of its own it had not seen";
+    // The human draws an 11 and swaps its second 5 (never shown to the bot) for the bot's 6.
+    t.Tap(t.Find("Deck"));
+    t.Tap(t.PC()->PassCard);
+    ASSERT_TRUE(t.PC()->change) << "the 11 did not start a swap";
+    eng::GameObject* six = bot->Cards[0];
+    t.Tap(t.PC()->Cards[1]);
+    t.Tap(six);
+    ASSERT_TRUE(t.RunUntil([&] { return table::IndexIn(t.PC()->Cards, six) == 1 && !t.PC()->change; }, 10.0));
+    EXPECT_EQ(bot->memory->SeenIn(bot->Cards), (std::vector<int>{U, 7, 8, U})) << "the 5 came to it face down";
+    EXPECT_EQ(bot->memory->SeenIn(t.PC()->Cards), (std::vector<int>{1, 6, U, U})) << "its 6 is known where it went";
+    GameSettings::play() = {};
+}
+
+// At a real table, Hard's own moves: a basra on a card it knows, a 7's look at its own unseen
+// card, a 9's at a card of the human's, a 12's aimed at cards it has not seen. The human 5 5 5
+// 5 discards a 6 first.
+TEST(BotLevels, HardCarriesOutItsBasraAndLooksAtTheTable) {
+    struct Case {
+        const char* name;
+        std::vector<int> bot;
+        int drawn;              // the bot's draw (0: it draws nothing)
+        std::vector<std::pair<int, int>> looks; // (seat, slot) of each card it looks at
+        int handAfter;          // cards in its hand after the move
+    };
+    const Case cases[] = {
+        {"BasraOnTheSixItKnows", {6, 4, 8, 8}, 0, {}, 3},
+        {"SevenLooksAtItsFirstUnseenCard", {5, 4, 8, 8}, 7, {{1, 2}}, 4},
+        {"NineLooksAtACardOfTheHumans", {5, 4, 8, 8}, 9, {{0, 0}}, 4},
+        {"TwelveLooksWhereItKnowsNothing", {5, 4, 8, 8}, 12, {{0, 0}, {1, 2}}, 4},
+    };
+    GameSettings::play().bots = BotLevel::Hard;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> then = {6};
+        if (c.drawn) then.push_back(c.drawn);
+        BotTable t(2, {{5, 5, 5, 5}, {c.bot}, then});
+        BotController* bot = t.Bot(0);
+        std::vector<const eng::GameObject*> expected;
+        for (const auto& [seat, slot] : c.looks)
+            expected.push_back(seat == 0 ? t.PC()->Cards[static_cast<size_t>(slot)] : bot->Cards[static_cast<size_t>(slot)]);
+        eng::GameObject* first = bot->Cards[0];
+        t.HumanDiscards();
+        ASSERT_TRUE(t.RunUntilHandOvers("Bot1", 1, 15.0));
+        std::vector<const eng::GameObject*> looked;
+        bool basra = false;
+        for (const MoveEvent& e : MoveJournal::ThisRound()) {
+            if (e.seat != 1) continue;
+            if (e.move == Move::Look) looked.push_back(e.card);
+            if (e.move == Move::BasraRight) basra = e.card == first && e.cardId == 6 && e.otherId == 6;
+        }
+        EXPECT_EQ(looked, expected);
+        for (const eng::GameObject* card : expected) EXPECT_TRUE(bot->memory->Saw(card));
+        EXPECT_EQ(basra, c.drawn == 0) << "a basra with the card it knew to match";
+        EXPECT_EQ(bot->Cards.size(), static_cast<size_t>(c.handAfter));
+        if (c.drawn == 0) EXPECT_EQ(t.GM()->LastCard, first) << "its 6 lies on the pile";
+        else EXPECT_EQ(table::IdOf(t.GM()->LastCard), c.drawn) << "the power's card lies on the pile";
+    }
+    GameSettings::play() = {};
+}
+
+// The card it kept last turn is the one its basra throws: every card stays in one place on the
+// way (the kept card is no longer held).
+TEST(BotLevels, HardsBasraWithTheCardItKeptLastTurnKeepsEveryCardInItsPlace) {
+    GameSettings::play().bots = BotLevel::Hard;
+    // The bot 9 4 8 8 keeps a drawn 2 over its 9; the human then lays a 2 on the pile.
+    BotTable t(2, {{5, 5, 5, 5}, {{9, 4, 8, 8}}, {6, 2, 2}});
+    BotController* bot = t.Bot(0);
+    std::string fault;
+    auto checked = [&](const std::function<bool()>& until, double seconds) {
+        return t.RunUntil([&] {
+            if (fault.empty()) fault = CheckCardPlaces(*t.GM());
+            return until();
+        }, seconds);
+    };
+    t.HumanDiscards();
+    ASSERT_TRUE(checked([&] { return t.HandOvers("Bot1") >= 1 && t.PC()->CanPlay; }, 15.0));
+    eng::GameObject* kept = bot->Cards[0];
+    ASSERT_EQ(table::IdOf(kept), 2);
+    t.HumanDiscards();
+    ASSERT_TRUE(checked([&] { return t.HandOvers("Bot1") >= 2; }, 15.0));
+    EXPECT_EQ(fault, "");
+    EXPECT_EQ(t.GM()->LastCard, kept) << "its 2 lies on the human's 2";
+    EXPECT_EQ(TestGame::Ids(bot->Cards), (std::vector<int>{4, 8, 8}));
     GameSettings::play() = {};
 }
 

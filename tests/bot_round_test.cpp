@@ -33,7 +33,7 @@ TEST_P(WholeRounds, ManySeedsReachTheScoreScreenWithEveryCardInItsPlace) {
     }
     // On the small table a bot calls long before the deck can run out; on the big one some
     // rounds end at a hand-over that finds the deck empty.
-    if (players == 4) EXPECT_GT(deckRanOut, 0) << "no round ran the deck out";
+    if (players == 4) { EXPECT_GT(deckRanOut, 0) << "no round ran the deck out"; }
     // The seeds between them make the bots use every kind of turn.
     for (auto turn : {BotMatch::Turn::KeepOrDiscard, BotMatch::Turn::Swap, BotMatch::Turn::Look,
                       BotMatch::Turn::Throw, BotMatch::Turn::Scrow, BotMatch::Turn::RoundEnd})

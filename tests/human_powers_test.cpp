@@ -82,7 +82,7 @@ TEST_P(Discard, TheCardGoesOnThePileAndItsIdChoosesThePower) {
     EXPECT_TRUE(AllLit(t, pc->Cards, c.ownLit));
     EXPECT_TRUE(BotsLit(t, c.botsLit));
     EXPECT_EQ(pc->CardInfo->gameObject->activeSelf(), c.prompt != nullptr);
-    if (c.prompt) EXPECT_EQ(pc->CardInfo->text, c.prompt);
+    if (c.prompt) { EXPECT_EQ(pc->CardInfo->text, c.prompt); }
     EXPECT_EQ(t.HumanHandOvers() - handOvers, c.prompt ? 0 : 1) << "a card without a power ends the turn at once";
     EXPECT_EQ(t.Count("here"), t.Count("PC"));
 }
@@ -370,7 +370,7 @@ TEST(HumanThrow, ThrowingTheLastCardMakesTheScrowCallAndTheRoundEndsAfterTheBots
         ASSERT_EQ(t.State(), "Throw");
         t.TapOwn(0);
         ASSERT_TRUE(t.RunToHandOver());
-        if (turn < 3) ASSERT_TRUE(t.RunToHumanTurn());
+        if (turn < 3) { ASSERT_TRUE(t.RunToHumanTurn()); }
     }
     EXPECT_TRUE(pc->Cards.empty());
     EXPECT_TRUE(pc->PlayerScrowed);

@@ -159,8 +159,8 @@ TEST_P(WholeRound, IsPlayedFromTheDealToTheScoreSceneByTapsAlone) {
     ASSERT_TRUE(t.RunTill([&] { return t.SceneName() == "ScoreScene"; }, 10.0)) << "the round never ended";
     EXPECT_EQ(t.HumanHandOvers(), turns);
     EXPECT_EQ(t.Info()->RoundOneScore.size(), static_cast<size_t>(c.players));
-    if (c.scrowTurn >= 0) EXPECT_EQ(turns, c.scrowTurn + 1) << "the call was the human's last turn";
-    if (c.deckRunsOut) EXPECT_EQ(t.Count("Game end .."), 1);
+    if (c.scrowTurn >= 0) { EXPECT_EQ(turns, c.scrowTurn + 1) << "the call was the human's last turn"; }
+    if (c.deckRunsOut) { EXPECT_EQ(t.Count("Game end .."), 1); }
     EXPECT_GT(turns, 3);
 }
 

@@ -41,7 +41,7 @@ TEST_P(ScrowCall, TheCallEndsTheTurnAndTheRoundEndsAfterEveryBotHasMovedOnce) {
     EXPECT_FALSE(t.InTable()) << "the human's turn came back after the call";
     EXPECT_EQ(t.SceneName(), "ScoreScene");
     EXPECT_EQ(t.Count("Bot1"), botMoves + 1);
-    if (players == 4) EXPECT_EQ(t.Count("Bot3"), 2);
+    if (players == 4) { EXPECT_EQ(t.Count("Bot3"), 2); }
 }
 
 INSTANTIATE_TEST_SUITE_P(HumanScrow, ScrowCall, ::testing::Values(2, 4));

@@ -118,7 +118,7 @@ TEST_P(TurnStates, EachTapMakesAtMostTheOneMoveItNames) {
         auto move = c.moves.find(target);
         if (move == c.moves.end()) {
             EXPECT_EQ(after.state, c.name) << "no move expected";
-            if (c.settled) EXPECT_TRUE(after == before) << "a tap that makes no move changed the table";
+            if (c.settled) { EXPECT_TRUE(after == before) << "a tap that makes no move changed the table"; }
         } else {
             EXPECT_EQ(after.state, move->second);
             const bool handsOver = move->second == "Waiting";

@@ -1,8 +1,13 @@
 // What the player chooses around a match: the table's speed, the bots' level and the
 // statistics kept between matches, with their files.
-#include <filesystem>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <functional>
+
+#include "BotTable.h"
+#include "GameInfo.h"
 #include "GameSettings.h"
 #include "GameSpeed.h"
 #include "GameStatistics.h"
@@ -211,6 +216,7 @@ TEST_F(PlayerFiles, ABrokenStatisticsFileIsSetAsideWithOneLine) {
     const std::string broken[] = {"matches 3 normal 1 1\n", "matches 2 normal 1 2\n", "streak -1\n", "streak 1 2\n",
                                   "best-total many\n", "streak 1\nstreak 2\n", "wins 4\n", "\x01\x02",
                                   "matches 2 normal 99999999999999999999 0\n"};
+    int n = 0;
     for (const std::string& text : broken) {
         SCOPED_TRACE(text);
         Write(statistics, text);
@@ -221,11 +227,111 @@ TEST_F(PlayerFiles, ABrokenStatisticsFileIsSetAsideWithOneLine) {
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_TRUE(lines[0].error);
         EXPECT_NE(lines[0].text.find(statistics), std::string::npos) << lines[0].text;
-        EXPECT_LT(lines[0].text.size(), 2 * statistics.size() + 200) << lines[0].text;
+        EXPECT_LT(lines[0].text.size(), 2 * statistics.size() + 210) << lines[0].text;
         EXPECT_EQ(GameStatistics::figures().streak, 0) << "counting starts from nothing";
-        EXPECT_EQ(Read(statistics + ".broken"), text) << "the broken file is kept, not overwritten";
+        // Each broken file under a name of its own: the earlier copies stay as they were.
+        std::string aside = statistics + ".broken";
+        if (++n > 1) aside.append(1, '-').append(std::to_string(n));
+        EXPECT_EQ(Read(aside), text) << "the broken file is kept, not overwritten";
+        EXPECT_NE(lines[0].text.find(aside), std::string::npos) << lines[0].text;
         EXPECT_FALSE(std::filesystem::exists(statistics));
     }
+    EXPECT_EQ(Read(statistics + ".broken"), broken[0]);
+}
+
+// Two copies of the game share the folder: each read the file at launch, then both finish
+// matches at the same moment. Each copy's matches count.
+TEST_F(PlayerFiles, TwoCopiesFinishingAtOnceCountEachOthersMatches) {
+    Write(statistics, "matches 4 hard 5 1\nbasras 2 0\n");
+    constexpr int kTimes = 8;
+    for (int time = 0; time < kTimes; ++time) {
+        int ready[2], go[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(go), 0);
+        auto copy = [&](int matches, bool basra) {
+            const pid_t pid = ::fork();
+            if (pid != 0) return pid;
+            GameStatistics::Load(); // the launch
+            char c = 1;
+            if (::write(ready[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1) ::_exit(3);
+            if (basra) GameStatistics::RecordBasra(true);
+            for (int m = 0; m < matches; ++m) GameStatistics::RecordMatch(2, BotLevel::Normal, 10 + m, m == 0);
+            ::_exit(0);
+        };
+        const pid_t one = copy(1, true), two = copy(2, false);
+        ASSERT_GT(one, 0);
+        ASSERT_GT(two, 0);
+        char c = 0;
+        ASSERT_EQ(::read(ready[0], &c, 1), 1);
+        ASSERT_EQ(::read(ready[0], &c, 1), 1);
+        const char both[2] = {1, 1};
+        ASSERT_EQ(::write(go[1], both, 2), 2);
+        for (pid_t pid : {one, two}) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+        for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+    }
+    ASSERT_TRUE(GameStatistics::Load()) << Read(statistics);
+    const GameStatistics::Figures& f = GameStatistics::figures();
+    EXPECT_EQ(f.at(2, BotLevel::Normal).played, 3 * kTimes) << Read(statistics);
+    EXPECT_EQ(f.at(2, BotLevel::Normal).won, 2 * kTimes);
+    EXPECT_EQ(f.at(4, BotLevel::Hard).played, 5) << "what was there before stays";
+    EXPECT_EQ(f.basrasRight, 2 + kTimes);
+    EXPECT_EQ(f.totalSum, (10 + 10 + 11) * kTimes);
+    EXPECT_EQ(f.bestTotal, 10);
+}
+
+TEST_F(PlayerFiles, ALinkedOrReadOnlyStatisticsFileIsLeftAsItIs) {
+    const std::string mine = "matches 2 easy 3 2\nbest-total 9\n";
+    const std::string elsewhere = folder + "/kept-elsewhere.txt";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {{"is a link",
+                           [&] {
+                               Write(elsewhere, mine);
+                               std::filesystem::create_symlink(elsewhere, statistics);
+                           }},
+                          {"is read-only", [&] {
+                               Write(statistics, mine);
+                               std::filesystem::permissions(statistics, std::filesystem::perms::owner_read);
+                           }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder);
+        c.make();
+        const uint64_t from = eng::Log::Written();
+        EXPECT_TRUE(GameStatistics::Load());
+        EXPECT_EQ(GameStatistics::figures().at(2, BotLevel::Easy).played, 3) << "its figures are read";
+        GameStatistics::RecordMatch(2, BotLevel::Easy, 4, true);
+        EXPECT_EQ(GameStatistics::figures().at(2, BotLevel::Easy).played, 4) << "and counted on in memory";
+        const auto lines = eng::Log::LinesSince(from);
+        ASSERT_EQ(lines.size(), 1u) << "one line, at the start";
+        EXPECT_NE(lines[0].text.find(c.what), std::string::npos) << lines[0].text;
+        EXPECT_EQ(std::filesystem::is_symlink(statistics), std::string(c.what) == "is a link");
+        EXPECT_EQ(Read(statistics), mine) << "never replaced";
+    }
+}
+
+TEST_F(PlayerFiles, TemporaryFilesOfAKilledCopyGoAtTheStart) {
+    Write(statistics, "streak 1\n");
+    // A process that has ended: a child that is waited for.
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string stale = folder + "/.statistics.txt." + std::to_string(gone) + "-3.new";
+    const std::string running = folder + "/.statistics.txt." + std::to_string(::getppid()) + "-0.new";
+    const std::string notOurs = folder + "/.statistics.txt.notes.new";
+    for (const std::string& f : {stale, running, notOurs}) Write(f, "half a file");
+    ASSERT_TRUE(GameStatistics::Load());
+    EXPECT_FALSE(std::filesystem::exists(stale)) << "its writer is gone";
+    EXPECT_TRUE(std::filesystem::exists(running)) << "a running process may be writing it";
+    EXPECT_TRUE(std::filesystem::exists(notOurs)) << "not a name the game gives";
+    EXPECT_EQ(GameStatistics::figures().streak, 1);
 }
 
 TEST_F(PlayerFiles, ThreeMatchesShowOnTheStatisticsPanelAndResetAsksFirst) {
@@ -278,6 +384,45 @@ TEST(MatchStatisticsOfAPlayedMatch, TheScoreScreenCountsTheFourthRoundOnce) {
     GameStatistics::figures() = {};
 }
 
+// The score screen after the fourth round counts the match as won when the human's total is
+// the lowest, shared or not.
+TEST(MatchStatisticsOfAPlayedMatch, ATieForTheLowestTotalIsAWin) {
+    struct Case {
+        const char* name;
+        std::vector<int> totals; // by seat, all scored in the first round
+        int won;
+    };
+    const Case cases[] = {
+        {"Lowest", {4, 5}, 1},
+        {"TiedForLowest", {5, 5}, 1},
+        {"Beaten", {6, 5}, 0},
+        {"ThreeTiedForLowest", {5, 5, 5, 9}, 1},
+        {"TiedButAnotherLower", {5, 5, 4, 9}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameStatistics::figures() = {};
+        const int players = static_cast<int>(c.totals.size());
+        TestGame t;
+        t.StartTable(players);
+        GameInfo* info = t.Info();
+        ASSERT_NE(info, nullptr);
+        info->Round = 3;
+        for (int r = 0; r < 4; ++r) {
+            std::vector<std::string>& list = *info->RoundList(r);
+            list.clear();
+            for (const int total : c.totals) list.push_back(std::to_string(r == 0 ? total : 0));
+        }
+        t.engine.LoadScene("ScoreScene");
+        t.Frame();
+        t.Frame();
+        const GameStatistics::Table& counted = GameStatistics::figures().at(players, BotLevel::Normal);
+        EXPECT_EQ(counted.played, 1);
+        EXPECT_EQ(counted.won, c.won);
+    }
+    GameStatistics::figures() = {};
+}
+
 TEST(ReplayOfAChosenMatch, TheLevelAndSpeedGoInTheRecordOnlyWhenNotNormal) {
     const std::string head = std::string("scrow replay 1\nversion ") + MatchReplay::BuildVersion() +
                              "\nseed 7\nplayers 2\nscreen 1280 720\nadverts 3\n";
@@ -316,5 +461,20 @@ TEST(TableStatisticsOfARound, TheHumansBasrasAndScrowCallCount) {
     t.RunFor(1.0);
     EXPECT_EQ(GameStatistics::figures().scrowCalls, 1);
     EXPECT_EQ(GameStatistics::figures().scrowCallsWon, 0) << "the bot's 9 beat the human's hand";
+    GameStatistics::figures() = {};
+}
+
+// "Scrow calls won" are the human's: a bot's call that wins its round counts nothing.
+TEST(TableStatisticsOfARound, ABotsScrowCallIsNotCounted) {
+    GameStatistics::figures() = {};
+    BotTable t(2, {{5, 5, 5, 5}, {{1, 2, 1, 3}}, {6, 6}});
+    t.Bot(0)->CardsKnowing = 4; // a known 7: it calls at its turn
+    t.HumanDiscards();
+    ASSERT_TRUE(t.RunUntil([&] { return t.Bot(0)->winner && t.PC()->CanPlay; }, 10.0)) << "the bot did not call";
+    t.HumanDiscards();
+    ASSERT_TRUE(t.RunUntil([&] { return !t.InTable() || t.GM()->haveWiner; }, 20.0));
+    t.Run(1.0);
+    EXPECT_EQ(GameStatistics::figures().scrowCalls, 0);
+    EXPECT_EQ(GameStatistics::figures().scrowCallsWon, 0);
     GameStatistics::figures() = {};
 }

@@ -6,12 +6,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <sstream>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "CardID.h"
 #include "GameInfo.h"
 #include "GameMaster.h"
+#include "HandRow.h"
 #include "MatchReplay.h"
 #include "MenuScript.h"
 #include "PauseMenu.h"
@@ -126,6 +130,7 @@ Played PlayRecorded(int players, uint64_t seed, const std::string& path) {
                              return "";
                          }),
               "");
+    recorder.AfterFrame(); // (as the window's loop does after the score screen's first frame)
     EXPECT_TRUE(table.PressButton("Menu"));
     table.Frame();
     table.engine.onSceneLoaded = nullptr;
@@ -450,17 +455,19 @@ TEST_F(ContinueMatch, AWindowGivenAnotherSizeMidMatchIsRebuiltToTheTableItShowed
         eng::InputEvent e;
         std::string problem;
         EXPECT_EQ(eng::InputEvent::Parse(line, e, problem), ok) << problem;
-        if (ok) EXPECT_EQ(e.ToText(), line);
+        if (ok) { EXPECT_EQ(e.ToText(), line); }
     }
 }
 
 TEST_F(ContinueMatch, ARecordTheDiskCannotTakeWholeSaysSoAndIsLeftAsAMatchToContinue) {
-    // A full disk mid-match: the file size limit stands in for it (writes past it fail).
+    // A file-size limit mid-match (as a full disk): the game's own start-up makes it a write
+    // error (SIGXFSZ would end the process), and the line says what it is.
     const std::string path = folder + "/full.txt";
     const uint64_t seed = 77;
     rlimit before{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    auto* const oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    auto* const oldHandler = std::signal(SIGXFSZ, SIG_DFL);
+    eng::UserFolders::TakeLimitsAsWriteErrors();
     std::string file = "unset", error;
     {
         tools::Game table;
@@ -490,10 +497,258 @@ TEST_F(ContinueMatch, ARecordTheDiskCannotTakeWholeSaysSoAndIsLeftAsAMatchToCont
 
     EXPECT_EQ(file, "") << "not named as the match's record";
     EXPECT_EQ(error.rfind(path + ": cannot be written: ", 0), 0u) << error;
+    EXPECT_NE(error.find("a file-size limit"), std::string::npos) << error;
     // What the disk took reads as a match left unfinished (a last line cut short at most).
     MatchReplay r;
     std::string problem;
     ASSERT_TRUE(MatchReplay::Load(path, r, problem)) << problem;
     EXPECT_FALSE(r.finished);
     EXPECT_FALSE(r.events.empty());
+}
+
+// Which record is the newest is what the names say (when each match began), not the files'
+// times; and a record being played on in one window is not taken up by another.
+TEST_F(ContinueMatch, OneWindowARecordAndTheNewestIsTheOneThatBeganLast) {
+    const uint64_t seed = 3131;
+    const Played full = PlayRecorded(2, seed, folder + "/whole.txt");
+    ASSERT_GE(full.kills.size(), 2u);
+    const std::string& unfinished = full.kills[1].bytes;
+    const std::string newer = folder + "/replay-20260101-000500-" + std::to_string(seed) + ".txt";
+    const std::string older = folder + "/replay-20260101-000000-1.txt";
+    std::string error;
+    ASSERT_TRUE(eng::UserFolders::Write(newer, unfinished, error)) << error;
+    ASSERT_TRUE(eng::UserFolders::Write(older, full.text, error)) << error;
+    const auto now = fs::file_time_type::clock::now();
+    const auto year = std::chrono::hours(24 * 365);
+    // A finished record dated a year ahead, the newer unfinished one a year behind; then the other way.
+    for (int ahead : {1, -1}) {
+        fs::last_write_time(older, now + ahead * year);
+        fs::last_write_time(newer, now - ahead * year);
+        std::string path, why;
+        MatchReplay r;
+        EXPECT_TRUE(MatchReplay::NewestUnfinished(folder, path, r, why)) << why;
+        EXPECT_EQ(path, newer);
+    }
+
+    // Another process takes the match up: while it plays it on, the record is its own.
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        // (Only the recorder: the engine's worker threads do not come through a fork.)
+        {
+            MatchReplay r;
+            std::string problem;
+            MatchRecorder taker(nullptr);
+            if (MatchReplay::Load(newer, r, problem)) taker.Continue(newer, r, 0, MatchSheet{});
+            char b = taker.writing() == newer ? 1 : 0;
+            if (::write(ready[1], &b, 1) != 1 || ::read(done[0], &b, 1) != 1) ::_exit(3);
+        }
+        ::_exit(0);
+    }
+    char b = 0;
+    ASSERT_EQ(::read(ready[0], &b, 1), 1);
+    EXPECT_EQ(b, 1) << "the other window writes into the record";
+    const std::string before = ReadAll(newer);
+    {
+        std::string path, why;
+        MatchReplay r;
+        EXPECT_FALSE(MatchReplay::NewestUnfinished(folder, path, r, why));
+        EXPECT_EQ(why, "The unfinished match in " + newer +
+                           " is not offered to continue: this match is open in another window");
+        // Even when asked to write it anyway, this process cannot take it.
+        MatchRecorder second(nullptr);
+        ASSERT_TRUE(MatchReplay::Load(newer, r, why)) << why;
+        second.Continue(newer, r, 0, MatchSheet{});
+        EXPECT_EQ(second.error(), newer + ": held by another copy of the game");
+        EXPECT_EQ(second.writing(), "");
+        EXPECT_EQ(ReadAll(newer), before) << "its record is left as the other window has it";
+        MatchRecorder::KeepLast(folder, older);
+        EXPECT_TRUE(fs::exists(newer));
+    }
+    ASSERT_EQ(::write(done[1], &b, 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+    std::string path, why;
+    MatchReplay r;
+    EXPECT_TRUE(MatchReplay::NewestUnfinished(folder, path, r, why)) << "the other window closed: " << why;
+}
+
+// A record renamed, deleted or replaced under its writer: the writer says so at its next
+// flush and does not name it as saved.
+TEST_F(ContinueMatch, AWriterThatLosesItsFileSaysSo) {
+    const uint64_t seed = 4141;
+    const Played full = PlayRecorded(2, seed, folder + "/whole.txt");
+    ASSERT_FALSE(full.kills.empty());
+    const std::string path = folder + "/replay-20260101-000000-" + std::to_string(seed) + ".txt";
+    struct Case {
+        const char* what;
+        std::function<void()> lose;
+    };
+    const Case cases[] = {{"renamed", [&] { fs::rename(path, folder + "/moved.txt"); }},
+                          {"deleted", [&] { fs::remove(path); }},
+                          {"replaced", [&] {
+                               std::string error;
+                               ASSERT_TRUE(eng::UserFolders::Write(path, "another window's\n", error)) << error;
+                           }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        ASSERT_TRUE(eng::UserFolders::Write(path, full.kills[0].bytes, error)) << error;
+        std::unique_ptr<eng::ReplayInput> rest;
+        Continued on(path, [&](int64_t origin) {
+            rest = std::make_unique<eng::ReplayInput>(full.record.events, origin);
+            return rest.get();
+        });
+        std::vector<std::string> said;
+        on.recorder->onNotRecorded = [&](const std::string& e) { said.push_back(e); };
+        c.lose();
+        for (int f = 0; f < 3 * MatchRecorder::kFlushFrames; ++f) {
+            on.table.Frame();
+            on.recorder->AfterFrame();
+        }
+        ASSERT_EQ(said.size(), 1u) << "said once";
+        EXPECT_EQ(said[0], path + ": was moved, deleted or replaced while it was being written; what came after is not in it");
+        EXPECT_EQ(on.recorder->Finish(), path);
+        EXPECT_EQ(on.recorder->error(), said[0]) << "the window then says the replay stops early";
+        fs::remove(folder + "/moved.txt");
+    }
+}
+
+// The match's record is finished as soon as the last round's score screen has filled itself
+// in: a kill between it and the menu leaves a whole match, never one to continue.
+TEST_F(ContinueMatch, TheLastScoreScreenFinishesTheRecordAndContinueNeverWritesARoundPastIt) {
+    const uint64_t seed = 2626;
+    const std::string path = folder + "/replay-20260101-000000-" + std::to_string(seed) + ".txt";
+    std::string atScore;
+    bool endedThere = false;
+    {
+        tools::Game table;
+        MatchRecorder recorder(&table.input);
+        RecordInto(table, recorder, seed, path);
+        recorder.onMatchEnd = [&](const MatchReplay&, const std::vector<std::string>&, const std::string&,
+                                  const std::string&) { endedThere = true; };
+        tools::AutoPlayer player(seed);
+        tools::MatchRunner match(table, 2);
+        ASSERT_EQ(match.Play(4, [&] { player.BeforeFrame(table); }, [&]() -> std::string {
+            recorder.AfterFrame();
+            return "";
+        }), "");
+        recorder.AfterFrame(); // the window's loop, after the score screen's first frame
+        EXPECT_EQ(table.SceneName(), "ScoreScene");
+        EXPECT_TRUE(endedThere) << "the match's end is said at the score screen";
+        atScore = ReadAll(path); // what a kill here leaves
+        table.engine.onSceneLoaded = nullptr;
+    }
+    ASSERT_GE(atScore.size(), 4u);
+    EXPECT_EQ(atScore.substr(atScore.size() - 4), "end\n");
+    std::string path2, why;
+    MatchReplay r;
+    EXPECT_FALSE(MatchReplay::NewestUnfinished(folder, path2, r, why)) << "nothing to continue";
+
+    // A record of an earlier build, stopped there without its `end`: Continue finishes it
+    // where it stands, and no table (no `round 5`) comes after.
+    const std::string noEnd = atScore.substr(0, atScore.rfind("end\n"));
+    std::string error;
+    ASSERT_TRUE(eng::UserFolders::Write(path, noEnd, error)) << error;
+    ASSERT_TRUE(MatchReplay::NewestUnfinished(folder, path2, r, why)) << why;
+    EXPECT_EQ(r.ContinueLabel(), "Continue (round 4 of 4, 2 players)");
+    {
+        Continued c(path, [](int64_t) { return nullptr; });
+        EXPECT_TRUE(c.ended) << "the match was over: its record ends at once";
+        EXPECT_EQ(c.sheet.size(), 7u) << "with the whole score sheet";
+        c.recorder->SceneLoaded("GameLevel-2"); // were a table to load now
+    }
+    const std::string after = ReadAll(path);
+    EXPECT_EQ(after.find(" round 5"), std::string::npos) << after.substr(after.size() - 80);
+    EXPECT_EQ(after.substr(after.size() - 4), "end\n");
+    ASSERT_TRUE(MatchReplay::Load(path, r, why)) << why;
+}
+
+// A record whose round lines are not where its tables loaded (one too many, out of step) is
+// refused in one line naming the line.
+TEST_F(ContinueMatch, RoundLinesThatDoNotMatchTheTablesAreRefusedNamingTheLine) {
+    const uint64_t seed = 2727;
+    const Played full = PlayRecorded(2, seed, folder + "/whole.txt");
+    // Where each round line is, and a kill in round 3.
+    std::vector<std::pair<int, std::string>> rounds; // line number, text
+    {
+        std::istringstream in(full.text);
+        std::string line;
+        for (int n = 1; std::getline(in, line); ++n)
+            if (line.find(" round ") != std::string::npos) rounds.push_back({n, line});
+    }
+    ASSERT_EQ(rounds.size(), 4u);
+    const Kill* inRound3 = nullptr;
+    for (const Kill& k : full.kills) {
+        MatchReplay r;
+        std::string problem;
+        if (!inRound3 && MatchReplay::Parse(k.bytes, r, problem) && r.round() == 3) inRound3 = &k;
+    }
+    ASSERT_TRUE(inRound3);
+    const int64_t round2 = std::stoll(rounds[1].second);
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string problem;
+    };
+    std::string late = full.text;
+    late.replace(late.find(rounds[1].second), rounds[1].second.size(), std::to_string(round2 + 1) + " round 2");
+    const std::string extra = inRound3->bytes + std::to_string(inRound3->frame) + " round 4\n";
+    const int extraLine = static_cast<int>(std::count(inRound3->bytes.begin(), inRound3->bytes.end(), '\n')) + 1;
+    const Case cases[] = {
+        {"out of step", late,
+         "line " + std::to_string(rounds[1].first) + ": '" + std::to_string(round2 + 1) +
+             " round 2' does not match the match it records (its table of round 2 loaded at frame " +
+             std::to_string(round2) + ")"},
+        {"one too many", extra,
+         "line " + std::to_string(extraLine) + ": '" + std::to_string(inRound3->frame) +
+             " round 4' does not match the match it records (its table is in round 3)"},
+        {"as written", full.text, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MatchReplay r;
+        std::string problem;
+        ASSERT_TRUE(MatchReplay::Parse(c.text, r, problem)) << problem;
+        tools::Game table;
+        MatchReplayer replayer(table.engine, r);
+        replayer.RunToEnd();
+        EXPECT_EQ(replayer.Mismatch(), c.problem);
+    }
+}
+
+// A record of the tools (the human's row on the scene's fixed markers, `row fixed`) continued
+// where the window keeps the row tidy: the rest of the match is played with the fixed row, so
+// it is the match the record began.
+TEST_F(ContinueMatch, ARowFixedRecordIsContinuedWithTheFixedRow) {
+    const uint64_t seed = 7;
+    const Played full = PlayRecorded(4, seed, folder + "/whole.txt");
+    ASSERT_NE(full.text.find("\nrow fixed\n"), std::string::npos);
+    ASSERT_FALSE(full.kills.empty());
+    const std::string path = folder + "/replay-fixed.txt";
+    std::string error;
+    ASSERT_TRUE(eng::UserFolders::Write(path, full.kills[0].bytes, error)) << error;
+    HandRow::On() = true; // the window's
+    {
+        std::unique_ptr<eng::ReplayInput> rest;
+        Continued c(path, [&](int64_t origin) {
+            rest = std::make_unique<eng::ReplayInput>(full.record.events, origin);
+            return rest.get();
+        });
+        EXPECT_FALSE(HandRow::On()) << "the rest of the match keeps the record's row";
+        for (int64_t f = 0; f < full.record.frames + 600 && !c.ended; ++f) {
+            c.table.Frame();
+            c.recorder->AfterFrame();
+        }
+        ASSERT_TRUE(c.ended);
+        EXPECT_EQ(c.Log(), full.log);
+        EXPECT_EQ(c.sheet, full.sheet);
+    }
+    EXPECT_TRUE(HandRow::On()) << "the window's row is back once the match has ended";
+    HandRow::On() = false;
 }

@@ -150,7 +150,7 @@ TEST_P(MatchFlowTest, FourRoundsKeepTheirScoresAcrossLoadsAndTheMenuStartsAFresh
                 const ScoreScript::SmallCard& card = score->HandCards[p][k];
                 const bool held = k < record->LastHands[p].size();
                 EXPECT_EQ(card.face->gameObject->activeInHierarchy(), held) << "seat " << p << ", card " << k;
-                if (held) EXPECT_EQ(card.number->text, std::to_string(record->LastHands[p][k]));
+                if (held) { EXPECT_EQ(card.number->text, std::to_string(record->LastHands[p][k])); }
             }
         }
     }

@@ -376,7 +376,7 @@ TEST_F(CloudTest, QueryGivesDocumentsInOrderUpToTheLimitOffTheCallingThread) {
     auto all = run(db->Collection("Rooms"));
     EXPECT_EQ(all->ids, (std::vector<std::string>{"r1", "r2", "r3"}));
     // (Built without service threads, the database answers on the frame thread, later.)
-    if (GAME_SERVICE_THREADS) EXPECT_NE(all->thread, std::this_thread::get_id());
+    if (GAME_SERVICE_THREADS) { EXPECT_NE(all->thread, std::this_thread::get_id()); }
     EXPECT_EQ(all->first.at("0").ToString(), "a");
     EXPECT_TRUE(all->first.at("n").is_integer());
     EXPECT_EQ(all->first.at("n").ToString(), "7");

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "BotTable.h"
+#include "GameSettings.h"
 #include "HumanTable.h"
 #include "TableCaption.h"
 #include "TableHint.h"
@@ -44,6 +45,7 @@ struct BotMoveCase {
     int pile;
     int drawn;
     std::vector<std::string> captions;
+    BotLevel level = BotLevel::Normal;
 };
 
 void PrintTo(const BotMoveCase& c, std::ostream* os) { *os << c.name; }
@@ -58,7 +60,15 @@ const BotMoveCase kBotMoves[] = {
      {"Bot 1 drew a card", "Bot 1 discarded a 12: a look at every hand", "Bot 1 looked at every hand"}},
     {"Throw", {9, 9, 9, 9}, 2, 6, 13,
      {"Bot 1 drew a card", "Bot 1 discarded a 13: a card thrown away", "Bot 1 threw away its 9"}},
+    // A 13 with no card known to throw is only discarded.
+    {"ThirteenWithNothingKnown", {9, 9, 9, 9}, 0, 6, 13, {"Bot 1 drew a card", "Bot 1 discarded a 13"}},
     {"Scrow", {1, 2, 1, 3}, 4, 6, 6, {"Bot 1 called scrow!"}},
+    // Hard's own moves: the looks of a 7 and a 9, a basra.
+    {"HardLooksAtItsOwnCard", {5, 4, 8, 8}, 2, 6, 7,
+     {"Bot 1 drew a card", "Bot 1 discarded the 7", "Bot 1 looked at one of its cards"}, BotLevel::Hard},
+    {"HardLooksAtYours", {5, 4, 8, 8}, 2, 6, 9,
+     {"Bot 1 drew a card", "Bot 1 discarded the 9", "Bot 1 looked at one of your cards"}, BotLevel::Hard},
+    {"HardMakesABasra", {6, 4, 8, 8}, 2, 6, 9, {"Bot 1 made a basra with its 6"}, BotLevel::Hard},
 };
 
 class BotCaptions : public ::testing::TestWithParam<std::tuple<int, BotMoveCase>> {};
@@ -68,7 +78,9 @@ TEST_P(BotCaptions, EveryMoveIsToldAsItHappensAndTheCaptionGoesAfterwards) {
     const BotMoveCase& c = std::get<1>(GetParam());
     std::vector<std::vector<int>> bots{c.hand};
     for (int b = 1; b < players - 1; ++b) bots.push_back({9, 9, 9, 9});
+    GameSettings::play().bots = c.level;
     BotTable t(players, {{5, 5, 5, 5}, bots, {c.pile, c.drawn}});
+    GameSettings::play() = {};
     t.Bot(0)->CardsKnowing = c.knowing;
     t.HumanDiscards();
     const std::vector<std::string> before = t.InfoLog();

@@ -65,10 +65,12 @@ Crossing Exchange(glm::vec3 a, float aYaw, glm::vec3 aTarget, glm::vec3 b, float
     return c;
 }
 
-// Both tables, each laid out for a landscape and a portrait screen.
-class LayoutTest : public ::testing::TestWithParam<std::tuple<int, bool>> {
+// Both tables, each laid out for a landscape and a portrait screen, on a desktop and a phone.
+class LayoutTest : public ::testing::TestWithParam<std::tuple<int, bool, bool>> {
 protected:
-    const Plan& T() const { return layout::For(std::get<0>(GetParam()), std::get<1>(GetParam())); }
+    const Plan& T() const {
+        return layout::For(std::get<0>(GetParam()), std::get<1>(GetParam()), std::get<2>(GetParam()));
+    }
 };
 
 TEST_P(LayoutTest, EveryVolumeHoldsItsMarkersAndNoPileSpot) {
@@ -85,12 +87,12 @@ TEST_P(LayoutTest, EveryVolumeHoldsItsMarkersAndNoPileSpot) {
                 EXPECT_LE(card.hi[i], v.hi[i]) << s->name;
             }
             for (const Seat* o : Seats(t))
-                if (o != s) EXPECT_FALSE(Overlap(card, VolumeOf(*o))) << s->name << " marker in " << o->name;
+                if (o != s) { EXPECT_FALSE(Overlap(card, VolumeOf(*o))) << s->name << " marker in " << o->name; }
         }
         // Neither the origin (where drawn cards appear) nor a card on the pile touches a volume.
         EXPECT_FALSE(Inside(glm::vec3(0.0f), v)) << s->name;
         EXPECT_FALSE(Overlap(CardAt(t.pile, 0.0f), v)) << s->name;
-        if (s != &t.human) EXPECT_FALSE(Overlap(CardAt(s->hold, s->yaw), v)) << s->name << " hold spot";
+        if (s != &t.human) { EXPECT_FALSE(Overlap(CardAt(s->hold, s->yaw), v)) << s->name << " hold spot"; }
     }
 }
 
@@ -155,10 +157,12 @@ TEST_P(LayoutTest, TheLastDealtCardArrivesWithinTheWaitAndBotMovesLandInTime) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothTables, LayoutTest, ::testing::Combine(::testing::Values(2, 4), ::testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(BothTables, LayoutTest,
+                         ::testing::Combine(::testing::Values(2, 4), ::testing::Bool(), ::testing::Bool()),
                          [](const auto& info) {
                              return std::to_string(std::get<0>(info.param)) + "Players" +
-                                    (std::get<1>(info.param) ? "Portrait" : "Landscape");
+                                    (std::get<1>(info.param) ? "Portrait" : "Landscape") +
+                                    (std::get<2>(info.param) ? "Phone" : "");
                          });
 
 } // namespace

@@ -52,7 +52,9 @@ TEST(HandMemory, ABotsSwapOrLookIsWrittenDownAndMarksTheCardUntilTheHumanLooks) 
 
             // Collapsed, the strip shows the last move; a tap opens the list, newest first.
             ASSERT_TRUE(t.RunUntil([&] { return t.PC()->CanPlay; }, 20.0));
-            EXPECT_EQ(history->Strip->label, "Last: " + history->lines().back());
+            std::string shown = history->Strip->label; // (a long line goes on to a second)
+            std::replace(shown.begin(), shown.end(), '\n', ' ');
+            EXPECT_EQ(shown, "Last: " + history->lines().back());
             EXPECT_FALSE(history->open());
             t.input.TapButton(history->Strip);
             t.Frame();
@@ -128,8 +130,9 @@ TEST(HandMemory, RanksFollowTheirCardsWhenTheHandShrinks) {
     EXPECT_EQ(RankTexts(marks), Ranks({"", "3", "1", ""}));
     for (size_t i = 0; i < marks->Slots.size(); ++i) {
         const auto& row = t.PC()->CartPostion;
-        if (std::find(row.begin(), row.end(), marks->Slots[i]) == row.end())
+        if (std::find(row.begin(), row.end(), marks->Slots[i]) == row.end()) {
             EXPECT_EQ(marks->Marks[i]->text, "") << "a marker out of the row carries no mark";
+        }
     }
     GameSettings::sound().hints = false;
 }

@@ -502,7 +502,7 @@ TEST(WindowRender, TheCachedTableIsTheTableDrawnWhole) {
         st.change();
         p.Draw();
         EXPECT_EQ(p.renderer->lastFrame().kind, st.kind);
-        if (st.kind == Kind::Partial) EXPECT_LT(p.renderer->lastFrame().share, 0.6f);
+        if (st.kind == Kind::Partial) { EXPECT_LT(p.renderer->lastFrame().share, 0.6f); }
         const std::vector<unsigned char> cached = p.pixels;
         p.Draw(reference.get());
         int worst = 0, off = 0;

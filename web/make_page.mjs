@@ -1,13 +1,17 @@
 // Makes the page's own files beside the build's: node web/make_page.mjs SRC_WEB_DIR BUILD_DIR
 //   index.html          copied, with the size and SHA-256 of scrow.data written in (the page
-//                       checks the download against them before the game reads it);
+//                       checks the download against them before the game reads it) and the
+//                       sizes of the three files it downloads (its progress bar counts them);
 //   icon-192.png, icon-512.png   the app's icons (a card on the felt), drawn here;
 //   manifest.webmanifest         what installs the page as an app;
 //   sw.js               the service worker, with the content hash of every file it keeps
 //                       (a new build is a new hash: the worker updates and drops the old copy);
-//   files.txt           the page's files, all the page server serves.
+//   NAME.br, NAME.gz    each text or code file compressed (Debian's brotli, gzip -9): the
+//                       page server sends the copy the browser takes (Accept-Encoding);
+//   files.txt           the page's files and their copies, all the page server serves.
 import { createHash } from "node:crypto";
-import { existsSync, readFileSync, writeFileSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { existsSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { deflateSync } from "node:zlib";
 
@@ -97,7 +101,14 @@ if (!html.includes(marker)) {
   console.error(`make_page.mjs: ${join(src, "index.html")} has no ${marker} for the data's size and hash`);
   process.exit(1);
 }
-writeFileSync(join(out, "index.html"), html.replace(marker, JSON.stringify(describe("scrow.data"))));
+const downloadsMarker = "/*DOWNLOADS*/null";
+if (!html.includes(downloadsMarker)) {
+  console.error(`make_page.mjs: ${join(src, "index.html")} has no ${downloadsMarker} for the downloads' sizes`);
+  process.exit(1);
+}
+const downloads = Object.fromEntries(["scrow.wasm", "scrow.data", "scrow.js"].map((f) => [f, statSync(join(out, f)).size]));
+writeFileSync(join(out, "index.html"), html.replace(marker, JSON.stringify(describe("scrow.data")))
+  .replace(downloadsMarker, JSON.stringify(downloads)));
 
 // ---- the service worker and the list ----------------------------------------------------------
 const page = ["index.html", "scrow.js", "scrow.wasm", "scrow.data", "manifest.webmanifest", "icon-192.png", "icon-512.png"];
@@ -117,5 +128,21 @@ const worker = readFileSync(join(src, "sw.js"), "utf8")
   .replace("__VERSION__", version)
   .replace("__FILES__", JSON.stringify(kept));
 writeFileSync(join(out, "sw.js"), worker);
-writeFileSync(join(out, "files.txt"), [...page, "sw.js", ...extra].join("\n") + "\n");
+// ---- the compressed copies ---------------------------------------------------------------------
+// Made once here rather than by the server on every request: brotli at its best (a large window
+// for the wasm), and gzip -9 for a browser without brotli. The icons are PNGs: already packed.
+const copies = [];
+for (const f of [...page, "sw.js", ...extra].filter((f) => !f.endsWith(".png"))) {
+  const path = join(out, f);
+  try {
+    execFileSync("brotli", ["-f", "-q", "11", "-w", "24", "-o", `${path}.br`, path]);
+    execFileSync("sh", ["-c", 'gzip -9 -n -c "$1" > "$1.gz"', "sh", path]);
+  } catch (e) {
+    console.error(`make_page.mjs: could not compress ${f} (${e.message.split("\n")[0]}); ` +
+      "install Debian's brotli and gzip (scripts/web does)");
+    process.exit(1);
+  }
+  copies.push(`${f}.br`, `${f}.gz`);
+}
+writeFileSync(join(out, "files.txt"), [...page, "sw.js", ...extra, ...copies].join("\n") + "\n");
 console.log(`make_page.mjs: page ${version}: ${page.length + 1} files`);

@@ -21,7 +21,20 @@ function autoResumeAudioContext(ctx) {
 (function () {
   if (typeof indexedDB === "undefined" || typeof window === "undefined") return; // Node: no storage
   const home = "/home/web_user";
-  let busy = false, again = false;
+  let busy = false, again = false, asked = false;
+  // After the first save, the page asks the browser to keep its storage (else it may clear
+  // the settings, the statistics and the match Continue needs when space runs low).
+  const askToKeep = () => {
+    if (asked) return;
+    asked = true;
+    if (!navigator.storage || !navigator.storage.persist) {
+      console.log("scrow: this browser cannot be asked to keep the page's storage");
+      return;
+    }
+    navigator.storage.persist().then(
+      (kept) => console.log("scrow: the page's storage is " + (kept ? "kept (persist: granted)" : "not kept (persist: refused)")),
+      (err) => console.warn("scrow: asking to keep the page's storage failed: " + err));
+  };
   Module.scrowPersist = function () {
     if (busy) {
       again = true;
@@ -31,6 +44,7 @@ function autoResumeAudioContext(ctx) {
     FS.syncfs(false, (err) => {
       busy = false;
       if (err) console.warn("scrow: the player's files could not be saved in the page's storage: " + err);
+      else askToKeep();
       if (again) {
         again = false;
         Module.scrowPersist();

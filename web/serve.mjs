@@ -1,10 +1,16 @@
 // Serves the web build's folder: node web/serve.mjs DIR [--host ADDR] [--port N]
 // Only the page's own files: those named in DIR/files.txt (one name a line, written by the
 // build), each a plain file inside DIR (no symlinks followed), with the types a browser needs
-// for WebAssembly, compressed when the browser takes gzip, with an ETag and Last-Modified so
-// a repeat visit costs a 304. A request it cannot read (a bad %-escape, a path that leaves the
-// folder) is answered 400; a file not on the list 404; the server stays up.
+// for WebAssembly, compressed as the browser takes it (Accept-Encoding: the build's brotli or
+// gzip copy, NAME.br or NAME.gz, when it is listed too; else gzip made here), with an ETag
+// (one for each encoding) and Last-Modified so a repeat visit costs a 304. A request it cannot
+// read (a bad %-escape, a path that leaves the folder) is answered 400; a file not on the list 404; the server stays up.
 // Prints "serving http://ADDR:PORT/" once it listens.
+// A flood of connections does not shut other visitors out: at most --per-address connections
+// from one address (default 32) and --max-connections in all (default 512; at the limit the
+// connection idle longest makes way for a new one), a connection that sends nothing for
+// --idle-ms (default 10000) is closed, and a request's headers must come within --headers-ms
+// (default 10000) however slowly they trickle in.
 import { createServer } from "node:http";
 import { lstat, readFile, realpath } from "node:fs/promises";
 import { readFileSync, realpathSync, statSync } from "node:fs";
@@ -15,13 +21,19 @@ import { networkInterfaces } from "node:os";
 
 const argv = process.argv.slice(2);
 let dir = null, host = "127.0.0.1", port = 8017;
+const limits = { "--per-address": 32, "--max-connections": 512, "--idle-ms": 10000, "--headers-ms": 10000 };
+let badLimit = false;
 for (let i = 0; i < argv.length; ++i) {
   if (argv[i] === "--host") host = argv[++i];
   else if (argv[i] === "--port") port = Number(argv[++i]);
-  else dir = argv[i];
+  else if (argv[i] in limits) {
+    const v = Number(argv[i + 1]);
+    if (!Number.isInteger(v) || v < 1) badLimit = true;
+    limits[argv[i++]] = v;
+  } else dir = argv[i];
 }
-if (!dir || !host || !Number.isInteger(port) || port < 0 || port > 65535) {
-  console.error("serve.mjs: usage: node web/serve.mjs DIR [--host ADDR] [--port N]");
+if (!dir || !host || badLimit || !Number.isInteger(port) || port < 0 || port > 65535) {
+  console.error("serve.mjs: usage: node web/serve.mjs DIR [--host ADDR] [--port N] [--per-address N] [--max-connections N] [--idle-ms MS] [--headers-ms MS]");
   process.exit(2);
 }
 let root = resolve(dir);
@@ -86,7 +98,43 @@ async function load(name) {
   return entry;
 }
 
-const server = createServer(async (req, res) => {
+// ---- encodings ------------------------------------------------------------------------------
+// The encodings a request takes, from its Accept-Encoding ("br;q=0" refuses br).
+function accepted(header) {
+  const takes = new Set();
+  for (const part of String(header || "").split(",")) {
+    const [token, ...params] = part.trim().toLowerCase().split(";");
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith("q="));
+    if (token && !(q && !(Number(q.slice(2)) > 0))) takes.add(token);
+  }
+  return takes;
+}
+// Each encoding of a file has an ETag of its own: the file's, marked. A client that holds any
+// of them holds the file (a 304 serves it).
+const tagged = (etag, encoding) => etag.replace(/"$/, `-${encoding}"`);
+const sameFile = (asked, etag) => !!asked && asked.replace(/-(br|gzip)"$/, '"') === etag;
+// What to send for a file: the build's brotli copy, its gzip copy, gzip made here, or the file.
+async function encoded(name, entry, header) {
+  const takes = accepted(header);
+  const any = takes.has("*");
+  for (const [encoding, suffix] of [["br", ".br"], ["gzip", ".gz"]])
+    if ((takes.has(encoding) || any) && listed.has(name + suffix)) {
+      try {
+        const copy = await load(name + suffix);
+        return { encoding, body: copy.body, etag: tagged(entry.etag, encoding) };
+      } catch {
+        // a copy gone missing: the next best
+      }
+    }
+  if (takes.has("gzip") || any) return { encoding: "gzip", body: entry.gz, etag: tagged(entry.etag, "gzip") };
+  return { encoding: null, body: entry.body, etag: entry.etag };
+}
+
+const server = createServer({
+  headersTimeout: limits["--headers-ms"],
+  requestTimeout: limits["--headers-ms"] * 2,
+  keepAliveTimeout: Math.min(5000, limits["--idle-ms"]),
+}, async (req, res) => {
   try {
     const want = nameOf(req);
     if (!want.name) return reply(res, want.status, want.text);
@@ -96,11 +144,12 @@ const server = createServer(async (req, res) => {
     } catch {
       return reply(res, 404, "not found");
     }
+    const sent = await encoded(want.name, entry, req.headers["accept-encoding"]);
     const headers = {
       "Content-Type": types[extname(want.name)] || "application/octet-stream",
       // Always asked again, answered 304 when unchanged (the service worker keeps its own copy).
       "Cache-Control": "no-cache",
-      ETag: entry.etag,
+      ETag: sent.etag,
       "Last-Modified": entry.modified,
       Vary: "Accept-Encoding",
       // Cross-origin isolation: what a page with shared memory (threads) would need.
@@ -109,17 +158,65 @@ const server = createServer(async (req, res) => {
       "Cross-Origin-Resource-Policy": "same-origin",
     };
     const since = req.headers["if-modified-since"];
-    if (req.headers["if-none-match"] === entry.etag || (!req.headers["if-none-match"] && since && Date.parse(since) >= Date.parse(entry.modified)))
+    if (sameFile(req.headers["if-none-match"], entry.etag) || (!req.headers["if-none-match"] && since && Date.parse(since) >= Date.parse(entry.modified)))
       return res.writeHead(304, headers).end();
-    const gzip = /\bgzip\b/.test(req.headers["accept-encoding"] || "");
-    if (gzip) headers["Content-Encoding"] = "gzip";
-    const body = gzip ? entry.gz : entry.body;
+    if (sent.encoding) headers["Content-Encoding"] = sent.encoding;
+    const body = sent.body;
     headers["Content-Length"] = body.length;
     res.writeHead(200, headers).end(req.method === "HEAD" ? undefined : body);
   } catch {
     if (!res.headersSent) reply(res, 500, "the server could not answer");
     else res.destroy();
   }
+});
+
+// The connections open now, oldest first, each with its address; and how many an address has.
+const open = new Map(); // socket -> { address, busy }
+const perAddress = new Map();
+server.on("connection", (socket) => {
+  const address = socket.remoteAddress || "?";
+  const count = perAddress.get(address) || 0;
+  if (count >= limits["--per-address"]) return socket.destroy();
+  if (open.size >= limits["--max-connections"]) {
+    // The oldest connection with no request under way makes way; when every one is busy the
+    // new one waits for another time.
+    let idle = null;
+    for (const [s, c] of open) if (!c.busy) { idle = s; break; }
+    if (!idle) return socket.destroy();
+    idle.destroy();
+    forget(idle);
+  }
+  const c = { address, busy: false, deadline: null };
+  open.set(socket, c);
+  perAddress.set(address, count + 1);
+  socket.setTimeout(limits["--idle-ms"], () => socket.destroy());
+  socket.on("close", () => forget(socket));
+  // A request's headers come within the time limit, however slowly they trickle in (each
+  // byte would put the idle timeout off again); so does the next request's on a kept-alive one.
+  awaitRequest(socket, c);
+});
+function awaitRequest(socket, c) {
+  clearTimeout(c.deadline);
+  c.deadline = setTimeout(() => socket.destroy(), limits["--headers-ms"]);
+}
+function forget(socket) {
+  const c = open.get(socket);
+  if (!c) return;
+  clearTimeout(c.deadline);
+  open.delete(socket);
+  const left = perAddress.get(c.address) - 1;
+  if (left > 0) perAddress.set(c.address, left);
+  else perAddress.delete(c.address);
+}
+server.on("request", (req, res) => {
+  const c = open.get(req.socket);
+  if (!c) return;
+  c.busy = true;
+  clearTimeout(c.deadline);
+  res.on("close", () => {
+    c.busy = false;
+    if (open.has(req.socket)) awaitRequest(req.socket, c);
+  });
 });
 
 function reply(res, code, text) {

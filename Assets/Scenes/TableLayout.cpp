@@ -1,5 +1,8 @@
 #include "TableLayout.h"
+
+#include <algorithm>
 #include "SceneNames.h"
+#include "platform/screen/Screen.h"
 
 namespace layout {
 namespace {
@@ -173,11 +176,73 @@ Plan MakeUpright(int players) {
     return t;
 }
 
+// A seat moved whole (its row, its name, its signs) by `by`.
+void MoveSeat(Seat& s, const glm::vec3& by) {
+    for (glm::vec3* p : {&s.seat, &s.volumeCenter, &s.sign, &s.score, &s.scrowSign}) *p += by;
+    for (glm::vec3& p : s.slots) p += by;
+}
+
+Plan MakePhone(int players, bool portrait) {
+    Plan t = portrait ? MakeUpright(players) : Make(players);
+    t.phone = true;
+    if (!portrait && players == 2) {
+        // A sideways phone is short: the far row a little nearer, your name close under your
+        // row, the scrow panel up beside it, where the narrower view still shows them.
+        for (Seat& b : t.bots)
+            if (b.yaw == 180.0f) MoveSeat(b, {0.0f, 0.0f, 0.8f});
+        t.human.seat = {-4.6f, 0.0f, 3.1f};
+        t.human.sign = {-4.6f, 0.03f, 2.45f};
+        t.human.scrowSign = {-4.6f, 0.1f, 3.75f};
+        t.scrowPanel = {3.75f, 0.05f, 1.7f};
+        t.scrowPanelOpen = {3.75f, 0.05f, 0.9f};
+    }
+    // The scrow panel and its button larger, so their words read; the open panel goes as
+    // much further to uncover the button.
+    t.plateScale = 1.3f;
+    t.scrowPanelOpen = t.scrowPanel + (t.scrowPanelOpen - t.scrowPanel) * t.plateScale;
+    // Found by measuring the cards on the screen (tests/screen_layout_test.cpp) with the basra
+    // prompt and the interface where they are: the camera farther behind the human's row and
+    // narrower, so that the near row is the largest thing on the screen and the far one
+    // still reads. (The four-player upright table keeps its camera; filling the screen gives
+    // it the room above and below.)
+    if (!portrait && players == 2) {
+        t.camera = {0.0f, 13.0f, 17.3f};
+        t.cameraEuler = {-36.0f, 0.0f, 0.0f};
+        t.cameraFov = 15.5f;
+    } else if (!portrait) {
+        t.camera = {0.0f, 17.0f, 20.0f};
+        t.cameraEuler = {-39.0f, 0.0f, 0.0f};
+        t.cameraFov = 18.0f;
+    } else if (players == 2) {
+        t.portraitCamera = {0.0f, 14.0f, 19.0f};
+        t.portraitCameraEuler = {-39.0f, 0.0f, 0.0f};
+        t.portraitCameraFov = 26.0f;
+        t.cardInfo = {0.8f, 0.04f, 2.75f}; // inside the narrower view, clear of the plate
+    }
+    return t;
+}
+
 } // namespace
 
 const Plan& ForPlayers(int players) { return For(players, false); }
 
-const Plan& For(int players, bool portrait) {
+bool PhoneScreen() {
+    const float ratio = eng::Screen::pixelRatio();
+    const float shortSide = static_cast<float>(std::min(eng::Screen::width(), eng::Screen::height())) / ratio;
+    return ratio >= 1.5f && shortSide < 600.0f; // (a tablet keeps the desktop's table)
+}
+
+const Plan& For(int players, bool portrait) { return For(players, portrait, PhoneScreen()); }
+
+const Plan& For(int players, bool portrait, bool phone) {
+    if (phone) {
+        static const Plan two = MakePhone(2, false);
+        static const Plan four = MakePhone(4, false);
+        static const Plan uprightTwo = MakePhone(2, true);
+        static const Plan uprightFour = MakePhone(4, true);
+        if (portrait) return players == 4 ? uprightFour : uprightTwo;
+        return players == 4 ? four : two;
+    }
     static const Plan two = Make(2);
     static const Plan four = Make(4);
     static const Plan uprightTwo = MakeUpright(2);

@@ -37,6 +37,8 @@ struct Seat {
 struct Plan {
     int players = 2;
     bool portrait = false;      // laid out for a screen taller than wide
+    bool phone = false;         // for a touch screen a hand's width (PhoneScreen)
+    float plateScale = 1.0f;    // the scrow panel and its button, larger on a phone
     std::string scene;          // "GameLevel-2" or "GameLevel"
     Seat human;
     std::vector<Seat> bots;     // in turn order
@@ -73,5 +75,12 @@ const Plan& ForPlayers(int players);
 // once (each table has a camera for both shapes) and the table at the next quiet moment
 // (TableTurn).
 const Plan& For(int players, bool portrait);
+// A phone's table: the same seats seen from a camera of its own, so that the human's cards
+// and the drawn card are the largest things on the screen; the picture fills the screen.
+const Plan& For(int players, bool portrait, bool phone);
+// Whether the screen is a phone's: a pixel ratio of a touch device (a desktop window and the
+// headless tools: 1) and a short side under 600 CSS px; For(players, portrait) lays out its
+// table for it.
+bool PhoneScreen();
 
 } // namespace layout

@@ -4,12 +4,14 @@
 // read the table, and change no transform and switch no object, so the frames they follow
 // stay as quiet as they were.
 #include <string>
+#include <vector>
 
 #include "platform/render/Renderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UI.h"
 
 class GameMaster;
+class PlayerControl;
 
 // A card in flight (a deal, a glide, a clip that carries it) rises a little off the table, its
 // shadow softening under it, and settles when it stops: a dealt card reads as thrown down.
@@ -51,4 +53,25 @@ public:
 
 private:
     int shown_ = -2; // cards known, or -1 while thinking
+};
+
+// On a phone, a word of the table too small to read where it lies (a seat's name, what a bot
+// knows, the turn and scrow signs, the powers' prompt) shows on the interface at its place
+// instead, at the interface's smallest readable size or larger; where it reads well enough
+// in the world, it stays there. Elsewhere (a desktop, the headless tools) it does nothing.
+// A tag keeps off the cards and the rest of the interface, and inside the screen.
+class TableTags : public eng::ComponentOf<TableTags> {
+public:
+    TableTags() { OnlyDrawn(); }
+    struct Tag {
+        eng::TextMesh* source = nullptr;
+        eng::TextMesh* second = nullptr; // a line that goes under it (a bot's "knows 2")
+        eng::Label* label = nullptr;
+    };
+    std::vector<Tag> Tags;
+    GameMaster* GM = nullptr; // the hands, to keep off
+    PlayerControl* PC = nullptr;
+    void Update() override;
+    // The size (CSS px) of a table text's letters on the screen now.
+    static float LetterCss(const eng::TextMesh& text);
 };

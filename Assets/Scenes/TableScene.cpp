@@ -1,5 +1,10 @@
 // The two table scenes, "GameLevel-2" (the human and one bot) and "GameLevel" (the human and
 // three bots), built from their layouts.
+//
+// Sections: pieces of the look (rim, avatar, scrow sign, plates, signs, labels); the table's
+// parts, one builder each (camera, felt, controller and deck, the human, pass control,
+// prompts, scrow panel, the human's sign, each bot, row and adverts, readouts, history, hand
+// marks, keys, turn); BuildTable, which calls them in the order the objects are made.
 #include "GameScenes.h"
 
 #include "BotController.h"
@@ -18,6 +23,7 @@
 #include "HandMarks.h"
 #include "TableHint.h"
 #include "TableKeys.h"
+#include "TableWords.h"
 #include "TableStatus.h"
 #include "TableTurn.h"
 #include "TableLayout.h"
@@ -34,6 +40,10 @@ namespace {
 using eng::GameObject;
 using kit::Make;
 
+// The shape a phone's table is made for held sideways (upright, 9:16); a screen narrower
+// than it sees the same picture widened to keep its width, a wider one more of the room.
+constexpr float kPhoneWideRatio = 844.0f / 390.0f;
+
 const eng::Color kFelt{0.07f, 0.36f, 0.22f, 1.0f};
 const eng::Color kSignGreen{0.2f, 0.95f, 0.35f, 1.0f};
 // The room round the table: lamplit behind the table's far side, dark in the corners.
@@ -44,6 +54,22 @@ const eng::Color kWoodTop{0.56f, 0.33f, 0.16f, 1.0f};
 // Each seat's avatar colour: the human's, then the bots' in turn order.
 const eng::Color kSeatColors[4] = {{0.85f, 0.62f, 0.2f, 1.0f}, {0.3f, 0.55f, 0.85f, 1.0f}, {0.75f, 0.35f, 0.55f, 1.0f},
                                     {0.35f, 0.7f, 0.55f, 1.0f}};
+
+// Where the table's interface pieces lie on each shape of screen, one description each (those
+// whose place depends on the table's layout are placed where they are made).
+namespace Anchor = eng::Anchor;
+// The hint: clear of the pause button at the left and the history strip at the right, tall
+// enough for the longest hint on two lines; the caption under it.
+const kit::Spot kHintText{{100, 2, 750, 64}, Anchor::Top, {108, 4, 604, 76}, Anchor::Top};
+const kit::Spot kCaptionText{{336, 68, 516, 36}, Anchor::Top, {108, 84, 604, 36}, Anchor::Top};
+// The history strip holds to the top-right corner (tall enough for a long move on two lines);
+// upright, under the caption across the width, as tall as a finger on a phone (it would grow
+// into the caption otherwise). Its list opens under it.
+const kit::Spot kHistoryStrip{{860, 54, 412, 48}, Anchor::TopRight, {16, 124, 688, 84}, Anchor::Top};
+const kit::Spot kHistoryList{{840, 106, 432, 154}, Anchor::TopRight, {16, 210, 688, 170}, Anchor::Top};
+kit::Spot HistoryLine(int i) {
+    return {{850, 112.0f + 24.0f * i, 414, 24}, Anchor::TopRight, {26, 214.0f + 27.0f * i, 668, 27}, Anchor::Top};
+}
 
 // A piece of the look that never moves: its first look for quiet frames is taken now, so that
 // the engine's look after the load (which stops at the first object it has not seen still)
@@ -146,18 +172,17 @@ eng::TextMesh* ScoreLabel(eng::Scene& s, const std::string& name, const glm::vec
     return t;
 }
 
-// `twin`: the pieces only, for TableTurn to take their places from (no tutorial, no turn).
-void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
-    // The table is laid out for the screen it is dealt on (and again when it turns).
-    const layout::Plan& L = layout::For(players, portrait);
-    const kit::Sounds& snd = kit::GameSounds();
-
+// The camera over the table, for the wide and the upright screen.
+void AddTableCamera(eng::Scene& s, const layout::Plan& L) {
     ScreenShapeCamera::View wide, upright;
     wide.position = L.camera;
     wide.euler = L.cameraEuler;
     wide.fieldOfView = L.cameraFov;
     wide.fitWhole = upright.fitWhole = true; // the whole table, on any screen
     upright.targetAspectRatio = kit::kPortraitRatio;
+    // A phone's table fills its screen: the room reaches every edge.
+    wide.fillScreen = upright.fillScreen = L.phone;
+    if (L.phone) wide.targetAspectRatio = kPhoneWideRatio;
     upright.position = L.portraitCamera;
     upright.euler = L.portraitCameraEuler;
     upright.fieldOfView = L.portraitCameraFov;
@@ -165,9 +190,9 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
     camera->backgroundColor = kRoom;
     camera->backgroundEdge = kRoomCorners;
     camera->backgroundGlow = {0.5f, 0.2f};
-    // The menu's "Learn to play": the tutorial starts before the table deals.
-    Tutorial* tutorial = !twin && players == 2 && Tutorial::Pending() ? kit::AddTutorial(s) : nullptr;
+}
 
+void AddFelt(eng::Scene& s, const layout::Plan& L) {
     // The felt: tapping it puts a picked pile card back.
     GameObject* felt = Make(s, "Table", L.felt);
     felt->tag = names::tag::kBackground;
@@ -175,7 +200,10 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
     kit::AddMesh(felt, L.feltSize, kFelt);
     AddRim(s, felt->transform.localPosition, L.feltSize);
 
-    // Controller and deck.
+}
+
+// The table's controller, the deck and the pile's stack.
+GameMaster* AddControllerAndDeck(eng::Scene& s, const layout::Plan& L, const kit::Sounds& snd) {
     GameObject* gmObj = Make(s, names::object::kGameMaster, {});
     gmObj->AddComponent<eng::AudioSource>();
     auto* gm = gmObj->AddComponent<GameMaster>();
@@ -202,7 +230,11 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
     deckStack->Stack = stack;
     deckStack->floorY = -L.deck.y;
 
-    // The human.
+    return gm;
+}
+
+// The human's seat: its name, its scrow sign and its slot markers.
+PlayerControl* AddHuman(eng::Scene& s, const layout::Plan& L, const kit::Sounds& snd) {
     GameObject* pcObj = Make(s, names::object::kHuman, L.human.seat);
     pcObj->AddComponent<eng::AudioSource>();
     auto* pc = pcObj->AddComponent<PlayerControl>();
@@ -213,6 +245,10 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
     for (size_t i = 0; i < L.human.slots.size(); ++i)
         pc->CartPostion.push_back(Make(s, "PlayerSlot" + std::to_string(i), L.human.slots[i], L.human.FaceDown()));
 
+    return pc;
+}
+
+void AddPassControl(eng::Scene& s, const layout::Plan& L, PlayerControl* pc) {
     // The pass control, which is also the human's pile marker: it floats just above the pile
     // so that, while shown, a tap over the pile meets it first.
     GameObject* pass = Make(s, "PassCard", L.pile);
@@ -230,7 +266,10 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
     pass->SetActive(false);
     pc->PassCard = pass;
 
-    // The powers' prompt.
+}
+
+// The powers' prompt and the basra prompt.
+void AddPrompts(eng::Scene& s, const layout::Plan& L, PlayerControl* pc) {
     GameObject* info = Make(s, "CardInfo", L.cardInfo);
     pc->CardInfo = kit::AddText(info, "", 0.26f, {1.0f, 0.95f, 0.7f, 1.0f});
     info->SetActive(false);
@@ -241,29 +280,40 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
     // portrait screen it lies across the bottom, under the picture. (Its controls grow to a
     // finger's size on a phone; the panel grows to hold them.)
     namespace Anchor = eng::Anchor;
-    // Wide enough for the question on one line in a phone's larger letters.
-    const float bx = 450.0f, by = 204.0f;
+    // Wide enough for the question on one line in a phone's larger letters. (A sideways
+    // phone's rows reach higher up the screen: there it holds to the left edge, beside the
+    // deck, where the felt is bare.)
+    const bool aside = L.phone && !L.portrait && L.players == 2;
+    const float bx = aside ? 16.0f : 450.0f, by = aside ? 250.0f : 204.0f;
+    const glm::vec2 at = aside ? Anchor::Left : Anchor::Middle;
     eng::Panel* basraPanel = kit::AddPanel(s, "BasraMassege", {bx, by, 380, 124});
+    basraPanel->anchor = at;
     basraPanel->portrait = eng::CanvasRect{20, 1036, 680, 172};
     basraPanel->portraitAnchor = Anchor::Bottom;
     GameObject* basra = basraPanel->gameObject;
     kit::AddLabel(s, "BasraText", {bx + 8, by + 4, 364, 40}, "Basra? Same as the pile top?", 20, basra)
-        ->Place({bx + 8, by + 4, 364, 40}, Anchor::Middle, {30, 1040, 660, 60}, Anchor::Bottom);
+        ->Place({bx + 8, by + 4, 364, 40}, at, {30, 1040, 660, 60}, Anchor::Bottom);
     kit::AddButton(s, "BasraYes", {bx + 36, by + 62, 150, 52}, "Yes", [pc] { pc->basra(true); }, basra)
-        ->Place({bx + 36, by + 62, 150, 52}, Anchor::Middle, {100, 1104, 240, 96}, Anchor::Bottom);
+        ->Place({bx + 36, by + 62, 150, 52}, at, {100, 1104, 240, 96}, Anchor::Bottom);
     kit::AddButton(s, "BasraNo", {bx + 194, by + 62, 150, 52}, "No", [pc] { pc->basra(false); }, basra)
-        ->Place({bx + 194, by + 62, 150, 52}, Anchor::Middle, {380, 1104, 240, 96}, Anchor::Bottom);
+        ->Place({bx + 194, by + 62, 150, 52}, at, {380, 1104, 240, 96}, Anchor::Bottom);
     basra->SetActive(false);
     pc->BasraMassege = basra;
 
+}
+
+void AddScrowPanel(eng::Scene& s, const layout::Plan& L, PlayerControl* pc) {
     // The scrow panel and, under it, its button.
     GameObject* button = Make(s, names::object::kScrowButton, L.scrowPanel + glm::vec3(0.0f, -0.03f, 0.0f));
     button->tag = names::tag::kScrowButton;
     // The button says only its name, large; what it does is in the hint while the panel is open.
-    TappablePlate(button, {1.1f, 0.04f, 0.6f}, {0.75f, 0.15f, 0.12f, 1.0f}, "SCROW!", "");
+    // (On a phone both are larger, so their words read; the panel's small line is left out
+    // there, as it would not: the hint says what the panel does while it is open.)
+    const glm::vec3 grow(L.plateScale, 1.0f, L.plateScale);
+    TappablePlate(button, glm::vec3(1.1f, 0.04f, 0.6f) * grow, {0.75f, 0.15f, 0.12f, 1.0f}, "SCROW!", "");
     GameObject* panel = Make(s, names::object::kScrowPanel, L.scrowPanel);
     panel->tag = names::tag::kScrowPanel;
-    TappablePlate(panel, {1.3f, 0.1f, 0.75f}, {0.22f, 0.22f, 0.3f, 1.0f}, "Scrow", "tap to open");
+    TappablePlate(panel, glm::vec3(1.3f, 0.1f, 0.75f) * grow, {0.22f, 0.22f, 0.3f, 1.0f}, "Scrow", L.phone ? "" : "tap to open");
     auto* panelAnim = panel->AddComponent<eng::Animation>();
     panelAnim->AddClip(kit::ToPoseClip(names::clip::kScrowOpen, 0.25f, L.scrowPanelOpen, {}));
     panelAnim->AddClip(kit::ToPoseClip(names::clip::kScrowClose, 0.25f, L.scrowPanel, {}));
@@ -273,8 +323,13 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
     auto* plate = panel->AddComponent<ScrowPlate>();
     plate->Panel = scrow;
     plate->Face = panel->GetComponent<eng::MeshRenderer>();
+    plate->Notes = !L.phone;
 
-    // Turn signs and round totals.
+}
+
+// The human's turn sign, avatar and round total; the deal starts with the human's slots.
+void AddHumanSign(eng::Scene& s, const layout::Plan& L, GameMaster* gm, PlayerControl* pc) {
+    GameObject* pcObj = pc->gameObject;
     gm->PlayertGreenSign = TurnSign(s, "PlayerTurnSign", L.human.sign);
     AddAvatar(s, pcObj, L.human, 0, gm->PlayertGreenSign, nullptr);
     gm->ScoreText.push_back(ScoreLabel(s, "ScoreText0", L.human.score));
@@ -283,48 +338,56 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
     // Deal order: the human's four slots, then each bot's, bot by bot.
     for (int i = 0; i < layout::Plan::kHumanSlots; ++i) gm->FirstCartPostion.push_back(pc->CartPostion[i]);
 
-    // The bots.
-    for (size_t b = 0; b < L.bots.size(); ++b) {
-        const layout::Seat& seat = L.bots[b];
-        const std::string n = std::to_string(b + 1);
-        GameObject* botObj = Make(s, seat.name, seat.seat);
-        botObj->AddComponent<eng::AudioSource>();
-        auto* bot = botObj->AddComponent<BotController>();
-        // Its level: the settings' (or the bench's, seat by seat).
-        const auto& perSeat = botlevel::PerSeat();
-        // (The tutorial's round is arranged for the rules' bot.)
-        const BotLevel level = tutorial ? BotLevel::Normal : b < perSeat.size() ? perSeat[b] : GameSettings::play().bots;
-        bot->policy = &botlevel::PolicyFor(level);
-        if (bot->policy->Remembers()) {
-            bot->memory = botObj->AddComponent<BotMemory>();
-            bot->memory->Seat = static_cast<int>(b) + 1;
-            bot->memory->Bot = bot;
-        }
-        bot->soundEffect = {snd.cardOffDeck, snd.cardOnPile};
-        bot->botAnimation = {"Bot Draw " + n, "Bot Discard " + n};
-        GameObject* nameLabel = Make(s, "Seat", {0.0f, 0.05f, 0.0f}, {}, botObj); // child 0
-        kit::AddText(nameLabel, seat.label, 0.35f, {0.85f, 0.95f, 0.85f, 1.0f});
-        AddScrowSign(s, botObj, seat.scrowSign); // child 1
-        for (size_t i = 0; i < seat.slots.size(); ++i) {
-            GameObject* m = Make(s, seat.name + "Slot" + std::to_string(i), seat.slots[i], seat.FaceDown());
-            bot->CartPostion.push_back(m);
-            gm->FirstCartPostion.push_back(m);
-        }
-        bot->PassCard = Make(s, seat.name + "Pile", L.pile, {});
-        gm->BC.push_back(bot);
-        gm->BotGreenSign.push_back(TurnSign(s, seat.name + "TurnSign", seat.sign));
-        AddAvatar(s, botObj, seat, static_cast<int>(b + 1), gm->BotGreenSign.back(), bot);
-        gm->ScoreText.push_back(ScoreLabel(s, "ScoreText" + n, seat.score));
-        gm->numbers.push_back(0);
+}
 
-        GameObject* vol = Make(s, seat.name + "Hand", seat.volumeCenter);
-        kit::AddBox(vol, seat.volumeSize, true);
-        auto* trig = vol->AddComponent<CartTrigger>();
-        trig->BC = bot;
-        trig->ForPlayer = false;
+// The level of bot seat `b` (0 for the first bot): the settings' (or the bench's, seat by
+// seat), unless the round is the tutorial's.
+BotLevel LevelOfSeat(size_t b, const Tutorial* tutorial) {
+    if (tutorial) return Tutorial::kBotLevel;
+    const auto& perSeat = botlevel::PerSeat();
+    return b < perSeat.size() ? perSeat[b] : GameSettings::play().bots;
+}
+
+// Bot seat `b`: its controller at its level, its name, scrow sign and slot markers, its pile
+// marker, turn sign, avatar, round total and hand volume.
+void AddBot(eng::Scene& s, const layout::Plan& L, const kit::Sounds& snd, GameMaster* gm, size_t b, BotLevel level) {
+    const layout::Seat& seat = L.bots[b];
+    const std::string n = std::to_string(b + 1);
+    GameObject* botObj = Make(s, seat.name, seat.seat);
+    botObj->AddComponent<eng::AudioSource>();
+    auto* bot = botObj->AddComponent<BotController>();
+    bot->policy = &botlevel::PolicyFor(level);
+    if (bot->policy->Remembers()) {
+        bot->memory = botObj->AddComponent<BotMemory>();
+        bot->memory->Seat = static_cast<int>(b) + 1;
+        bot->memory->Bot = bot;
     }
+    bot->soundEffect = {snd.cardOffDeck, snd.cardOnPile};
+    bot->botAnimation = {"Bot Draw " + n, "Bot Discard " + n};
+    GameObject* nameLabel = Make(s, "Seat", {0.0f, 0.05f, 0.0f}, {}, botObj); // child 0
+    kit::AddText(nameLabel, seat.label, 0.35f, {0.85f, 0.95f, 0.85f, 1.0f});
+    AddScrowSign(s, botObj, seat.scrowSign); // child 1
+    for (size_t i = 0; i < seat.slots.size(); ++i) {
+        GameObject* m = Make(s, seat.name + "Slot" + std::to_string(i), seat.slots[i], seat.FaceDown());
+        bot->CartPostion.push_back(m);
+        gm->FirstCartPostion.push_back(m);
+    }
+    bot->PassCard = Make(s, seat.name + "Pile", L.pile, {});
+    gm->BC.push_back(bot);
+    gm->BotGreenSign.push_back(TurnSign(s, seat.name + "TurnSign", seat.sign));
+    AddAvatar(s, botObj, seat, static_cast<int>(b + 1), gm->BotGreenSign.back(), bot);
+    gm->ScoreText.push_back(ScoreLabel(s, "ScoreText" + n, seat.score));
+    gm->numbers.push_back(0);
 
-    // The human's row kept tidy as it shrinks and grows (when turned on).
+    GameObject* vol = Make(s, seat.name + "Hand", seat.volumeCenter);
+    kit::AddBox(vol, seat.volumeSize, true);
+    auto* trig = vol->AddComponent<CartTrigger>();
+    trig->BC = bot;
+    trig->ForPlayer = false;
+}
+
+// The human's row kept tidy, the human's hand volume and the advert between rounds.
+void AddHumanRowAndAdverts(eng::Scene& s, const layout::Plan& L, GameMaster* gm, PlayerControl* pc) {
     auto* row = s.CreateObject("HandRow")->AddComponent<HandRow>();
     row->PC = pc;
     row->GM = gm;
@@ -337,13 +400,16 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
 
     gm->AdManger = Make(s, "AdManager", {})->AddComponent<InterstitialAdManager>();
 
-    // What the human can do now, in one line at the top of the screen; under it, what the
-    // last move was; in the corner, where the match stands. They only read the table.
+}
+
+// What the human can do now, in one line at the top of the screen; under it, what the last
+// move was; in the corner, where the match stands. They only read the table. Then the
+// table's pace and its statistics.
+void AddReadouts(eng::Scene& s, const layout::Plan& L, GameMaster* gm, PlayerControl* pc) {
+    namespace Anchor = eng::Anchor;
     auto* hint = s.CreateObject("Hint")->AddComponent<TableHint>();
-    // (Clear of the pause button at the left and the history strip at the right.)
-    // (Tall enough for the longest hint on two lines.)
-    hint->Text = kit::AddLabel(s, "HintText", {100, 2, 750, 64}, "", 26);
-    hint->Text->Place(hint->Text->rect, Anchor::Top, {108, 4, 604, 76}, Anchor::Top);
+    hint->Text = kit::PlaceAt(kit::AddLabel(s, "HintText", kHintText.wide, "", 26), kHintText);
+    hint->Text->spoken = true; // a screen reader hears it as it changes
     hint->GM = gm;
     hint->PC = pc;
     hint->Mark = Make(s, "BasraMark", {});
@@ -352,8 +418,8 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
     ring->size = {layout::kCardWidth + 0.3f, layout::kCardDepth + 0.3f};
     hint->Mark->SetActive(false);
     auto* caption = s.CreateObject("Caption")->AddComponent<TableCaption>();
-    caption->Text = kit::AddLabel(s, "CaptionText", {336, 68, 516, 36}, "", 24);
-    caption->Text->Place(caption->Text->rect, Anchor::Top, {108, 84, 604, 36}, Anchor::Top);
+    caption->Text = kit::PlaceAt(kit::AddLabel(s, "CaptionText", kCaptionText.wide, "", 24), kCaptionText);
+    caption->Text->spoken = true;
     caption->Text->color = {1.0f, 0.86f, 0.45f, 1.0f};
     caption->GM = gm;
     caption->PC = pc;
@@ -362,6 +428,9 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
     // phone's larger letters wrap them between seats (upright, the width holds them on two).
     status->Text = kit::AddLabel(s, "StatusText", {12, 638, 476, 80}, "", 20);
     status->Text->Place(status->Text->rect, Anchor::BottomLeft, {16, 1214, 688, 60}, Anchor::Bottom);
+    // (A sideways phone's two-player table has your name at the left of your row: the line
+    // goes right, as it does on a table dealt upright and turned.)
+    if (L.phone && L.players == 2) status->Text->Place({876, 638, 392, 80}, Anchor::BottomRight, {16, 1214, 688, 60}, Anchor::Bottom);
     status->Text->color = {0.75f, 0.82f, 0.78f, 1.0f};
     status->Text->alignLeft = true;
     status->GM = gm;
@@ -370,34 +439,37 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
     // The human's basras and scrow calls count in the statistics.
     s.CreateObject("Statistics")->AddComponent<TableStatistics>()->GM = gm;
 
-    // The round's moves, newest first: a strip at the top right, opened and closed by a tap.
-    // The open list lies over the felt's far corner, where no card lies, and lets taps through.
+}
+
+// The round's moves, newest first: a strip at the top right, opened and closed by a tap.
+// The open list lies over the felt's far corner, where no card lies, and lets taps through.
+void AddHistory(eng::Scene& s, GameMaster* gm) {
     auto* history = s.CreateObject("History")->AddComponent<TableHistory>();
     history->GM = gm;
-    history->Strip = kit::AddButton(s, "HistoryStrip", {860, 54, 412, 40}, "Moves: none yet",
-                                    [history] { history->Toggle(); });
+    history->Strip = kit::PlaceAt(
+        kit::AddButton(s, "HistoryStrip", kHistoryStrip.wide, "Moves: none yet", [history] { history->Toggle(); }),
+        kHistoryStrip);
     history->Strip->fontSize = 17.0f;
-    // It holds to the top-right corner; upright, under the caption across the width, as tall
-    // as a finger on a phone (it would grow into the caption otherwise).
-    history->Strip->Place(history->Strip->rect, Anchor::TopRight, {16, 124, 688, 84}, Anchor::Top);
     history->Strip->color = {0.16f, 0.2f, 0.27f, 0.95f};
-    eng::Panel* list = kit::AddPanel(s, "HistoryList", {840, 98, 432, 154});
+    eng::Panel* list = kit::PlaceAt(kit::AddPanel(s, "HistoryList", kHistoryList.wide), kHistoryList);
     list->color = {0.08f, 0.1f, 0.14f, 0.88f};
     list->raycastTarget = false;
-    list->Place(list->rect, Anchor::TopRight, {16, 210, 688, 170}, Anchor::Top);
     for (int i = 0; i < 6; ++i) {
-        eng::Label* line = kit::AddLabel(s, "HistoryLine" + std::to_string(i), {850, 104.0f + 24.0f * i, 414, 24}, "",
-                                         17, list->gameObject);
-        line->Place(line->rect, Anchor::TopRight, {26, 214.0f + 27.0f * i, 668, 27}, Anchor::Top);
+        const kit::Spot at = HistoryLine(i);
+        eng::Label* line = kit::PlaceAt(
+            kit::AddLabel(s, "HistoryLine" + std::to_string(i), at.wide, "", 17, list->gameObject), at);
         line->alignLeft = true;
         if (i > 0) line->color = {0.8f, 0.84f, 0.88f, 1.0f};
         history->Lines.push_back(line);
     }
     history->List = list;
 
-    // Marks on the human's cards that a bot swapped in or looked at, and easy mode's ranks.
-    // Their texts hang on the slot markers (they never move but with the row), so that a
-    // mark coming or going is no motion.
+}
+
+// Marks on the human's cards that a bot swapped in or looked at, and easy mode's ranks.
+// Their texts hang on the slot markers (they never move but with the row), so that a mark
+// coming or going is no motion.
+void AddHandMarks(eng::Scene& s, GameMaster* gm, PlayerControl* pc) {
     auto* marks = s.CreateObject("HandMarks")->AddComponent<HandMarks>();
     marks->GM = gm;
     marks->PC = pc;
@@ -410,12 +482,10 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
         marks->Ranks.push_back(kit::AddText(rank, "", 0.22f, {0.95f, 0.92f, 0.75f, 1.0f}));
     }
 
-    if (tutorial) kit::AddTutorialPanels(s, tutorial);
-    // Last, so that it lies over everything: the pause panel (Esc, the back key).
-    kit::AddPauseMenu(s);
-    if (twin) return;
+}
 
-    // The table's keys: each taps what it names (TableKeys.h).
+// The table's keys: each taps what it names (TableKeys.h).
+void AddKeys(eng::Scene& s, GameMaster* gm, PlayerControl* pc) {
     auto* keys = s.CreateObject("Keys")->AddComponent<TableKeys>();
     keys->GM = gm;
     keys->PC = pc;
@@ -423,13 +493,76 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
     keys->Deck = s.Find(names::object::kDeck);
     keys->ScrowPanel = s.Find(names::object::kScrowPanel);
     keys->ScrowButton = s.Find(names::object::kScrowButton);
+    // And the table in words, on request (a screen reader's view of it).
+    auto* words = keys->gameObject->AddComponent<TableWords>();
+    words->GM = gm;
+    words->PC = pc;
+    if (GameObject* marks = s.Find("HandMarks")) words->Marks = marks->GetComponent<HandMarks>();
 
-    // Turned mid-round, the table is laid out again for the new shape.
+}
+
+void BuildTable(eng::Scene& s, int players, bool portrait, bool twin);
+
+// Turned mid-round, the table is laid out again for the new shape.
+void AddTurn(eng::Scene& s, int players, bool portrait, PlayerControl* pc) {
     auto* turn = Settled(s.CreateObject("TableTurn"))->AddComponent<TableTurn>();
     turn->players = players;
     turn->portrait = portrait;
     turn->PC = pc;
     turn->Build = [players](eng::Scene& into, bool upright) { BuildTable(into, players, upright, true); };
+}
+
+// The table's words, each with a place on the interface for a phone, where the words in the
+// world would be too small to read (TableTags).
+void AddTableTags(eng::Scene& s, GameMaster* gm, PlayerControl* pc) {
+    std::vector<eng::TextMesh*> texts = s.ComponentsOf<eng::TextMesh>();
+    auto* tags = s.CreateObject("TableTags")->AddComponent<TableTags>();
+    tags->GM = gm;
+    tags->PC = pc;
+    // A bot's "knows 2" goes on the interface under its name, in the name's tag.
+    auto lineUnder = [&](const eng::TextMesh* name) -> eng::TextMesh* {
+        if (name->gameObject->name != "Seat" || !name->gameObject->parent()) return nullptr;
+        for (eng::TextMesh* t : texts)
+            if (t->gameObject->name == "Knows" && t->gameObject->parent() == name->gameObject->parent()) return t;
+        return nullptr;
+    };
+    for (eng::TextMesh* t : texts) {
+        if (t->gameObject->name == "Knows") continue;
+        eng::Label* label = kit::AddLabel(s, "Tag" + t->gameObject->name, {0, 0, 10, 10}, "", 20);
+        label->anchor = label->portraitAnchor = eng::Anchor::TopLeft;
+        label->enabled = false;
+        tags->Tags.push_back({t, lineUnder(t), label});
+    }
+}
+
+// `twin`: the pieces only, for TableTurn to take their places from (no tutorial, no turn).
+// Objects are made in a fixed order (it is the order their components run in).
+void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
+    // The table is laid out for the screen it is dealt on (and again when it turns).
+    const layout::Plan& L = layout::For(players, portrait);
+    const kit::Sounds& snd = kit::GameSounds();
+    AddTableCamera(s, L);
+    // The menu's "Learn to play": the tutorial starts before the table deals.
+    Tutorial* tutorial = !twin && players == 2 && Tutorial::Pending() ? kit::AddTutorial(s) : nullptr;
+    AddFelt(s, L);
+    GameMaster* gm = AddControllerAndDeck(s, L, snd);
+    PlayerControl* pc = AddHuman(s, L, snd);
+    AddPassControl(s, L, pc);
+    AddPrompts(s, L, pc);
+    AddScrowPanel(s, L, pc);
+    AddHumanSign(s, L, gm, pc);
+    for (size_t b = 0; b < L.bots.size(); ++b) AddBot(s, L, snd, gm, b, LevelOfSeat(b, tutorial));
+    AddHumanRowAndAdverts(s, L, gm, pc);
+    AddReadouts(s, L, gm, pc);
+    AddHistory(s, gm);
+    AddHandMarks(s, gm, pc);
+    AddTableTags(s, gm, pc);
+    if (tutorial) kit::AddTutorialPanels(s, tutorial);
+    // Last, so that it lies over everything: the pause panel (Esc, the back key).
+    kit::AddPauseMenu(s);
+    if (twin) return;
+    AddKeys(s, gm, pc);
+    AddTurn(s, players, portrait, pc);
 }
 
 } // namespace

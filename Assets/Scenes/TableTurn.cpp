@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "BotController.h"
+#include "GameMaster.h"
 #include "PlayerControl.h"
 #include "SceneKit.h"
 #include "SceneNames.h"
@@ -14,6 +16,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/VectorMath.h"
 #include "platform/screen/Screen.h"
 
 namespace {
@@ -55,6 +58,12 @@ std::map<std::string, GameObject*> Pieces(const eng::Scene& s) {
     return out;
 }
 
+bool IsCarried(const std::vector<std::pair<GameObject*, const GameObject*>>& carried, const GameObject* card) {
+    for (const auto& c : carried)
+        if (c.first == card) return true;
+    return false;
+}
+
 std::vector<GameObject*> Cards(const eng::Scene& s) {
     std::vector<GameObject*> out;
     for (const auto& owned : s.objects())
@@ -70,17 +79,17 @@ void TableTurn::Update() {
         seen_ = false;
         return;
     }
-    // A quiet moment: the human's turn open, no clip playing, no card moved since the frame
-    // before. It is read from this frame and the last one only, never from a count of quiet
-    // frames: a playback of a record skips the frames in which nothing happens (the engine
-    // calls a frame quiet only after two with nothing moving, so the first still frame is
-    // always played), and it must lay the table out again in the very frame the game did.
+    // A quiet moment, in anyone's turn: no clip playing, no card moved since the frame before.
+    // It is read from this frame and the last one only, never from a count of quiet frames:
+    // a playback of a record skips the frames in which nothing happens (the engine calls a
+    // frame quiet only after two with nothing moving, so the first still frame is always
+    // played), and it must lay the table out again in the very frame the game did.
     std::vector<glm::vec3> places;
     for (const GameObject* c : Cards(*gameObject->scene())) places.push_back(c->transform.position());
     const bool still = seen_ && places == lastPlaces_;
     lastPlaces_ = std::move(places);
     seen_ = true;
-    if (!still || HumanTurnOf(*PC) != HumanTurn::Open) return;
+    if (!still) return;
     for (const eng::Animation* a : gameObject->scene()->ComponentsOf<eng::Animation>())
         if (a->isPlaying() && eng::Scene::OnActiveObject(a)) return;
     LayOutFor(want);
@@ -137,13 +146,47 @@ void TableTurn::LayOutFor(bool portraitScreen) {
     }
     for (const auto& [card, piece] : carried) card->transform.SetPosition(piece->transform.position());
 
-    // The cards' own clips end where the new table has the drawn card, the bots' holds, the pile.
+    // A card held up (a bot's drawn card, the human's drawn or picked card) goes to where the
+    // new table holds it, and a swap under way goes on between the places its cards have now.
+    const layout::Plan &was = layout::For(players, portrait), &will = layout::For(players, portraitScreen);
+    std::vector<std::pair<glm::vec3, glm::vec3>> poses = {{was.drawnPose, will.drawnPose},
+                                                          {was.pickedPose, will.pickedPose}};
+    for (size_t b = 0; b < was.bots.size() && b < will.bots.size(); ++b)
+        poses.push_back({was.bots[b].hold, will.bots[b].hold});
+    for (GameObject* card : Cards(live)) {
+        if (IsCarried(carried, card)) continue;
+        for (const auto& [from, to] : poses)
+            if (table::Arrived(card, from)) {
+                card->transform.SetPosition(to);
+                break;
+            }
+    }
+    auto follow = [&moves](glm::vec3& point) {
+        for (const Move& m : moves)
+            if (eng::SamePoint(point, m.from)) {
+                point = m.piece->transform.position();
+                return;
+            }
+    };
+    if (PC) {
+        follow(PC->BotCartPos);
+        follow(PC->playerCartPos);
+        if (PC->GM)
+            for (BotController* bot : PC->GM->BC) {
+                follow(bot->BotCartPos);
+                follow(bot->playerCartPos);
+            }
+    }
+
+    // The cards' own clips end where the new table has the drawn card, the bots' holds, the
+    // pile: the cards on the table and the deck's, which the cards still to be drawn copy.
     const std::vector<kit::ClipPtr> clips = kit::CardClips(layout::For(players, portraitScreen));
-    for (const auto& owned : live.objects())
-        if (!owned->destroyed() && IsCard(*owned)) {
-            auto* anim = owned->GetComponent<eng::Animation>();
-            for (const kit::ClipPtr& c : clips) anim->AddClip(c);
-        }
+    for (const auto* list : {&live.objects(), &live.templates()})
+        for (const auto& owned : *list)
+            if (!owned->destroyed() && IsCard(*owned)) {
+                auto* anim = owned->GetComponent<eng::Animation>();
+                for (const kit::ClipPtr& c : clips) anim->AddClip(c);
+            }
     portrait = portraitScreen;
     seen_ = false;
 }

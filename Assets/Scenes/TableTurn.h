@@ -4,12 +4,14 @@
 // close round the deck on an upright phone), and a round dealt on one shape goes on, after a
 // turn, on the table made for the other.
 //
-// The change waits for a quiet moment, when nothing is on its way anywhere and the human's
-// turn is open (no card drawn, chosen or held), found the same way in a playback of a
-// record (which skips quiet frames) as in the game: then every piece of the table moves at once
-// to where the new shape's table has it, each card with the marker it lies on, so that every
-// hand, every slot and every arrival test the rules make stays as it was. Until then the
-// camera alone changes (each table has a view for both shapes).
+// The change comes at the first quiet moment, whoever's turn it is: nothing on its way
+// anywhere and no clip playing, found the same way in a playback of a record (which skips
+// quiet frames) as in the game. Then every piece of the table moves at once to where the new
+// shape's table has it, each card with the marker it lies on, a card held up to where the new
+// table holds it, a swap under way between the places its cards have now, and the deck's
+// cards get the new table's clips, so that every hand, every slot and every arrival test the
+// rules make stays as it was. Until then the camera alone changes (each table has a view for
+// both shapes).
 #include <functional>
 #include <vector>
 

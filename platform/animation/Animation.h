@@ -38,7 +38,7 @@ struct Keyframe {
     // When set, at this key the part is turned to these world angles, whichever way its
     // parent lies: the clip works out the offset when it starts, each angle the turn nearest
     // to `euler` (which so says which way round to turn).
-    std::optional<glm::vec3> worldEuler;
+    std::optional<glm::vec3> worldEuler{};
 };
 
 struct AnimationClip {

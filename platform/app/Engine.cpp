@@ -17,6 +17,7 @@ Engine* g_current = nullptr;
 
 Engine::Engine() {
     g_current = this;
+    SetCurrent(this);
     Time::Reset();
 }
 
@@ -27,6 +28,7 @@ Engine::~Engine() {
         if (r.handle) r.handle.destroy(); // sequences of components already gone were ended by them
     sequences_.clear();
     if (g_current == this) g_current = nullptr;
+    if (SceneHost::Current() == this) SetCurrent(nullptr);
 }
 
 Engine* Engine::Current() { return g_current; }

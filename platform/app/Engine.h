@@ -2,7 +2,8 @@
 // The engine: scenes, the frame loop, timed sequences and trigger reports.
 //
 // One Engine exists at a time; scripts reach it through the static helpers (GameObject::Find,
-// Instantiate, SceneManager, Time, Input, ...), which use Engine::Current().
+// Instantiate, SceneManager, Time, Input, ...); those of the layers under this one (scenes,
+// cameras, physics, the interface) reach it through its narrow side, SceneHost.
 //
 // The frame loop, Frame(dt), runs in this order:
 //   0. advance game time by dt; run calls posted to the frame thread (MainThread);
@@ -33,6 +34,7 @@
 
 #include "platform/physics/Physics.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/time/Sequence.h"
 
 namespace eng {
@@ -40,12 +42,12 @@ namespace eng {
 class InputSource;
 class Renderer;
 
-class Engine {
+class Engine final : public SceneHost {
 public:
     using SceneBuilder = std::function<void(Scene&)>;
 
     Engine();
-    ~Engine();
+    ~Engine() override;
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
@@ -58,8 +60,8 @@ public:
     // Loads at once (start-up and tests, outside a frame).
     void LoadSceneNow(const std::string& name);
 
-    Scene* activeScene() { return active_.get(); }
-    Scene& persistentScene() { return persistent_; }
+    Scene* activeScene() override { return active_.get(); }
+    Scene& persistentScene() override { return persistent_; }
     const std::string& pendingScene() const { return pending_; }
 
     void SetInput(InputSource* input) { input_ = input; } // not owned
@@ -68,7 +70,7 @@ public:
     // For the tools: nothing will ever draw this engine's scenes, so the components that
     // only change what is drawn are not updated (see Component::OnlyDrawn). For good.
     void SetNeverDrawn();
-    bool drawn() const { return drawn_; }
+    bool drawn() const override { return drawn_; }
     // Whether the current engine (if any) may be drawn.
     static bool CurrentIsDrawn() { return !Current() || Current()->drawn(); }
 
@@ -80,11 +82,11 @@ public:
     bool RunUntil(const std::function<bool()>& pred, double maxSeconds, double dt = 1.0 / 60.0);
 
     // Sequences.
-    void AddSequence(Component* owner, Sequence s);
+    void AddSequence(Component* owner, Sequence s) override;
     size_t RunningSequences() const;
     size_t SequencesOf(const Component* owner) const;
     // Called when a component goes away: its sequences end, its trigger contacts are dropped.
-    void ForgetComponent(Component* c);
+    void ForgetComponent(Component* c) override;
 
     // Quiet frames (see the top of this file).
     static constexpr int64_t kNoWake = std::numeric_limits<int64_t>::max();
@@ -118,8 +120,8 @@ public:
     // for frames QuietFramesAhead counted, whose outcome is known to be nothing.
     void SkipFrames(int64_t n, double dt = 1.0 / 60.0);
 
-    int64_t frame() const { return frame_; }
-    int scenesLoaded() const { return loads_; }
+    int64_t frame() const override { return frame_; }
+    int scenesLoaded() const override { return loads_; }
     // Called after every scene load (tools hook their per-round checks here).
     std::function<void(const std::string&)> onSceneLoaded;
 

@@ -1,8 +1,11 @@
 #include "UserFolders.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <atomic>
@@ -48,6 +51,8 @@ const char* KindOf(mode_t mode) {
 
 std::string WhyNot(int error) {
     if (error == ENOSPC || error == EDQUOT) return "no space left on the disk (free some space and try again)";
+    if (error == EFBIG)
+        return "the file reached the largest size this system lets the game write (a file-size limit: raise it with ulimit -f)";
     return std::strerror(error);
 }
 
@@ -74,9 +79,25 @@ bool WriteAll(int fd, const std::string& text) {
 // listing of the folder's files takes it for one of them), named by the process and a count,
 // made with O_EXCL and O_NOFOLLOW (a file or a link already of that name is never written
 // through). Holds the whole text when it returns true.
-bool WriteTemporary(const std::string& path, const std::string& text, std::string& temp, std::string& error) {
+// Holds `fd` for this process alone without waiting; false when another process holds it.
+bool LockNow(int fd) {
+#ifdef __EMSCRIPTEN__
+    (void)fd;
+    return true; // one page, one process
+#else
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EINTR) return errno != EWOULDBLOCK;
+    }
+#endif
+}
+
+// With `keep`, the file stays open (and held, LockNow) for writing on, its descriptor there.
+bool WriteTemporary(const std::string& path, const std::string& text, std::string& temp, std::string& error,
+                    int* keep = nullptr) {
     const fs::path p(path);
-    const std::string base = "." + p.filename().string() + "." + std::to_string(::getpid()) + "-";
+    std::string base(1, '.');
+    base.append(p.filename().string()).append(1, '.').append(std::to_string(::getpid())).append(1, '-');
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = (p.parent_path() / (base + std::to_string(g_temporaries++) + ".new")).string();
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -85,9 +106,14 @@ bool WriteTemporary(const std::string& path, const std::string& text, std::strin
             error = Named(path) + ": cannot be written: " + WhyNot(errno);
             return false;
         }
+        if (keep) LockNow(fd); // a file nobody else has seen yet
         bool ok = WriteAll(fd, text);
         int why = errno;
         if (ok && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) ok = false, why = errno;
+        if (keep && ok) {
+            *keep = fd;
+            return true;
+        }
         if (::close(fd) != 0 && ok) ok = false, why = errno;
         if (!ok) {
             ::unlink(temp.c_str());
@@ -98,6 +124,24 @@ bool WriteTemporary(const std::string& path, const std::string& text, std::strin
     }
     error = Named(path) + ": cannot be written: no temporary file name is free";
     return false;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether `name` is a temporary file of Write's (".NAME.PID-N.new"); its PID in `pid`.
+bool TemporaryName(const std::string& name, long& pid) {
+    const std::string ext = ".new";
+    if (name.size() < 8 || name[0] != '.' || name.compare(name.size() - ext.size(), ext.size(), ext) != 0) return false;
+    const std::string rest = name.substr(0, name.size() - ext.size()); // .NAME.PID-N
+    const size_t dot = rest.rfind('.');
+    if (dot == 0 || dot == std::string::npos) return false;
+    const std::string tail = rest.substr(dot + 1);
+    const size_t dash = tail.find('-');
+    if (dash == 0 || dash == std::string::npos || dash + 1 == tail.size() || tail.size() > 24) return false;
+    for (size_t i = 0; i < tail.size(); ++i)
+        if (i != dash && (tail[i] < '0' || tail[i] > '9')) return false;
+    pid = std::stol(tail.substr(0, dash));
+    return pid > 0;
 }
 
 } // namespace
@@ -128,6 +172,68 @@ std::string UserFolders::NotAFile(const std::string& path) {
 }
 
 void UserFolders::FailWritesWith(int error) { g_failWrites = error; }
+
+std::string UserFolders::SetAside(const std::string& path, const std::string& suffix) {
+    for (int n = 1; n <= 1000; ++n) {
+        std::string name = path + suffix;
+        if (n > 1) name.append(1, '-').append(std::to_string(n));
+        // link() never replaces a file of that name; then the old name goes.
+        if (::link(path.c_str(), name.c_str()) == 0) {
+            ::unlink(path.c_str());
+            return name;
+        }
+        if (errno == EEXIST) continue;
+        if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS || errno == EMLINK) {
+            struct stat st {};
+            if (::lstat(name.c_str(), &st) == 0) continue;
+            if (::rename(path.c_str(), name.c_str()) == 0) return name;
+        }
+        return "";
+    }
+    return "";
+}
+
+void UserFolders::RemoveStaleTemporaries(const std::string& folder) {
+#ifndef __EMSCRIPTEN__
+    if (folder.empty()) return;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        long pid = 0;
+        if (!TemporaryName(it->path().filename().string(), pid) || pid == ::getpid()) continue;
+        std::error_code e;
+        if (!fs::is_regular_file(it->symlink_status(e))) continue;
+        // Only a process that is gone: one that runs may be writing it now.
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove(it->path(), e);
+    }
+#else
+    (void)folder; // the page is the only process
+#endif
+}
+
+void UserFolders::TakeLimitsAsWriteErrors() {
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
+FolderLock::FolderLock(const std::string& folder) {
+#ifndef __EMSCRIPTEN__
+    fd_ = ::open((fs::path(folder) / ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd_ < 0) return;
+    while (::flock(fd_, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+#else
+    (void)folder;
+#endif
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) ::close(fd_); // closing lets go of the lock
+}
 
 bool UserFolders::Read(const std::string& path, std::string& text, std::string& error) {
     if (const std::string what = NotAFile(path); !what.empty()) {
@@ -188,18 +294,37 @@ bool UserFolders::Write(const std::string& path, const std::string& text, std::s
     return true;
 }
 
+static bool WriteNewKeeping(const std::string& folder, const std::string& stem, const std::string& ext,
+                            const std::string& text, std::string& path, std::string& error, int* keep);
+
 bool UserFolders::WriteNew(const std::string& folder, const std::string& stem, const std::string& ext,
                            const std::string& text, std::string& path, std::string& error) {
+    return WriteNewKeeping(folder, stem, ext, text, path, error, nullptr);
+}
+
+// WriteNew; with `keep`, the file stays open (and held) for writing on, its descriptor there.
+static bool WriteNewKeeping(const std::string& folder, const std::string& stem, const std::string& ext,
+                     const std::string& text, std::string& path, std::string& error, int* keep) {
     const std::string first = (fs::path(folder) / (stem + ext)).string();
     std::string temp;
-    if (!WriteTemporary(first, text, temp, error)) return false;
+    int fd = -1;
+    if (!WriteTemporary(first, text, temp, error, keep ? &fd : nullptr)) return false;
+    // The file is held before it has its name: nobody can take it up in between.
+    auto kept = [&] {
+        if (keep) *keep = fd;
+        return true;
+    };
+    auto lost = [&] {
+        if (fd >= 0) ::close(fd);
+        return false;
+    };
     // link() gives the whole file its name at once and never replaces a file of that name.
     for (int n = 1; n <= 1000; ++n) {
         const std::string name = n == 1 ? first : (fs::path(folder) / (stem + "-" + std::to_string(n) + ext)).string();
         if (::link(temp.c_str(), name.c_str()) == 0) {
             ::unlink(temp.c_str());
             path = name;
-            return true;
+            return kept();
         }
         if (errno == EEXIST) continue;
         // A file system without hard links: the name is checked, then renamed to.
@@ -208,19 +333,32 @@ bool UserFolders::WriteNew(const std::string& folder, const std::string& stem, c
             if (::lstat(name.c_str(), &st) == 0) continue;
             if (::rename(temp.c_str(), name.c_str()) == 0) {
                 path = name;
-                return true;
+                return kept();
             }
         }
         error = Named(name) + ": cannot be written: " + WhyNot(errno);
         ::unlink(temp.c_str());
-        return false;
+        return lost();
     }
     ::unlink(temp.c_str());
     error = Named(first) + ": cannot be written: a thousand files of that name are there already";
-    return false;
+    return lost();
 }
 
-std::vector<std::string> UserFolders::Files(const std::string& folder, const std::function<bool(const std::string&)>& ours) {
+bool AppendFile::CreateNew(const std::string& folder, const std::string& stem, const std::string& ext,
+                           const std::string& text, std::string& error) {
+    Close();
+    error_.clear();
+    std::string path;
+    if (!exclusive) return UserFolders::WriteNew(folder, stem, ext, text, path, error) && Reopen(path, error);
+    int fd = -1;
+    return WriteNewKeeping(folder, stem, ext, text, path, error, &fd) && Adopt(fd, path, error);
+}
+
+
+
+std::vector<std::string> UserFolders::Files(const std::string& folder, const std::function<bool(const std::string&)>& ours,
+                                            const Earlier& earlier) {
     struct Entry {
         fs::file_time_type written;
         std::string name;
@@ -236,16 +374,21 @@ std::vector<std::string> UserFolders::Files(const std::string& folder, const std
         const auto written = fs::last_write_time(it->path(), e);
         if (!e) found.push_back({written, name});
     }
-    std::sort(found.begin(), found.end(),
-              [](const Entry& a, const Entry& b) { return a.written != b.written ? a.written < b.written : a.name < b.name; });
+    if (earlier)
+        std::sort(found.begin(), found.end(), [&](const Entry& a, const Entry& b) {
+            return earlier(a.name, b.name) || (!earlier(b.name, a.name) && a.name < b.name);
+        });
+    else
+        std::sort(found.begin(), found.end(),
+                  [](const Entry& a, const Entry& b) { return a.written != b.written ? a.written < b.written : a.name < b.name; });
     std::vector<std::string> names;
     for (Entry& e : found) names.push_back(std::move(e.name));
     return names;
 }
 
 void UserFolders::KeepNewest(const std::string& folder, const std::function<bool(const std::string&)>& ours, size_t keep,
-                             const std::function<bool(const std::string&)>& spare) {
-    std::vector<std::string> names = Files(folder, ours);
+                             const std::function<bool(const std::string&)>& spare, const Earlier& earlier) {
+    std::vector<std::string> names = Files(folder, ours, earlier);
     size_t left = names.size();
     std::error_code ec;
     for (const std::string& name : names) {
@@ -261,8 +404,37 @@ void UserFolders::KeepNewest(const std::string& folder, const std::function<bool
 bool AppendFile::Create(const std::string& path, const std::string& text, std::string& error) {
     Close();
     error_.clear();
-    // Whole first (through a temporary file), then opened for adding.
-    return UserFolders::Write(path, text, error) && Reopen(path, error);
+    if (!exclusive) {
+        // Whole first (through a temporary file), then opened for adding.
+        return UserFolders::Write(path, text, error) && Reopen(path, error);
+    }
+    // The file there now is held while it is replaced, so that two writers cannot both
+    // take it up; and it must still be the file at that name once held.
+    int old = -1;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        old = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (old < 0) break; // nothing there yet (or nothing to hold)
+        if (!LockNow(old)) {
+            ::close(old);
+            error = Named(path) + ": " + kHeldElsewhere;
+            return false;
+        }
+        struct stat held {}, now {};
+        if (::fstat(old, &held) == 0 && ::stat(path.c_str(), &now) == 0 && SameFile(held, now)) break;
+        ::close(old); // replaced meanwhile: hold the new one
+        old = -1;
+    }
+    std::string temp;
+    int fd = -1;
+    bool ok = WriteTemporary(path, text, temp, error, &fd);
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        error = Named(path) + ": cannot be written: " + WhyNot(errno);
+        ::unlink(temp.c_str());
+        ::close(fd);
+        ok = false;
+    }
+    if (old >= 0) ::close(old);
+    return ok && Adopt(fd, path, error);
 }
 
 bool AppendFile::Reopen(const std::string& path, std::string& error) {
@@ -275,14 +447,50 @@ bool AppendFile::Reopen(const std::string& path, std::string& error) {
         error = Named(path) + ": " + (notFile.empty() ? std::string("is a link, not the file written") : notFile);
         return false;
     }
-    file_ = std::fopen(path.c_str(), "ab");
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        error = Named(path) + ": cannot be written: " + WhyNot(errno);
+        return false;
+    }
+    if (exclusive && !LockNow(fd)) {
+        ::close(fd);
+        error = Named(path) + ": " + kHeldElsewhere;
+        return false;
+    }
+    return Adopt(fd, path, error);
+}
+
+bool AppendFile::Adopt(int fd, const std::string& path, std::string& error) {
+    file_ = ::fdopen(fd, "ab");
     if (!file_) {
         error = Named(path) + ": cannot be written: " + WhyNot(errno);
+        ::close(fd);
         return false;
     }
     path_ = path;
     PersistUserFiles();
     return true;
+}
+
+bool AppendFile::HeldElsewhere(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool held = !LockNow(fd);
+    ::close(fd);
+    return held;
+}
+
+bool AppendFile::StillThere() {
+    if (!file_) return false;
+    struct stat mine {}, there {};
+    if (::fstat(::fileno(file_), &mine) == 0 && ::lstat(path_.c_str(), &there) == 0 && SameFile(mine, there) &&
+        mine.st_nlink > 0)
+        return true;
+    error_ = Named(path_) + ": was moved, deleted or replaced while it was being written; what came after is not in it";
+    std::fclose(file_);
+    file_ = nullptr;
+    dirty_ = false;
+    return false;
 }
 
 void AppendFile::Add(const std::string& text) {
@@ -292,7 +500,9 @@ void AppendFile::Add(const std::string& text) {
 }
 
 void AppendFile::Flush() {
-    if (!file_ || !dirty_) return;
+    if (!file_) return;
+    if (!StillThere()) return PersistUserFiles();
+    if (!dirty_) return;
     if (std::fflush(file_) != 0) return Fail();
     dirty_ = false;
     PersistUserFiles();

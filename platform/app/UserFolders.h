@@ -44,17 +44,46 @@ public:
                          const std::string& text, std::string& path, std::string& error);
 
     // The folder's files that `ours` accepts by name: plain files only (a link or a folder
-    // of that name is not ours), oldest written first (by the time they were last written,
-    // then by name).
-    static std::vector<std::string> Files(const std::string& folder, const std::function<bool(const std::string&)>& ours);
+    // of that name is not ours), oldest first: by `earlier` when given (what their names
+    // say, which a clock set wrong or a copied file's time cannot change), else by the time
+    // they were last written; then by name.
+    using Earlier = std::function<bool(const std::string&, const std::string&)>;
+    static std::vector<std::string> Files(const std::string& folder, const std::function<bool(const std::string&)>& ours,
+                                          const Earlier& earlier = nullptr);
     // Removes the oldest of those files until `keep` are left, passing over the ones `spare`
     // says to keep whatever their age.
     static void KeepNewest(const std::string& folder, const std::function<bool(const std::string&)>& ours, size_t keep,
-                           const std::function<bool(const std::string&)>& spare);
+                           const std::function<bool(const std::string&)>& spare, const Earlier& earlier = nullptr);
+
+    // Renames a file aside as `path` + `suffix`, or `suffix`-2, -3 ... when that name is taken,
+    // so an earlier copy is never replaced. The new name, or "" when it could not be moved.
+    static std::string SetAside(const std::string& path, const std::string& suffix);
+    // Removes the temporary files (Write's `.NAME.PID-N.new`) that a process which is no
+    // longer running left in `folder` when it was killed mid-write.
+    static void RemoveStaleTemporaries(const std::string& folder);
+    // A file-size limit (RLIMIT_FSIZE) is a write error like a full disk, not the end of the
+    // process: SIGXFSZ is ignored, the write fails with EFBIG and is reported.
+    static void TakeLimitsAsWriteErrors();
 
     // Tests: the next writes fail with this errno (0: writes as they are) after their
     // temporary file is made, as a full disk (ENOSPC) does.
     static void FailWritesWith(int error);
+};
+
+// An exclusive lock on `folder`'s lock file (`.lock`), held while the object lives: two
+// copies of the game that read, change and write one file take turns. Waits for the other
+// copy (which holds it only for a read and a write). Without a lock (a folder that cannot
+// take the file) the holder goes on unlocked.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& folder);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
 };
 
 // A file written as it goes: lines are added to its end and reach the disk at each Flush,
@@ -69,8 +98,21 @@ public:
     // Starts the file with `text` (replacing what was there) and keeps it open for adding;
     // false with the reason in `error`.
     bool Create(const std::string& path, const std::string& text, std::string& error);
+    // UserFolders::WriteNew, then kept open for adding.
+    bool CreateNew(const std::string& folder, const std::string& stem, const std::string& ext, const std::string& text,
+                   std::string& error);
     // Keeps a file just written (UserFolders::WriteNew) open for adding.
     bool Reopen(const std::string& path, std::string& error);
+    // With `exclusive`, Create and Reopen hold the file for this writer alone (flock) as long
+    // as it is open: a second writer is refused with kHeldElsewhere. (Create locks the new
+    // file before it takes the old one's name, so nobody else can take it in between.)
+    static constexpr const char* kHeldElsewhere = "held by another copy of the game";
+    bool exclusive = false;
+    // Whether another process holds `path` open for writing (exclusive).
+    static bool HeldElsewhere(const std::string& path);
+    // Whether the file open here is still the one at its path (not renamed, deleted or
+    // replaced since); when it is not, says so in error() and stops writing.
+    bool StillThere();
     void Add(const std::string& text);
     // Hands what was added to the system (and, in a browser, to the page's storage).
     void Flush();
@@ -83,6 +125,8 @@ public:
 
 private:
     void Fail();
+
+    bool Adopt(int fd, const std::string& path, std::string& error);
 
     std::FILE* file_ = nullptr;
     std::string path_;

@@ -46,6 +46,11 @@ public:
     bool exposed() const;
     // Ends a Pump waiting for events; any thread may call it.
     static void Wake();
+    // While the game is busy for a while between frames (a long match rebuilt): takes the
+    // events that came in so the system sees the window answer, drops their taps and keys (they
+    // were meant for a picture that did not change), keeps a close as a quit, and shows
+    // `title` in the title bar.
+    void KeepAnswering(const std::string& title);
 
     // The GL driver's renderer string, and the samples per pixel the window got.
     const std::string& rendererName() const;
@@ -62,6 +67,9 @@ public:
     // Forgets the keys not handed to the game yet (a playback's keys are its own).
     void DropKeys();
 
+    // Asks for a window of this size in screen pixels (a playback turning the screen as its
+    // record did); Screen follows when the window has it.
+    void Resize(int w, int h);
     bool minimized() const;
     bool fullscreen() const;
     void SetFullscreen(bool on);

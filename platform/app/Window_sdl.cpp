@@ -18,6 +18,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/screen/Screen.h"
 #include "platform/ui/Focus.h"
+#include "platform/ui/Mirror.h"
 #include "platform/ui/UI.h"
 
 namespace eng {
@@ -45,6 +46,34 @@ extern "C" EMSCRIPTEN_KEEPALIVE void scrow_back() {
     SDL_PushEvent(&ev);
 }
 
+// The page's mirror of the interface (web/index.html): a control pressed there, a control that
+// took the focus there, the scene in words on request; and, after each Pump, what the
+// interface holds now, when it changed.
+Uint32 PressEvent() {
+    static const Uint32 type = SDL_RegisterEvents(1);
+    return type;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void scrow_press(double id) {
+    SDL_Event ev{};
+    ev.type = PressEvent();
+    ev.user.data1 = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+    SDL_PushEvent(&ev);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void scrow_focus(double id) {
+    if (UIElement* el = Mirror::Control(static_cast<uintptr_t>(id))) Focus::Set(el);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void scrow_describe() {
+    const std::string words = Mirror::Describe();
+    EM_ASM({ if (Module.mirrorWords) Module.mirrorWords(UTF8ToString($0)); }, words.c_str());
+}
+void MirrorToPage() {
+    static std::string last;
+    std::string now = Mirror::Json(Mirror::Now(), Screen::pixelRatio());
+    if (now == last) return;
+    last = std::move(now);
+    EM_ASM({ if (Module.mirror) Module.mirror(UTF8ToString($0)); }, last.c_str());
+}
+
 // The page's hidden input (the soft keyboard's field) and the game's focused text field: the
 // field's text goes to the input when it takes the focus; what is typed there comes back;
 // when the keyboard closes (Enter, or the phone's own key) the field lets go, as on Esc.
@@ -59,6 +88,13 @@ void MirrorKeyboard(InputField* f, bool focusedNow) {
             Module.keyboard.wanted = true;
             Module.keyboard.typed = false;
             Module.keyboard.closed = false;
+            // The tap that focused the field has ended already (its frame came after it): the
+            // input takes the focus now, while the tap still counts as the player's gesture.
+            const input = document.getElementById("keys");
+            if (input && performance.now() - (Module.keyboard.touchedAt || -1e9) < 1000 && document.activeElement !== input) {
+                input.value = Module.keyboard.text;
+                input.focus();
+            }
         });
         return;
     }
@@ -91,7 +127,7 @@ Uint32 WakeEvent() {
 // per frame so that two quick taps are two taps, each at the spot where it went down.
 class SdlPointer : public InputSource {
 public:
-    enum class Kind { Down, Up, Back, Suspend, Key };
+    enum class Kind { Down, Up, Back, Suspend, Key, Press };
     PointerState Poll() override {
         PointerState s;
         s.position = current_;
@@ -105,6 +141,16 @@ public:
                 if (const auto at = Focus::Key(e.key)) {
                     s.downThisFrame = s.upThisFrame = s.byKey = true;
                     s.position = *at;
+                }
+                return s;
+            }
+            if (e.kind == Kind::Press) {
+                // A control pressed from outside the picture (the page's mirror of it, for a
+                // screen reader): a tap at its middle, if it is still there to press.
+                if (UIElement* el = Mirror::Control(e.id)) {
+                    Focus::Set(el);
+                    s.downThisFrame = s.upThisFrame = s.byKey = true;
+                    s.position = Canvas::CanvasToScreen(el->Placed().Center());
                 }
                 return s;
             }
@@ -123,9 +169,12 @@ public:
     void Key(const KeyPress& key) {
         if (events_.size() < 16) events_.push_back({Kind::Key, {}, key});
     }
+    void Press(uintptr_t id) {
+        if (events_.size() < 16) events_.push_back({Kind::Press, {}, {}, id});
+    }
     // The keys waiting (a playback's own keys are not the game's).
     void DropKeys() {
-        std::erase_if(events_, [](const Event& e) { return e.kind == Kind::Key; });
+        std::erase_if(events_, [](const Event& e) { return e.kind == Kind::Key || e.kind == Kind::Press; });
     }
     void Down(const glm::vec2& p) { Add(Kind::Down, p); }
     void Up(const glm::vec2& p) { Add(Kind::Up, p); }
@@ -141,6 +190,7 @@ private:
         Kind kind;
         glm::vec2 at;
         KeyPress key;
+        uintptr_t id = 0;
     };
     std::deque<Event> events_;
     glm::vec2 current_{-1.0f, -1.0f};
@@ -330,6 +380,16 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     return w;
 }
 
+void Window::KeepAnswering(const std::string& title) {
+    Impl& m = *impl_;
+    SDL_SetWindowTitle(m.window, title.c_str());
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev))
+        if (ev.type == SDL_QUIT || (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_CLOSE))
+            Application::Quit();
+    if (g_hangUp) Application::Quit();
+}
+
 bool Window::Pump(int waitMs) {
     Impl& m = *impl_;
     bool open = !g_hangUp;
@@ -349,6 +409,9 @@ bool Window::Pump(int waitMs) {
             m.exposed = m.exposed || ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
                         ev.window.event == SDL_WINDOWEVENT_SHOWN || ev.window.event == SDL_WINDOWEVENT_RESTORED ||
                         ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_MAXIMIZED;
+#ifdef __EMSCRIPTEN__
+        if (ev.type == PressEvent()) m.pointer.Press(reinterpret_cast<uintptr_t>(ev.user.data1));
+#endif
         switch (ev.type) {
         case SDL_QUIT:
             open = false;
@@ -440,6 +503,7 @@ bool Window::Pump(int waitMs) {
     const bool wantText = FocusedField() != nullptr;
 #ifdef __EMSCRIPTEN__
     MirrorKeyboard(FocusedField(), wantText && !m.textInput);
+    MirrorToPage();
 #endif
     if (wantText != m.textInput) {
         if (wantText) SDL_StartTextInput();
@@ -476,6 +540,14 @@ const std::string& Window::rendererName() const { return impl_->renderer; }
 int Window::samples() const { return impl_->samples; }
 
 bool Window::minimized() const { return impl_->minimized; }
+
+void Window::Resize(int w, int h) {
+    if (fullscreen() || w <= 0 || h <= 0) return; // a full screen keeps the display's shape
+    const float ratio = Screen::pixelRatio() > 0.0f ? Screen::pixelRatio() : 1.0f;
+    SDL_SetWindowSize(impl_->window, static_cast<int>(static_cast<float>(w) / ratio + 0.5f),
+                      static_cast<int>(static_cast<float>(h) / ratio + 0.5f));
+    impl_->SyncScreen();
+}
 
 bool Window::fullscreen() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0; }
 

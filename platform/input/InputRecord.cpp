@@ -5,7 +5,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "platform/app/Engine.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/log/Log.h"
 #include "platform/log/PlainNumber.h"
 #include "platform/screen/Screen.h"
@@ -14,7 +14,7 @@ namespace eng {
 namespace {
 
 int64_t CurrentFrame() {
-    Engine* e = Engine::Current();
+    SceneHost* e = SceneHost::Current();
     return e ? e->frame() : 0;
 }
 
@@ -202,11 +202,20 @@ PointerState ReplayInput::Poll() {
         case InputEvent::Kind::Back: s.back = true; break;
         case InputEvent::Kind::Suspend: s.suspended = true; break;
         case InputEvent::Kind::Screen:
-            if (live_) scale_ = glm::vec2(ScreenNow()) / e.at;
-            else Screen::SetSize(static_cast<int>(e.at.x), static_cast<int>(e.at.y));
+            // The game sees the record's screen from this frame (a turned table is laid out
+            // again as it was then); a live playback's window is asked to take that size,
+            // and the points are scaled to whatever size the window has.
+            Screen::SetSize(static_cast<int>(e.at.x), static_cast<int>(e.at.y));
+            if (live_) {
+                recorded_ = e.at;
+                if (onScreen) onScreen(glm::ivec2(e.at));
+            }
             break;
         }
-        if (HasPoint(e.kind)) s.position = e.at * scale_;
+        if (HasPoint(e.kind)) {
+            if (live_ && recorded_.x > 0.0f) scale_ = glm::vec2(ScreenNow()) / recorded_;
+            s.position = e.at * scale_;
+        }
     }
     return s;
 }

@@ -78,12 +78,16 @@ public:
     PointerState Poll() override;
     int64_t QuietFramesAhead(int64_t frame) const override;
     bool finished() const { return next_ >= events_.size(); }
+    // Live: a turn of the screen in the record is asked of the window too (the game takes the
+    // record's size at once, so the match plays as it was played; the window follows).
+    std::function<void(glm::ivec2)> onScreen;
 
 private:
     std::vector<InputEvent> events_;
     int64_t origin_;
     bool live_;
     glm::vec2 scale_;
+    glm::vec2 recorded_{0.0f}; // live: the record's screen size the points are in (0: unknown)
     size_t next_ = 0;
 };
 

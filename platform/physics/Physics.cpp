@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/app/Engine.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/scene/Scene.h"
 
 namespace eng {
@@ -62,7 +62,7 @@ float Physics::RayBox(const Ray& ray, const BoxCollider& box) {
 }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit) {
-    Engine* e = Engine::Current();
+    SceneHost* e = SceneHost::Current();
     if (!e || !e->activeScene()) return false;
     bool found = false;
     float best = std::numeric_limits<float>::infinity();
@@ -102,7 +102,7 @@ bool Physics::Pick(const Camera& cam, const glm::vec2& screenPoint, float finger
     const Ray ray = cam.ScreenPointToRay(screenPoint);
     const bool direct = Raycast(ray, hit);
     if (finger <= 0.0f || (direct && !hit.collider->ground)) return direct;
-    Engine* e = Engine::Current();
+    SceneHost* e = SceneHost::Current();
     if (!e || !e->activeScene()) return direct;
     BoxCollider* best = nullptr;
     float nearest = std::numeric_limits<float>::infinity();

@@ -3,13 +3,13 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "Scene.h"
-#include "platform/app/Engine.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/screen/Screen.h"
 
 namespace eng {
 
 Camera* Camera::main() {
-    Engine* e = Engine::Current();
+    SceneHost* e = SceneHost::Current();
     if (!e || !e->activeScene()) return nullptr;
     Camera* first = nullptr;
     for (Camera* c : e->activeScene()->ComponentsOf<Camera>()) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/app/Engine.h"
+#include "platform/scene/SceneHost.h"
 
 namespace eng {
 
@@ -51,7 +51,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
 }
 
 GameObject* GameObject::Find(const std::string& name) {
-    Engine* e = Engine::Current();
+    SceneHost* e = SceneHost::Current();
     if (!e) return nullptr;
     if (e->activeScene())
         if (auto* o = e->activeScene()->Find(name)) return o;
@@ -63,7 +63,7 @@ GameObject* GameObject::Find(const std::string& name) {
 Component::~Component() = default;
 
 void Component::StartCoroutine(Sequence s) {
-    if (Engine* e = Engine::Current()) e->AddSequence(this, std::move(s));
+    if (SceneHost* e = SceneHost::Current()) e->AddSequence(this, std::move(s));
 }
 
 // ---- Scene ------------------------------------------------------------------------------
@@ -100,7 +100,7 @@ void Scene::Registered(Component* c) {
 void Scene::StartedHere(Component* c) {
     if (c->emptyUpdate_) return;
     if (c->drawnOnly_) {
-        const Engine* e = Engine::Current();
+        const SceneHost* e = SceneHost::Current();
         if (e && !e->drawn()) return;
     }
     auto at = std::upper_bound(updaters_.begin(), updaters_.end(), c,
@@ -129,7 +129,7 @@ bool Scene::Sweep() {
     for (auto& o : objects_) any = any || o->destroyed_;
     if (!any) return false;
     ++changes_;
-    Engine* e = Engine::Current();
+    SceneHost* e = SceneHost::Current();
     for (auto& o : objects_)
         if (o->destroyed_)
             for (auto& c : o->components_) {
@@ -152,7 +152,7 @@ bool Scene::Sweep() {
 
 void Scene::Clear() {
     DropMoved();
-    Engine* e = Engine::Current();
+    SceneHost* e = SceneHost::Current();
     for (Component* c : order_) {
         c->OnDestroy();
         if (e) e->ForgetComponent(c);
@@ -219,7 +219,7 @@ void CopyComponents(const GameObject* src, GameObject* dst) {
 } // namespace
 
 GameObject* Instantiate(const GameObject* original, const glm::vec3& position, const glm::vec3& eulerAngles) {
-    Engine* e = Engine::Current();
+    SceneHost* e = SceneHost::Current();
     if (!e || !e->activeScene() || !original) return nullptr;
     GameObject* root = CopyTree(original, *e->activeScene(), nullptr);
     root->transform.localPosition = position;
@@ -237,7 +237,7 @@ void Destroy(GameObject* object) {
 }
 
 void DontDestroyOnLoad(GameObject* object) {
-    Engine* e = Engine::Current();
+    SceneHost* e = SceneHost::Current();
     if (!e || !object || object->scene() == &e->persistentScene()) return;
     while (object->parent()) object = object->parent();
     object->scene()->MoveTo(object, e->persistentScene());

@@ -30,6 +30,7 @@ public:
 
     GameObject* Find(const std::string& name) const;  // active live objects only
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    const std::vector<std::unique_ptr<GameObject>>& templates() const { return templates_; }
     const std::vector<Component*>& componentsInOrder() const { return order_; }
 
     // Every live component of kind T, on active objects or not, in creation order. The list

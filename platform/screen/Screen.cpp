@@ -1,5 +1,9 @@
 #include "Screen.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace eng {
 namespace {
 int g_w = 1280, g_h = 720;
@@ -7,6 +11,7 @@ int g_sleep = 0;
 float g_ratio = 1.0f;
 Screen::Insets g_insets;
 bool g_quit = false;
+bool g_leave = false;
 bool g_touch = false;
 } // namespace
 
@@ -38,5 +43,15 @@ void Application::SetTouchControls(bool shown) { g_touch = shown; }
 void Application::Quit() { g_quit = true; }
 bool Application::quitRequested() { return g_quit; }
 void Application::ResetQuit() { g_quit = false; }
+void Application::Leave() {
+    g_leave = true;
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module.scrowLeave) Module.scrowLeave();
+    });
+#endif
+}
+bool Application::leaveRequested() { return g_leave; }
+void Application::ResetLeave() { g_leave = false; }
 
 } // namespace eng

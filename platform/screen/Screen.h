@@ -38,6 +38,11 @@ public:
     static void Quit();
     static bool quitRequested();
     static void ResetQuit();
+    // Back at the top screen where there is no Quit: hand the player back to the system, as
+    // every app does (a web page goes back from where it came, an installed one closes).
+    static void Leave();
+    static bool leaveRequested();
+    static void ResetLeave();
 };
 
 } // namespace eng

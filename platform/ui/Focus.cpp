@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/app/Engine.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/scene/Scene.h"
 
 namespace eng {
@@ -17,7 +17,7 @@ struct Focused {
 } g_focus;
 
 int Loads() {
-    Engine* e = Engine::Current();
+    SceneHost* e = SceneHost::Current();
     return e ? e->scenesLoaded() : -1;
 }
 
@@ -33,7 +33,7 @@ bool Focusable(UIElement* el, const CanvasPlacement& on) {
 
 std::vector<UIElement*> Focus::Order() {
     std::vector<UIElement*> out;
-    Engine* e = Engine::Current();
+    SceneHost* e = SceneHost::Current();
     if (!e) return out;
     const CanvasPlacement on = Canvas::OnScreen();
     for (Scene* s : {e->activeScene(), &e->persistentScene()})
@@ -123,7 +123,7 @@ std::optional<glm::vec2> Focus::Key(const KeyPress& key) {
         break;
     }
     // The scene's own keys: the loaded scene's first, then the kept objects'.
-    Engine* e = Engine::Current();
+    SceneHost* e = SceneHost::Current();
     if (!e) return std::nullopt;
     for (Scene* s : {e->activeScene(), &e->persistentScene()})
         if (s)

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/app/Engine.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/audio/Audio.h"
 #include "platform/ui/Focus.h"
 #include "platform/scene/Scene.h"
@@ -229,7 +229,7 @@ void Slider::SetFromCanvasX(float x) {
 }
 
 UIElement* UI::HitTest(const glm::vec2& screenPoint) {
-    Engine* e = Engine::Current();
+    SceneHost* e = SceneHost::Current();
     if (!e) return nullptr;
     const glm::vec2 p = Canvas::ScreenToCanvas(screenPoint);
     const Canvas::Placement on = Canvas::OnScreen();
@@ -263,7 +263,7 @@ struct DraggedSlider {
 } g_dragged;
 
 int Loads() {
-    Engine* e = Engine::Current();
+    SceneHost* e = SceneHost::Current();
     return e ? e->scenesLoaded() : -1;
 }
 } // namespace
@@ -272,7 +272,7 @@ Button* UI::Held() { return g_held.load == Loads() ? g_held.button : nullptr; }
 Slider* UI::Dragged() { return g_dragged.load == Loads() ? g_dragged.slider : nullptr; }
 
 bool UI::Pointer(const PointerState& pointer) {
-    Engine* e = Engine::Current();
+    SceneHost* e = SceneHost::Current();
     bool taken = false;
     if (pointer.downThisFrame) {
         UIElement* hit = HitTest(pointer.position);

@@ -46,7 +46,7 @@ void HumanTable::ThrowTheHandAway() {
         TapDeck();
         TapPass();
         TapOwn(0);
-        if (turn < 3) ASSERT_TRUE(RunToHumanTurn()) << "turn " << turn + 2 << " never opened";
+        if (turn < 3) { ASSERT_TRUE(RunToHumanTurn()) << "turn " << turn + 2 << " never opened"; }
     }
 }
 

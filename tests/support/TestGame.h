@@ -43,8 +43,8 @@ public:
     // human's and the bots' draws mixed, as the turns take them); the rest is `filler`.
     struct Stack {
         std::vector<int> human;
-        std::vector<std::vector<int>> bots; // one hand per bot; missing hands are {6, 6, 6, 6}
-        std::vector<int> then;
+        std::vector<std::vector<int>> bots{}; // one hand per bot; missing hands are {6, 6, 6, 6}
+        std::vector<int> then{};
         int filler = 6;
         int fillerCount = 24;
     };

@@ -29,21 +29,30 @@ const portrait = process.argv.includes("--portrait");
 // round trips, 180 KiB/s down; a 4x slower CPU), for the start-up figures; with it only the
 // first and the repeat visit's menu are timed.
 const fast3g = process.argv.includes("--fast3g");
+// --slow4g: every byte through bench/throttle.mjs (Lighthouse's slow 4G: 150 ms round trips,
+// 1.6 Mbit/s shared by all the downloads) and a 4x slower processor; only the first and the
+// repeat visit's menu are timed, and the first visit's loading screen is kept (loading.png).
+const slow4g = process.argv.includes("--slow4g");
 // --startup: only the first and the repeat visit's menu are timed (as with --fast3g), at full speed.
-const startupOnly = fast3g || process.argv.includes("--startup");
+const startupOnly = fast3g || slow4g || process.argv.includes("--startup");
 // --failures: only the page's failures (its data cut short or missing), each in a tab of its own.
 // --keyboard: only the name field typed by a soft keyboard.
 const failuresOnly = process.argv.includes("--failures");
 const keyboardOnly = process.argv.includes("--keyboard");
 // --shots: only pictures of each screen (the menu, both tables, the pause panel, the scores).
 const shotsOnly = process.argv.includes("--shots");
+// --access: only the screen reader's view and the keys (as in every full run).
+const accessOnly = process.argv.includes("--access");
 if (!buildDir || !outDir) {
   console.error("browser_test: usage: node web/test/browser_test.mjs BUILD_DIR ARTIFACT_DIR [--match] [--bench] [--portrait]");
   process.exit(2);
 }
-const viewport = portrait ? { width: 390, height: 844, deviceScaleFactor: 3, mobile: true }
+// --view WxHxS: another phone's screen (CSS px and its pixel ratio), e.g. --view 360x640x3.
+const view = (process.argv.find((a, i) => process.argv[i - 1] === "--view") || "").match(/^(\d+)x(\d+)x(\d+(?:\.\d+)?)$/);
+const viewport = view ? { width: +view[1], height: +view[2], deviceScaleFactor: +view[3], mobile: true }
+  : portrait ? { width: 390, height: 844, deviceScaleFactor: 3, mobile: true }
   : { width: 844, height: 390, deviceScaleFactor: 3, mobile: true };
-const orientation = portrait ? { type: "portraitPrimary", angle: 0 } : { type: "landscapePrimary", angle: 90 };
+const orientation = viewport.height > viewport.width ? { type: "portraitPrimary", angle: 0 } : { type: "landscapePrimary", angle: 90 };
 // Screenshots at about the desktop window's size (1280 on the long side), so the picture
 // checks judge the same sizes of cards and text as in the Xvfb test.
 const shotScale = 1280 / (Math.max(viewport.width, viewport.height) * viewport.deviceScaleFactor);
@@ -54,10 +63,22 @@ const fail = (why) => {
 };
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+let throttle;
 async function startServer() {
   const started = await serveFolder(buildDir);
   server = started.process;
-  return started.url;
+  if (!slow4g) return started.url;
+  throttle = spawn(process.execPath, [join(here, "..", "..", "bench", "throttle.mjs"), "--to", started.url],
+    { stdio: ["ignore", "pipe", "inherit"] });
+  return new Promise((ok, no) => {
+    let text = "";
+    throttle.stdout.on("data", (d) => {
+      text += d;
+      const m = /throttling (http:\/\/\S+)/.exec(text);
+      if (m) ok(m[1]);
+    });
+    throttle.on("exit", (code) => no(new Error(`the throttling proxy ended (exit ${code})`)));
+  });
 }
 
 // A page server on a folder, on a free port: its process and its address.
@@ -206,6 +227,7 @@ async function openPage(url, { fresh = false } = {}) {
       { offline: false, latency: 562.5, downloadThroughput: 180 * 1024, uploadThroughput: 84 * 1024 });
     await page.page.send("Emulation.setCPUThrottlingRate", { rate: 4 });
   }
+  if (slow4g) await page.page.send("Emulation.setCPUThrottlingRate", { rate: 4 });
   page.lines.length = 0; // (a second page in the same tab hears the last one's lines again)
   page.navigatedAt = Date.now();
   await page.page.send("Page.navigate", { url });
@@ -441,6 +463,8 @@ async function brokenData({ name, data, says }) {
     const broken = data(readFileSync(join(buildDir, "scrow.data")));
     if (broken) writeFileSync(join(dir, "scrow.data"), broken);
     else rmSync(join(dir, "scrow.data"));
+    // (The build's compressed copies of the whole file go too: the server sends the file then.)
+    for (const copy of ["scrow.data.br", "scrow.data.gz"]) rmSync(join(dir, copy), { force: true });
     const served = await serveFolder(dir);
     try {
       const page = await openPage(served.url, { fresh: true });
@@ -474,6 +498,78 @@ async function brokenData({ name, data, says }) {
 // what the keyboard sends there shows in the game's field: its text as it arrives
 // (Input.insertText), Backspace as a key, a letter beyond ASCII; Enter closes the keyboard and
 // the field lets go (a later tap elsewhere brings no keyboard back).
+// The page as a screen reader and a keyboard meet it. axe-core (installed into build/test-node
+// by scripts/test-web) finds no violation at the menu, the online panel and the table; in
+// Chromium's accessibility tree every button has a name, the menu's are all there in a main
+// landmark with a heading, and the name field is there only while the online panel shows it.
+// Then keys alone: Tab to "Play offline", Enter, "2 players", the deck by D, the pass control
+// by X; the hint is read out (a live region) and the table comes in words on request.
+const axePath = process.env.AXE_CORE || join(here, "..", "..", "build", "test-node", "node_modules", "axe-core", "axe.min.js");
+async function accessible(url) {
+  if (!existsSync(axePath)) fail(`no axe-core at ${axePath} (scripts/test-web installs it)`);
+  const page = await openPage(url, { fresh: true });
+  await page.button("Play offline", 120);
+  await sleep(300);
+  const axe = readFileSync(axePath, "utf8");
+  const check = async (where) => {
+    await sleep(400); // (the mirror follows within a frame)
+    const found = await page.evaluate(`(async () => {
+      if (!window.axe) { const s = document.createElement("script"); s.textContent = ${JSON.stringify(axe)}; document.head.appendChild(s); }
+      const r = await axe.run(document);
+      return r.violations.map((v) => v.id + ": " + v.nodes.map((n) => n.target.join(" ")).join(", "));
+    })()`);
+    if (found.length) fail(`axe-core at ${where}:\n  ${found.join("\n  ")}`);
+    const { nodes } = await page.page.send("Accessibility.getFullAXTree");
+    const live = nodes.filter((n) => !n.ignored);
+    const named = (role) => live.filter((n) => n.role && n.role.value === role).map((n) => (n.name && n.name.value) || "");
+    const buttons = named("button");
+    if (buttons.some((b) => !b.trim())) fail(`a button without a name at ${where}: ${JSON.stringify(buttons)}`);
+    if (!named("main").length || !named("heading").includes("Scrow")) fail(`no main landmark with its heading at ${where}`);
+    return { buttons, fields: named("textbox") };
+  };
+  const menu = await check("the menu");
+  for (const b of ["Play offline", "Online", "How to play", "Statistics", "Sound", "Game"])
+    if (!menu.buttons.includes(b)) fail(`the accessibility tree at the menu lacks "${b}": ${JSON.stringify(menu.buttons)}`);
+  if (menu.fields.length) fail(`the menu's accessibility tree has a text field: ${JSON.stringify(menu.fields)}`);
+  await page.tap(await page.button("Online"));
+  await page.button("Find rooms", 20);
+  const online = await check("the online panel");
+  if (!online.fields.includes("Your name")) fail(`the online panel's name field is not in the tree: ${JSON.stringify(online.fields)}`);
+  await page.tap(await page.button("Back"));
+  await page.button("Play offline", 20);
+
+  // Keys alone from here.
+  const key = async (k, code, vk, text) => {
+    await page.page.send("Input.dispatchKeyEvent", { type: "rawKeyDown", key: k, code, windowsVirtualKeyCode: vk });
+    if (text) await page.page.send("Input.dispatchKeyEvent", { type: "char", key: k, code, text });
+    await page.page.send("Input.dispatchKeyEvent", { type: "keyUp", key: k, code, windowsVirtualKeyCode: vk });
+    await sleep(120);
+  };
+  const focused = () => page.evaluate("document.activeElement ? document.activeElement.textContent : ''");
+  const press = async (label) => {
+    for (let i = 0; i < 20 && (await focused()) !== label; ++i) await key("Tab", "Tab", 9);
+    if ((await focused()) !== label) fail(`Tab never reached "${label}" (the page's focus is on "${await focused()}")`);
+    await key("Enter", "Enter", 13, "\r");
+  };
+  await press("Play offline");
+  await press("2 players");
+  await page.until(() => page.scene === "GameLevel-2", "two-player table", 30);
+  await page.shown("tag:GetCard/0", 60); // the deck lights up: the human's turn
+  await page.screenshot("keys-table.png");
+  const table = await check("the table");
+  if (!table.buttons.includes("Describe the table")) fail(`no "Describe the table" at the table: ${JSON.stringify(table.buttons)}`);
+  const hint = () => page.evaluate("document.getElementById('mirror-spoken').textContent");
+  await key("d", "KeyD", 68, "d");
+  await pageHolds(page, `/keep the new card/i.test(document.getElementById('mirror-spoken').textContent)`, "the hint read out after D drew a card", 10);
+  await key("x", "KeyX", 88, "x");
+  await pageHolds(page, `/discarded|wait for/i.test(document.getElementById('mirror-spoken').textContent)`, "the caption or the hint read out after X discarded", 10);
+  await page.evaluate(`[...document.querySelectorAll("#mirror button")].find((b) => b.textContent === "Describe the table").click()`);
+  await pageHolds(page, `/Your cards from the left: 1 /.test(document.getElementById('mirror-words').textContent)`, "the table in words", 10);
+  console.log(`browser_test: a screen reader's view: no axe-core violation, every button named; keys alone dealt a table, drew and discarded; read out: "${await hint()}"`);
+  if (page.errors.length) fail(`the page showed errors:\n  ${page.errors.join("\n  ")}`);
+  await page.close();
+}
+
 async function softKeyboard(url) {
   const page = await openPage(url, { fresh: true });
   await page.tap(await page.button("Online", 120));
@@ -555,7 +651,8 @@ async function main() {
   const base = await startServer();
   // A phone's rule for sound: nothing plays before the page is touched.
   browser = await Browser.launch({ executable: exe, extraArgs: ["--autoplay-policy=document-user-activation-required"] });
-  if (failuresOnly || keyboardOnly || shotsOnly) {
+  if (failuresOnly || keyboardOnly || shotsOnly || accessOnly) {
+    if (accessOnly) await accessible(`${base}?arg=--print-ui&arg=--print-object&arg=tag:GetCard/0`);
     if (shotsOnly) await shots(base);
     if (keyboardOnly) await softKeyboard(`${base}?arg=--print-ui`);
     if (failuresOnly) await pageFailures();
@@ -567,6 +664,16 @@ async function main() {
     ...[0, 1, 2, 3].flatMap((i) => ["--print-object", `PlayerSlot${i}`])];
   const url = `${base}?${args.map((a) => "arg=" + encodeURIComponent(a)).join("&")}`;
   const page = await openPage(url);
+  if (slow4g) {
+    // The loading screen part way: its bar and what it is fetching.
+    // (A page from before the bar: its loading screen after 3 s.)
+    await pageHolds(page, `document.getElementById("progress") ? document.getElementById("progress").value > 0.3
+      : new Promise((r) => setTimeout(() => r(true), 3000))`, "the progress bar a third along", 60);
+    const shown = await page.evaluate(`["status-text", "progress-what", "status"].map((id) =>
+      document.getElementById(id) ? document.getElementById(id).textContent : "")`);
+    console.log(`browser_test: loading: ${shown.join(" / ")}`);
+    await page.screenshot("loading.png");
+  }
 
   await page.button("Play offline", 120);
   const firstMenu = page.lines.find((l) => /^ui-button \d+ \d+ Play offline$/.test(l.text));
@@ -632,6 +739,7 @@ async function main() {
   if (wantMatch) await playMatch(page);
   if (wantBench) await bareBench(base);
   if (wantBench) await repeatVisit(url);
+  if (!wantBench) await accessible(`${base}?arg=--print-ui&arg=--print-object&arg=tag:GetCard/0`);
   if (!wantBench) await softKeyboard(url);
   if (!wantBench) await pageFailures();
   if (!wantBench) await offline(page, url);
@@ -649,4 +757,5 @@ main()
   .finally(async () => {
     if (browser) await browser.close();
     if (server) server.kill();
+    if (throttle) throttle.kill();
   });

@@ -2,7 +2,9 @@
 // out of the folder, a file of the build that is not the page's, a listed name that is a
 // symlink out of the folder, a request line that is not HTTP; each gets its answer and the
 // server stays up. The page's files come with an ETag and Last-Modified, and a repeat
-// request gets a 304. A folder that is not there is refused at start, in one line.
+// request gets a 304. Each file goes in the encoding the request takes: the build's brotli
+// or gzip copy when listed, else gzip made by the server, else as it is. A folder that is not
+// there is refused at start, in one line.
 //   node web/test/serve_test.mjs
 import { spawn, spawnSync } from "node:child_process";
 import { mkdtempSync, mkdirSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
@@ -21,7 +23,10 @@ writeFileSync(join(site, "index.html"), "<!doctype html><title>page</title>\n");
 writeFileSync(join(site, "scrow.js"), "// the game\n");
 writeFileSync(join(site, "CMakeCache.txt"), "the build's own\n");
 symlinkSync(join(tmp, "secret.txt"), join(site, "link.txt"));
-writeFileSync(join(site, "files.txt"), "index.html\nscrow.js\nlink.txt\n../secret.txt\n");
+writeFileSync(join(site, "scrow.wasm"), "the wasm");
+writeFileSync(join(site, "scrow.wasm.br"), "the wasm, brotli");
+writeFileSync(join(site, "scrow.wasm.gz"), "the wasm, gzip");
+writeFileSync(join(site, "files.txt"), "index.html\nscrow.js\nlink.txt\n../secret.txt\nscrow.wasm\nscrow.wasm.br\nscrow.wasm.gz\n");
 
 let failed = 0;
 const check = (ok, what) => {
@@ -90,6 +95,27 @@ try {
   check(again.status === 304 && again.body === "", `a repeat with its ETag answered ${again.status}`);
   const since = await get(port, "/", { "If-Modified-Since": first.headers["last-modified"] });
   check(since.status === 304, `a repeat with its date answered ${since.status}`);
+  // [Accept-Encoding, the Content-Encoding sent, the body] for the file with copies.
+  const encodings = [
+    ["gzip, deflate, br", "br", "the wasm, brotli"],
+    ["br;q=1.0, gzip;q=0.8", "br", "the wasm, brotli"],
+    ["gzip", "gzip", "the wasm, gzip"],
+    ["br;q=0, gzip", "gzip", "the wasm, gzip"],
+    ["*", "br", "the wasm, brotli"],
+    ["identity", undefined, "the wasm"],
+    [undefined, undefined, "the wasm"],
+  ];
+  const etags = new Set();
+  for (const [accept, encoding, body] of encodings) {
+    const r = await get(port, "/scrow.wasm", accept === undefined ? {} : { "Accept-Encoding": accept });
+    check(r.status === 200 && r.headers["content-encoding"] === encoding && r.body === body &&
+      r.headers["content-type"] === "application/wasm" && /accept-encoding/i.test(r.headers.vary || ""),
+      `Accept-Encoding ${accept ?? "(none)"}: ${r.headers["content-encoding"] ?? "no encoding"}, "${r.body}"`);
+    etags.add(r.headers.etag);
+    const repeat = await get(port, "/scrow.wasm", { "If-None-Match": r.headers.etag, "Accept-Encoding": "gzip" });
+    check(repeat.status === 304, `a repeat with the ${encoding ?? "plain"} copy's ETag answered ${repeat.status}`);
+  }
+  check(etags.size === 3, `each encoding has an ETag of its own (${[...etags].join(" ")})`);
   const still = await get(port, "/scrow.js");
   check(still.status === 200 && still.body === "// the game\n", "the server is still up after all of it");
 } finally {

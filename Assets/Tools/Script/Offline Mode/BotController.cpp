@@ -25,6 +25,9 @@
 //   and the hand volume has seen the card arrive, so no card is lost or counted twice.
 // - An empty entry of a hand list (a card between slots) is never a swap candidate; a random
 //   give-away that lands on one gives nothing away, and the turn moves on as above.
+//
+// Sections: the turn (ask the policy, then act); every-frame handlers; timed sequences;
+// powers; swap target and look.
 #include "BotController.h"
 
 #include <string>
@@ -112,6 +115,26 @@ Decision BotController::Ask(const BotPolicy& rules, int drawn) const {
 void BotController::GetNewCart() {
     const BotPolicy& rules = policy ? *policy : NormalPolicy::Get();
     const Decision first = Ask(rules, 0);
+    if (first.act == Decision::Act::Wait) {
+        StartCoroutine(AwaitDecision(0));
+        return;
+    }
+    Begin(first);
+}
+
+eng::Sequence BotController::AwaitDecision(int drawn) {
+    for (;;) {
+        co_await eng::Wait(0.0);
+        const Decision d = Ask(policy ? *policy : NormalPolicy::Get(), drawn);
+        if (d.act == Decision::Act::Wait) continue;
+        if (drawn) CarryOut(d);
+        else Begin(d);
+        co_return;
+    }
+}
+
+void BotController::Begin(const Decision& first) {
+    const BotPolicy& rules = policy ? *policy : NormalPolicy::Get();
     if (first.act == Decision::Act::EndRound) {
         GM->ShowAllCard();
         return;
@@ -129,7 +152,9 @@ void BotController::GetNewCart() {
     if (first.act == Decision::Act::Basra && GM->LastCard && first.slot >= 0 &&
         first.slot < static_cast<int>(Cards.size()) && Cards[static_cast<size_t>(first.slot)] &&
         IdAt(first.slot) == table::IdOf(GM->LastCard)) {
+        WatingCart = nullptr; // it holds no card this turn (the last one's kept card is in the hand)
         removedCard = Cards[static_cast<size_t>(first.slot)];
+        table::RightBasra(AsMover(), removedCard, first.slot);
         CardsKnowing = first.knowing;
         StartCoroutine(WaitAndBasra());
         return;
@@ -145,7 +170,9 @@ void BotController::GetNewCart() {
     }
 
     WatingCart = table::Draw(AsMover());
-    CarryOut(Ask(rules, table::IdOf(WatingCart)));
+    const Decision next = Ask(rules, table::IdOf(WatingCart));
+    if (next.act == Decision::Act::Wait) StartCoroutine(AwaitDecision(table::IdOf(WatingCart)));
+    else CarryOut(next);
 }
 
 // The drawn card's fate, as decided. A slot the hand does not have is a discard.
@@ -291,10 +318,9 @@ eng::Sequence BotController::WaitAndLook() {
     GM->BotTurn(gameObject);
 }
 
-// A basra: the card chosen leaves the hand and glides onto its equal.
+// A basra: the card chosen (already out of the hand) glides onto its equal.
 eng::Sequence BotController::WaitAndBasra() {
     co_await eng::Wait(1.5);
-    table::RightBasra(AsMover(), removedCard, table::IndexIn(Cards, removedCard));
     remove = true;
     co_await eng::Wait(1.5);
     while (remove) co_await eng::Wait(0.0);

@@ -75,7 +75,10 @@ private:
     int IdAt(int index) const;  // ID of hand entry `index`, 0 for an empty entry
     // The view, with a roll of chance for a policy that wants one, and the policy's answer.
     Decision Ask(const BotPolicy& rules, int drawn) const;
+    void Begin(const Decision& first);     // the turn's first decision, carried out
     void CarryOut(const Decision& decision);
+    // A policy that has not decided yet: it is asked again every frame until it has.
+    eng::Sequence AwaitDecision(int drawn);
     bool KeepSettled() const;
     void PickSwapTarget();
     eng::GameObject* ChosenTarget() const; // the swap's card to take, as the policy chose it

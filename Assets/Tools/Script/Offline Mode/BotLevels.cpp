@@ -58,8 +58,11 @@ Decision EasyPolicy::Decide(const BotView& view) const {
     BotView v = view;
     const int count = static_cast<int>(v.hand.size());
     int forget = -1;
-    // At a draw, now and then, it forgets the last card it knew.
-    if (v.drawn != 0 && v.chance >= 0 && v.chance < kForgetChance)
+    // At a draw, now and then, it forgets the last card it knew (but never the two it holds on
+    // to longest: a bot that knows nothing would only ever discard).
+    int knownCards = 0;
+    for (const int id : v.hand) knownCards += Known(id) ? 1 : 0;
+    if (v.drawn != 0 && v.chance >= 0 && v.chance < kForgetChance && knownCards > kKeepsAtLeast)
         for (int i = count - 1; i >= 0 && forget < 0; --i)
             if (Known(v.hand[static_cast<size_t>(i)])) {
                 forget = i;
@@ -90,6 +93,19 @@ Decision EasyPolicy::Decide(const BotView& view) const {
         break;
     // It never takes the pile's top: it draws instead.
     case Decision::Act::TakePile: d = Decision::Of(Decision::Act::Draw, -1, known.knowing); break;
+    // What the rules' bot learns by reading, it learns by looking: a 7 or 8 it does not keep
+    // shows it a card it has not seen. A low card it would throw away goes in place of one.
+    case Decision::Act::Discard:
+        for (int i = 0; i < count; ++i)
+            if (v.hand[static_cast<size_t>(i)] == BotView::kUnseen) {
+                if (table::PowerOf(v.drawn) == table::Power::LookOwn)
+                    d = Decision::Of(Decision::Act::LookOwn, i, known.knowing + 1);
+                else if (v.drawn <= kKeepsBlind)
+                    d = Decision::Of(Decision::Act::Keep, i, known.knowing + 1);
+                d.forget = forget;
+                break;
+            }
+        break;
     case Decision::Act::Throw: d.knowing -= 1; break;
     case Decision::Act::Swap: d.knowing -= d.slot >= 0 ? 1 : 0; break;
     default: break;
@@ -101,13 +117,19 @@ Decision EasyPolicy::Decide(const BotView& view) const {
 
 namespace {
 
-constexpr double kUnknownValue = 85.0 / 13.0; // what a card it has not seen is worth, on average
+// What a card it has not seen is worth, on average: the cards of the deck it has not seen.
+double UnseenValue(const BotView& v) {
+    double sum = 0, n = 0;
+    for (int id = 1; id < static_cast<int>(v.unseen.size()); ++id) {
+        sum += table::CardValue(id) * v.unseen[static_cast<size_t>(id)];
+        n += v.unseen[static_cast<size_t>(id)];
+    }
+    return n > 0 ? sum / n : 85.0 / 13.0;
+}
 
-// The bot's hand as Hard knows it: the leading entries the table's rules let every bot read,
-// and every card it remembers.
+// The bot's hand as it knows it.
 struct OwnHand {
-    std::vector<int> ids; // 0: not known
-    int unknown = 0, total = 0;
+    int unknown = 0, known = 0, total = 0;
     int high = -1, highValue = 0; // the highest known card (the first of equals)
     int firstUnknown = -1;
 };
@@ -115,15 +137,15 @@ struct OwnHand {
 OwnHand Own(const BotView& v) {
     OwnHand h;
     for (size_t i = 0; i < v.hand.size(); ++i) {
-        const int id = v.hand[i] > 0 ? v.hand[i] : 0;
-        h.ids.push_back(id);
-        if (id == 0) {
-            if (v.hand[i] == 0) continue; // an empty entry
+        const int id = v.hand[i];
+        if (id == 0) continue; // an empty entry
+        if (!Known(id)) {
             ++h.unknown;
             if (h.firstUnknown < 0) h.firstUnknown = static_cast<int>(i);
             continue;
         }
         const int value = table::CardValue(id);
+        ++h.known;
         h.total += value;
         if (h.high < 0 || value > h.highValue) {
             h.high = static_cast<int>(i);
@@ -133,13 +155,35 @@ OwnHand Own(const BotView& v) {
     return h;
 }
 
-// Where a card of `value` does the most good: in place of the highest known card, or of one
-// it does not know (which it then knows); -1 when it gains less than `least`.
-int BestPlace(const OwnHand& h, int value, double least) {
-    const double overHigh = h.high >= 0 ? h.highValue - value : -100.0;
-    const double overUnknown = h.firstUnknown >= 0 ? kUnknownValue + 1.0 - value : -100.0;
-    if (std::max(overHigh, overUnknown) < least) return -1;
-    return overHigh >= overUnknown ? h.high : h.firstUnknown;
+// One other player's hand as the seat sees it: what it was shown, what it watched the player
+// keep after a draw (likely low), and the rest at the value of an unseen card.
+struct OtherHand {
+    double estimate = 0;
+    int lowest = -1, lowestValue = 0; // the lowest card it knows there
+    int bestUnknown = -1;             // the unseen card most worth knowing (a kept one first)
+};
+
+OtherHand Other(const BotView& v, size_t o, double unseenValue) {
+    OtherHand h;
+    const std::vector<int>& seen = v.othersSeen[o];
+    for (size_t i = 0; i < seen.size(); ++i) {
+        const int id = seen[i];
+        if (id == 0) continue;
+        const bool kept = o < v.othersKept.size() && i < v.othersKept[o].size() && v.othersKept[o][i];
+        if (Known(id)) {
+            const int value = table::CardValue(id);
+            h.estimate += value;
+            if (h.lowest < 0 || value < h.lowestValue) {
+                h.lowest = static_cast<int>(i);
+                h.lowestValue = value;
+            }
+            continue;
+        }
+        h.estimate += kept ? std::min(unseenValue, HardPolicy::kKeptValue) : unseenValue;
+        if (h.bestUnknown < 0 || (kept && !v.othersKept[o][static_cast<size_t>(h.bestUnknown)]))
+            h.bestUnknown = static_cast<int>(i);
+    }
+    return h;
 }
 
 } // namespace
@@ -149,72 +193,137 @@ const HardPolicy& HardPolicy::Get() {
     return policy;
 }
 
-int HardPolicy::ScrowLimit(int unknown) {
-    switch (unknown) {
-    case 0: return 10;
-    case 1: return 4;
-    default: return -1;
-    }
-}
-
 Decision HardPolicy::Decide(const BotView& v) const {
-    int knowing = v.knowing;
+    using A = Decision::Act;
+    const OwnHand h = Own(v);
+    const double unseen = UnseenValue(v);
+    std::vector<OtherHand> others;
+    for (size_t o = 0; o < v.othersSeen.size(); ++o) others.push_back(Other(v, o, unseen));
+    // The player it most needs to beat: the lowest estimate.
+    int leader = -1;
+    for (size_t o = 0; o < others.size(); ++o)
+        if (leader < 0 || others[o].estimate < others[static_cast<size_t>(leader)].estimate) leader = static_cast<int>(o);
+    const double own = h.total + h.unknown * unseen;
+    // Its card most worth giving away or throwing: the highest known, or an unseen one when
+    // that is likely worse.
+    const bool unknownIsWorse = h.firstUnknown >= 0 && (h.high < 0 || unseen > h.highValue);
+    const int worst = unknownIsWorse ? h.firstUnknown : h.high;
+    const double worstValue = unknownIsWorse ? unseen : h.highValue;
+    auto keepSlot = [&](int value) {
+        // A known card replaced is a sure gain; an unseen one replaced also makes it know that slot.
+        if (h.high >= 0 && h.highValue - value >= (unknownIsWorse ? unseen + kUnseenBonus - value : 0.0) &&
+            h.highValue > value)
+            return h.high;
+        return h.firstUnknown >= 0 && unseen + kUnseenBonus - value > 0 ? h.firstUnknown : (h.highValue > value ? h.high : -1);
+    };
+    auto keepGain = [&](int value, int slot) {
+        if (slot < 0) return 0.0;
+        return v.hand[static_cast<size_t>(slot)] > 0 ? table::CardValue(v.hand[static_cast<size_t>(slot)]) - value
+                                                     : unseen + kUnseenBonus - value;
+    };
+
     if (v.drawn == 0) {
-        const OwnHand h = Own(v);
-        if (v.called) return Decision::Of(Decision::Act::EndRound, -1, knowing);
-        if (ScrowLimit(h.unknown) >= 0 && h.total <= ScrowLimit(h.unknown)) {
-            Decision d = Decision::Of(Decision::Act::Scrow, -1, knowing);
+        if (v.called) return Decision::Of(A::EndRound, -1, h.known);
+        // The scrow call, when it is likely the lowest by a margin (the others still have a turn
+        // each, and every card it has not seen may be worse than the average).
+        double lowestOther = 1e9;
+        for (const OtherHand& o : others) lowestOther = std::min(lowestOther, o.estimate);
+        // (An empty hand is a total nobody can beat.)
+        const bool empty = h.known + h.unknown == 0;
+        if (empty || (h.unknown <= kScrowUnknown && own + kScrowMargin + kScrowPerUnknown * h.unknown <= lowestOther &&
+                      own <= kScrowMost)) {
+            Decision d = Decision::Of(A::Scrow, -1, h.known);
             d.total = h.total;
             return d;
         }
+        // A basra, on a card it knows to be the pile top's equal.
+        if (v.pileTop != 0)
+            for (size_t i = 0; i < v.hand.size(); ++i)
+                if (v.hand[i] == v.pileTop && table::CardValue(v.pileTop) >= kBasraFrom)
+                    return Decision::Of(A::Basra, static_cast<int>(i), h.known - 1);
         // The pile's top, when it is clearly better than what a draw brings.
-        if (v.pileTop != 0) {
-            const int slot = BestPlace(h, table::CardValue(v.pileTop), 3.0);
-            if (slot >= 0) return Decision::Of(Decision::Act::TakePile, slot, knowing);
+        if (v.pileTop != 0 && table::TakeableFromPile(v.pileTop)) {
+            const int value = table::CardValue(v.pileTop);
+            const int slot = keepSlot(value);
+            if (slot >= 0 && keepGain(value, slot) >= kTakeGain)
+                return Decision::Of(A::TakePile, slot, h.known + (v.hand[static_cast<size_t>(slot)] > 0 ? 0 : 1));
         }
-        return Decision::Of(Decision::Act::Draw, -1, knowing);
+        return Decision::Of(A::Draw, -1, h.known);
     }
 
-    const OwnHand h = Own(v);
-
+    const int value = table::CardValue(v.drawn);
+    auto keep = [&](double least) {
+        const int slot = keepSlot(value);
+        if (slot >= 0 && keepGain(value, slot) >= least)
+            return Decision::Of(A::Keep, slot, h.known + (v.hand[static_cast<size_t>(slot)] > 0 ? 0 : 1));
+        return Decision::Of(A::Discard, -1, h.known);
+    };
     switch (table::PowerOf(v.drawn)) {
+    case table::Power::LookOwn: {
+        // A look at its own unseen card, unless keeping the card is clearly better.
+        const Decision k = keep(1.0);
+        if (h.firstUnknown >= 0 && (k.act != A::Keep || keepGain(value, k.slot) < kKeepOverLook))
+            return Decision::Of(A::LookOwn, h.firstUnknown, h.known + 1);
+        return k;
+    }
+    case table::Power::LookOther: {
+        const Decision k = keep(kKeepOverLook);
+        if (k.act == A::Keep) return k;
+        // The card it most needs to know: an unseen one of the player it must beat (a card that
+        // player kept first), else of anyone.
+        int from = leader >= 0 && others[static_cast<size_t>(leader)].bestUnknown >= 0 ? leader : -1;
+        for (size_t o = 0; o < others.size() && from < 0; ++o)
+            if (others[o].bestUnknown >= 0) from = static_cast<int>(o);
+        if (from < 0) return keep(1.0);
+        Decision d = Decision::Of(A::LookOther, -1, h.known);
+        d.takeFrom = from;
+        d.takeSlot = others[static_cast<size_t>(from)].bestUnknown;
+        return d;
+    }
     case table::Power::Swap: {
-        // Give the worst card it holds (a high known one, else one it does not know) ...
-        const int give = h.high >= 0 && (h.highValue >= kUnknownValue || h.firstUnknown < 0) ? h.high : h.firstUnknown;
-        const double giveValue = give == h.high ? h.highValue : kUnknownValue;
-        // ... for the lowest card it knows of another player.
-        int from = -1, slot = -1, low = 0;
-        for (size_t o = 0; o < v.othersSeen.size(); ++o)
-            for (size_t i = 0; i < v.othersSeen[o].size(); ++i) {
-                const int id = v.othersSeen[o][i];
-                if (id > 0 && (from < 0 || table::CardValue(id) < low)) {
-                    from = static_cast<int>(o);
-                    slot = static_cast<int>(i);
-                    low = table::CardValue(id);
+        if (worst < 0) return Decision::Of(A::Discard, -1, h.known);
+        // Its worst card for the lowest card it knows of another player (of the one it must
+        // beat, among equals) ...
+        int from = -1, slot = -1;
+        double low = 1e9;
+        for (size_t o = 0; o < others.size(); ++o) {
+            const OtherHand& x = others[o];
+            if (x.lowest < 0) continue;
+            if (x.lowestValue < low || (x.lowestValue == low && static_cast<int>(o) == leader)) {
+                from = static_cast<int>(o);
+                slot = x.lowest;
+                low = x.lowestValue;
+            }
+        }
+        // ... or, with a high card to give, for a card another kept, or any, unseen.
+        if (from < 0 || worstValue - low < kSwapGain) {
+            from = -1;
+            if (worstValue >= kSwapBlind) {
+                const int o = leader;
+                if (o >= 0 && others[static_cast<size_t>(o)].bestUnknown >= 0) {
+                    from = o;
+                    slot = others[static_cast<size_t>(o)].bestUnknown;
                 }
             }
-        if (give >= 0 && from >= 0 && low + 1 < giveValue) {
-            Decision d = Decision::Of(Decision::Act::Swap, give, knowing);
-            d.takeFrom = from;
-            d.takeSlot = slot;
-            return d;
         }
-        // Nothing better known: a high card is still worth any card, by chance.
-        if (h.high >= 0 && h.highValue >= 9) return Decision::Of(Decision::Act::Swap, h.high, knowing);
-        return Decision::Of(Decision::Act::Discard, -1, knowing);
+        if (from < 0) return Decision::Of(A::Discard, -1, h.known);
+        Decision d = Decision::Of(A::Swap, worst, h.known - (v.hand[static_cast<size_t>(worst)] > 0 ? 1 : 0));
+        d.takeFrom = from;
+        d.takeSlot = slot;
+        return d;
     }
-    case table::Power::LookAll: return Decision::Of(Decision::Act::LookAll, -1, knowing);
-    case table::Power::Throw: {
-        // One card less is a lower hand: the highest known card, or one it does not know when
-        // that is likely worse.
-        const int slot = h.high >= 0 && (h.highValue >= kUnknownValue || h.firstUnknown < 0) ? h.high : h.firstUnknown;
-        if (slot < 0) return Decision::Of(Decision::Act::Discard, -1, knowing);
-        return Decision::Of(Decision::Act::Throw, slot, slot < knowing && knowing >= 2 ? knowing - 1 : knowing);
+    case table::Power::LookAll: {
+        // One look at each hand, each at a card it has not seen.
+        Decision d = Decision::Of(A::LookAll, h.firstUnknown, h.known + (h.firstUnknown >= 0 ? 1 : 0));
+        for (const OtherHand& o : others) d.lookAt.push_back(o.bestUnknown);
+        return d;
     }
+    case table::Power::Throw:
+        if (worst < 0) return Decision::Of(A::Discard, -1, h.known);
+        return Decision::Of(A::Throw, worst, h.known - (unknownIsWorse ? 0 : 1));
     default: break;
     }
-    const int slot = BestPlace(h, table::CardValue(v.drawn), 1.0);
-    return slot < 0 ? Decision::Of(Decision::Act::Discard, -1, knowing) : Decision::Of(Decision::Act::Keep, slot, knowing);
+    return keep(1.0);
 }
 
 // ---- what a seat has seen ------------------------------------------------------------------

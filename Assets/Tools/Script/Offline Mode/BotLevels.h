@@ -1,14 +1,16 @@
 #pragma once
 // How strong the bots play: Easy, Normal or Hard, each one policy (BotPolicy.h). Normal is the
-// bot the table has always had. Easy and Hard are beside it:
-// - Easy plays by Normal's rules but forgets: at each draw a known card is lost (one chance
-//   in four), and it never takes the pile's top card.
-// - Hard remembers every card it has seen leave or enter a hand (BotMemory): it throws its
-//   highest known card, keeps a drawn card that beats its highest known one, swaps its
-//   highest known card for the lowest card it knows of another player, and calls scrow when
-//   its known total is low for the number of its cards it does not know.
-// Each sees only what its seat may know: Easy the leading entries Normal knows, Hard those
-// and its memory (BotView::seen, othersSeen).
+// bot the table has always had: it reads its leading known entries, whatever card stands
+// there, and learns by reading after a draw. Easy and Hard are beside it, and never peek: they
+// know only what their seat was shown (BotMemory), and their view holds nothing else.
+// - Easy plays by Normal's rules over the cards it was shown. It learns nothing by reading:
+//   it looks with a 7 or 8 it does not keep and keeps a low card over one it has not seen. At
+//   a draw it may forget a card (one chance in four), and it never takes the pile's top card.
+// - Hard weighs every choice in card points: what an unseen card is worth comes from the
+//   cards of the deck it has not seen, and each other player's total is estimated from what it
+//   saw of their hand. It uses every power (its looks where it knows nothing), swaps and throws
+//   its worst card, makes a basra on a card it knows, and calls scrow when its expected total
+//   is lowest by a margin.
 #include <cstddef>
 #include <iterator>
 #include <map>
@@ -43,6 +45,8 @@ std::vector<BotLevel>& PerSeat();
 class EasyPolicy final : public BotPolicy {
 public:
     static constexpr int kForgetChance = 25; // percent, at each draw
+    static constexpr int kKeepsAtLeast = 2;  // it forgets only while it knows more cards than this
+    static constexpr int kKeepsBlind = 3;    // a drawn card of this or less it keeps over one unseen
 
     Decision Decide(const BotView& view) const override;
     const char* Name() const override { return "Easy"; }
@@ -57,9 +61,19 @@ public:
     const char* Name() const override { return "Hard"; }
     bool Remembers() const override { return true; }
     static const HardPolicy& Get();
-    // The scrow call's limit on the known total, by how many of its cards it does not know
-    // (-1: it does not call).
-    static int ScrowLimit(int unknown);
+
+    // How it weighs its choices (values are card points).
+    static constexpr double kKeptValue = 2.5;      // a card another player drew and kept
+    static constexpr double kUnseenBonus = 1.0;    // replacing a card it has not seen also tells it that slot
+    static constexpr double kTakeGain = 4.0;       // a pile top must gain this much over the card it replaces
+    static constexpr double kKeepOverLook = 3.0;   // a 7 to 10 is kept over its look when it gains this much
+    static constexpr double kSwapGain = 2.0;       // a swap for a known card must gain this much
+    static constexpr int kSwapBlind = 9;           // a card of this or more is worth swapping for one unseen
+    static constexpr int kBasraFrom = 2;           // a basra on a card of this value or more
+    static constexpr int kScrowUnknown = 1;        // it calls with at most this many own cards unseen
+    static constexpr double kScrowMargin = 5.0;    // its expected total under the lowest other's, by this
+    static constexpr double kScrowPerUnknown = 3.0; // and by this more for each own card unseen
+    static constexpr double kScrowMost = 10.0;     // and never above this
 };
 
 // What one bot seat has been shown: every card whose face it saw (its deal, its draws, its

@@ -28,6 +28,7 @@ const char* NameOf(Decision::Act act) {
     case Decision::Act::Basra: return "basra";
     case Decision::Act::LookOwn: return "look own";
     case Decision::Act::LookOther: return "look other";
+    case Decision::Act::Wait: return "wait";
     }
     return "?";
 }

@@ -54,6 +54,7 @@ struct Decision {
         Throw,     // discard the 13 and throw the card in `slot` onto the pile
         LookOwn,   // discard the 7 or 8 and look at the own card in `slot`
         LookOther, // discard the 9 or 10 and look at card `takeSlot` of other player `takeFrom`
+        Wait,      // not decided yet (a player choosing from afar): the bot asks again next frame
     };
     Act act = Act::Draw;
     int slot = -1;

@@ -1,3 +1,6 @@
+// The table's controller (GameMaster.h).
+//
+// Sections: dealing; turn rotation; the journal of moves; round end.
 #include "GameMaster.h"
 
 #include <string>
@@ -15,6 +18,11 @@
 #include "platform/log/Log.h"
 #include "platform/app/Engine.h"
 #include "platform/screen/Screen.h"
+
+GameMaster* table::FindGameMaster() {
+    eng::GameObject* o = FindNamed(names::object::kGameMaster);
+    return o ? o->GetComponent<GameMaster>() : nullptr;
+}
 
 // ---- dealing ----------------------------------------------------------------------------
 

@@ -15,6 +15,12 @@ class PlayerControl;
 class BotController;
 class GameInfo;
 class InterstitialAdManager;
+class GameMaster;
+
+namespace table {
+// The table's controller, the GameMaster on the object named "_GM" (null if there is none).
+GameMaster* FindGameMaster();
+} // namespace table
 
 class GameMaster : public eng::ComponentOf<GameMaster> {
 public:

@@ -57,5 +57,5 @@ const char* ScrowPlate::NoteFor(const PlayerInfo& panel) {
 }
 
 void ScrowPlate::Update() {
-    if (Panel && Face) Face->top.note = NoteFor(*Panel);
+    if (Panel && Face && Notes) Face->top.note = NoteFor(*Panel);
 }

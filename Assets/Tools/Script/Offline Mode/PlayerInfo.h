@@ -32,6 +32,7 @@ public:
     ScrowPlate() { OnlyDrawn(); }
     PlayerInfo* Panel = nullptr;
     eng::MeshRenderer* Face = nullptr; // the panel's box: its top face's small line is the note
+    bool Notes = true;                 // false: no small line (a phone, where it would not read)
 
     void Update() override;
     static const char* NoteFor(const PlayerInfo& panel);

@@ -16,6 +16,9 @@ public:
         // Fit whichever side would otherwise be cut: the width on a screen narrower than the
         // target ratio, the height on a wider one (fitWidth then follows the screen).
         bool fitWhole = false;
+        // Fill the whole screen (no bars): the picture takes the screen's own shape, and on a
+        // screen narrower than the target ratio the view widens to keep the target's width.
+        bool fillScreen = false;
         glm::vec3 position{0.0f};
         glm::vec3 euler{0.0f};
         float fieldOfView = 45.0f;

@@ -42,15 +42,23 @@ std::string TableCaption::CaptionFor(const GameMaster& gm, const MoveEvent& e) {
     case Move::Draw: return who + " drew a card";
     case Move::TakePile: return who + " took " + TheCard(e.cardId) + " from the pile";
     case Move::Keep: return e.fromPile ? std::string() : who + " drew and kept a card";
-    case Move::Discard: return TableHistory::DiscardLine(who, e);
-    case Move::Look: return who + " looked at every hand"; // a bot looks only with a 12
+    case Move::Discard:
+    case Move::PowerStarted: return TableHistory::DiscardLine(who, e);
+    case Move::Look:
+        // The power's card lies on the pile while a bot looks: a 7 or 8 at its own card, a 9
+        // or 10 at another's (Hard's looks), a 12 at every hand.
+        switch (table::PowerOf(table::IdOf(gm.LastCard))) {
+        case table::Power::LookOwn: return who + " looked at one of its cards";
+        case table::Power::LookOther:
+            return who + " looked at " + (e.otherSeat == 0 ? std::string("one of your cards") : SeatLabel(gm, e.otherSeat) + "'s card");
+        default: return who + " looked at every hand";
+        }
+    case Move::BasraRight: return who + " made a basra with its " + std::to_string(e.cardId);
     case Move::Throw: return who + " threw away its " + std::to_string(e.cardId);
     case Move::Swap: return who + " swapped a card with " + (e.otherSeat == 0 ? "yours" : SeatLabel(gm, e.otherSeat) + "'s");
     case Move::ScrowCall: return who + " called scrow!";
     case Move::PutBack:
-    case Move::PowerStarted:
     case Move::PowerEnded:
-    case Move::BasraRight:
     case Move::BasraWrong:
     case Move::HandOver:
     case Move::RoundEnd: break;

@@ -1,5 +1,7 @@
 #include "TableHistory.h"
 
+#include <algorithm>
+
 #include "BotController.h"
 #include "GameMaster.h"
 #include "MatchResult.h"
@@ -48,14 +50,13 @@ std::string The(int id) { return "the " + std::to_string(id); }
 
 void TableHistory::Start() {
     if (!GM) GM = table::FindGameMaster();
-    for (const MoveEvent& e : MoveJournal::ThisRound())
-        if (std::string line = LineFor(*GM, e); !line.empty()) lines_.push_back(std::move(line));
+    for (const MoveEvent& e : MoveJournal::ThisRound()) Add(*GM, e);
     moves_ = MoveJournal::Subscribe([this](const MoveEvent& e) {
         if (!GM) return;
-        if (std::string line = LineFor(*GM, e); !line.empty()) {
-            lines_.push_back(std::move(line));
-            Show();
-        }
+        const size_t before = lines_.size();
+        const std::string last = lines_.empty() ? std::string() : lines_.back();
+        Add(*GM, e);
+        if (lines_.size() != before || (!lines_.empty() && lines_.back() != last)) Show();
     });
     Show();
 }
@@ -71,7 +72,8 @@ std::string TableHistory::LineFor(const GameMaster& gm, const MoveEvent& e) {
         if (s == 0) return "You kept " + The(e.cardId) + " as " + into;
         return who + " drew a card and kept it as " + into;
     }
-    case Move::Discard: return DiscardLine(who, e);
+    case Move::Discard:
+    case Move::PowerStarted: return DiscardLine(who, e);
     case Move::Swap: {
         const int mine = SlotOf(gm, s, e.card, e.other);
         const int theirs = SlotOf(gm, e.otherSeat, e.other, e.card);
@@ -86,7 +88,6 @@ std::string TableHistory::LineFor(const GameMaster& gm, const MoveEvent& e) {
     case Move::Draw:
     case Move::TakePile:
     case Move::PutBack:
-    case Move::PowerStarted:
     case Move::PowerEnded:
     case Move::HandOver:
     case Move::RoundEnd: break;
@@ -95,12 +96,23 @@ std::string TableHistory::LineFor(const GameMaster& gm, const MoveEvent& e) {
 }
 
 std::string TableHistory::DiscardLine(const std::string& who, const MoveEvent& e) {
+    // The discard alone says only the card: its power is told when it starts (in the same
+    // step), as a card with a power may be only discarded (a 13 with no card known to throw).
+    const bool starts = e.move == Move::PowerStarted;
     switch (e.power) {
-    case table::Power::Swap: return who + " discarded an 11: a swap";
-    case table::Power::LookAll: return who + " discarded a 12: a look at every hand";
-    case table::Power::Throw: return who + " discarded a 13: a card thrown away";
-    default: return who + " discarded " + The(e.cardId);
+    case table::Power::Swap: return who + " discarded an 11" + (starts ? ": a swap" : "");
+    case table::Power::LookAll: return who + " discarded a 12" + (starts ? ": a look at every hand" : "");
+    case table::Power::Throw: return who + " discarded a 13" + (starts ? ": a card thrown away" : "");
+    default: return starts ? std::string() : who + " discarded " + The(e.cardId);
     }
+}
+
+void TableHistory::Add(const GameMaster& gm, const MoveEvent& e) {
+    std::string line = LineFor(gm, e);
+    if (line.empty()) return;
+    // A power's start tells the discard just listed again, with what it starts.
+    if (e.move == Move::PowerStarted && !lines_.empty() && line.rfind(lines_.back(), 0) == 0) lines_.back() = std::move(line);
+    else lines_.push_back(std::move(line));
 }
 
 void TableHistory::Toggle() {
@@ -108,10 +120,17 @@ void TableHistory::Toggle() {
     Show();
 }
 
+// The strip's letters are bold, a little wider than the plain ones a wrap reckons with.
+constexpr float kBoldNarrowing = 0.55f / 0.6f;
+
 void TableHistory::Show() {
     if (Strip) {
-        if (open()) Strip->label = "Moves this round (tap to close)";
-        else Strip->label = lines_.empty() ? "Moves: none yet" : "Last: " + lines_.back();
+        const std::string label = open() ? "Moves this round (tap to close)"
+                                  : lines_.empty() ? "Moves: none yet"
+                                                   : "Last: " + lines_.back();
+        // A long line goes on to a second line rather than shrink past reading.
+        const float size = std::max(Strip->fontSize, eng::Canvas::OnScreen().Units(eng::Canvas::kTextCss));
+        Strip->label = eng::FitToWidth(label, (Strip->Placed().w - 12.0f) * kBoldNarrowing, size);
     }
     if (List) List->enabled = open_;
     for (size_t i = 0; i < Lines.size(); ++i)

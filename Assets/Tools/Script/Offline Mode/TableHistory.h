@@ -31,11 +31,14 @@ public:
     // "Bot 2 swapped its 3rd card with your 2nd card", "You looked at Bot 1's 3rd card"; empty
     // for a step that is no move of its own (a draw is told with what became of the card).
     static std::string LineFor(const GameMaster& gm, const MoveEvent& e);
-    // "Bot 1 discarded an 11: a swap", "You discarded the 6": a discard and what it starts
-    // (the caption says it in the same words).
+    // A discard ("Bot 1 discarded an 11", "You discarded the 6") and, told at the power's
+    // start, what it starts ("Bot 1 discarded an 11: a swap"); the caption says it in the same
+    // words.
     static std::string DiscardLine(const std::string& who, const MoveEvent& e);
 
 private:
+    // The move's line, or the last line told again when a power starts.
+    void Add(const GameMaster& gm, const MoveEvent& e);
     void Show();
     MoveJournal::Subscription moves_;
     std::vector<std::string> lines_;

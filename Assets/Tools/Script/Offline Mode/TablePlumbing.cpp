@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "GameMaster.h"
 #include "SceneNames.h"
 #include "platform/animation/Animation.h"
 #include "platform/input/Input.h"
@@ -20,11 +19,6 @@ eng::GameObject* FindNamed(const std::string& name) {
         eng::Log::ErrorOnce("object " + name, "No object named \"" + name +
                                                   "\" in the scene: add it to the scene data, or fix the name.");
     return o;
-}
-
-GameMaster* FindGameMaster() {
-    eng::GameObject* o = FindNamed(names::object::kGameMaster);
-    return o ? o->GetComponent<GameMaster>() : nullptr;
 }
 
 bool Arrived(const eng::GameObject* card, const glm::vec3& target) {

@@ -10,8 +10,6 @@
 #include "platform/physics/Physics.h"
 #include "platform/scene/GameObject.h"
 
-class GameMaster;
-
 using SoundClip = std::shared_ptr<const eng::AudioClip>;
 
 namespace table {
@@ -19,8 +17,6 @@ namespace table {
 // The active object of this name that the scene data must hold; when there is none, null and
 // one error line naming it (once a run).
 eng::GameObject* FindNamed(const std::string& name);
-// The table's controller, the GameMaster on the object named "_GM" (null if there is none).
-GameMaster* FindGameMaster();
 
 // One frame of a glide toward `target` at `speed` units per second, then the rotation is set
 // to `euler`. Nothing moves (and the rotation is left alone) when the card is already there.

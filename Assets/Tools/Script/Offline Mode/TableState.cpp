@@ -1,6 +1,11 @@
+// The live table as one value, and two values told apart.
+//
+// Sections: the fields, each listed once; the builder of card references; the live table as a
+// state; telling two states apart.
 #include "TableState.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "BotController.h"
@@ -15,6 +20,82 @@
 namespace {
 
 using eng::GameObject;
+using Human = TableState::Human;
+using Bot = TableState::Bot;
+
+// ---- the fields, each listed once ---------------------------------------------------------
+// A field the state copies from a component is named here once: its name in a difference,
+// where the state keeps it and where the component has it. TableStateOf fills from these
+// lists and FirstDifference tells states apart by them, in this order.
+
+// One copied field: its name, where the state keeps it, where the component `Live` has it.
+template <typename State, typename Live, typename T, typename LiveT>
+struct Copied {
+    const char* name;
+    T State::*state;
+    LiveT Live::*live;
+};
+using HumanFlag = Copied<Human, PlayerControl, bool, bool>;
+using HumanCard = Copied<Human, PlayerControl, CardRef, GameObject*>;
+using BotFlag = Copied<Bot, BotController, bool, bool>;
+using BotCard = Copied<Bot, BotController, CardRef, GameObject*>;
+
+constexpr HumanFlag kHumanFlags[] = {
+    {"canPlay", &Human::canPlay, &PlayerControl::CanPlay},
+    {"scrowed", &Human::scrowed, &PlayerControl::PlayerScrowed},
+    {"passOrNot", &Human::passOrNot, &PlayerControl::PassOrNot},
+    {"takeIt", &Human::takeIt, &PlayerControl::TakeIt},
+    {"takeItFromGround", &Human::takeItFromGround, &PlayerControl::TakeItFromGround},
+    {"takeInGround", &Human::takeInGround, &PlayerControl::TakeInGround},
+    {"change", &Human::change, &PlayerControl::change},
+    {"look", &Human::look, &PlayerControl::look},
+    {"remove", &Human::remove, &PlayerControl::remove},
+    {"lookInYourCart", &Human::lookInYourCart, &PlayerControl::lookInYourCart},
+    {"lookInAnotherCard", &Human::lookInAnotherCard, &PlayerControl::lookInAnotherCard},
+};
+constexpr HumanCard kHumanCards[] = {
+    {"held", &Human::held, &PlayerControl::WatingCart},
+    {"replaced", &Human::replaced, &PlayerControl::oldCard},
+    {"thrown", &Human::thrown, &PlayerControl::removedCard},
+    {"penalty", &Human::penalty, &PlayerControl::GetLastCardBasra},
+    {"swapOwn", &Human::swapOwn, &PlayerControl::FirstCard},
+    {"swapOther", &Human::swapOther, &PlayerControl::ScondCard},
+};
+constexpr BotFlag kBotFlags[] = {
+    {"called", &Bot::called, &BotController::winner},
+    {"keeping", &Bot::keeping, &BotController::TakeIt},
+    {"discarding", &Bot::discarding, &BotController::PassOrNot},
+    {"takingPile", &Bot::takingPile, &BotController::TakeInGround},
+    {"throwing", &Bot::throwing, &BotController::remove},
+};
+constexpr BotCard kBotCards[] = {
+    {"held", &Bot::held, &BotController::WatingCart},
+    {"replaced", &Bot::replaced, &BotController::oldCard},
+    {"thrown", &Bot::thrown, &BotController::removedCard},
+    {"swapOwn", &Bot::swapOwn, &BotController::FirstCard},
+    {"swapOther", &Bot::swapOther, &BotController::ScondCard},
+};
+
+// How many fields an aggregate has: the most initializers it takes.
+struct AnyField {
+    template <typename T>
+    operator T() const;
+};
+template <typename T, typename... Fields>
+constexpr size_t FieldCount() {
+    if constexpr (requires { T{Fields{}..., AnyField{}}; })
+        return FieldCount<T, Fields..., AnyField>();
+    else
+        return sizeof...(Fields);
+}
+// A field added to the state and not to a list above (or to the few made otherwise, counted
+// here) stops the build: it would be neither filled nor compared.
+static_assert(FieldCount<Human>() == 4 /* hand, turn, turnText, prompt */ + 1 /* looked */ + std::size(kHumanFlags) +
+                                          std::size(kHumanCards),
+              "a field of TableState::Human is missing from the lists in TableState.cpp");
+static_assert(FieldCount<Bot>() == 3 /* hand, knowing, busy */ + std::size(kBotFlags) + std::size(kBotCards),
+              "a field of TableState::Bot is missing from the lists in TableState.cpp");
+static_assert(FieldCount<TableState>() == 13, "a field of TableState is missing from TableStateOf or FirstDifference");
 
 class Builder {
 public:
@@ -79,42 +160,19 @@ TableState TableStateOf(const GameMaster& gm) {
         h.hand = b.Hand(pc->gameObject, pc->Cards, pc->CartPostion.size());
         h.turn = HumanTurnOf(*pc);
         h.turnText = DescribeHumanTurn(*pc);
-        h.canPlay = pc->CanPlay;
-        h.scrowed = pc->PlayerScrowed;
-        h.passOrNot = pc->PassOrNot;
-        h.takeIt = pc->TakeIt;
-        h.takeItFromGround = pc->TakeItFromGround;
-        h.takeInGround = pc->TakeInGround;
-        h.change = pc->change;
-        h.look = pc->look;
-        h.remove = pc->remove;
-        h.lookInYourCart = pc->lookInYourCart;
-        h.lookInAnotherCard = pc->lookInAnotherCard;
+        for (const HumanFlag& f : kHumanFlags) h.*f.state = pc->*f.live;
         h.prompt = pc->BasraMassege && pc->BasraMassege->activeSelf();
         h.looked = pc->DoneCardLooking;
-        h.held = b.Ref(pc->WatingCart);
-        h.replaced = b.Ref(pc->oldCard);
-        h.thrown = b.Ref(pc->removedCard);
-        h.penalty = b.Ref(pc->GetLastCardBasra);
-        h.swapOwn = b.Ref(pc->FirstCard);
-        h.swapOther = b.Ref(pc->ScondCard);
+        for (const HumanCard& c : kHumanCards) h.*c.state = b.Ref(pc->*c.live);
     }
     const eng::Engine* engine = eng::Engine::Current();
     for (const BotController* bot : gm.BC) {
         TableState::Bot t;
         t.hand = b.Hand(bot->gameObject, bot->Cards, bot->CartPostion.size());
         t.knowing = bot->CardsKnowing;
-        t.called = bot->winner;
-        t.keeping = bot->TakeIt;
-        t.discarding = bot->PassOrNot;
-        t.takingPile = bot->TakeInGround;
-        t.throwing = bot->remove;
+        for (const BotFlag& f : kBotFlags) t.*f.state = bot->*f.live;
         t.busy = engine && engine->SequencesOf(bot) > 0;
-        t.held = b.Ref(bot->WatingCart);
-        t.replaced = b.Ref(bot->oldCard);
-        t.thrown = b.Ref(bot->removedCard);
-        t.swapOwn = b.Ref(bot->FirstCard);
-        t.swapOther = b.Ref(bot->ScondCard);
+        for (const BotCard& c : kBotCards) t.*c.state = b.Ref(bot->*c.live);
         s.bots.push_back(std::move(t));
     }
 
@@ -184,42 +242,19 @@ std::string FirstDifference(const TableState& a, const TableState& b) {
     d.Hand("human.hand", h.hand, k.hand);
     d.Field("human.turn", h.turn, k.turn);
     d.Field("human.turnText", h.turnText, k.turnText);
-    const std::pair<const char*, std::pair<bool, bool>> flags[] = {
-        {"canPlay", {h.canPlay, k.canPlay}},
-        {"scrowed", {h.scrowed, k.scrowed}},
-        {"passOrNot", {h.passOrNot, k.passOrNot}},
-        {"takeIt", {h.takeIt, k.takeIt}},
-        {"takeItFromGround", {h.takeItFromGround, k.takeItFromGround}},
-        {"takeInGround", {h.takeInGround, k.takeInGround}},
-        {"change", {h.change, k.change}},
-        {"look", {h.look, k.look}},
-        {"remove", {h.remove, k.remove}},
-        {"lookInYourCart", {h.lookInYourCart, k.lookInYourCart}},
-        {"lookInAnotherCard", {h.lookInAnotherCard, k.lookInAnotherCard}},
-        {"prompt", {h.prompt, k.prompt}}};
-    for (const auto& [name, v] : flags) d.Field(std::string("human.") + name, v.first, v.second);
+    for (const HumanFlag& f : kHumanFlags) d.Field(std::string("human.") + f.name, h.*f.state, k.*f.state);
+    d.Field("human.prompt", h.prompt, k.prompt);
     d.Field("human.looked", h.looked, k.looked);
-    const std::pair<const char*, std::pair<CardRef, CardRef>> held[] = {
-        {"held", {h.held, k.held}},       {"replaced", {h.replaced, k.replaced}}, {"thrown", {h.thrown, k.thrown}},
-        {"penalty", {h.penalty, k.penalty}}, {"swapOwn", {h.swapOwn, k.swapOwn}}, {"swapOther", {h.swapOther, k.swapOther}}};
-    for (const auto& [name, v] : held) d.Field(std::string("human.") + name, v.first, v.second);
+    for (const HumanCard& c : kHumanCards) d.Field(std::string("human.") + c.name, h.*c.state, k.*c.state);
     d.Field("bots size", static_cast<int>(a.bots.size()), static_cast<int>(b.bots.size()));
     for (size_t i = 0; i < a.bots.size() && i < b.bots.size(); ++i) {
         const TableState::Bot &x = a.bots[i], &y = b.bots[i];
         const std::string n = "bots[" + Text(static_cast<int>(i)) + "].";
         d.Hand(n + "hand", x.hand, y.hand);
         d.Field(n + "knowing", x.knowing, y.knowing);
-        d.Field(n + "called", x.called, y.called);
-        d.Field(n + "keeping", x.keeping, y.keeping);
-        d.Field(n + "discarding", x.discarding, y.discarding);
-        d.Field(n + "takingPile", x.takingPile, y.takingPile);
-        d.Field(n + "throwing", x.throwing, y.throwing);
+        for (const BotFlag& f : kBotFlags) d.Field(n + f.name, x.*f.state, y.*f.state);
         d.Field(n + "busy", x.busy, y.busy);
-        d.Field(n + "held", x.held, y.held);
-        d.Field(n + "replaced", x.replaced, y.replaced);
-        d.Field(n + "thrown", x.thrown, y.thrown);
-        d.Field(n + "swapOwn", x.swapOwn, y.swapOwn);
-        d.Field(n + "swapOther", x.swapOther, y.swapOther);
+        for (const BotCard& c : kBotCards) d.Field(n + c.name, x.*c.state, y.*c.state);
     }
     d.Field("round", a.round, b.round);
     d.Field("scores size", static_cast<int>(a.scores.size()), static_cast<int>(b.scores.size()));

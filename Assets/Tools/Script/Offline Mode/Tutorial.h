@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BotLevels.h"
 #include "TableJournal.h"
 #include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
@@ -68,6 +69,9 @@ public:
     static bool TakeOfferMatch();
     // The cards of the round, in deal and draw order.
     static const std::vector<int>& Deck();
+    // The level its bot plays at, whatever the settings say: the round is arranged for the
+    // rules' own bot.
+    static constexpr BotLevel kBotLevel = BotLevel::Normal;
 
     void Awake() override;
     void Start() override;

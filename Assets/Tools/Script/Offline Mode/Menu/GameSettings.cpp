@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
+#include <iterator>
 #include <vector>
 #include <sstream>
 
@@ -43,13 +44,72 @@ void GameSettings::UseFile(const std::string& path) {
 }
 const std::string& GameSettings::file() { return g_file; }
 
+namespace {
+
+// ---- the settings' keys, each once ----------------------------------------------------------
+// A setting is one line "NAME VALUE". Each key says how its value is read (false: a value it
+// cannot take), what it takes (for the line that reports a wrong one), and how it is written
+// ("" leaves the line out: the default is not written). The file holds them in this order.
+struct SettingKey {
+    const char* name;
+    const char* wants;
+    bool (*read)(const std::string& value, GameSettings::Sound& s, GameSettings::Play& p);
+    std::string (*write)(const GameSettings::Sound& s, const GameSettings::Play& p);
+};
+
+bool OnOff(const std::string& value, bool& out) {
+    if (value != "on" && value != "off") return false;
+    out = value == "on";
+    return true;
+}
+
+const SettingKey kKeys[] = {
+    {"sound", "wants on or off", [](const std::string& v, GameSettings::Sound& s, GameSettings::Play&) { return OnOff(v, s.on); },
+     [](const GameSettings::Sound& s, const GameSettings::Play&) { return std::string(s.on ? "on" : "off"); }},
+    {"volume", "wants a volume from 0 to 100",
+     [](const std::string& v, GameSettings::Sound& s, GameSettings::Play&) {
+         uint64_t volume = 0;
+         if (!eng::WholeNumber(v, 100, volume)) return false;
+         s.volume = static_cast<int>(volume);
+         return true;
+     },
+     [](const GameSettings::Sound& s, const GameSettings::Play&) { return std::to_string(s.volume); }},
+    {"hints", "wants on or off", [](const std::string& v, GameSettings::Sound& s, GameSettings::Play&) { return OnOff(v, s.hints); },
+     [](const GameSettings::Sound& s, const GameSettings::Play&) { return std::string(s.hints ? "on" : ""); }},
+    {"speed", "wants normal, fast or fastest",
+     [](const std::string& v, GameSettings::Sound&, GameSettings::Play& p) { return speed::FromName(v, p.speed); },
+     [](const GameSettings::Sound&, const GameSettings::Play& p) {
+         return std::string(p.speed != Speed::Normal ? speed::Name(p.speed) : "");
+     }},
+    {"bots", "wants easy, normal or hard",
+     [](const std::string& v, GameSettings::Sound&, GameSettings::Play& p) { return botlevel::FromName(v, p.bots); },
+     [](const GameSettings::Sound&, const GameSettings::Play& p) {
+         return std::string(p.bots != BotLevel::Normal ? botlevel::Name(p.bots) : "");
+     }},
+};
+constexpr size_t kKeyCount = std::size(kKeys);
+
+const SettingKey* KeyNamed(const std::string& name) {
+    for (const SettingKey& k : kKeys)
+        if (name == k.name) return &k;
+    return nullptr;
+}
+
+// "sound, volume, hints, speed, bots"
+std::string KeyNames() {
+    std::string names;
+    for (const SettingKey& k : kKeys) names += (names.empty() ? "" : ", ") + std::string(k.name);
+    return names;
+}
+
+} // namespace
+
 std::string GameSettings::ToText(const Sound& s, const Play& p) { return ToText(s, g_others, p); }
 
 std::string GameSettings::ToText(const Sound& s, const std::vector<std::string>& others, const Play& p) {
-    std::string text = std::string("sound ") + (s.on ? "on" : "off") + "\nvolume " + std::to_string(s.volume) + "\n";
-    if (s.hints) text += "hints on\n";
-    if (p.speed != Speed::Normal) text += std::string("speed ") + speed::Name(p.speed) + "\n";
-    if (p.bots != BotLevel::Normal) text += std::string("bots ") + botlevel::Name(p.bots) + "\n";
+    std::string text;
+    for (const SettingKey& k : kKeys)
+        if (const std::string value = k.write(s, p); !value.empty()) text += std::string(k.name) + " " + value + "\n";
     for (const std::string& line : others) text += line + "\n";
     return text;
 }
@@ -73,7 +133,7 @@ bool GameSettings::Parse(const std::string& input, Sound& out, std::string& prob
     Sound s;
     Play p;
     std::vector<std::string> later;
-    bool sawSound = false, sawVolume = false, sawHints = false, sawSpeed = false, sawBots = false;
+    bool saw[kKeyCount] = {};
     const bool bom = input.compare(0, 3, "\xEF\xBB\xBF") == 0;
     std::istringstream in(bom ? input.substr(3) : input);
     std::string line;
@@ -91,32 +151,17 @@ bool GameSettings::Parse(const std::string& input, Sound& out, std::string& prob
         auto bad = [&](const std::string& what) {
             if (problem.empty()) problem = at + "'" + eng::Clip(line) + "' " + what;
         };
-        uint64_t volume = 0;
-        const bool known = key == "sound" || key == "volume" || key == "hints" || key == "speed" || key == "bots";
+        const SettingKey* known = KeyNamed(key);
+        bool* seen = known ? &saw[known - kKeys] : nullptr;
         if (known && (words >> extra)) {
             bad("has more than a name and a value");
-        } else if (key == "sound" && (value == "on" || value == "off") && !sawSound) {
-            s.on = value == "on";
-            sawSound = true;
-        } else if (key == "volume" && !sawVolume && eng::WholeNumber(value, 100, volume)) {
-            s.volume = static_cast<int>(volume);
-            sawVolume = true;
-        } else if (key == "hints" && (value == "on" || value == "off") && !sawHints) {
-            s.hints = value == "on";
-            sawHints = true;
-        } else if (key == "speed" && !sawSpeed && speed::FromName(value, p.speed)) {
-            sawSpeed = true;
-        } else if (key == "bots" && !sawBots && botlevel::FromName(value, p.bots)) {
-            sawBots = true;
+        } else if (known && !*seen && known->read(value, s, p)) {
+            *seen = true; // the first good line of a setting is the one that counts
         } else if (!known && LaterSetting(key, line)) {
             later.push_back(line); // kept as it is
         } else {
             // A setting of ours with a value it cannot take says which values it takes.
-            bad(key == "sound" || key == "hints" ? "wants on or off"
-                : key == "volume"               ? "wants a volume from 0 to 100"
-                : key == "speed"                ? "wants normal, fast or fastest"
-                : key == "bots"                 ? "wants easy, normal or hard"
-                                                : "is not a setting (sound, volume, hints, speed, bots)");
+            bad(known ? known->wants : "is not a setting (" + KeyNames() + ")");
         }
     }
     out = s;

@@ -1,5 +1,9 @@
 #include "GameStatistics.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <sstream>
 #include <vector>
@@ -12,6 +16,41 @@ namespace {
 
 std::string g_file;
 bool g_counting = true;
+bool g_leftAlone = false; // a link or a file the game may not write: read, never replaced
+
+// What this copy of the game counted since it last saved: a save adds it to the file as it
+// is then (another copy may have saved meanwhile), never writes its own old picture over it.
+struct Match {
+    int players;
+    BotLevel level;
+    int total;
+    bool won;
+};
+struct Pending {
+    std::vector<Match> matches;
+    int basrasRight = 0, basrasWrong = 0, scrowCalls = 0, scrowCallsWon = 0;
+    bool reset = false; // "Reset statistics": the file starts from nothing, then this
+};
+Pending g_pending;
+
+void Add(GameStatistics::Figures& f, const Match& m) {
+    GameStatistics::Table& t = f.at(m.players, m.level);
+    t.played += 1;
+    if (m.won) t.won += 1;
+    if (f.bestTotal < 0 || m.total < f.bestTotal) f.bestTotal = m.total;
+    f.totalSum += m.total;
+    f.streak = m.won ? f.streak + 1 : 0;
+    if (f.streak > f.bestStreak) f.bestStreak = f.streak;
+}
+
+void Add(GameStatistics::Figures& f, const Pending& p) {
+    if (p.reset) f = GameStatistics::Figures{};
+    for (const Match& m : p.matches) Add(f, m);
+    f.basrasRight += p.basrasRight;
+    f.basrasWrong += p.basrasWrong;
+    f.scrowCalls += p.scrowCalls;
+    f.scrowCallsWon += p.scrowCallsWon;
+}
 constexpr uint64_t kMax = 1000000000; // far more than anybody plays
 
 int TableIndex(int players) { return players == 4 ? 1 : 0; }
@@ -51,30 +90,29 @@ bool GameStatistics::counting() { return g_counting; }
 
 void GameStatistics::RecordMatch(int players, BotLevel level, int total, bool won) {
     if (!g_counting) return;
-    Figures& f = figures();
-    Table& t = f.at(players, level);
-    t.played += 1;
-    if (won) t.won += 1;
-    if (f.bestTotal < 0 || total < f.bestTotal) f.bestTotal = total;
-    f.totalSum += total;
-    f.streak = won ? f.streak + 1 : 0;
-    if (f.streak > f.bestStreak) f.bestStreak = f.streak;
+    const Match m{players, level, total, won};
+    Add(figures(), m);
+    g_pending.matches.push_back(m);
     Save();
 }
 
 void GameStatistics::RecordBasra(bool right) {
     if (!g_counting) return;
     (right ? figures().basrasRight : figures().basrasWrong) += 1;
+    (right ? g_pending.basrasRight : g_pending.basrasWrong) += 1;
 }
 
 void GameStatistics::RecordScrowCall(bool won) {
     if (!g_counting) return;
     figures().scrowCalls += 1;
-    if (won) figures().scrowCallsWon += 1;
+    g_pending.scrowCalls += 1;
+    if (won) figures().scrowCallsWon += 1, g_pending.scrowCallsWon += 1;
 }
 
 void GameStatistics::Reset() {
     figures() = Figures{};
+    g_pending = Pending{};
+    g_pending.reset = true;
     Save();
 }
 
@@ -83,7 +121,11 @@ bool GameStatistics::FirstLaunch() {
     return f.played() == 0 && f.basrasRight + f.basrasWrong + f.scrowCalls == 0;
 }
 
-void GameStatistics::UseFile(const std::string& path) { g_file = path; }
+void GameStatistics::UseFile(const std::string& path) {
+    g_file = path;
+    g_pending = Pending{};
+    g_leftAlone = false;
+}
 const std::string& GameStatistics::file() { return g_file; }
 
 std::string GameStatistics::ToText(const Figures& f) {
@@ -173,34 +215,84 @@ bool GameStatistics::Parse(const std::string& text, Figures& out, std::string& p
     return true;
 }
 
-bool GameStatistics::Load() {
-    if (g_file.empty()) return true;
-    std::error_code ec;
-    if (!std::filesystem::exists(g_file, ec)) return true; // nothing counted yet
+namespace {
+
+// Reads the file into `f`: true when it held statistics or is not there. A broken one is set
+// aside under a name of its own (an earlier broken copy is never replaced), with one line.
+bool ReadFile(GameStatistics::Figures& f) {
+    f = GameStatistics::Figures{};
+    struct stat st {};
+    if (::lstat(g_file.c_str(), &st) != 0 && errno == ENOENT) return true; // nothing counted yet
     std::string text, problem;
-    Figures f;
-    if (eng::UserFolders::Read(g_file, text, problem) && Parse(text, f, problem)) {
-        figures() = f;
-        return true;
+    if (eng::UserFolders::Read(g_file, text, problem) && GameStatistics::Parse(text, f, problem)) return true;
+    f = GameStatistics::Figures{};
+    const std::string named = eng::Clip(g_file, eng::kPathLength);
+    if (g_leftAlone) {
+        eng::Log::Error("The statistics file " + named + " cannot be read (" + problem +
+                        "); it is left as it is, and this run's statistics are not saved.");
+        return false;
     }
-    figures() = Figures{};
     // Set aside, not overwritten: the player may want it back.
-    const std::string aside = g_file + ".broken";
-    std::filesystem::rename(g_file, aside, ec);
-    eng::Log::Error("The statistics file " + g_file + " is broken (" + problem + "); " +
-                    (ec ? std::string("counting starts again from nothing") : "it is kept as " + aside +
-                                                                                   " and counting starts again from nothing") +
+    const std::string aside = eng::UserFolders::SetAside(g_file, ".broken");
+    eng::Log::Error("The statistics file " + named + " is broken (" + problem + "); " +
+                    (aside.empty() ? std::string("counting starts again from nothing")
+                                   : "it is kept as " + eng::Clip(aside, eng::kPathLength) +
+                                         " and counting starts again from nothing") +
                     ".");
     return false;
 }
 
-bool GameStatistics::Save() {
+// A link, or a file the player made read-only, is theirs: it is read but never replaced.
+std::string WhyLeftAlone() {
+    struct stat st {};
+    if (::lstat(g_file.c_str(), &st) != 0) return "";
+    if (S_ISLNK(st.st_mode)) return "is a link";
+    if (S_ISREG(st.st_mode) && (!(st.st_mode & S_IWUSR) || (::access(g_file.c_str(), W_OK) != 0 && errno == EACCES)))
+        return "is read-only";
+    return "";
+}
+
+} // namespace
+
+bool GameStatistics::Load() {
+    g_pending = Pending{};
+    g_leftAlone = false;
     if (g_file.empty()) return true;
+    const std::string folder = std::filesystem::path(g_file).parent_path().string();
+    eng::UserFolders::RemoveStaleTemporaries(folder);
+    if (const std::string why = WhyLeftAlone(); !why.empty()) {
+        g_leftAlone = true;
+        eng::Log::Error("The statistics file " + eng::Clip(g_file, eng::kPathLength) + " " + why +
+                        ": it is left as it is, and this run's statistics are counted but not saved.");
+    }
+    Figures f;
+    const bool good = ReadFile(f);
+    figures() = f;
+    return good;
+}
+
+bool GameStatistics::Save() {
+    if (g_file.empty() || g_leftAlone) { // in memory only: figures() holds it all
+        g_pending = Pending{};
+        return true;
+    }
     std::string error;
     const std::string folder = std::filesystem::path(g_file).parent_path().string();
-    if (!eng::UserFolders::Make(folder, error) || !eng::UserFolders::Write(g_file, ToText(figures()), error)) {
+    if (!eng::UserFolders::Make(folder, error)) {
         eng::Log::Error("The statistics could not be saved: " + error);
         return false;
     }
+    // Another copy of the game may have saved since this one read the file: under the
+    // folder's lock, read it again, add what this copy counted, write it whole.
+    eng::FolderLock lock(folder);
+    Figures f;
+    ReadFile(f);
+    Add(f, g_pending);
+    if (!eng::UserFolders::Write(g_file, ToText(f), error)) {
+        eng::Log::Error("The statistics could not be saved: " + error);
+        return false; // kept to be added at the next save
+    }
+    figures() = f;
+    g_pending = Pending{};
     return true;
 }

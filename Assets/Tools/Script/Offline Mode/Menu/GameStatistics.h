@@ -10,8 +10,12 @@
 //   basras 7 3               (right, wrong)
 //   scrow-calls 6 4          (made, won: the round ended with the caller on the lowest hand)
 // Only the window reads and writes the file (headless runs count in memory). A file that
-// cannot be read as statistics is set aside (renamed, so nothing is lost) with one log line,
-// and the counting starts again from nothing. Writes go through a temporary file.
+// cannot be read as statistics is set aside (renamed to statistics.txt.broken, -2, ... so
+// nothing is lost) with one log line, and the counting starts again from nothing. A link or a
+// read-only file is the player's: read, never replaced, said so in one line.
+// Two copies of the game may share the folder: a save takes the folder's lock, reads the
+// file again, adds what this copy counted since its last save and writes the file whole
+// (through a temporary file), so each copy's matches count.
 #include <string>
 
 #include "BotLevels.h"
@@ -56,7 +60,7 @@ public:
     // Where the statistics live; empty (the default) keeps them in memory only.
     static void UseFile(const std::string& path);
     static const std::string& file();
-    // Reads the file: true when it held statistics (or did not exist yet). False when it was
+    // Reads the file (removing temporary files a killed copy left beside it): true when it held statistics (or did not exist yet). False when it was
     // broken: the figures start from nothing, the file is renamed aside, one log line says so.
     static bool Load();
     static bool Save();

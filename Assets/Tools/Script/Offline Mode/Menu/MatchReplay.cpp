@@ -114,134 +114,202 @@ bool MatchReplay::IsRecordName(const std::string& name) {
 
 bool MatchReplay::Finished(const std::string& text) { return LastLine(text) == kEnd; }
 
-bool MatchReplay::Parse(const std::string& input, MatchReplay& out, std::string& problem) {
-    // A byte-order mark and CR LF line ends, as an editor on another system may leave them,
-    // are read as the plain text.
-    const bool bom = input.compare(0, 3, "\xEF\xBB\xBF") == 0;
-    std::string whole = bom ? input.substr(3) : input;
-    // A last line without its line end was being written when the game stopped: left out
-    // (but a whole `end` is the end, line end or not).
-    bool torn = false;
-    if (!whole.empty() && whole.back() != '\n') {
+bool MatchReplay::RecordedEarlier(const std::string& a, const std::string& b) {
+    // replay-YYYYMMDD-HHMMSS-SEED[-N].txt: the time it began, then N (a later window of the
+    // same second). Not the file's time: a clock set wrong, or a copied file, changes that.
+    const size_t prefix = std::string(kPrefix).size();
+    const int stamp = a.compare(prefix, 15, b, prefix, 15);
+    if (stamp != 0) return stamp < 0;
+    auto n = [](const std::string& name) {
+        const std::string rest = name.substr(0, name.size() - 4).substr(std::string(kPrefix).size() + 16);
+        const size_t dash = rest.find('-');
+        uint64_t v = 1;
+        if (dash != std::string::npos) eng::WholeNumber(rest.substr(dash + 1), 1000000, v);
+        return v;
+    };
+    return n(a) < n(b);
+}
+
+namespace {
+
+// Reads a record line by line, in named steps: the torn last line, the header, how the match
+// was played, the record's own lines and the inputs. Each step returns false with the first
+// problem (its line) in `problem`.
+constexpr const char* kEnd = MatchReplay::kEnd;
+constexpr uint64_t kMaxFrames = MatchReplay::kMaxFrames;
+constexpr int kRounds = MatchReplay::kRounds;
+
+class ReplayReader {
+public:
+    ReplayReader(const std::string& input, std::string& problem) : problem_(problem) {
+        // A byte-order mark and CR LF line ends, as an editor on another system may leave
+        // them, are read as the plain text.
+        const bool bom = input.compare(0, 3, "\xEF\xBB\xBF") == 0;
+        std::string whole = bom ? input.substr(3) : input;
+        r_.torn = DropTornLine(whole);
+        in_.str(whole);
+    }
+
+    bool Read(MatchReplay& out) {
+        if (!Next() || line_ != kMagic)
+            return Fail("this is not a scrow replay (it starts with \"" + std::string(kMagic) + "\")");
+        if (!ReadHeader()) return false;
+        for (; pending_ || Next(); pending_ = false)
+            if (!ReadLine()) return false;
+        out = std::move(r_);
+        return true;
+    }
+
+private:
+    // A last line without its line end was being written when the game stopped: left out (but
+    // a whole `end` is the end, line end or not). True when one was.
+    static bool DropTornLine(std::string& whole) {
+        if (whole.empty() || whole.back() == '\n') return false;
         const size_t from = whole.find_last_of('\n') + 1; // 0 when there is no line end at all
         std::string last = whole.substr(from);
         if (!last.empty() && last.back() == '\r') last.pop_back();
-        if (last != kEnd) {
-            whole.erase(from);
-            torn = true;
-        }
-    }
-    std::istringstream in(whole);
-    std::string line;
-    int number = 0;
-    auto next = [&]() {
-        if (!std::getline(in, line)) return false;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        ++number;
+        if (last == kEnd) return false;
+        whole.erase(from);
         return true;
-    };
-    auto fail = [&](const std::string& what) {
-        problem = "line " + std::to_string(number) + ": " + what;
+    }
+
+    bool Next() {
+        if (!std::getline(in_, line_)) return false;
+        if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+        ++number_;
+        return true;
+    }
+    bool Fail(const std::string& what) {
+        problem_ = "line " + std::to_string(number_) + ": " + what;
         return false;
-    };
-    if (!next() || line != kMagic)
-        return fail("this is not a scrow replay (it starts with \"" + std::string(kMagic) + "\")");
-    MatchReplay r;
-    r.torn = torn;
+    }
+
     // The header: each key once, in this order; then `frames` in a record that gives its length.
-    const char* keys[] = {"version", "seed", "players", "screen", "adverts", "frames"};
-    bool lengthGiven = false, pending = false;
-    for (const char* key : keys) {
-        const bool optional = std::string(key) == "frames";
-        if (!next()) {
-            if (optional) break;
-            return fail(std::string("the file ends before its '") + key + "' line");
+    bool ReadHeader() {
+        const char* keys[] = {"version", "seed", "players", "screen", "adverts", "frames"};
+        for (const char* key : keys) {
+            const bool optional = std::string(key) == "frames";
+            if (!Next()) {
+                if (optional) break;
+                return Fail(std::string("the file ends before its '") + key + "' line");
+            }
+            if (optional && line_.rfind("frames ", 0) != 0) {
+                pending_ = true; // the first line after the header
+                break;
+            }
+            if (!ReadHeaderLine(key)) return false;
         }
-        if (optional && line.rfind("frames ", 0) != 0) {
-            pending = true; // the first line after the header
-            break;
-        }
-        std::istringstream words(line);
+        return true;
+    }
+
+    bool ReadHeaderLine(const char* key) {
+        std::istringstream words(line_);
         std::string k, a, b, extra;
         words >> k >> a;
         const bool two = std::string(key) == "screen";
         if (two) words >> b;
         if (k != key || a.empty() || (two && b.empty()) || (words >> extra))
-            return fail(std::string("wants '") + key + (two ? " W H" : " VALUE") + "', not '" + eng::Clip(line) + "'");
+            return Fail(std::string("wants '") + key + (two ? " W H" : " VALUE") + "', not '" + eng::Clip(line_) + "'");
         uint64_t v = 0, w = 0;
-        if (k == "version") r.version = a;
-        else if (k == "seed" && ReadNumber(a, 0, UINT64_MAX, v)) r.seed = v;
-        else if (k == "players" && ReadNumber(a, 2, 4, v) && v != 3) r.players = static_cast<int>(v);
+        if (k == "version") r_.version = a;
+        else if (k == "seed" && ReadNumber(a, 0, UINT64_MAX, v)) r_.seed = v;
+        else if (k == "players" && ReadNumber(a, 2, 4, v) && v != 3) r_.players = static_cast<int>(v);
         else if (k == "screen" && ReadNumber(a, 1, 16384, v) && ReadNumber(b, 1, 16384, w))
-            r.screen = {static_cast<int>(v), static_cast<int>(w)};
-        else if (k == "adverts" && ReadNumber(a, 1, 1000000000, v)) r.advertId = static_cast<int>(v);
+            r_.screen = {static_cast<int>(v), static_cast<int>(w)};
+        else if (k == "adverts" && ReadNumber(a, 1, 1000000000, v)) r_.advertId = static_cast<int>(v);
         else if (k == "frames" && ReadNumber(a, 0, kMaxFrames, v)) {
-            r.frames = static_cast<int64_t>(v);
-            lengthGiven = r.finished = true;
+            r_.frames = static_cast<int64_t>(v);
+            lengthGiven_ = r_.finished = true;
         } else if (k == "frames" && ReadNumber(a, 0, UINT64_MAX, v))
-            return fail("'" + eng::Clip(line) + "' is more than a day of play (at most " + std::to_string(kMaxFrames) +
+            return Fail("'" + eng::Clip(line_) + "' is more than a day of play (at most " + std::to_string(kMaxFrames) +
                         " frames)");
-        else return fail("'" + eng::Clip(line) + "' is out of range");
+        else return Fail("'" + eng::Clip(line_) + "' is out of range");
+        return true;
     }
-    int64_t last = 0;
-    bool ended = false;
-    // A line's frame: in order, and within the record's length (or a day of play).
-    auto inOrder = [&](int64_t k) {
-        return k >= last && (lengthGiven ? k <= r.frames : k <= static_cast<int64_t>(kMaxFrames));
-    };
-    bool sawBots = false, sawSpeed = false, body = false;
-    for (; pending || next(); pending = false) {
-        if (line.empty()) continue;
-        if (ended) return fail("'" + eng::Clip(line) + "' after the record's last line ('" + kEnd + "')");
-        if (line == kEnd) {
-            ended = r.finished = true;
-            continue;
+
+    // One line after the header.
+    bool ReadLine() {
+        if (line_.empty()) return true;
+        if (ended_) return Fail("'" + eng::Clip(line_) + "' after the record's last line ('" + kEnd + "')");
+        if (line_ == kEnd) {
+            ended_ = r_.finished = true;
+            return true;
         }
         // Before the inputs: how the match was played, when not at the defaults.
-        if (!body && line == kFixedRow) {
-            if (!r.tidyRow) return fail("'" + std::string(kFixedRow) + "' is given twice");
-            r.tidyRow = false;
-            continue;
+        if (!body_ && line_ == kFixedRow) {
+            if (!r_.tidyRow) return Fail("'" + std::string(kFixedRow) + "' is given twice");
+            r_.tidyRow = false;
+            return true;
         }
-        if (!body && (line.rfind("bots ", 0) == 0 || line.rfind("speed ", 0) == 0)) {
-            const bool bots = line[0] == 'b';
-            const std::string value = line.substr(bots ? 5 : 6);
-            if (bots && !sawBots && botlevel::FromName(value, r.play.bots)) sawBots = true;
-            else if (!bots && !sawSpeed && speed::FromName(value, r.play.speed)) sawSpeed = true;
-            else
-                return fail("'" + eng::Clip(line) +
-                            "' is not a bot level (easy, normal, hard) or a speed (normal, fast, fastest) given once");
-            continue;
-        }
-        body = true;
+        if (!body_ && (line_.rfind("bots ", 0) == 0 || line_.rfind("speed ", 0) == 0)) return ReadPlayLine();
+        body_ = true;
         // The record's own lines: "K round R", "K reached".
-        std::istringstream words(line);
+        std::istringstream words(line_);
         std::string f, kind, arg, extra;
         words >> f >> kind >> arg >> extra;
-        if (kind == "round" || kind == "reached") {
-            const bool isRound = kind == "round";
-            uint64_t k = 0, n = 0;
-            if (!ReadNumber(f, 0, UINT64_MAX, k) || arg.empty() == isRound || !extra.empty() ||
-                (isRound && (!ReadNumber(arg, 1, kRounds, n) || n != r.roundStarts.size() + 1)))
-                return fail("'" + eng::Clip(line) +
-                            "' is not a record line ('FRAME round N', N counting from 1, or 'FRAME reached')");
-            const int64_t at = k > kMaxFrames ? INT64_MAX : static_cast<int64_t>(k);
-            if (!inOrder(at)) return fail("frame " + eng::Clip(f) + " is out of order");
-            last = at;
-            if (isRound) r.roundStarts.push_back(at);
-            else if (!lengthGiven) r.frames = std::max<int64_t>(r.frames, at);
-            continue;
-        }
+        if (kind == "round" || kind == "reached") return ReadRecordLine(f, kind, arg, extra);
+        return ReadInput();
+    }
+
+    bool ReadPlayLine() {
+        const bool bots = line_[0] == 'b';
+        const std::string value = line_.substr(bots ? 5 : 6);
+        if (bots && !sawBots_ && botlevel::FromName(value, r_.play.bots)) sawBots_ = true;
+        else if (!bots && !sawSpeed_ && speed::FromName(value, r_.play.speed)) sawSpeed_ = true;
+        else
+            return Fail("'" + eng::Clip(line_) +
+                        "' is not a bot level (easy, normal, hard) or a speed (normal, fast, fastest) given once");
+        return true;
+    }
+
+    bool ReadRecordLine(const std::string& f, const std::string& kind, const std::string& arg, const std::string& extra) {
+        const bool isRound = kind == "round";
+        uint64_t k = 0, n = 0;
+        if (!ReadNumber(f, 0, UINT64_MAX, k) || arg.empty() == isRound || !extra.empty() ||
+            (isRound && (!ReadNumber(arg, 1, kRounds, n) || n != r_.roundStarts.size() + 1)))
+            return Fail("'" + eng::Clip(line_) +
+                        "' is not a record line ('FRAME round N', N counting from 1, or 'FRAME reached')");
+        const int64_t at = k > kMaxFrames ? INT64_MAX : static_cast<int64_t>(k);
+        if (const std::string why = Misplaced(at, eng::Clip(f)); !why.empty()) return Fail(why);
+        last_ = at;
+        if (isRound) r_.roundStarts.push_back(at), r_.roundLines.push_back(number_);
+        else if (!lengthGiven_) r_.frames = std::max<int64_t>(r_.frames, at);
+        return true;
+    }
+
+    bool ReadInput() {
         eng::InputEvent e;
         std::string why;
-        if (!eng::InputEvent::Parse(line, e, why)) return fail(why);
-        if (!inOrder(e.frame)) return fail("frame " + std::to_string(e.frame) + " is out of order");
-        last = e.frame;
-        if (!lengthGiven) r.frames = std::max<int64_t>(r.frames, e.frame);
-        r.events.push_back(e);
+        if (!eng::InputEvent::Parse(line_, e, why)) return Fail(why);
+        if (const std::string why = Misplaced(e.frame, std::to_string(e.frame)); !why.empty()) return Fail(why);
+        last_ = e.frame;
+        if (!lengthGiven_) r_.frames = std::max<int64_t>(r_.frames, e.frame);
+        r_.events.push_back(e);
+        return true;
     }
-    out = std::move(r);
-    return true;
+
+    // A line's frame: in order, and within the record's length (or a day of play); what is
+    // wrong with it otherwise.
+    std::string Misplaced(int64_t k, const std::string& frame) const {
+        if (!lengthGiven_ && k > static_cast<int64_t>(kMaxFrames))
+            return "frame " + frame + " is past a day of play (at most " + std::to_string(kMaxFrames) + " frames)";
+        if (k < last_ || (lengthGiven_ && k > r_.frames)) return "frame " + frame + " is out of order";
+        return "";
+    }
+
+    std::string& problem_;
+    std::istringstream in_;
+    std::string line_;
+    int number_ = 0;
+    MatchReplay r_;
+    bool lengthGiven_ = false, pending_ = false, ended_ = false, body_ = false, sawBots_ = false, sawSpeed_ = false;
+    int64_t last_ = 0;
+};
+
+} // namespace
+
+bool MatchReplay::Parse(const std::string& input, MatchReplay& out, std::string& problem) {
+    return ReplayReader(input, problem).Read(out);
 }
 
 bool MatchReplay::Load(const std::string& path, MatchReplay& out, std::string& problem) {
@@ -280,7 +348,7 @@ std::string MatchReplay::StopLine() const {
 bool MatchReplay::NewestUnfinished(const std::string& folder, std::string& path, MatchReplay& out, std::string& why) {
     why.clear();
     if (folder.empty()) return false;
-    const std::vector<std::string> names = eng::UserFolders::Files(folder, IsRecordName);
+    const std::vector<std::string> names = eng::UserFolders::Files(folder, IsRecordName, RecordedEarlier);
     if (names.empty()) return false;
     const std::string newest = folder + "/" + names.back();
     std::string text, error;
@@ -290,6 +358,11 @@ bool MatchReplay::NewestUnfinished(const std::string& folder, std::string& path,
     if (r.version != BuildVersion()) {
         why = "The unfinished match in " + newest + " is not offered to continue: it was recorded by version " +
               eng::Clip(r.version) + " of the game, this is " + BuildVersion();
+        return false;
+    }
+    // One window a record: the one playing it on keeps it.
+    if (eng::AppendFile::HeldElsewhere(newest)) {
+        why = "The unfinished match in " + newest + " is not offered to continue: this match is open in another window";
         return false;
     }
     path = newest;
@@ -348,6 +421,7 @@ std::vector<std::string> MatchSheet::Lines(uint64_t seed, int players) const {
 // ---- recording ---------------------------------------------------------------------------
 
 MatchRecorder::MatchRecorder(eng::InputSource* real) : input_(real), previous_(eng::SceneManager::ActiveSceneName()) {
+    out_.exclusive = true; // one writer a record: a second window cannot take it up
     input_.onEvent = [this](const eng::InputEvent& e) {
         AddLine(e.frame, e.ToText());
         // The app may be ended without a word once it is in the background.
@@ -362,12 +436,19 @@ void MatchRecorder::SceneLoaded(const std::string& name) {
     if (input_.recording() && name == names::scene::kMenu) End();
     if (input_.recording()) {
         sheet_.SceneLoaded(name);
-        if (names::scene::IsTable(name)) {
+        if (names::scene::IsTable(name) && current_.roundStarts.size() >= static_cast<size_t>(MatchReplay::kRounds)) {
+            End(); // no table comes after the last round's; were one to, it is no round of this match
+        } else if (names::scene::IsTable(name)) {
             // The next round's table.
             const int64_t at = input_.FramesSoFar();
             current_.roundStarts.push_back(at);
             AddLine(at, std::to_string(at) + " round " + std::to_string(current_.roundStarts.size()));
         }
+        // The last round's score screen: the match is over once it has filled itself in (its
+        // first frame), whatever comes next (the menu, or the game killed on the way there).
+        if (input_.recording() && name == names::scene::kScore &&
+            sheet_.rounds().size() >= static_cast<size_t>(MatchReplay::kRounds))
+            endAt_ = input_.FramesSoFar() + 1;
     }
     // The tutorial's round is no match to record.
     if (!names::scene::IsTable(name) || before != names::scene::kMenu || !engine || Tutorial::Active()) return;
@@ -384,6 +465,7 @@ void MatchRecorder::SceneLoaded(const std::string& name) {
     current_.roundStarts = {0};
     eng::Random::Seed(current_.seed);
     input_.Start(engine->frame());
+    endAt_ = -1;
     Open();
     if (onMatchStart) onMatchStart(current_.seed, current_.players);
 }
@@ -394,15 +476,19 @@ void MatchRecorder::Open() {
     lastLine_ = 0;
     eng::Engine* engine = eng::Engine::Current();
     flushedAt_ = engine ? engine->frame() : 0;
+    // A match that cannot be recorded says so as it begins, not only at its end.
+    auto said = [this] {
+        if (!error_.empty() && onNotRecorded) onNotRecorded(error_);
+    };
     if (!file.empty()) {
         out_.Create(file, current_.ToText(), error_);
-        return;
+        return said();
     }
     if (folder.empty()) {
         error_ = eng::UserFolders::kNoFolder;
-        return;
+        return said();
     }
-    if (!eng::UserFolders::Make(folder, error_)) return;
+    if (!eng::UserFolders::Make(folder, error_)) return said();
     // Named by the local time it began, so that a player can tell the matches apart; a name
     // already taken (another window, the same second) gets a number after it.
     const std::time_t now = std::time(nullptr);
@@ -410,9 +496,8 @@ void MatchRecorder::Open() {
     std::tm local{};
     if (localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     const std::string stem = kPrefix + std::string(stamp) + "-" + std::to_string(current_.seed);
-    std::string path;
-    if (!eng::UserFolders::WriteNew(folder, stem, kExt, current_.ToText(), path, error_)) return;
-    if (out_.Reopen(path, error_)) KeepLast(folder, path);
+    if (!out_.CreateNew(folder, stem, kExt, current_.ToText(), error_)) return said();
+    KeepLast(folder, out_.path(), named_);
 }
 
 void MatchRecorder::AddLine(int64_t frame, const std::string& line) {
@@ -421,6 +506,7 @@ void MatchRecorder::AddLine(int64_t frame, const std::string& line) {
 }
 
 void MatchRecorder::AfterFrame() {
+    if (input_.recording() && endAt_ >= 0 && input_.FramesSoFar() >= endAt_) return End();
     eng::Engine* engine = eng::Engine::Current();
     if (input_.recording() && engine && engine->frame() - flushedAt_ >= kFlushFrames) Flush();
 }
@@ -429,7 +515,10 @@ void MatchRecorder::Flush() {
     if (!input_.recording()) return;
     const int64_t at = input_.FramesSoFar();
     if (at > lastLine_) AddLine(at, std::to_string(at) + " reached");
+    const bool was = out_.open();
     out_.Flush();
+    // The file went (renamed, deleted, replaced) or the disk would not take more: said once.
+    if (was && !out_.open() && onNotRecorded) onNotRecorded(out_.error());
     eng::Engine* engine = eng::Engine::Current();
     flushedAt_ = engine ? engine->frame() : 0;
 }
@@ -442,16 +531,23 @@ void MatchRecorder::Continue(const std::string& path, const MatchReplay& replay,
     current_.finished = false;
     current_.torn = false;
     sheet_ = sheet;
+    // The rest of the match plays with the row it was begun with (a tools' record keeps the
+    // scene's fixed row), as its playback did; the window's own comes back when it ends.
+    if (!rowSet_) rowBefore_ = HandRow::On();
+    rowSet_ = true;
+    HandRow::On() = replay.tidyRow;
     input_.Resume(origin, replay.events, replay.ScreenAtEnd());
     Resync();
     out_.Close();
     error_.clear();
     // Written again whole, so that a line cut short by the last stop goes and the new lines
     // follow a whole one.
-    out_.Create(path, current_.ToText(), error_);
+    if (!out_.Create(path, current_.ToText(), error_) && onNotRecorded) onNotRecorded(error_);
     lastLine_ = current_.frames;
     eng::Engine* engine = eng::Engine::Current();
     flushedAt_ = engine ? engine->frame() : 0;
+    // A record that stopped on the last round's score screen holds a whole match: it ends here.
+    if (sheet_.rounds().size() >= static_cast<size_t>(MatchReplay::kRounds)) End();
 }
 
 std::string MatchRecorder::Finish() {
@@ -469,6 +565,8 @@ void MatchRecorder::EndMatch() {
 }
 
 void MatchRecorder::End() {
+    endAt_ = -1;
+    if (rowSet_) HandRow::On() = rowBefore_, rowSet_ = false;
     current_.frames = input_.FramesSoFar();
     current_.events = input_.events();
     current_.finished = true;
@@ -484,12 +582,15 @@ void MatchRecorder::End() {
         error_ = out_.error();
         path.clear();
     }
+    if (!path.empty()) named_ = path;
     if (onMatchEnd) onMatchEnd(last_, sheet_.Lines(last_.seed, last_.players), path, error_);
 }
 
-void MatchRecorder::KeepLast(const std::string& folder, const std::string& newest) {
+void MatchRecorder::KeepLast(const std::string& folder, const std::string& newest, const std::string& named) {
     const std::string newestName = std::filesystem::path(newest).filename().string();
-    const std::vector<std::string> names = eng::UserFolders::Files(folder, MatchReplay::IsRecordName);
+    const std::string namedName = named.empty() ? "" : std::filesystem::path(named).filename().string();
+    const std::vector<std::string> names =
+        eng::UserFolders::Files(folder, MatchReplay::IsRecordName, MatchReplay::RecordedEarlier);
     // The newest record that did not end (the game was closed under it) may still be
     // continued: it stays, whatever its age.
     std::string unfinished;
@@ -498,15 +599,22 @@ void MatchRecorder::KeepLast(const std::string& folder, const std::string& newes
         if (*it != newestName && eng::UserFolders::Read(folder + "/" + *it, text, error) && !MatchReplay::Finished(text))
             unfinished = *it;
     }
-    eng::UserFolders::KeepNewest(folder, MatchReplay::IsRecordName, kKeep, [&](const std::string& name) {
-        return name == newestName || name == unfinished;
-    });
+    // Never the record the game named last ("This match's replay: ..."), nor one another
+    // window is writing.
+    eng::UserFolders::KeepNewest(
+        folder, MatchReplay::IsRecordName, kKeep,
+        [&](const std::string& name) {
+            return name == newestName || name == unfinished || name == namedName ||
+                   eng::AppendFile::HeldElsewhere(folder + "/" + name);
+        },
+        MatchReplay::RecordedEarlier);
 }
 
 // ---- playing back ------------------------------------------------------------------------
 
 MatchReplayer::MatchReplayer(eng::Engine& engine, const MatchReplay& replay, bool live)
-    : engine_(engine), before_(GameSettings::play()), rowBefore_(HandRow::On()) {
+    : engine_(engine), roundStarts_(replay.roundStarts), roundLines_(replay.roundLines), frames_(replay.frames),
+      before_(GameSettings::play()), rowBefore_(HandRow::On()) {
     // The match plays as it was played; it was counted in the statistics then.
     GameSettings::play() = replay.play;
     HandRow::On() = replay.tidyRow;
@@ -521,7 +629,10 @@ MatchReplayer::MatchReplayer(eng::Engine& engine, const MatchReplay& replay, boo
     end_ = origin + replay.frames;
     engine.LoadScene(match::SceneFor(replay.players == 4 ? 4 : 2));
     engine.SetInput(input_.get());
-    engine.onSceneLoaded = [this](const std::string& name) { sheet.SceneLoaded(name); };
+    engine.onSceneLoaded = [this](const std::string& name) {
+        sheet.SceneLoaded(name);
+        if (names::scene::IsTable(name)) tablesAt_.push_back(engine_.frame() - origin_);
+    };
     engine.Frame(1.0 / 60.0);
     eng::Random::Seed(replay.seed);
     eng::ads::Service::Instance().SetNextAdvertId(replay.advertId);
@@ -537,12 +648,41 @@ MatchReplayer::~MatchReplayer() {
 
 bool MatchReplayer::done() const { return engine_.frame() >= end_; }
 
+std::string MatchReplayer::Mismatch() const {
+    if (roundStarts_.empty()) return ""; // a record that keeps no round lines
+    std::vector<int64_t> seen;
+    for (int64_t at : tablesAt_)
+        if (at <= frames_) seen.push_back(at);
+    for (size_t i = 0; i < std::max(seen.size(), roundStarts_.size()); ++i) {
+        const std::string round = std::to_string(i + 1);
+        if (i >= roundStarts_.size())
+            return "the table of round " + round + " loaded at frame " + std::to_string(seen[i]) +
+                   ", and the record has no '" + std::to_string(seen[i]) + " round " + round + "' line for it";
+        if (i < seen.size() && seen[i] == roundStarts_[i]) continue;
+        const std::string line = i < roundLines_.size() ? "line " + std::to_string(roundLines_[i]) + ": " : "";
+        return line + "'" + std::to_string(roundStarts_[i]) + " round " + round + "' does not match the match it records (" +
+               (i < seen.size() ? "its table of round " + round + " loaded at frame " + std::to_string(seen[i])
+                                : "its table is in round " + std::to_string(seen.size())) +
+               ")";
+    }
+    return "";
+}
+
 int64_t MatchReplayer::framesLeft() const { return end_ - engine_.frame(); }
 
-void MatchReplayer::RunToEnd() {
+void MatchReplayer::RunToEnd(const std::function<void(double)>& progress) {
     constexpr double kFrame = 1.0 / 60.0;
-    while (!done() && !eng::Application::quitRequested()) {
+    using Clock = std::chrono::steady_clock;
+    auto said = Clock::now();
+    const int64_t length = std::max<int64_t>(1, end_ - origin_);
+    for (unsigned n = 0; !done() && !eng::Application::quitRequested(); ++n) {
         engine_.Frame(kFrame);
         engine_.SkipFrames(engine_.QuietFramesAhead(end_ - engine_.frame(), kFrame), kFrame);
+        // A long record: how far it is, a few times a second.
+        if (progress && n % 64 == 0 && Clock::now() - said >= std::chrono::milliseconds(100)) {
+            said = Clock::now();
+            progress(static_cast<double>(engine_.frame() - origin_) / static_cast<double>(length));
+        }
     }
+    if (progress && done()) progress(1.0);
 }

@@ -50,6 +50,7 @@ struct MatchReplay {
     int64_t frames = 0; // from the table's load to the end of the recording
     std::vector<eng::InputEvent> events;
     std::vector<int64_t> roundStarts; // the frame each round's table loaded in
+    std::vector<int> roundLines;      // the line of the file each of them was read from
     PlaySettings play;                // the bots' level and the table's speed it was played at
     bool tidyRow = true;              // the human's row kept tidy (HandRow), as the window plays
     bool finished = false;            // the match ended (the record ends with `end`)
@@ -81,7 +82,7 @@ struct MatchReplay {
     // "the record stops at frame N, round R"
     std::string StopLine() const;
 
-    // The newest record of `folder`, when it is a match left unfinished that this build can
+    // The newest record of `folder` (by the start its name gives), when it is a match left unfinished that this build can
     // take up: true, with the file in `path`. False otherwise, with `why` saying why the
     // newest record is not offered when it is unfinished but cannot be taken up.
     static bool NewestUnfinished(const std::string& folder, std::string& path, MatchReplay& out, std::string& why);
@@ -90,6 +91,9 @@ struct MatchReplay {
     // Whether a file's name is one the game gives its records (replay-DATE-TIME-SEED.txt,
     // or ...-SEED-N.txt): only those are ever removed from the folder.
     static bool IsRecordName(const std::string& name);
+    // Whether record `a` began before record `b`, by what their names say (the time the
+    // match began, then the number after the seed); names that IsRecordName accepts.
+    static bool RecordedEarlier(const std::string& a, const std::string& b);
     // Whether a record's text ends with the line "end".
     static bool Finished(const std::string& text);
 };
@@ -129,6 +133,9 @@ public:
     std::function<void(const MatchReplay&, const std::vector<std::string>& sheet, const std::string& file,
                        const std::string& error)>
         onMatchEnd;
+    // A match that cannot be recorded, or whose file stops taking its lines (the disk, the
+    // file moved or deleted under it): said when it happens, once a match.
+    std::function<void(const std::string& error)> onNotRecorded;
     // Presses the game never sees (an advert over the table) are not recorded.
     void SetNotForTheGame(std::function<bool(const glm::vec2&)> test) { input_.notForTheGame = std::move(test); }
 
@@ -162,8 +169,9 @@ public:
     static constexpr size_t kKeep = 20;
     static constexpr int64_t kFlushFrames = 60;
 
-    // The folder's rule, after `newest` was written there.
-    static void KeepLast(const std::string& folder, const std::string& newest);
+    // The folder's rule, after `newest` was written there; `named`, the record the game named
+    // last, stays too.
+    static void KeepLast(const std::string& folder, const std::string& newest, const std::string& named = "");
 
 private:
     void End();
@@ -177,6 +185,10 @@ private:
     std::string previous_;
     eng::AppendFile out_;
     std::string error_;
+    std::string named_;     // the last record named as a match's replay
+    int64_t endAt_ = -1;    // the frame the match's record ends at (its last score screen filled in)
+    bool rowSet_ = false;   // Continue set the row of the match it took up; rowBefore_ is the one before
+    bool rowBefore_ = true;
     int64_t lastLine_ = 0;  // the frame of the last line written
     int64_t flushedAt_ = 0; // the engine's frame at the last flush
 };
@@ -194,12 +206,20 @@ public:
     MatchReplayer& operator=(const MatchReplayer&) = delete;
     bool done() const;
     // Plays the rest of the record as fast as the machine goes: no picture needed, quiet
-    // frames passed over (their outcome is known to be nothing).
-    void RunToEnd();
+    // frames passed over (their outcome is known to be nothing). A long one calls `progress`
+    // with the share played (0 to 1) a few times a second, and 1 at the end; it stops early
+    // when the application is asked to quit.
+    void RunToEnd(const std::function<void(double share)>& progress = nullptr);
     // The engine frame the record's frame 0 is.
     int64_t origin() const { return origin_; }
     // Frames until its end.
     int64_t framesLeft() const;
+    // A live playback: called with the record's new size when its screen turns there.
+    void OnScreen(std::function<void(glm::ivec2)> call) { input_->onScreen = std::move(call); }
+    // Once done(): "" when the record's round lines are where the match's tables loaded;
+    // else one line naming the first line that is not (a record tampered with, or written by
+    // a faulty build).
+    std::string Mismatch() const;
     MatchSheet sheet;
 
 private:
@@ -207,6 +227,10 @@ private:
     int64_t origin_ = 0;
     int64_t end_ = 0;
     std::unique_ptr<eng::ReplayInput> input_;
+    std::vector<int64_t> roundStarts_; // the record's round lines: their frames and lines
+    std::vector<int> roundLines_;
+    int64_t frames_ = 0;
+    std::vector<int64_t> tablesAt_; // the record's frame each round's table loaded in
     PlaySettings before_; // the player's own, back when the playback goes
     bool rowBefore_ = true;
 };

@@ -2,6 +2,7 @@
 
 #include "MenuScript.h"
 #include "platform/input/Input.h"
+#include "platform/screen/Screen.h"
 
 void MenuBack::Update() {
     if (!eng::Input::BackPressed()) return;
@@ -15,4 +16,5 @@ void MenuBack::Update() {
         return;
     }
     if (AskQuit) AskQuit->SetActive(true);
+    else eng::Application::Leave(); // no Quit (a web page): back leaves, as in every app
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The back key in the menu: it closes what is open over the menu (the rules, the sound
 // settings), then goes back from a sub-panel to the main one, and on the main panel asks
-// before quitting.
+// before quitting; where there is no Quit (a web page) it leaves the app.
 #include <vector>
 
 #include "platform/scene/GameObject.h"
@@ -13,7 +13,7 @@ public:
     MenuScript* Menu = nullptr;
     eng::GameObject* Main = nullptr;              // the main panel
     std::vector<eng::GameObject*> Overlays;       // opened over the panels; the last is on top
-    eng::GameObject* AskQuit = nullptr;           // "Quit the game?"
+    eng::GameObject* AskQuit = nullptr;           // "Quit the game?"; null: back leaves
 
     void Update() override;
 };

@@ -1,0 +1,426 @@
+#include "RoomTable.h"
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "BotController.h"
+#include "BotLevels.h"
+#include "GameInfo.h"
+#include "GameMaster.h"
+#include "GameSettings.h"
+#include "MatchRules.h"
+#include "PlayerControl.h"
+#include "RoomMoves.h"
+#include "TableJournal.h"
+#include "TablePlumbing.h"
+#include "TableRules.h"
+#include "ToolsAutoPlayer.h"
+#include "ToolsGame.h"
+#include "ToolsMatch.h"
+#include "platform/log/Log.h"
+#include "platform/random/Random.h"
+#include "platform/time/Time.h"
+
+namespace room {
+
+namespace {
+
+// A seat whose player is elsewhere: until their move has come, the answer is "not yet". While
+// the player is away, the room's level plays the seat.
+class RemotePolicy final : public BotPolicy {
+public:
+    explicit RemotePolicy(const BotPolicy& fallback) : fallback_(fallback) {}
+
+    Decision Decide(const BotView& v) const override {
+        // The round's end after the seat's own call is the table's rule, not a choice.
+        if (v.called) return Decision::Of(Decision::Act::EndRound, -1, v.knowing);
+        if (away) return fallback_.Decide(v);
+        if (next) {
+            const Decision d = *next;
+            next.reset();
+            asking = false;
+            told = false;
+            return d;
+        }
+        asking = true;
+        view = v;
+        return Decision::Of(Decision::Act::Wait, -1, v.knowing);
+    }
+    const char* Name() const override { return "Remote"; }
+    bool Remembers() const override { return fallback_.Remembers(); }
+    bool WantsChance() const override { return away && fallback_.WantsChance(); }
+
+    bool away = false;
+    mutable bool asking = false;  // it answered "not yet" and waits for the player
+    mutable bool told = false;    // the player has been asked for this decision
+    mutable BotView view;         // what the seat knew when it was asked
+    mutable std::optional<Decision> next;
+
+private:
+    const BotPolicy& fallback_;
+};
+
+const char* PowerWord(table::Power p) {
+    switch (p) {
+    case table::Power::LookOwn: return "look-own";
+    case table::Power::LookOther: return "look-other";
+    case table::Power::Swap: return "swap";
+    case table::Power::LookAll: return "look-all";
+    case table::Power::Throw: return "throw";
+    case table::Power::None: break;
+    }
+    return "none";
+}
+
+class Table {
+public:
+    Table(const TableSetup& setup, TableIo& io) : setup_(setup), io_(io) {
+        BotLevel level = BotLevel::Normal;
+        botlevel::FromName(setup.level, level);
+        level_ = &botlevel::PolicyFor(level);
+        for (int s = 1; s < setup.players; ++s) {
+            const bool remote = std::find(setup.remote.begin(), setup.remote.end(), s) != setup.remote.end();
+            if (remote) policies_[s] = std::make_unique<RemotePolicy>(*level_);
+        }
+    }
+
+    std::string Play(std::vector<std::vector<int>>* scores) {
+        eng::Log::SetEcho(false);
+        eng::Log::SetKeep(200);
+        eng::Random::Seed(setup_.seed);
+        BotLevel level = BotLevel::Normal;
+        botlevel::FromName(setup_.level, level);
+        GameSettings::play().bots = level;
+        tools::Game table;
+        game_ = &table;
+        tools::AutoPlayer house(setup_.seed);
+        tools::MatchRunner match(table, setup_.players);
+        match_ = &match;
+        house.EnableFastForward(match, table);
+        MoveJournal::Subscription moves = MoveJournal::Subscribe([this](const MoveEvent& e) { Tell(e); });
+        start_ = std::chrono::steady_clock::now();
+        std::string fault = match.Play(setup_.rounds, [&] {
+            if (closed_) return;
+            NewScene();
+            house.BeforeFrame(table);
+            Pace();
+            TakeInput();
+        }, [&]() -> std::string {
+            if (match.justCounted) Counted(*match.justCounted);
+            return closed_ ? "the room was closed" : "";
+        });
+        if (fault.empty()) {
+            std::vector<int> totals(static_cast<size_t>(setup_.players), 0);
+            for (const auto& r : match.results)
+                for (size_t s = 0; s < r.scores.size() && s < totals.size(); ++s) totals[s] += r.scores[s];
+            std::string line = "match-over";
+            for (int t : totals) line += " " + std::to_string(t);
+            All(line);
+            if (scores)
+                for (const auto& r : match.results) scores->push_back(r.scores);
+        }
+        game_ = nullptr;
+        return fault;
+    }
+
+private:
+    RemotePolicy* Remote(int seat) const {
+        auto it = policies_.find(seat);
+        return it == policies_.end() ? nullptr : it->second.get();
+    }
+    bool IsRemote(int seat) const { return Remote(seat) != nullptr; }
+
+    void To(int seat, const std::string& line) { io_.out(std::to_string(seat) + "|" + line); }
+    void All(const std::string& line) {
+        for (auto& [seat, p] : policies_) To(seat, line);
+    }
+
+    const std::vector<eng::GameObject*>* Hand(int seat) const {
+        GameMaster* gm = game_->GM();
+        if (!gm) return nullptr;
+        if (seat == 0) return gm->PC ? &gm->PC->Cards : nullptr;
+        if (seat >= 1 && seat <= static_cast<int>(gm->BC.size())) return &gm->BC[static_cast<size_t>(seat - 1)]->Cards;
+        return nullptr;
+    }
+    std::string SlotOf(int seat, const eng::GameObject* card) const {
+        const auto* hand = Hand(seat);
+        const int i = hand ? table::IndexIn(*hand, card) : -1;
+        return i < 0 ? "?" : std::to_string(i);
+    }
+
+    // A new table scene: every remote seat's bot takes its player's policy.
+    void NewScene() {
+        if (!game_->InTable() || game_->engine.scenesLoaded() == loads_) {
+            if (game_->InTable()) Dealt();
+            return;
+        }
+        loads_ = game_->engine.scenesLoaded();
+        dealt_ = false;
+        GameMaster* gm = game_->GM();
+        for (size_t b = 0; gm && b < gm->BC.size(); ++b)
+            if (RemotePolicy* p = Remote(static_cast<int>(b) + 1)) {
+                p->asking = false;
+                p->told = false;
+                p->next.reset();
+                gm->BC[b]->policy = p;
+            }
+        GameInfo* info = game_->Info();
+        All("round " + std::to_string(info ? info->Round + 1 : 0) + " " + std::to_string(setup_.players));
+    }
+
+    // The deal is done: each remote seat is shown its first two cards.
+    void Dealt() {
+        GameMaster* gm = game_->GM();
+        if (dealt_ || !gm || !gm->GameStart) return;
+        dealt_ = true;
+        for (auto& [seat, p] : policies_) {
+            const auto* hand = Hand(seat);
+            if (!hand) continue;
+            std::string line = "dealt " + std::to_string(seat) + " " + std::to_string(hand->size());
+            const int knowing = gm->BC[static_cast<size_t>(seat - 1)]->CardsKnowing;
+            for (int i = 0; i < knowing && i < static_cast<int>(hand->size()); ++i)
+                line += " " + std::to_string(table::IdOf((*hand)[static_cast<size_t>(i)]));
+            To(seat, line);
+        }
+    }
+
+    // What each remote seat sees of a move.
+    void Tell(const MoveEvent& e) {
+        const std::string s = std::to_string(e.seat);
+        const std::string card = std::to_string(e.cardId);
+        for (auto& [v, p] : policies_) {
+            const bool own = v == e.seat;
+            std::string line;
+            switch (e.move) {
+            case Move::Draw: line = "draw " + s + (own ? " " + card : ""); break;
+            case Move::TakePile: line = "take-pile " + s + " " + card; break;
+            case Move::PutBack: line = "put-back " + s + " " + card; break;
+            case Move::Keep:
+                line = "keep " + s + " " + SlotOf(e.seat, e.other) + " " + std::to_string(e.otherId) +
+                       (own || e.fromPile ? " " + card : "");
+                break;
+            case Move::Discard: line = "discard " + s + " " + card; break;
+            case Move::PowerStarted: line = "power " + s + " " + PowerWord(e.power); break;
+            case Move::PowerEnded: line = "power-end " + s + " " + PowerWord(e.power); break;
+            case Move::Swap:
+                line = "swap " + s + " " + SlotOf(e.seat, e.card) + " " + std::to_string(e.otherSeat) + " " +
+                       SlotOf(e.otherSeat, e.other);
+                break;
+            case Move::Look:
+                line = "look " + s + " " + std::to_string(e.otherSeat) + " " + SlotOf(e.otherSeat, e.card) +
+                       (own ? " " + card : "");
+                break;
+            case Move::Throw: line = "throw " + s + " " + card; break;
+            case Move::BasraRight: line = "basra-right " + s + " " + card; break;
+            case Move::BasraWrong: line = "basra-wrong " + s + " " + card + " " + std::to_string(e.otherId); break;
+            case Move::ScrowCall: line = "scrow " + s; break;
+            case Move::HandOver: line = "hand-over " + s; break;
+            case Move::RoundEnd: line = "round-end"; break;
+            }
+            To(v, line);
+            if (e.move == Move::RoundEnd) Reveal(v);
+        }
+    }
+
+    void Reveal(int viewer) {
+        for (int seat = 0; seat < setup_.players; ++seat) {
+            const auto* hand = Hand(seat);
+            if (!hand) continue;
+            std::string line = "reveal " + std::to_string(seat);
+            for (const eng::GameObject* c : *hand) line += " " + std::to_string(table::IdOf(c));
+            To(viewer, line);
+        }
+    }
+
+    void Counted(const tools::RoundResult& r) {
+        std::string line = "scores " + std::to_string(match_->roundsCounted);
+        for (int v : r.scores) line += " " + std::to_string(v);
+        All(line);
+    }
+
+    // The table's game time runs with the wall clock when the room is paced.
+    void Pace() {
+        if (setup_.pace <= 0) return;
+        const double ahead = eng::Time::time() - waited_;
+        const auto due = start_ + std::chrono::duration<double>(ahead / setup_.pace);
+        if (due > std::chrono::steady_clock::now()) std::this_thread::sleep_until(due);
+    }
+
+    // Lines waiting are taken; a seat asked to move waits for its player (the table stands
+    // still meanwhile). A record's lines come first, each at the frame it was taken at.
+    void TakeInput() {
+        for (;;) {
+            const bool asked = std::any_of(policies_.begin(), policies_.end(), [](const auto& sp) {
+                return sp.second->asking && !sp.second->next && !sp.second->away;
+            });
+            if (replay_.empty() || (replay_.front().first > match_->frames && !asked)) break;
+            const std::string line = replay_.front().second;
+            replay_.erase(replay_.begin());
+            Take(line, false);
+        }
+        for (;;) {
+            RemotePolicy* waiting = nullptr;
+            int waitingSeat = -1;
+            for (auto& [seat, p] : policies_)
+                if (p->asking && !p->next && !p->away) {
+                    waiting = p.get();
+                    waitingSeat = seat;
+                }
+            if (waiting && !waiting->told) {
+                const BotView& v = waiting->view;
+                To(waitingSeat, v.drawn ? "ask drawn " + std::to_string(v.drawn)
+                                        : "ask first " + std::to_string(v.pileTop));
+                for (auto& [seat, p] : policies_)
+                    if (seat != waitingSeat) To(seat, "thinking " + std::to_string(waitingSeat));
+            }
+            if (waiting) waiting->told = true;
+            if (!waiting && !(io_.ready && io_.ready())) return;
+            const auto blocked = std::chrono::steady_clock::now();
+            std::string line;
+            if (!io_.next(line)) {
+                closed_ = true;
+                return;
+            }
+            // Time spent waiting for a player is not table time.
+            if (setup_.pace > 0) start_ += std::chrono::steady_clock::now() - blocked;
+            Take(line, true);
+        }
+    }
+
+    void Take(const std::string& line, bool record) {
+        std::istringstream in(line);
+        std::string first;
+        in >> first;
+        int seat = -1;
+        if (first == "away" || first == "back") {
+            in >> seat;
+            if (RemotePolicy* p = Remote(seat)) {
+                p->away = first == "away";
+                if (!p->away) p->told = false; // asked again, now that the player is here
+                if (record) Record(line);
+            }
+            return;
+        }
+        if (first.size() != 1 || first[0] < '0' || first[0] > '9') return;
+        seat = first[0] - '0';
+        RemotePolicy* p = Remote(seat);
+        if (!p) return;
+        std::string rest;
+        std::getline(in, rest);
+        if (!p->asking || p->next || p->away) {
+            To(seat, "refused not your turn");
+            return;
+        }
+        Decision d;
+        const std::string why = Judge(Ask{seat, p->view}, rest, d);
+        if (!why.empty()) {
+            To(seat, "refused " + why);
+            return;
+        }
+        p->next = d;
+        // Taken: the seat hears so at once, before the table carries the move out at its pace.
+        To(seat, "taken" + rest);
+        if (record) Record(line);
+    }
+
+    void Record(const std::string& line) {
+        if (io_.record) io_.record(std::to_string(match_->frames) + " " + line);
+    }
+
+public:
+    // Lines of a record to take again, each "FRAME LINE".
+    std::string Resume(const std::vector<std::string>& lines) {
+        for (const std::string& l : lines) {
+            const size_t sp = l.find(' ');
+            int64_t frame = -1;
+            try {
+                frame = sp == std::string::npos ? -1 : std::stoll(l.substr(0, sp));
+            } catch (...) {
+            }
+            if (frame < 0) return "a record line without its frame: \"" + l.substr(0, 40) + "\"";
+            replay_.emplace_back(frame, l.substr(sp + 1));
+        }
+        return "";
+    }
+
+private:
+    std::vector<std::pair<int64_t, std::string>> replay_;
+
+    const TableSetup& setup_;
+    TableIo& io_;
+    const BotPolicy* level_ = nullptr;
+    std::map<int, std::unique_ptr<RemotePolicy>> policies_;
+    tools::Game* game_ = nullptr;
+    tools::MatchRunner* match_ = nullptr;
+    int loads_ = -1;
+    bool dealt_ = false;
+    bool closed_ = false;
+    double waited_ = 0;
+    std::chrono::steady_clock::time_point start_;
+};
+
+} // namespace
+
+std::string PlayTable(const TableSetup& setup, TableIo& io, std::vector<std::vector<int>>* scores,
+                      const std::vector<std::string>& recorded) {
+    Table table(setup, io);
+    const std::string broken = table.Resume(recorded);
+    if (!broken.empty()) return broken;
+    return table.Play(scores);
+}
+
+std::string RecordHeader(const TableSetup& setup) {
+    std::string remote;
+    for (int s : setup.remote) remote += (remote.empty() ? "" : ",") + std::to_string(s);
+    return "scrow-room 1\nseed " + std::to_string(setup.seed) + "\nplayers " + std::to_string(setup.players) +
+           "\nlevel " + setup.level + "\nremote " + (remote.empty() ? "-" : remote) + "\nrounds " +
+           std::to_string(setup.rounds) + "\n";
+}
+
+std::string ReadRecord(const std::string& text, TableSetup& setup, std::vector<std::string>& lines) {
+    std::istringstream in(text);
+    std::string line;
+    if (!std::getline(in, line) || line != "scrow-room 1") return "not a room record (its first line is not \"scrow-room 1\")";
+    auto field = [&](const char* name, std::string& value) -> bool {
+        if (!std::getline(in, line)) return false;
+        const std::string key = std::string(name) + " ";
+        if (line.rfind(key, 0) != 0) return false;
+        value = line.substr(key.size());
+        return true;
+    };
+    std::string seed, players, level, remote, rounds;
+    if (!field("seed", seed) || !field("players", players) || !field("level", level) || !field("remote", remote) ||
+        !field("rounds", rounds))
+        return "the record's header is broken (seed, players, level, remote, rounds)";
+    try {
+        setup.seed = std::stoull(seed);
+        setup.players = std::stoi(players);
+        setup.rounds = std::stoi(rounds);
+    } catch (...) {
+        return "the record's header has a number that is not one";
+    }
+    BotLevel l;
+    if ((setup.players != 2 && setup.players != 4) || setup.rounds < 1 || setup.rounds > match::kRounds ||
+        !botlevel::FromName(level, l))
+        return "the record's header names no table this server plays";
+    setup.level = level;
+    setup.remote.clear();
+    if (remote != "-") {
+        std::istringstream r(remote);
+        for (std::string s; std::getline(r, s, ',');) {
+            if (s.size() != 1 || s[0] < '1' || s[0] - '0' >= setup.players) return "the record's remote seats are broken";
+            setup.remote.push_back(s[0] - '0');
+        }
+    }
+    lines.clear();
+    while (std::getline(in, line))
+        if (!line.empty()) lines.push_back(line);
+    return "";
+}
+
+} // namespace room
