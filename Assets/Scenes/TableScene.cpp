@@ -23,6 +23,7 @@
 #include "HandMarks.h"
 #include "TableHint.h"
 #include "TableKeys.h"
+#include "TableWords.h"
 #include "TableStatus.h"
 #include "TableTurn.h"
 #include "TableLayout.h"
@@ -408,6 +409,7 @@ void AddReadouts(eng::Scene& s, const layout::Plan& L, GameMaster* gm, PlayerCon
     namespace Anchor = eng::Anchor;
     auto* hint = s.CreateObject("Hint")->AddComponent<TableHint>();
     hint->Text = kit::PlaceAt(kit::AddLabel(s, "HintText", kHintText.wide, "", 26), kHintText);
+    hint->Text->spoken = true; // a screen reader hears it as it changes
     hint->GM = gm;
     hint->PC = pc;
     hint->Mark = Make(s, "BasraMark", {});
@@ -417,6 +419,7 @@ void AddReadouts(eng::Scene& s, const layout::Plan& L, GameMaster* gm, PlayerCon
     hint->Mark->SetActive(false);
     auto* caption = s.CreateObject("Caption")->AddComponent<TableCaption>();
     caption->Text = kit::PlaceAt(kit::AddLabel(s, "CaptionText", kCaptionText.wide, "", 24), kCaptionText);
+    caption->Text->spoken = true;
     caption->Text->color = {1.0f, 0.86f, 0.45f, 1.0f};
     caption->GM = gm;
     caption->PC = pc;
@@ -490,6 +493,11 @@ void AddKeys(eng::Scene& s, GameMaster* gm, PlayerControl* pc) {
     keys->Deck = s.Find(names::object::kDeck);
     keys->ScrowPanel = s.Find(names::object::kScrowPanel);
     keys->ScrowButton = s.Find(names::object::kScrowButton);
+    // And the table in words, on request (a screen reader's view of it).
+    auto* words = keys->gameObject->AddComponent<TableWords>();
+    words->GM = gm;
+    words->PC = pc;
+    if (GameObject* marks = s.Find("HandMarks")) words->Marks = marks->GetComponent<HandMarks>();
 
 }
 
