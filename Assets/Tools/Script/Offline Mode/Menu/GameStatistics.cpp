@@ -272,7 +272,7 @@ bool GameStatistics::Load() {
 }
 
 void GameStatistics::Refresh() {
-    if (g_file.empty()) return;
+    if (g_file.empty() || g_leftAlone) return; // (left alone: this run's figures are all in memory)
     const std::string folder = std::filesystem::path(g_file).parent_path().string();
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) return;
