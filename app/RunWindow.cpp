@@ -1,4 +1,7 @@
 // The game in its window: SDL2 with OpenGL ES 3.0, the GLES renderer, SDL_mixer sound.
+//
+// Sections: the page's hooks (web); drawing only on change; opening the window; one session's
+// frame, step by step (WindowSession); a match at the window (PlayInWindow); RunWindow.
 #include <cstdio>
 
 #include "HandRow.h"

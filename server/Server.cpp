@@ -28,6 +28,9 @@
 #include <vector>
 
 #include "RoomMoves.h"
+#if GAME_HAS_REDIS
+#include "RoomDirectory.h"
+#endif
 
 extern char** environ;
 
@@ -98,12 +101,7 @@ std::string Unhex(const std::string& s) {
     return out;
 }
 
-std::vector<std::string> Words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> out;
-    for (std::string w; in >> w;) out.push_back(w);
-    return out;
-}
+using room::Words;
 
 bool Printable(const std::string& s) {
     for (unsigned char c : s)
@@ -188,6 +186,18 @@ public:
         if (!ec) acceptor_.bind(at, ec);
         if (!ec) acceptor_.listen(asio::socket_base::max_listen_connections, ec);
         if (ec) return "cannot listen on " + options_.host + ":" + std::to_string(options_.port) + ": " + ec.message();
+        if (!options_.redis.empty()) {
+#if GAME_HAS_REDIS
+            const std::string self = options_.advertise.empty()
+                                         ? options_.host + ":" + std::to_string(acceptor_.local_endpoint().port())
+                                         : options_.advertise;
+            directory_ = std::make_unique<RoomDirectory>(options_.redis, self);
+            const std::string why = directory_->Connect();
+            if (!why.empty()) return why;
+#else
+            return "this scrow-server was built without Redis (libhiredis-dev): leave --redis out";
+#endif
+        }
         std::printf("scrow-server: listening on %s:%d\n", options_.host.c_str(), acceptor_.local_endpoint().port());
         std::fflush(stdout);
         Accept();
@@ -230,7 +240,7 @@ public:
                         break;
                     }
             }
-            if (room->host < 0) rooms_.erase(room->code);
+            if (room->host < 0) Forget(room->code);
             else Lobby(*room);
             return;
         }
@@ -310,8 +320,12 @@ private:
             return s->Send("refused a pass is at most 32 letters, digits or signs");
         if (static_cast<int>(rooms_.size()) >= options_.maxRooms) return s->Send("refused the server is full; try later");
         auto room = std::make_shared<Room>();
-        do room->code = RandomText(5, kCodeLetters);
-        while (rooms_.count(room->code));
+        bool failed = false;
+        for (int tries = 0;; ++tries) {
+            room->code = RandomText(5, kCodeLetters);
+            if (Claim(room->code, failed)) break;
+            if (failed || tries > 100) return s->Send("refused the room directory cannot be reached; try again");
+        }
         room->players = w[1] == "4" ? 4 : 2;
         room->level = w[2];
         if (w.size() == 4) room->pass = w[3];
@@ -327,6 +341,7 @@ private:
     void Join(const std::shared_ptr<Session>& s, const std::vector<std::string>& w) {
         if (!s->room.expired()) return s->Send("refused you are in a room already");
         if (w.size() < 2 || w.size() > 3) return s->Send("refused join CODE [PASS]");
+        if (const std::string there = Elsewhere(w[1]); !there.empty()) return s->Send("elsewhere " + there);
         auto it = rooms_.find(w[1]);
         const std::string pass = w.size() == 3 ? w[2] : "";
         // A wrong code and a wrong pass get the same answer.
@@ -345,6 +360,7 @@ private:
     void Resume(const std::shared_ptr<Session>& s, const std::vector<std::string>& w) {
         if (!s->room.expired()) return s->Send("refused you are in a room already");
         if (w.size() != 3) return s->Send("refused resume CODE TOKEN");
+        if (const std::string there = Elsewhere(w[1]); !there.empty()) return s->Send("elsewhere " + there);
         auto it = rooms_.find(w[1]);
         if (it != rooms_.end()) {
             Room& room = *it->second;
@@ -512,6 +528,12 @@ private:
             return "";
         }
         if (rooms_.count(room->code)) return "a room of that code is open already";
+#if GAME_HAS_REDIS
+        if (directory_ && directory_->Holder(room->code) != directory_->self()) {
+            bool failed = false;
+            if (!Claim(room->code, failed)) return "another server holds its code now";
+        }
+#endif
         if (!Spawn(*room, {options_.self, "--table", "--pace", std::to_string(options_.pace), "--record", record}))
             return "its table cannot be started";
         rooms_[room->code] = room;
@@ -598,7 +620,7 @@ private:
         const std::string code = room.code;
         bool anyone = false;
         for (Seat& seat : room.seats) anyone = anyone || !seat.session.expired();
-        if (!anyone) rooms_.erase(code);
+        if (!anyone) Forget(code);
     }
 
     void ToTable(Room& room, const std::string& line) {
@@ -621,8 +643,45 @@ private:
         });
     }
 
+    // A room closes: its code is free again, here and in the shared directory.
+    void Forget(const std::string& code) {
+        rooms_.erase(code);
+#if GAME_HAS_REDIS
+        if (directory_) directory_->Release(code);
+#endif
+    }
+
+    // Whether a new code may be used: free here and, with a shared directory, claimed for this
+    // process. `failed` says the directory could not be asked.
+    bool Claim(const std::string& code, bool& failed) {
+        failed = false;
+        if (rooms_.count(code)) return false;
+#if GAME_HAS_REDIS
+        if (directory_ && !directory_->Claim(code)) {
+            failed = !directory_->error().empty();
+            return false;
+        }
+#endif
+        return true;
+    }
+
+    // With a shared directory: the address of the server holding a room this one does not.
+    std::string Elsewhere(const std::string& code) {
+#if GAME_HAS_REDIS
+        if (directory_ && !rooms_.count(code)) {
+            const std::string holder = directory_->Holder(code);
+            if (!holder.empty() && holder != directory_->self()) return holder;
+        }
+#endif
+        (void)code;
+        return "";
+    }
+
     asio::io_context& ioc_;
     const Options& options_;
+#if GAME_HAS_REDIS
+    std::unique_ptr<RoomDirectory> directory_;
+#endif
     tcp::acceptor acceptor_;
     int connections_ = 0;
     std::map<std::string, std::shared_ptr<Room>> rooms_;
@@ -630,7 +689,8 @@ private:
 
 void Session::Run() {
     ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
-    ws_.read_message_max(kMaxFrame);
+    // The stream's own limit would close with a handshake; the reader's (Read) comes first.
+    ws_.read_message_max(std::uint64_t{1} << 40);
     beast::error_code ignore;
     beast::get_lowest_layer(ws_).socket().set_option(tcp::no_delay(true), ignore);
     ws_.async_accept([self = shared_from_this()](beast::error_code ec) {
@@ -650,10 +710,17 @@ bool Session::Allowed() {
 }
 
 void Session::Read() {
-    ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, size_t) {
-        // A frame past the largest the stream reads ends the connection (with the close code
-        // "too big"): nothing of it is kept.
-        if (ec) return self->server_.Gone(*self);
+    // Read piece by piece, so that a message past the largest this server keeps ends the
+    // connection at once, without waiting on its sender (a closing handshake would wait for a
+    // client still pushing the rest of it).
+    ws_.async_read_some(buffer_, 4096, [self = shared_from_this()](beast::error_code ec, size_t) {
+        if (ec || self->buffer_.size() > kMaxFrame) {
+            beast::error_code ignore;
+            beast::get_lowest_layer(self->ws_).socket().shutdown(tcp::socket::shutdown_both, ignore);
+            beast::get_lowest_layer(self->ws_).socket().close(ignore);
+            return self->server_.Gone(*self);
+        }
+        if (!self->ws_.is_message_done()) return self->Read();
         std::string text = beast::buffers_to_string(self->buffer_.data());
         self->buffer_.consume(self->buffer_.size());
         if (text.size() > kMaxMessage) self->Send("refused a message is at most 512 bytes");

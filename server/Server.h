@@ -14,6 +14,7 @@
 //   leave                           left
 //   ping                            pong
 //
+//   (join or resume a room another server holds: elsewhere HOST:PORT, to connect to instead)
 //   lobby CODE SEATS LEVEL HOSTSEAT / seat S house|bot|player NAME... / lobby-end
 //   name S NAME (a seat's name, sent when the match starts)
 // Anything else, a message over its size or too many messages get "refused WHY", and change
@@ -33,6 +34,8 @@ struct Options {
     int maxRooms = 1000;
     std::string records;       // the rooms' records go here ("" : none)
     std::string self;          // this program, to start tables with
+    std::string redis;         // HOST:PORT of the Redis that several servers share rooms through
+    std::string advertise;     // the address players reach this server at ("": HOST:PORT it listens on)
 };
 
 // Runs until stopped (SIGINT, SIGTERM). 0, or 2 with one line when it cannot listen.

@@ -16,6 +16,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: scrow-server [--host ADDRESS] [--port N] [--pace X] [--grace SECONDS] [--records DIR]\n"
     "                    [--rate N] [--max-rooms N] [--max-connections N]\n"
+    "                    [--redis HOST:PORT [--advertise HOST:PORT]]\n"
     "       scrow-server --replay FILE\n";
 
 bool Number(const char* text, double lo, double hi, double& out) {
@@ -77,6 +78,10 @@ int main(int argc, char** argv) {
         } else if (a == "--max-connections") {
             if (!Number(argv[++i], 1, 1e6, v)) return bad("needs a count");
             options.maxConnections = static_cast<int>(v);
+        } else if (a == "--redis") {
+            options.redis = argv[++i];
+        } else if (a == "--advertise") {
+            options.advertise = argv[++i];
         } else if (a == "--replay") {
             replay = argv[++i];
         } else if (a == "--players") {

@@ -39,6 +39,8 @@ const DecisionCase kCases[] = {
     {"PileTopReplacesFirstHigherNotHighest", {5, 4, 8, 8}, 2, 3, 10, {}, Move::KeepFromPile, {3, 4, 8, 8}, 2, 5},
     {"PileTopNotAboveAnyKnownIsLeft", {1, 2, 9, 9}, 2, 3, 10, {}, Move::Discard, {1, 2, 9, 9}, 4, 10},
     {"DrawnEightReplacesNine", {9, 12, 5, 5}, 2, 6, 8, {}, Move::Keep, {8, 12, 5, 5}, 2, 9},
+    // It keeps only over a known card greater than the drawn one: an equal one stays.
+    {"DrawnEqualToAKnownCardIsDiscarded", {6, 4, 9, 9}, 2, 5, 6, {}, Move::Discard, {6, 4, 9, 9}, 2, 6},
     {"DrawnOneSkipsTheLowTwo", {2, 9, 8, 8}, 2, 6, 1, {}, Move::Keep, {2, 1, 8, 8}, 3, 9},
     {"DrawnTwoOverLowHandIsDiscarded", {2, 1, 1, 2}, 2, 6, 2, {}, Move::Discard, {2, 1, 1, 2}, 4, 2},
     {"DrawnTenIsDiscardedWithoutPower", {9, 5, 7, 7}, 2, 6, 10, {}, Move::Discard, {9, 5, 7, 7}, 2, 10},

@@ -1,5 +1,6 @@
-// The bots' levels: Easy and Hard beside Normal. Each level decides from what its seat may
-// know and nothing more; their own rules in a table of cases; Hard's memory at a real table.
+// The bots' levels: Easy and Hard beside Normal. Normal reads by the rules (its known entries
+// and what they teach); Easy and Hard decide only from what their seat was shown, checked at a
+// real table; each level's rules in a table of cases; Hard's memory and moves at a real table.
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "CardID.h"
 #include "GameSettings.h"
 #include "BotTable.h"
+#include "CardPlaces.h"
 #include "TablePlumbing.h"
 #include "TestGame.h"
 #include "ToolsAutoPlayer.h"
@@ -133,6 +135,7 @@ TEST(BotLevels, EachLevelPlaysByItsOwnRules) {
         {"HardPlaysOnAboveTen", hard, {2, 3, 3, 3}, noneSeen, 0, 0, -1, A::Draw, -1},
         {"HardCallsWithOneUnseenWhenFarAhead", hard, {1, 1, 1, U}, noneSeen, 0, 0, -1, A::Scrow, -1},
         {"HardNeverCallsWithTwoUnseen", hard, {1, 1, U, U}, noneSeen, 0, 0, -1, A::Draw, -1},
+        {"HardCallsWithAnEmptyHand", hard, {}, {{1, 1, U}}, 0, 0, -1, A::Scrow, -1},
         // What an unseen card is worth comes from the cards it has not seen.
         {"HardCountsAnUnseenCardAtTheDecksAverage", hard, {1, 2, 3, U}, {{9, 9, 9, 9}}, 0, 0, -1, A::Draw, -1},
         {"HardCountsTheCardsLeftUnseen", hard, {1, 2, 3, U}, {{9, 9, 9, 9}}, 0, 0, -1, A::Scrow, -1, -1, -1, -1, {}, {},
@@ -239,6 +242,32 @@ TEST(BotLevels, HardCarriesOutItsBasraAndLooksAtTheTable) {
         if (c.drawn == 0) EXPECT_EQ(t.GM()->LastCard, first) << "its 6 lies on the pile";
         else EXPECT_EQ(table::IdOf(t.GM()->LastCard), c.drawn) << "the power's card lies on the pile";
     }
+    GameSettings::play() = {};
+}
+
+// The card it kept last turn is the one its basra throws: every card stays in one place on the
+// way (the kept card is no longer held).
+TEST(BotLevels, HardsBasraWithTheCardItKeptLastTurnKeepsEveryCardInItsPlace) {
+    GameSettings::play().bots = BotLevel::Hard;
+    // The bot 9 4 8 8 keeps a drawn 2 over its 9; the human then lays a 2 on the pile.
+    BotTable t(2, {{5, 5, 5, 5}, {{9, 4, 8, 8}}, {6, 2, 2}});
+    BotController* bot = t.Bot(0);
+    std::string fault;
+    auto checked = [&](const std::function<bool()>& until, double seconds) {
+        return t.RunUntil([&] {
+            if (fault.empty()) fault = CheckCardPlaces(*t.GM());
+            return until();
+        }, seconds);
+    };
+    t.HumanDiscards();
+    ASSERT_TRUE(checked([&] { return t.HandOvers("Bot1") >= 1 && t.PC()->CanPlay; }, 15.0));
+    eng::GameObject* kept = bot->Cards[0];
+    ASSERT_EQ(table::IdOf(kept), 2);
+    t.HumanDiscards();
+    ASSERT_TRUE(checked([&] { return t.HandOvers("Bot1") >= 2; }, 15.0));
+    EXPECT_EQ(fault, "");
+    EXPECT_EQ(t.GM()->LastCard, kept) << "its 2 lies on the human's 2";
+    EXPECT_EQ(TestGame::Ids(bot->Cards), (std::vector<int>{4, 8, 8}));
     GameSettings::play() = {};
 }
 

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "BotTable.h"
+#include "GameInfo.h"
 #include "GameSettings.h"
 #include "GameSpeed.h"
 #include "GameStatistics.h"
@@ -387,6 +389,45 @@ TEST(MatchStatisticsOfAPlayedMatch, TheScoreScreenCountsTheFourthRoundOnce) {
     GameStatistics::figures() = {};
 }
 
+// The score screen after the fourth round counts the match as won when the human's total is
+// the lowest, shared or not.
+TEST(MatchStatisticsOfAPlayedMatch, ATieForTheLowestTotalIsAWin) {
+    struct Case {
+        const char* name;
+        std::vector<int> totals; // by seat, all scored in the first round
+        int won;
+    };
+    const Case cases[] = {
+        {"Lowest", {4, 5}, 1},
+        {"TiedForLowest", {5, 5}, 1},
+        {"Beaten", {6, 5}, 0},
+        {"ThreeTiedForLowest", {5, 5, 5, 9}, 1},
+        {"TiedButAnotherLower", {5, 5, 4, 9}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameStatistics::figures() = {};
+        const int players = static_cast<int>(c.totals.size());
+        TestGame t;
+        t.StartTable(players);
+        GameInfo* info = t.Info();
+        ASSERT_NE(info, nullptr);
+        info->Round = 3;
+        for (int r = 0; r < 4; ++r) {
+            std::vector<std::string>& list = *info->RoundList(r);
+            list.clear();
+            for (const int total : c.totals) list.push_back(std::to_string(r == 0 ? total : 0));
+        }
+        t.engine.LoadScene("ScoreScene");
+        t.Frame();
+        t.Frame();
+        const GameStatistics::Table& counted = GameStatistics::figures().at(players, BotLevel::Normal);
+        EXPECT_EQ(counted.played, 1);
+        EXPECT_EQ(counted.won, c.won);
+    }
+    GameStatistics::figures() = {};
+}
+
 TEST(ReplayOfAChosenMatch, TheLevelAndSpeedGoInTheRecordOnlyWhenNotNormal) {
     const std::string head = std::string("scrow replay 1\nversion ") + MatchReplay::BuildVersion() +
                              "\nseed 7\nplayers 2\nscreen 1280 720\nadverts 3\n";
@@ -425,5 +466,20 @@ TEST(TableStatisticsOfARound, TheHumansBasrasAndScrowCallCount) {
     t.RunFor(1.0);
     EXPECT_EQ(GameStatistics::figures().scrowCalls, 1);
     EXPECT_EQ(GameStatistics::figures().scrowCallsWon, 0) << "the bot's 9 beat the human's hand";
+    GameStatistics::figures() = {};
+}
+
+// "Scrow calls won" are the human's: a bot's call that wins its round counts nothing.
+TEST(TableStatisticsOfARound, ABotsScrowCallIsNotCounted) {
+    GameStatistics::figures() = {};
+    BotTable t(2, {{5, 5, 5, 5}, {{1, 2, 1, 3}}, {6, 6}});
+    t.Bot(0)->CardsKnowing = 4; // a known 7: it calls at its turn
+    t.HumanDiscards();
+    ASSERT_TRUE(t.RunUntil([&] { return t.Bot(0)->winner && t.PC()->CanPlay; }, 10.0)) << "the bot did not call";
+    t.HumanDiscards();
+    ASSERT_TRUE(t.RunUntil([&] { return !t.InTable() || t.GM()->haveWiner; }, 20.0));
+    t.Run(1.0);
+    EXPECT_EQ(GameStatistics::figures().scrowCalls, 0);
+    EXPECT_EQ(GameStatistics::figures().scrowCallsWon, 0);
     GameStatistics::figures() = {};
 }

@@ -447,10 +447,11 @@ TEST_P(ScreenLayout, EveryCardAndWordReadsAtEveryMoment) {
     const ScreenCase& c = GetParam();
     Smallest least;
     auto check = [&](TestGame& t, const std::string& moment) {
-        for (auto& f : SizeFaults(t, std::getenv("SIZES") ? 1.0f : 0.0f, least)) std::printf("SIZE %s\n", f.c_str());
+        SizeFaults(t, 0.0f, least);
         EXPECT_TRUE(Clear(TableFaults(t), moment));
     };
     for (int players : {2, 4}) {
+        least = Smallest();
         const std::string table = std::to_string(players) + "-player table, ";
         {
             TestGame t;
@@ -487,8 +488,8 @@ TEST_P(ScreenLayout, EveryCardAndWordReadsAtEveryMoment) {
             t.Run(0.3);
             check(t, table + "a swap with your card chosen");
         }
+        std::printf("[ figures  ] %s, %d players: %s\n", c.name, players, least.Line().c_str());
     }
-    std::printf("[ figures  ] %s: %s\n", c.name, least.Line().c_str());
 }
 
 // Each table (two and four players) dealt on a phone held each way, to be turned to the other:

@@ -170,10 +170,18 @@ TEST_P(TableOverlap, AHandOfFiveAndOfEightCardsCoversNothing) {
         ASSERT_EQ(t.PC()->Cards.size(), n);
         EXPECT_EQ(table::IdOf(t.PC()->Cards[0]), 2) << "the wrong card stays first";
         t.RunFor(1.0); // the row has slid into place
+        // In slot order from left to right, no card over the next (a card is 0.8 wide), evenly
+        // spaced, and centred on the seat.
+        const float first = t.PC()->Cards[0]->transform.position().x;
+        const float last = t.PC()->Cards[n - 1]->transform.position().x;
+        EXPECT_NEAR(first + last, 0.0f, 1e-4f) << "the row is centred on the seat";
         for (size_t i = 0; i < n; ++i) {
             const glm::vec3 at = t.PC()->Cards[i]->transform.position();
-            EXPECT_FLOAT_EQ(at.x, HandRow::X(i, n)) << "slot " << i << ": in slot order, centred";
-            EXPECT_EQ(at, t.PC()->CartPostion[i]->transform.position()) << "on its marker";
+            EXPECT_EQ(at, t.PC()->CartPostion[i]->transform.position()) << "slot " << i << " on its marker";
+            if (i == 0) continue;
+            const float gap = at.x - t.PC()->Cards[i - 1]->transform.position().x;
+            EXPECT_GE(gap, 0.8f) << "slot " << i << " lies right of slot " << i - 1 << ", clear of it";
+            EXPECT_NEAR(gap, (last - first) / static_cast<float>(n - 1), 1e-4f) << "slot " << i << ": evenly spaced";
         }
         if (n != 5 && n != 8) continue;
         EXPECT_TRUE(Clear(t, "open turn"));

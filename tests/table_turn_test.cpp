@@ -6,8 +6,11 @@
 #include <string>
 
 #include "BotController.h"
+#include "CartTrigger.h"
+#include "TablePlumbing.h"
 #include "GameMaster.h"
 #include "MatchReplay.h"
+#include "MenuScript.h"
 #include "SceneNames.h"
 #include "TableLayout.h"
 #include "TableTurn.h"
@@ -159,9 +162,33 @@ TEST(TableTurn, TheWindowsPlaybackTurnsWhereTheRecordDid) {
         eng::Screen::SetSize(size.x * 2, size.y * 2); // a window that got it, at twice the pixels
     });
     playback.RunToEnd();
+    MenuScript::StartOnLoad(0); // the record's last tap was "Play again": no table for the next test
     EXPECT_EQ(asked, std::vector<glm::ivec2>{glm::ivec2(405, 720)});
     const std::vector<std::string> lines = playback.sheet.Lines(replay.seed, replay.players);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Round 4: You 16, Bot 1 20, Bot 2 25, Bot 3 0"), lines.end())
         << "played to the end as headless";
     eng::MainThread::SetLockstep(false);
+}
+
+// A card that comes into a full hand (its exchange's leaving card is slower to go, as on a
+// table laid out for another shape) takes the entry that card leaves, if it is still inside
+// then; one that has gone again by then takes nothing.
+TEST(TableTurn, ACardComingIntoAFullHandTakesTheEntryTheLeavingCardEmpties) {
+    TestGame t;
+    t.StartTable(2);
+    t.DealAndWaitForHuman();
+    CartTrigger* volume = t.Find("Bot1Hand")->GetComponent<CartTrigger>();
+    BotController* bot = t.Bot(0);
+    auto box = [](eng::GameObject* c) { return c->GetComponent<eng::BoxCollider>(); };
+    eng::GameObject* coming = t.PC()->Cards[0];
+    eng::GameObject* passing = t.PC()->Cards[1];
+    eng::GameObject* leaving = bot->Cards[2];
+    volume->OnTriggerEnter(box(coming));
+    volume->OnTriggerEnter(box(passing));
+    volume->OnTriggerExit(box(passing)); // through and out again
+    EXPECT_EQ(table::IndexIn(bot->Cards, coming), -1) << "a full hand takes nothing at once";
+    volume->OnTriggerExit(box(leaving));
+    EXPECT_EQ(bot->Cards[2], coming);
+    EXPECT_EQ(table::IndexIn(bot->Cards, passing), -1);
+    EXPECT_EQ(bot->Cards.size(), 4u);
 }

@@ -17,42 +17,45 @@
 #include "Tutorial.h"
 
 namespace {
+
+using eng::CanvasRect;
+
 constexpr const char* kLearn = "Learn to play (3 minutes)";
+
+// A page of the menu: a dimmed backdrop over the table and an opaque box on it (the table's
+// light cards would show through), with its landscape and upright places.
+eng::GameObject* Page(eng::Scene& s, const char* name, CanvasRect box, CanvasRect upright) {
+    const CanvasRect full{0, 0, 1280, 720};
+    eng::Panel* p = kit::AddPanel(s, name, full);
+    p->color = {0.05f, 0.06f, 0.08f, 0.5f};
+    eng::Panel* b = kit::AddPanel(s, std::string(name) + "Box", box, p->gameObject);
+    b->portrait = upright;
+    b->color = {0.11f, 0.13f, 0.17f, 1.0f};
+    return p->gameObject;
 }
 
-void BuildMenu(eng::Scene& s) {
-    kit::AddCamera(s, {0.0f, 10.0f, 0.0f}, {-90.0f, 0.0f, 0.0f}, 50.0f);
+// Landscape: the title over two columns of buttons; portrait: one column. An element is made
+// at its landscape place and given its upright one here.
+template <typename Element>
+Element* both(Element* e, CanvasRect tall) {
+    e->portrait = tall;
+    return e;
+}
 
-    // The match record; it keeps itself across scene loads.
-    s.CreateObject(names::object::kGameInfo)->AddComponent<GameInfo>();
+struct MenuPages {
+    MenuScript* menu;
+    eng::GameObject* main;
+    eng::GameObject* offline;
+    eng::GameObject* online;
+};
 
-    auto* menu = s.CreateObject("Menu")->AddComponent<MenuScript>();
-    const eng::CanvasRect full{0, 0, 1280, 720};
-
-    // The menu lies over the table, dimmed, each page on a panel of its own.
-    kit::AddTableBackdrop(s);
-    auto page = [&](const char* name, eng::CanvasRect box, eng::CanvasRect upright) {
-        eng::Panel* p = kit::AddPanel(s, name, full);
-        p->color = {0.05f, 0.06f, 0.08f, 0.5f};
-        eng::Panel* b = kit::AddPanel(s, std::string(name) + "Box", box, p->gameObject);
-        b->portrait = upright;
-        b->color = {0.11f, 0.13f, 0.17f, 1.0f}; // opaque: the table's light cards would show through
-        return p->gameObject;
-    };
-    // A web page cannot close itself: no Quit there, and the page ends under the last row.
-    const bool quit = eng::Application::canQuit();
-    eng::GameObject* mainPanel = page("MainPanel", {250, 24, 780, quit ? 620.0f : 520.0f},
-                                      {60, 100, 600, quit ? 1090.0f : 832.0f});
-    eng::GameObject* offline = page("OfflinePanel", {270, 24, 740, 560}, {20, 180, 680, 720}); // the levels need the width
-    eng::GameObject* online = page("OnlinePanel", {120, 50, 1040, 540}, {10, 200, 700, 670}); // Back inside
-    menu->Menus = {mainPanel, offline, online};
-
-    // Landscape: the title over two columns of buttons; portrait: one column.
-    using eng::CanvasRect;
-    auto both = [](eng::UIElement* e, CanvasRect tall) {
-        e->portrait = tall;
-        return e;
-    };
+// The main page: the title, the tutorial or the subtitle (or the match left unfinished), and
+// the buttons. Returns the overlays its buttons open (made last, to lie over everything).
+std::shared_ptr<kit::MenuOverlays> AddMainPage(eng::Scene& s, const MenuPages& pages, bool quit) {
+    MenuScript* menu = pages.menu;
+    eng::GameObject* mainPanel = pages.main;
+    eng::GameObject* offline = pages.offline;
+    eng::GameObject* online = pages.online;
     both(kit::AddLabel(s, "Title", {340, 34, 600, 100}, "SCROW", 84, mainPanel), {140, 120, 440, 120});
     // At the first launch (nothing counted yet) the tutorial is offered in the subtitle's place.
     if (GameStatistics::FirstLaunch()) {
@@ -104,6 +107,14 @@ void BuildMenu(eng::Scene& s) {
             both(kit::AddButton(s, "Quit", {470, 536, 340, 88}, "Quit", [menu] { menu->Exit(); }, mainPanel), {160, 924, 400, 100})
                 ->gameObject);
 
+    return over;
+}
+
+// The offline page: the table's size and the bots' level.
+void AddOfflinePage(eng::Scene& s, const MenuPages& pages) {
+    MenuScript* menu = pages.menu;
+    eng::GameObject* mainPanel = pages.main;
+    eng::GameObject* offline = pages.offline;
     both(kit::AddLabel(s, "OfflineTitle", {340, 40, 600, 80}, "Offline match", 54, offline), {60, 200, 600, 90});
     both(kit::AddButton(s, "TwoPlayers", {300, 130, 330, 96}, "2 players", [menu] { menu->StartOffline(2); }, offline),
          {160, 310, 400, 100});
@@ -125,6 +136,13 @@ void BuildMenu(eng::Scene& s) {
                         offline),
          {160, 780, 400, 100});
 
+}
+
+// The online page: the player's name and the rooms lookup.
+void AddOnlinePage(eng::Scene& s, const MenuPages& pages) {
+    MenuScript* menu = pages.menu;
+    eng::GameObject* mainPanel = pages.main;
+    eng::GameObject* online = pages.online;
     both(kit::AddLabel(s, "OnlineTitle", {340, 70, 600, 80}, "Online rooms", 54, online), {60, 220, 600, 100});
     eng::GameObject* field = s.CreateObject("NameField", online);
     auto* input = field->AddComponent<eng::InputField>();
@@ -143,6 +161,32 @@ void BuildMenu(eng::Scene& s) {
     both(kit::AddButton(s, "OnlineBack", {470, 470, 340, 96}, "Back", [menu, mainPanel] { menu->OpenMenu(mainPanel); },
                         online),
          {160, 740, 400, 104});
+
+}
+
+} // namespace
+
+void BuildMenu(eng::Scene& s) {
+    kit::AddCamera(s, {0.0f, 10.0f, 0.0f}, {-90.0f, 0.0f, 0.0f}, 50.0f);
+
+    // The match record; it keeps itself across scene loads.
+    s.CreateObject(names::object::kGameInfo)->AddComponent<GameInfo>();
+
+    auto* menu = s.CreateObject("Menu")->AddComponent<MenuScript>();
+
+    // The menu lies over the table, dimmed, each page on a panel of its own.
+    kit::AddTableBackdrop(s);
+    // A web page cannot close itself: no Quit there, and the page ends under the last row.
+    const bool quit = eng::Application::canQuit();
+    eng::GameObject* mainPanel = Page(s, "MainPanel", {250, 24, 780, quit ? 620.0f : 520.0f},
+                                      {60, 100, 600, quit ? 1090.0f : 832.0f});
+    eng::GameObject* offline = Page(s, "OfflinePanel", {270, 24, 740, 560}, {20, 180, 680, 720}); // the levels need the width
+    eng::GameObject* online = Page(s, "OnlinePanel", {120, 50, 1040, 540}, {10, 200, 700, 670}); // Back inside
+    menu->Menus = {mainPanel, offline, online};
+    const MenuPages pages{menu, mainPanel, offline, online};
+    std::shared_ptr<kit::MenuOverlays> over = AddMainPage(s, pages, quit);
+    AddOfflinePage(s, pages);
+    AddOnlinePage(s, pages);
 
     // Back from the tutorial with a real match on offer: the offline panel.
     if (Tutorial::TakeOfferMatch()) mainPanel->SetActive(false);

@@ -1,3 +1,6 @@
+// Building blocks for the scene data (SceneKit.h).
+//
+// Sections: sounds; clips; objects; interface.
 #include "SceneKit.h"
 
 #include <cmath>

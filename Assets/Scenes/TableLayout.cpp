@@ -176,9 +176,26 @@ Plan MakeUpright(int players) {
     return t;
 }
 
+// A seat moved whole (its row, its name, its signs) by `by`.
+void MoveSeat(Seat& s, const glm::vec3& by) {
+    for (glm::vec3* p : {&s.seat, &s.volumeCenter, &s.sign, &s.score, &s.scrowSign}) *p += by;
+    for (glm::vec3& p : s.slots) p += by;
+}
+
 Plan MakePhone(int players, bool portrait) {
     Plan t = portrait ? MakeUpright(players) : Make(players);
     t.phone = true;
+    if (!portrait && players == 2) {
+        // A sideways phone is short: the far row a little nearer, your name close under your
+        // row, the scrow panel up beside it, where the narrower view still shows them.
+        for (Seat& b : t.bots)
+            if (b.yaw == 180.0f) MoveSeat(b, {0.0f, 0.0f, 0.8f});
+        t.human.seat = {-4.6f, 0.0f, 3.1f};
+        t.human.sign = {-4.6f, 0.03f, 2.45f};
+        t.human.scrowSign = {-4.6f, 0.1f, 3.75f};
+        t.scrowPanel = {3.75f, 0.05f, 1.7f};
+        t.scrowPanelOpen = {3.75f, 0.05f, 0.9f};
+    }
     // The scrow panel and its button larger, so their words read; the open panel goes as
     // much further to uncover the button.
     t.plateScale = 1.3f;
@@ -188,7 +205,11 @@ Plan MakePhone(int players, bool portrait) {
     // narrower, so that the near row is the largest thing on the screen and the far one
     // still reads. (The four-player upright table keeps its camera; filling the screen gives
     // it the room above and below.)
-    if (!portrait) {
+    if (!portrait && players == 2) {
+        t.camera = {0.0f, 13.0f, 17.3f};
+        t.cameraEuler = {-36.0f, 0.0f, 0.0f};
+        t.cameraFov = 15.5f;
+    } else if (!portrait) {
         t.camera = {0.0f, 17.0f, 20.0f};
         t.cameraEuler = {-39.0f, 0.0f, 0.0f};
         t.cameraFov = 18.0f;

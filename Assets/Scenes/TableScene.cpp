@@ -1,5 +1,10 @@
 // The two table scenes, "GameLevel-2" (the human and one bot) and "GameLevel" (the human and
 // three bots), built from their layouts.
+//
+// Sections: pieces of the look (rim, avatar, scrow sign, plates, signs, labels); the table's
+// parts, one builder each (camera, felt, controller and deck, the human, pass control,
+// prompts, scrow panel, the human's sign, each bot, row and adverts, readouts, history, hand
+// marks, keys, turn); BuildTable, which calls them in the order the objects are made.
 #include "GameScenes.h"
 
 #include "BotController.h"
@@ -18,6 +23,7 @@
 #include "HandMarks.h"
 #include "TableHint.h"
 #include "TableKeys.h"
+#include "TableWords.h"
 #include "TableStatus.h"
 #include "TableTurn.h"
 #include "TableLayout.h"
@@ -48,6 +54,22 @@ const eng::Color kWoodTop{0.56f, 0.33f, 0.16f, 1.0f};
 // Each seat's avatar colour: the human's, then the bots' in turn order.
 const eng::Color kSeatColors[4] = {{0.85f, 0.62f, 0.2f, 1.0f}, {0.3f, 0.55f, 0.85f, 1.0f}, {0.75f, 0.35f, 0.55f, 1.0f},
                                     {0.35f, 0.7f, 0.55f, 1.0f}};
+
+// Where the table's interface pieces lie on each shape of screen, one description each (those
+// whose place depends on the table's layout are placed where they are made).
+namespace Anchor = eng::Anchor;
+// The hint: clear of the pause button at the left and the history strip at the right, tall
+// enough for the longest hint on two lines; the caption under it.
+const kit::Spot kHintText{{100, 2, 750, 64}, Anchor::Top, {108, 4, 604, 76}, Anchor::Top};
+const kit::Spot kCaptionText{{336, 68, 516, 36}, Anchor::Top, {108, 84, 604, 36}, Anchor::Top};
+// The history strip holds to the top-right corner (tall enough for a long move on two lines);
+// upright, under the caption across the width, as tall as a finger on a phone (it would grow
+// into the caption otherwise). Its list opens under it.
+const kit::Spot kHistoryStrip{{860, 54, 412, 48}, Anchor::TopRight, {16, 124, 688, 84}, Anchor::Top};
+const kit::Spot kHistoryList{{840, 106, 432, 154}, Anchor::TopRight, {16, 210, 688, 170}, Anchor::Top};
+kit::Spot HistoryLine(int i) {
+    return {{850, 112.0f + 24.0f * i, 414, 24}, Anchor::TopRight, {26, 214.0f + 27.0f * i, 668, 27}, Anchor::Top};
+}
 
 // A piece of the look that never moves: its first look for quiet frames is taken now, so that
 // the engine's look after the load (which stops at the first object it has not seen still)
@@ -258,18 +280,23 @@ void AddPrompts(eng::Scene& s, const layout::Plan& L, PlayerControl* pc) {
     // portrait screen it lies across the bottom, under the picture. (Its controls grow to a
     // finger's size on a phone; the panel grows to hold them.)
     namespace Anchor = eng::Anchor;
-    // Wide enough for the question on one line in a phone's larger letters.
-    const float bx = 450.0f, by = 204.0f;
+    // Wide enough for the question on one line in a phone's larger letters. (A sideways
+    // phone's rows reach higher up the screen: there it holds to the left edge, beside the
+    // deck, where the felt is bare.)
+    const bool aside = L.phone && !L.portrait && L.players == 2;
+    const float bx = aside ? 16.0f : 450.0f, by = aside ? 250.0f : 204.0f;
+    const glm::vec2 at = aside ? Anchor::Left : Anchor::Middle;
     eng::Panel* basraPanel = kit::AddPanel(s, "BasraMassege", {bx, by, 380, 124});
+    basraPanel->anchor = at;
     basraPanel->portrait = eng::CanvasRect{20, 1036, 680, 172};
     basraPanel->portraitAnchor = Anchor::Bottom;
     GameObject* basra = basraPanel->gameObject;
     kit::AddLabel(s, "BasraText", {bx + 8, by + 4, 364, 40}, "Basra? Same as the pile top?", 20, basra)
-        ->Place({bx + 8, by + 4, 364, 40}, Anchor::Middle, {30, 1040, 660, 60}, Anchor::Bottom);
+        ->Place({bx + 8, by + 4, 364, 40}, at, {30, 1040, 660, 60}, Anchor::Bottom);
     kit::AddButton(s, "BasraYes", {bx + 36, by + 62, 150, 52}, "Yes", [pc] { pc->basra(true); }, basra)
-        ->Place({bx + 36, by + 62, 150, 52}, Anchor::Middle, {100, 1104, 240, 96}, Anchor::Bottom);
+        ->Place({bx + 36, by + 62, 150, 52}, at, {100, 1104, 240, 96}, Anchor::Bottom);
     kit::AddButton(s, "BasraNo", {bx + 194, by + 62, 150, 52}, "No", [pc] { pc->basra(false); }, basra)
-        ->Place({bx + 194, by + 62, 150, 52}, Anchor::Middle, {380, 1104, 240, 96}, Anchor::Bottom);
+        ->Place({bx + 194, by + 62, 150, 52}, at, {380, 1104, 240, 96}, Anchor::Bottom);
     basra->SetActive(false);
     pc->BasraMassege = basra;
 
@@ -378,13 +405,11 @@ void AddHumanRowAndAdverts(eng::Scene& s, const layout::Plan& L, GameMaster* gm,
 // What the human can do now, in one line at the top of the screen; under it, what the last
 // move was; in the corner, where the match stands. They only read the table. Then the
 // table's pace and its statistics.
-void AddReadouts(eng::Scene& s, GameMaster* gm, PlayerControl* pc) {
+void AddReadouts(eng::Scene& s, const layout::Plan& L, GameMaster* gm, PlayerControl* pc) {
     namespace Anchor = eng::Anchor;
     auto* hint = s.CreateObject("Hint")->AddComponent<TableHint>();
-    // (Clear of the pause button at the left and the history strip at the right.)
-    // (Tall enough for the longest hint on two lines.)
-    hint->Text = kit::AddLabel(s, "HintText", {100, 2, 750, 64}, "", 26);
-    hint->Text->Place(hint->Text->rect, Anchor::Top, {108, 4, 604, 76}, Anchor::Top);
+    hint->Text = kit::PlaceAt(kit::AddLabel(s, "HintText", kHintText.wide, "", 26), kHintText);
+    hint->Text->spoken = true; // a screen reader hears it as it changes
     hint->GM = gm;
     hint->PC = pc;
     hint->Mark = Make(s, "BasraMark", {});
@@ -393,8 +418,8 @@ void AddReadouts(eng::Scene& s, GameMaster* gm, PlayerControl* pc) {
     ring->size = {layout::kCardWidth + 0.3f, layout::kCardDepth + 0.3f};
     hint->Mark->SetActive(false);
     auto* caption = s.CreateObject("Caption")->AddComponent<TableCaption>();
-    caption->Text = kit::AddLabel(s, "CaptionText", {336, 68, 516, 36}, "", 24);
-    caption->Text->Place(caption->Text->rect, Anchor::Top, {108, 84, 604, 36}, Anchor::Top);
+    caption->Text = kit::PlaceAt(kit::AddLabel(s, "CaptionText", kCaptionText.wide, "", 24), kCaptionText);
+    caption->Text->spoken = true;
     caption->Text->color = {1.0f, 0.86f, 0.45f, 1.0f};
     caption->GM = gm;
     caption->PC = pc;
@@ -403,6 +428,9 @@ void AddReadouts(eng::Scene& s, GameMaster* gm, PlayerControl* pc) {
     // phone's larger letters wrap them between seats (upright, the width holds them on two).
     status->Text = kit::AddLabel(s, "StatusText", {12, 638, 476, 80}, "", 20);
     status->Text->Place(status->Text->rect, Anchor::BottomLeft, {16, 1214, 688, 60}, Anchor::Bottom);
+    // (A sideways phone's two-player table has your name at the left of your row: the line
+    // goes right, as it does on a table dealt upright and turned.)
+    if (L.phone && L.players == 2) status->Text->Place({876, 638, 392, 80}, Anchor::BottomRight, {16, 1214, 688, 60}, Anchor::Bottom);
     status->Text->color = {0.75f, 0.82f, 0.78f, 1.0f};
     status->Text->alignLeft = true;
     status->GM = gm;
@@ -416,25 +444,20 @@ void AddReadouts(eng::Scene& s, GameMaster* gm, PlayerControl* pc) {
 // The round's moves, newest first: a strip at the top right, opened and closed by a tap.
 // The open list lies over the felt's far corner, where no card lies, and lets taps through.
 void AddHistory(eng::Scene& s, GameMaster* gm) {
-    namespace Anchor = eng::Anchor;
     auto* history = s.CreateObject("History")->AddComponent<TableHistory>();
     history->GM = gm;
-    // (Tall enough for a long move on two lines.)
-    history->Strip = kit::AddButton(s, "HistoryStrip", {860, 54, 412, 48}, "Moves: none yet",
-                                    [history] { history->Toggle(); });
+    history->Strip = kit::PlaceAt(
+        kit::AddButton(s, "HistoryStrip", kHistoryStrip.wide, "Moves: none yet", [history] { history->Toggle(); }),
+        kHistoryStrip);
     history->Strip->fontSize = 17.0f;
-    // It holds to the top-right corner; upright, under the caption across the width, as tall
-    // as a finger on a phone (it would grow into the caption otherwise).
-    history->Strip->Place(history->Strip->rect, Anchor::TopRight, {16, 124, 688, 84}, Anchor::Top);
     history->Strip->color = {0.16f, 0.2f, 0.27f, 0.95f};
-    eng::Panel* list = kit::AddPanel(s, "HistoryList", {840, 106, 432, 154});
+    eng::Panel* list = kit::PlaceAt(kit::AddPanel(s, "HistoryList", kHistoryList.wide), kHistoryList);
     list->color = {0.08f, 0.1f, 0.14f, 0.88f};
     list->raycastTarget = false;
-    list->Place(list->rect, Anchor::TopRight, {16, 210, 688, 170}, Anchor::Top);
     for (int i = 0; i < 6; ++i) {
-        eng::Label* line = kit::AddLabel(s, "HistoryLine" + std::to_string(i), {850, 112.0f + 24.0f * i, 414, 24}, "",
-                                         17, list->gameObject);
-        line->Place(line->rect, Anchor::TopRight, {26, 214.0f + 27.0f * i, 668, 27}, Anchor::Top);
+        const kit::Spot at = HistoryLine(i);
+        eng::Label* line = kit::PlaceAt(
+            kit::AddLabel(s, "HistoryLine" + std::to_string(i), at.wide, "", 17, list->gameObject), at);
         line->alignLeft = true;
         if (i > 0) line->color = {0.8f, 0.84f, 0.88f, 1.0f};
         history->Lines.push_back(line);
@@ -470,6 +493,11 @@ void AddKeys(eng::Scene& s, GameMaster* gm, PlayerControl* pc) {
     keys->Deck = s.Find(names::object::kDeck);
     keys->ScrowPanel = s.Find(names::object::kScrowPanel);
     keys->ScrowButton = s.Find(names::object::kScrowButton);
+    // And the table in words, on request (a screen reader's view of it).
+    auto* words = keys->gameObject->AddComponent<TableWords>();
+    words->GM = gm;
+    words->PC = pc;
+    if (GameObject* marks = s.Find("HandMarks")) words->Marks = marks->GetComponent<HandMarks>();
 
 }
 
@@ -525,7 +553,7 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
     AddHumanSign(s, L, gm, pc);
     for (size_t b = 0; b < L.bots.size(); ++b) AddBot(s, L, snd, gm, b, LevelOfSeat(b, tutorial));
     AddHumanRowAndAdverts(s, L, gm, pc);
-    AddReadouts(s, gm, pc);
+    AddReadouts(s, L, gm, pc);
     AddHistory(s, gm);
     AddHandMarks(s, gm, pc);
     AddTableTags(s, gm, pc);

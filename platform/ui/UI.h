@@ -120,6 +120,7 @@ public:
     Color color = Colors::white;
     float fontSize = 28.0f; // canvas pixels
     bool alignLeft = false;  // the lines start at the rect's left edge (else each is centred)
+    bool spoken = false;     // read out as it changes, for a screen reader (platform/ui/Mirror.h)
 };
 
 class Button : public ComponentOf<Button, UIElement> {
@@ -222,6 +223,10 @@ public:
     static Button* Held();
     // The slider being dragged now, if any.
     static Slider* Dragged();
+    // Every word drawn (the interface's and the world's texts) at this many times its size:
+    // the player's larger text. 1 by default.
+    static void SetTextScale(float scale);
+    static float TextScale();
 };
 
 } // namespace eng

@@ -1,8 +1,11 @@
 // A real scrow-server process and real clients over sockets: rooms by code and pass, a match
 // played through the server, bad messages refused, a dropped player back in their seat.
 #ifdef SCROW_SERVER
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,16 +19,12 @@
 #include <thread>
 #include <vector>
 
+#include "ScriptedPlayer.h"
 #include "platform/net/WebSocketClient.h"
 
 namespace {
 
-std::vector<std::string> Split(const std::string& s) {
-    std::istringstream in(s);
-    std::vector<std::string> w;
-    for (std::string x; in >> x;) w.push_back(x);
-    return w;
-}
+using room::Words;
 
 bool Starts(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -106,7 +105,7 @@ struct Client {
             }
             got.push_back(m);
             if (Starts(m, "room ")) {
-                const auto w = Split(m);
+                const auto w = Words(m);
                 code = w[1];
                 seat = std::stoi(w[2]);
                 token = w[3];
@@ -120,18 +119,21 @@ struct Client {
         std::string m;
         if (!ws.Receive(m, seconds)) return "";
         got.push_back(m);
-        const auto w = Split(m);
-        if (w[0] == "ask") ws.Send("move " + Answer(w));
+        const auto w = Words(m);
+        if (w[0] == "ask") {
+            ask = w;
+            retry = 0;
+            ws.Send("move " + Answer(w));
+        } else if (w[0] == "taken") {
+            ask.clear();
+        } else if (w[0] == "refused" && !ask.empty() && retry < 2) {
+            ws.Send("move " + testplayer::Answer(ask, ++retry));
+        }
         return m;
     }
-    static std::string Answer(const std::vector<std::string>& ask) {
-        if (ask[1] == "first") return "draw";
-        const int id = std::stoi(ask[2]);
-        if (id == 11) return "swap 0 0 0";
-        if (id == 12) return "look-all";
-        if (id == 13) return "throw 0";
-        return id <= 3 ? "keep 0" : "pass";
-    }
+    std::vector<std::string> ask; // the ask that stands, until the table takes an answer
+    int retry = 0;
+    static std::string Answer(const std::vector<std::string>& ask) { return testplayer::Answer(ask); }
     bool Over() const { return !got.empty() && Starts(got.back(), "match-over"); }
     int Count(const std::string& prefix) const {
         int n = 0;
@@ -209,7 +211,7 @@ TEST(Server, TwoClientsAndTwoBotsPlayAMatchThatTheRecordReplays) {
     EXPECT_EQ(room.host.got.back(), room.guest.got.back());
     EXPECT_EQ(room.host.Count("scores "), 4);
     // The server's record of the room, played again here, gives the same totals.
-    const auto totals = Split(room.host.got.back());
+    const auto totals = Words(room.host.got.back());
     std::string expect = "Total:";
     for (size_t i = 1; i < totals.size(); ++i) expect += " " + totals[i];
     EXPECT_EQ(ReplayTotals(room.server.records + "/room-" + room.host.code + ".txt"), expect + "\n");
@@ -239,7 +241,7 @@ TEST(Server, WrongMessagesAreRefusedAndAHugeOneEndsOnlyItsConnection) {
     room.guest.Await("never", 2);
     EXPECT_TRUE(room.guest.ws.closed());
     // The host's ask still stands: the table did not move.
-    room.host.ws.Send("move " + Client::Answer(Split(m)));
+    room.host.ws.Send("move " + Client::Answer(Words(m)));
     // The guest comes back within the grace time, to the same seat, shown the table again.
     Client back;
     ASSERT_EQ(back.Open(room.server.port, "Bo"), "");
@@ -294,10 +296,97 @@ TEST(Server, KilledMidMatchAndStartedAgainItResumesEveryRoomFromItsRecord) {
     // What the guest had been shown before the kill is where its new history passes too.
     EXPECT_NE(std::find(guest.got.begin(), guest.got.end(), before), guest.got.end());
     EXPECT_EQ(guest.Count("dealt 2 "), 4);
-    const auto totals = Split(host.got.back());
+    const auto totals = Words(host.got.back());
     std::string expect = "Total:";
     for (size_t i = 1; i < totals.size(); ++i) expect += " " + totals[i];
     EXPECT_EQ(ReplayTotals(room.server.records + "/room-" + room.host.code + ".txt"), expect + "\n");
+}
+
+// A Redis of the test's own, on a free port, keeping nothing on disk.
+class RedisProcess {
+public:
+    RedisProcess() {
+        const char* exe = "/usr/bin/redis-server";
+        if (access(exe, X_OK) != 0) return;
+        // A free port: bound, read back and let go.
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+            getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+            close(fd);
+            return;
+        }
+        port = ntohs(a.sin_port);
+        close(fd);
+        pid_ = fork();
+        if (pid_ == 0) {
+            const std::string p = std::to_string(port);
+            execl(exe, exe, "--port", p.c_str(), "--bind", "127.0.0.1", "--save", "", "--appendonly", "no",
+                  "--daemonize", "no", "--loglevel", "warning", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Ready when it answers a connection.
+        for (int i = 0; i < 100; ++i) {
+            int c = socket(AF_INET, SOCK_STREAM, 0);
+            const bool up = connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+            close(c);
+            if (up) return;
+            usleep(20000);
+        }
+        port = 0;
+    }
+    ~RedisProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    int port = 0;
+
+private:
+    pid_t pid_ = -1;
+};
+
+TEST(Server, TwoServersShareTheirRoomsThroughRedis) {
+    RedisProcess redis;
+    if (redis.port == 0) GTEST_SKIP() << "redis-server is not installed (scripts/deps installs it)";
+    const std::string at = "127.0.0.1:" + std::to_string(redis.port);
+    ServerProcess a({"--redis", at, "--rate", "100000"}), b({"--redis", at, "--rate", "100000"});
+    ASSERT_GT(a.port, 0);
+    ASSERT_GT(b.port, 0);
+    Client host, guest;
+    ASSERT_EQ(host.Open(a.port, "Ana"), "");
+    host.ws.Send("create 4 hard");
+    ASSERT_NE(host.Await("lobby-end"), "");
+    // The guest asks the other server, which sends it where the room is.
+    ASSERT_EQ(guest.Open(b.port, "Bo"), "");
+    guest.ws.Send("join " + host.code);
+    EXPECT_EQ(guest.Await("elsewhere"), "elsewhere 127.0.0.1:" + std::to_string(a.port));
+    guest.ws.Send("join NOSUCH");
+    EXPECT_EQ(guest.Await("refused"), "refused no room with that code and pass");
+    Client there;
+    ASSERT_EQ(there.Open(a.port, "Bo"), "");
+    there.ws.Send("join " + host.code);
+    ASSERT_NE(there.Await("lobby-end"), "");
+    host.ws.Send("start");
+    PlayOut({&host, &there});
+    EXPECT_TRUE(host.Over() && there.Over());
+}
+
+TEST(Server, ARedisThatCannotBeReachedIsSaidInOneLine) {
+    const std::string command = std::string(SCROW_SERVER) + " --port 0 --redis 127.0.0.1:1 2>&1";
+    FILE* p = popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char line[512];
+    while (std::fgets(line, sizeof line, p)) out += line;
+    const int status = pclose(p);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(out.rfind("scrow-server: cannot reach Redis at 127.0.0.1:1: ", 0), 0u) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 }
 
 TEST(Server, FloodsAreBounded) {

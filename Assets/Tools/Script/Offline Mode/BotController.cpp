@@ -25,6 +25,9 @@
 //   and the hand volume has seen the card arrive, so no card is lost or counted twice.
 // - An empty entry of a hand list (a card between slots) is never a swap candidate; a random
 //   give-away that lands on one gives nothing away, and the turn moves on as above.
+//
+// Sections: the turn (ask the policy, then act); every-frame handlers; timed sequences;
+// powers; swap target and look.
 #include "BotController.h"
 
 #include <string>
@@ -149,6 +152,7 @@ void BotController::Begin(const Decision& first) {
     if (first.act == Decision::Act::Basra && GM->LastCard && first.slot >= 0 &&
         first.slot < static_cast<int>(Cards.size()) && Cards[static_cast<size_t>(first.slot)] &&
         IdAt(first.slot) == table::IdOf(GM->LastCard)) {
+        WatingCart = nullptr; // it holds no card this turn (the last one's kept card is in the hand)
         removedCard = Cards[static_cast<size_t>(first.slot)];
         table::RightBasra(AsMover(), removedCard, first.slot);
         CardsKnowing = first.knowing;

@@ -94,8 +94,7 @@ Decision EasyPolicy::Decide(const BotView& view) const {
     // It never takes the pile's top: it draws instead.
     case Decision::Act::TakePile: d = Decision::Of(Decision::Act::Draw, -1, known.knowing); break;
     // What the rules' bot learns by reading, it learns by looking: a 7 or 8 it does not keep
-    // shows it a card it has not seen.
-    // A low card it would throw away goes in place of a card it has not seen.
+    // shows it a card it has not seen. A low card it would throw away goes in place of one.
     case Decision::Act::Discard:
         for (int i = 0; i < count; ++i)
             if (v.hand[static_cast<size_t>(i)] == BotView::kUnseen) {
@@ -229,8 +228,10 @@ Decision HardPolicy::Decide(const BotView& v) const {
         // each, and every card it has not seen may be worse than the average).
         double lowestOther = 1e9;
         for (const OtherHand& o : others) lowestOther = std::min(lowestOther, o.estimate);
-        if (h.unknown <= kScrowUnknown && own + kScrowMargin + kScrowPerUnknown * h.unknown <= lowestOther &&
-            own <= kScrowMost) {
+        // (An empty hand is a total nobody can beat.)
+        const bool empty = h.known + h.unknown == 0;
+        if (empty || (h.unknown <= kScrowUnknown && own + kScrowMargin + kScrowPerUnknown * h.unknown <= lowestOther &&
+                      own <= kScrowMost)) {
             Decision d = Decision::Of(A::Scrow, -1, h.known);
             d.total = h.total;
             return d;

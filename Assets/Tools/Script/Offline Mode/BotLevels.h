@@ -1,14 +1,16 @@
 #pragma once
 // How strong the bots play: Easy, Normal or Hard, each one policy (BotPolicy.h). Normal is the
-// bot the table has always had. Easy and Hard are beside it:
-// - Easy plays by Normal's rules but forgets: at each draw a known card is lost (one chance
-//   in four), and it never takes the pile's top card.
-// - Hard remembers every card it has seen leave or enter a hand (BotMemory): it throws its
-//   highest known card, keeps a drawn card that beats its highest known one, swaps its
-//   highest known card for the lowest card it knows of another player, and calls scrow when
-//   its known total is low for the number of its cards it does not know.
-// Each sees only what its seat may know: Easy the leading entries Normal knows, Hard those
-// and its memory (BotView::seen, othersSeen).
+// bot the table has always had: it reads its leading known entries, whatever card stands
+// there, and learns by reading after a draw. Easy and Hard are beside it, and never peek: they
+// know only what their seat was shown (BotMemory), and their view holds nothing else.
+// - Easy plays by Normal's rules over the cards it was shown. It learns nothing by reading:
+//   it looks with a 7 or 8 it does not keep and keeps a low card over one it has not seen. At
+//   a draw it may forget a card (one chance in four), and it never takes the pile's top card.
+// - Hard weighs every choice in card points: what an unseen card is worth comes from the
+//   cards of the deck it has not seen, and each other player's total is estimated from what it
+//   saw of their hand. It uses every power (its looks where it knows nothing), swaps and throws
+//   its worst card, makes a basra on a card it knows, and calls scrow when its expected total
+//   is lowest by a margin.
 #include <cstddef>
 #include <iterator>
 #include <map>

@@ -1,3 +1,6 @@
+// The table's controller (GameMaster.h).
+//
+// Sections: dealing; turn rotation; the journal of moves; round end.
 #include "GameMaster.h"
 
 #include <string>

@@ -34,6 +34,9 @@
 //   hand of n cards), and the basra is refused ("Sorry No Bassra More") when there is none.
 // - A basra answer with the prompt already closed does nothing (the answers live on the prompt).
 // - A deck tap with an empty deck draws nothing (the round ends at the hand-over before that).
+//
+// Sections: small shared steps; the seven handlers (1 to 7, as above); the turn's state, for
+// readers.
 #include "PlayerControl.h"
 
 #include <string>

@@ -1,3 +1,7 @@
+// The live table as one value, and two values told apart.
+//
+// Sections: the fields, each listed once; the builder of card references; the live table as a
+// state; telling two states apart.
 #include "TableState.h"
 
 #include <algorithm>
@@ -24,11 +28,18 @@ using Bot = TableState::Bot;
 // where the state keeps it and where the component has it. TableStateOf fills from these
 // lists and FirstDifference tells states apart by them, in this order.
 
-struct HumanFlag {
+// One copied field: its name, where the state keeps it, where the component `Live` has it.
+template <typename State, typename Live, typename T, typename LiveT>
+struct Copied {
     const char* name;
-    bool Human::*state;
-    bool PlayerControl::*live;
+    T State::*state;
+    LiveT Live::*live;
 };
+using HumanFlag = Copied<Human, PlayerControl, bool, bool>;
+using HumanCard = Copied<Human, PlayerControl, CardRef, GameObject*>;
+using BotFlag = Copied<Bot, BotController, bool, bool>;
+using BotCard = Copied<Bot, BotController, CardRef, GameObject*>;
+
 constexpr HumanFlag kHumanFlags[] = {
     {"canPlay", &Human::canPlay, &PlayerControl::CanPlay},
     {"scrowed", &Human::scrowed, &PlayerControl::PlayerScrowed},
@@ -42,11 +53,6 @@ constexpr HumanFlag kHumanFlags[] = {
     {"lookInYourCart", &Human::lookInYourCart, &PlayerControl::lookInYourCart},
     {"lookInAnotherCard", &Human::lookInAnotherCard, &PlayerControl::lookInAnotherCard},
 };
-struct HumanCard {
-    const char* name;
-    CardRef Human::*state;
-    GameObject* PlayerControl::*live;
-};
 constexpr HumanCard kHumanCards[] = {
     {"held", &Human::held, &PlayerControl::WatingCart},
     {"replaced", &Human::replaced, &PlayerControl::oldCard},
@@ -55,22 +61,12 @@ constexpr HumanCard kHumanCards[] = {
     {"swapOwn", &Human::swapOwn, &PlayerControl::FirstCard},
     {"swapOther", &Human::swapOther, &PlayerControl::ScondCard},
 };
-struct BotFlag {
-    const char* name;
-    bool Bot::*state;
-    bool BotController::*live;
-};
 constexpr BotFlag kBotFlags[] = {
     {"called", &Bot::called, &BotController::winner},
     {"keeping", &Bot::keeping, &BotController::TakeIt},
     {"discarding", &Bot::discarding, &BotController::PassOrNot},
     {"takingPile", &Bot::takingPile, &BotController::TakeInGround},
     {"throwing", &Bot::throwing, &BotController::remove},
-};
-struct BotCard {
-    const char* name;
-    CardRef Bot::*state;
-    GameObject* BotController::*live;
 };
 constexpr BotCard kBotCards[] = {
     {"held", &Bot::held, &BotController::WatingCart},

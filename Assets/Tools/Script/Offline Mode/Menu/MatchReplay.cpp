@@ -130,138 +130,186 @@ bool MatchReplay::RecordedEarlier(const std::string& a, const std::string& b) {
     return n(a) < n(b);
 }
 
-bool MatchReplay::Parse(const std::string& input, MatchReplay& out, std::string& problem) {
-    // A byte-order mark and CR LF line ends, as an editor on another system may leave them,
-    // are read as the plain text.
-    const bool bom = input.compare(0, 3, "\xEF\xBB\xBF") == 0;
-    std::string whole = bom ? input.substr(3) : input;
-    // A last line without its line end was being written when the game stopped: left out
-    // (but a whole `end` is the end, line end or not).
-    bool torn = false;
-    if (!whole.empty() && whole.back() != '\n') {
+namespace {
+
+// Reads a record line by line, in named steps: the torn last line, the header, how the match
+// was played, the record's own lines and the inputs. Each step returns false with the first
+// problem (its line) in `problem`.
+constexpr const char* kEnd = MatchReplay::kEnd;
+constexpr uint64_t kMaxFrames = MatchReplay::kMaxFrames;
+constexpr int kRounds = MatchReplay::kRounds;
+
+class ReplayReader {
+public:
+    ReplayReader(const std::string& input, std::string& problem) : problem_(problem) {
+        // A byte-order mark and CR LF line ends, as an editor on another system may leave
+        // them, are read as the plain text.
+        const bool bom = input.compare(0, 3, "\xEF\xBB\xBF") == 0;
+        std::string whole = bom ? input.substr(3) : input;
+        r_.torn = DropTornLine(whole);
+        in_.str(whole);
+    }
+
+    bool Read(MatchReplay& out) {
+        if (!Next() || line_ != kMagic)
+            return Fail("this is not a scrow replay (it starts with \"" + std::string(kMagic) + "\")");
+        if (!ReadHeader()) return false;
+        for (; pending_ || Next(); pending_ = false)
+            if (!ReadLine()) return false;
+        out = std::move(r_);
+        return true;
+    }
+
+private:
+    // A last line without its line end was being written when the game stopped: left out (but
+    // a whole `end` is the end, line end or not). True when one was.
+    static bool DropTornLine(std::string& whole) {
+        if (whole.empty() || whole.back() == '\n') return false;
         const size_t from = whole.find_last_of('\n') + 1; // 0 when there is no line end at all
         std::string last = whole.substr(from);
         if (!last.empty() && last.back() == '\r') last.pop_back();
-        if (last != kEnd) {
-            whole.erase(from);
-            torn = true;
-        }
-    }
-    std::istringstream in(whole);
-    std::string line;
-    int number = 0;
-    auto next = [&]() {
-        if (!std::getline(in, line)) return false;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        ++number;
+        if (last == kEnd) return false;
+        whole.erase(from);
         return true;
-    };
-    auto fail = [&](const std::string& what) {
-        problem = "line " + std::to_string(number) + ": " + what;
+    }
+
+    bool Next() {
+        if (!std::getline(in_, line_)) return false;
+        if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+        ++number_;
+        return true;
+    }
+    bool Fail(const std::string& what) {
+        problem_ = "line " + std::to_string(number_) + ": " + what;
         return false;
-    };
-    if (!next() || line != kMagic)
-        return fail("this is not a scrow replay (it starts with \"" + std::string(kMagic) + "\")");
-    MatchReplay r;
-    r.torn = torn;
+    }
+
     // The header: each key once, in this order; then `frames` in a record that gives its length.
-    const char* keys[] = {"version", "seed", "players", "screen", "adverts", "frames"};
-    bool lengthGiven = false, pending = false;
-    for (const char* key : keys) {
-        const bool optional = std::string(key) == "frames";
-        if (!next()) {
-            if (optional) break;
-            return fail(std::string("the file ends before its '") + key + "' line");
+    bool ReadHeader() {
+        const char* keys[] = {"version", "seed", "players", "screen", "adverts", "frames"};
+        for (const char* key : keys) {
+            const bool optional = std::string(key) == "frames";
+            if (!Next()) {
+                if (optional) break;
+                return Fail(std::string("the file ends before its '") + key + "' line");
+            }
+            if (optional && line_.rfind("frames ", 0) != 0) {
+                pending_ = true; // the first line after the header
+                break;
+            }
+            if (!ReadHeaderLine(key)) return false;
         }
-        if (optional && line.rfind("frames ", 0) != 0) {
-            pending = true; // the first line after the header
-            break;
-        }
-        std::istringstream words(line);
+        return true;
+    }
+
+    bool ReadHeaderLine(const char* key) {
+        std::istringstream words(line_);
         std::string k, a, b, extra;
         words >> k >> a;
         const bool two = std::string(key) == "screen";
         if (two) words >> b;
         if (k != key || a.empty() || (two && b.empty()) || (words >> extra))
-            return fail(std::string("wants '") + key + (two ? " W H" : " VALUE") + "', not '" + eng::Clip(line) + "'");
+            return Fail(std::string("wants '") + key + (two ? " W H" : " VALUE") + "', not '" + eng::Clip(line_) + "'");
         uint64_t v = 0, w = 0;
-        if (k == "version") r.version = a;
-        else if (k == "seed" && ReadNumber(a, 0, UINT64_MAX, v)) r.seed = v;
-        else if (k == "players" && ReadNumber(a, 2, 4, v) && v != 3) r.players = static_cast<int>(v);
+        if (k == "version") r_.version = a;
+        else if (k == "seed" && ReadNumber(a, 0, UINT64_MAX, v)) r_.seed = v;
+        else if (k == "players" && ReadNumber(a, 2, 4, v) && v != 3) r_.players = static_cast<int>(v);
         else if (k == "screen" && ReadNumber(a, 1, 16384, v) && ReadNumber(b, 1, 16384, w))
-            r.screen = {static_cast<int>(v), static_cast<int>(w)};
-        else if (k == "adverts" && ReadNumber(a, 1, 1000000000, v)) r.advertId = static_cast<int>(v);
+            r_.screen = {static_cast<int>(v), static_cast<int>(w)};
+        else if (k == "adverts" && ReadNumber(a, 1, 1000000000, v)) r_.advertId = static_cast<int>(v);
         else if (k == "frames" && ReadNumber(a, 0, kMaxFrames, v)) {
-            r.frames = static_cast<int64_t>(v);
-            lengthGiven = r.finished = true;
+            r_.frames = static_cast<int64_t>(v);
+            lengthGiven_ = r_.finished = true;
         } else if (k == "frames" && ReadNumber(a, 0, UINT64_MAX, v))
-            return fail("'" + eng::Clip(line) + "' is more than a day of play (at most " + std::to_string(kMaxFrames) +
+            return Fail("'" + eng::Clip(line_) + "' is more than a day of play (at most " + std::to_string(kMaxFrames) +
                         " frames)");
-        else return fail("'" + eng::Clip(line) + "' is out of range");
+        else return Fail("'" + eng::Clip(line_) + "' is out of range");
+        return true;
     }
-    int64_t last = 0;
-    bool ended = false;
-    // A line's frame: in order, and within the record's length (or a day of play); what is
-    // wrong with it otherwise.
-    auto misplaced = [&](int64_t k, const std::string& frame) -> std::string {
-        if (!lengthGiven && k > static_cast<int64_t>(kMaxFrames))
-            return "frame " + frame + " is past a day of play (at most " + std::to_string(kMaxFrames) + " frames)";
-        if (k < last || (lengthGiven && k > r.frames)) return "frame " + frame + " is out of order";
-        return "";
-    };
-    bool sawBots = false, sawSpeed = false, body = false;
-    for (; pending || next(); pending = false) {
-        if (line.empty()) continue;
-        if (ended) return fail("'" + eng::Clip(line) + "' after the record's last line ('" + kEnd + "')");
-        if (line == kEnd) {
-            ended = r.finished = true;
-            continue;
+
+    // One line after the header.
+    bool ReadLine() {
+        if (line_.empty()) return true;
+        if (ended_) return Fail("'" + eng::Clip(line_) + "' after the record's last line ('" + kEnd + "')");
+        if (line_ == kEnd) {
+            ended_ = r_.finished = true;
+            return true;
         }
         // Before the inputs: how the match was played, when not at the defaults.
-        if (!body && line == kFixedRow) {
-            if (!r.tidyRow) return fail("'" + std::string(kFixedRow) + "' is given twice");
-            r.tidyRow = false;
-            continue;
+        if (!body_ && line_ == kFixedRow) {
+            if (!r_.tidyRow) return Fail("'" + std::string(kFixedRow) + "' is given twice");
+            r_.tidyRow = false;
+            return true;
         }
-        if (!body && (line.rfind("bots ", 0) == 0 || line.rfind("speed ", 0) == 0)) {
-            const bool bots = line[0] == 'b';
-            const std::string value = line.substr(bots ? 5 : 6);
-            if (bots && !sawBots && botlevel::FromName(value, r.play.bots)) sawBots = true;
-            else if (!bots && !sawSpeed && speed::FromName(value, r.play.speed)) sawSpeed = true;
-            else
-                return fail("'" + eng::Clip(line) +
-                            "' is not a bot level (easy, normal, hard) or a speed (normal, fast, fastest) given once");
-            continue;
-        }
-        body = true;
+        if (!body_ && (line_.rfind("bots ", 0) == 0 || line_.rfind("speed ", 0) == 0)) return ReadPlayLine();
+        body_ = true;
         // The record's own lines: "K round R", "K reached".
-        std::istringstream words(line);
+        std::istringstream words(line_);
         std::string f, kind, arg, extra;
         words >> f >> kind >> arg >> extra;
-        if (kind == "round" || kind == "reached") {
-            const bool isRound = kind == "round";
-            uint64_t k = 0, n = 0;
-            if (!ReadNumber(f, 0, UINT64_MAX, k) || arg.empty() == isRound || !extra.empty() ||
-                (isRound && (!ReadNumber(arg, 1, kRounds, n) || n != r.roundStarts.size() + 1)))
-                return fail("'" + eng::Clip(line) +
-                            "' is not a record line ('FRAME round N', N counting from 1, or 'FRAME reached')");
-            const int64_t at = k > kMaxFrames ? INT64_MAX : static_cast<int64_t>(k);
-            if (const std::string why = misplaced(at, eng::Clip(f)); !why.empty()) return fail(why);
-            last = at;
-            if (isRound) r.roundStarts.push_back(at), r.roundLines.push_back(number);
-            else if (!lengthGiven) r.frames = std::max<int64_t>(r.frames, at);
-            continue;
-        }
+        if (kind == "round" || kind == "reached") return ReadRecordLine(f, kind, arg, extra);
+        return ReadInput();
+    }
+
+    bool ReadPlayLine() {
+        const bool bots = line_[0] == 'b';
+        const std::string value = line_.substr(bots ? 5 : 6);
+        if (bots && !sawBots_ && botlevel::FromName(value, r_.play.bots)) sawBots_ = true;
+        else if (!bots && !sawSpeed_ && speed::FromName(value, r_.play.speed)) sawSpeed_ = true;
+        else
+            return Fail("'" + eng::Clip(line_) +
+                        "' is not a bot level (easy, normal, hard) or a speed (normal, fast, fastest) given once");
+        return true;
+    }
+
+    bool ReadRecordLine(const std::string& f, const std::string& kind, const std::string& arg, const std::string& extra) {
+        const bool isRound = kind == "round";
+        uint64_t k = 0, n = 0;
+        if (!ReadNumber(f, 0, UINT64_MAX, k) || arg.empty() == isRound || !extra.empty() ||
+            (isRound && (!ReadNumber(arg, 1, kRounds, n) || n != r_.roundStarts.size() + 1)))
+            return Fail("'" + eng::Clip(line_) +
+                        "' is not a record line ('FRAME round N', N counting from 1, or 'FRAME reached')");
+        const int64_t at = k > kMaxFrames ? INT64_MAX : static_cast<int64_t>(k);
+        if (const std::string why = Misplaced(at, eng::Clip(f)); !why.empty()) return Fail(why);
+        last_ = at;
+        if (isRound) r_.roundStarts.push_back(at), r_.roundLines.push_back(number_);
+        else if (!lengthGiven_) r_.frames = std::max<int64_t>(r_.frames, at);
+        return true;
+    }
+
+    bool ReadInput() {
         eng::InputEvent e;
         std::string why;
-        if (!eng::InputEvent::Parse(line, e, why)) return fail(why);
-        if (const std::string why = misplaced(e.frame, std::to_string(e.frame)); !why.empty()) return fail(why);
-        last = e.frame;
-        if (!lengthGiven) r.frames = std::max<int64_t>(r.frames, e.frame);
-        r.events.push_back(e);
+        if (!eng::InputEvent::Parse(line_, e, why)) return Fail(why);
+        if (const std::string why = Misplaced(e.frame, std::to_string(e.frame)); !why.empty()) return Fail(why);
+        last_ = e.frame;
+        if (!lengthGiven_) r_.frames = std::max<int64_t>(r_.frames, e.frame);
+        r_.events.push_back(e);
+        return true;
     }
-    out = std::move(r);
-    return true;
+
+    // A line's frame: in order, and within the record's length (or a day of play); what is
+    // wrong with it otherwise.
+    std::string Misplaced(int64_t k, const std::string& frame) const {
+        if (!lengthGiven_ && k > static_cast<int64_t>(kMaxFrames))
+            return "frame " + frame + " is past a day of play (at most " + std::to_string(kMaxFrames) + " frames)";
+        if (k < last_ || (lengthGiven_ && k > r_.frames)) return "frame " + frame + " is out of order";
+        return "";
+    }
+
+    std::string& problem_;
+    std::istringstream in_;
+    std::string line_;
+    int number_ = 0;
+    MatchReplay r_;
+    bool lengthGiven_ = false, pending_ = false, ended_ = false, body_ = false, sawBots_ = false, sawSpeed_ = false;
+    int64_t last_ = 0;
+};
+
+} // namespace
+
+bool MatchReplay::Parse(const std::string& input, MatchReplay& out, std::string& problem) {
+    return ReplayReader(input, problem).Read(out);
 }
 
 bool MatchReplay::Load(const std::string& path, MatchReplay& out, std::string& problem) {
