@@ -6,14 +6,14 @@
 
 namespace room {
 
-namespace {
-
 std::vector<std::string> Words(const std::string& line) {
     std::istringstream in(line);
     std::vector<std::string> out;
     for (std::string w; in >> w;) out.push_back(w);
     return out;
 }
+
+namespace {
 
 // A small count written in decimal digits only ("-1", "+2", "02x" are not).
 bool Number(const std::string& w, int& out) {

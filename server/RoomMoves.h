@@ -32,6 +32,9 @@ std::string Judge(const Ask& ask, const std::string& words, Decision& out);
 // in that list (-1: the mover itself or no such seat).
 int OtherIndex(int mover, int seat, int seats);
 
+// A line's words, split at spaces.
+std::vector<std::string> Words(const std::string& line);
+
 // A player's name as the room shows it: at most 20 characters (UTF-8 sequences kept whole),
 // control characters dropped, surrounding spaces trimmed; "" when nothing is left.
 std::string CleanName(const std::string& raw);

@@ -101,12 +101,7 @@ std::string Unhex(const std::string& s) {
     return out;
 }
 
-std::vector<std::string> Words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> out;
-    for (std::string w; in >> w;) out.push_back(w);
-    return out;
-}
+using room::Words;
 
 bool Printable(const std::string& s) {
     for (unsigned char c : s)

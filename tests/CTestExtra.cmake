@@ -39,6 +39,15 @@ if(TARGET scrow)
     set_tests_properties(tools.monkey.two_players.seed${_seed} tools.monkey.four_players.seed${_seed}
                          PROPERTIES TIMEOUT 300 LABELS tools)
   endforeach()
+  # The levels that play by their own policies, with moves of their own (looks, a basra).
+  foreach(_level easy hard)
+    add_test(NAME tools.monkey.${_level}.two_players
+             COMMAND scrow --headless --monkey --players 2 --rounds 45 --seed 5 --bots ${_level})
+    add_test(NAME tools.monkey.${_level}.four_players
+             COMMAND scrow --headless --monkey --players 4 --rounds 15 --seed 5 --bots ${_level})
+    set_tests_properties(tools.monkey.${_level}.two_players tools.monkey.${_level}.four_players
+                         PROPERTIES TIMEOUT 300 LABELS tools)
+  endforeach()
   # The monkey's own cases: --jobs adds up its jobs' counts into one line; in the rounds it
   # never calls scrow, a two-player deck can run out (seed 80 plays one such round).
   add_test(NAME tools.monkey.jobs COMMAND scrow --headless --monkey --players 2 --rounds 6 --jobs 3 --seed 2)

@@ -7,6 +7,8 @@
 #include "TableKeys.h"
 #include "platform/render/DrawList.h"
 #include "platform/ui/Focus.h"
+#include "platform/ui/Mirror.h"
+#include "TableHint.h"
 
 namespace {
 
@@ -232,6 +234,54 @@ TEST_F(TableByKeys, AWholeMatchIsPlayedWithKeysAlone) {
     EXPECT_EQ(t.Info()->Round, 3);
     EXPECT_GT(t.MovesOf(Move::Draw, 0), 0);
     EXPECT_GT(t.MovesOf(Move::Keep, 0), 0);
+}
+
+} // namespace
+
+// ---- what a screen reader is given -------------------------------------------------------
+
+namespace {
+
+TEST_F(KeyFocus, TheMirrorHoldsTheControlsAndTheTextsThatShowInReadingOrder) {
+    Build();
+    engine.activeScene();
+    eng::Scene& s = *engine.activeScene();
+    auto label = [&](const std::string& name, const std::string& text, eng::CanvasRect r) {
+        auto* l = s.CreateObject(name)->AddComponent<eng::Label>();
+        l->text = text;
+        l->rect = r;
+        return l;
+    };
+    label("title", "A \"quoted\"\nline", {300, 20, 600, 60})->spoken = true;
+    label("under", "under the cover", {300, 600, 600, 30}); // the cover lies over it
+    engine.Frame(kFrame);
+    const eng::MirrorView view = eng::Mirror::Now();
+    std::vector<std::string> seen;
+    for (const eng::MirrorItem& it : view.items) seen.push_back(it.text);
+    EXPECT_EQ(seen, (std::vector<std::string>{"A \"quoted\"\nline", "left", "right", "below"}));
+    EXPECT_EQ(view.spoken, std::vector<std::string>{"A \"quoted\"\nline"});
+    EXPECT_FALSE(view.describable);
+    const std::string json = eng::Mirror::Json(view, 2.0f);
+    EXPECT_NE(json.find(R"("text":"A \"quoted\" line")"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("kind":"button","x":150,"y":50,"w":100,"h":40)"), std::string::npos) << "CSS pixels: " << json;
+    // A control is pressed by its id only while it is in the interface.
+    const uintptr_t id = view.items[1].id;
+    EXPECT_EQ(eng::Mirror::Control(id), eng::Focus::Order().front());
+    eng::Focus::Order().front()->gameObject->SetActive(false);
+    EXPECT_EQ(eng::Mirror::Control(id), nullptr);
+}
+
+TEST_F(TableByKeys, TheTableInWordsSaysWhatASightedPlayerSees) {
+    TestGame t(TestGame::Deck(2, {{1, 2, 3, 4}, {}, {}}));
+    t.StartTable(2);
+    t.DealAndWaitForHuman();
+    const std::string words = eng::Mirror::Describe();
+    EXPECT_NE(words.find("Your cards from the left: 1 "), std::string::npos) << words;
+    EXPECT_NE(words.find(", 4 "), std::string::npos) << words;
+    EXPECT_NE(words.find(std::to_string(t.GM()->Cards.size()) + " cards in the deck."), std::string::npos) << words;
+    EXPECT_NE(words.find("Bot 1 holds 4 cards and knows 2."), std::string::npos) << words;
+    EXPECT_NE(words.find(TableHint::HintFor(*t.GM(), *t.PC())), std::string::npos) << "whose turn, in the hint's words";
+    EXPECT_TRUE(eng::Mirror::Now().describable);
 }
 
 } // namespace

@@ -53,6 +53,19 @@ eng::Color ValueBand(int value);
 std::vector<eng::GameObject*> MakeDeck(eng::Scene& s, const layout::Plan& table);
 
 // ---- interface --------------------------------------------------------------------------
+// Where an interface element lies on each shape of screen, in one description: its rect and
+// anchor on the wide design frame and on the upright one.
+struct Spot {
+    eng::CanvasRect wide;
+    glm::vec2 wideAnchor;
+    eng::CanvasRect tall;
+    glm::vec2 tallAnchor;
+};
+template <typename Element>
+Element* PlaceAt(Element* e, const Spot& at) {
+    e->Place(at.wide, at.wideAnchor, at.tall, at.tallAnchor);
+    return e;
+}
 eng::Panel* AddPanel(eng::Scene& s, const std::string& name, eng::CanvasRect r, eng::GameObject* parent = nullptr);
 eng::Label* AddLabel(eng::Scene& s, const std::string& name, eng::CanvasRect r, const std::string& text,
                      float fontSize, eng::GameObject* parent = nullptr);

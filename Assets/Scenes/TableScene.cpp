@@ -23,6 +23,7 @@
 #include "HandMarks.h"
 #include "TableHint.h"
 #include "TableKeys.h"
+#include "TableWords.h"
 #include "TableStatus.h"
 #include "TableTurn.h"
 #include "TableLayout.h"
@@ -53,6 +54,22 @@ const eng::Color kWoodTop{0.56f, 0.33f, 0.16f, 1.0f};
 // Each seat's avatar colour: the human's, then the bots' in turn order.
 const eng::Color kSeatColors[4] = {{0.85f, 0.62f, 0.2f, 1.0f}, {0.3f, 0.55f, 0.85f, 1.0f}, {0.75f, 0.35f, 0.55f, 1.0f},
                                     {0.35f, 0.7f, 0.55f, 1.0f}};
+
+// Where the table's interface pieces lie on each shape of screen, one description each (those
+// whose place depends on the table's layout are placed where they are made).
+namespace Anchor = eng::Anchor;
+// The hint: clear of the pause button at the left and the history strip at the right, tall
+// enough for the longest hint on two lines; the caption under it.
+const kit::Spot kHintText{{100, 2, 750, 64}, Anchor::Top, {108, 4, 604, 76}, Anchor::Top};
+const kit::Spot kCaptionText{{336, 68, 516, 36}, Anchor::Top, {108, 84, 604, 36}, Anchor::Top};
+// The history strip holds to the top-right corner (tall enough for a long move on two lines);
+// upright, under the caption across the width, as tall as a finger on a phone (it would grow
+// into the caption otherwise). Its list opens under it.
+const kit::Spot kHistoryStrip{{860, 54, 412, 48}, Anchor::TopRight, {16, 124, 688, 84}, Anchor::Top};
+const kit::Spot kHistoryList{{840, 106, 432, 154}, Anchor::TopRight, {16, 210, 688, 170}, Anchor::Top};
+kit::Spot HistoryLine(int i) {
+    return {{850, 112.0f + 24.0f * i, 414, 24}, Anchor::TopRight, {26, 214.0f + 27.0f * i, 668, 27}, Anchor::Top};
+}
 
 // A piece of the look that never moves: its first look for quiet frames is taken now, so that
 // the engine's look after the load (which stops at the first object it has not seen still)
@@ -391,10 +408,8 @@ void AddHumanRowAndAdverts(eng::Scene& s, const layout::Plan& L, GameMaster* gm,
 void AddReadouts(eng::Scene& s, const layout::Plan& L, GameMaster* gm, PlayerControl* pc) {
     namespace Anchor = eng::Anchor;
     auto* hint = s.CreateObject("Hint")->AddComponent<TableHint>();
-    // (Clear of the pause button at the left and the history strip at the right.)
-    // (Tall enough for the longest hint on two lines.)
-    hint->Text = kit::AddLabel(s, "HintText", {100, 2, 750, 64}, "", 26);
-    hint->Text->Place(hint->Text->rect, Anchor::Top, {108, 4, 604, 76}, Anchor::Top);
+    hint->Text = kit::PlaceAt(kit::AddLabel(s, "HintText", kHintText.wide, "", 26), kHintText);
+    hint->Text->spoken = true; // a screen reader hears it as it changes
     hint->GM = gm;
     hint->PC = pc;
     hint->Mark = Make(s, "BasraMark", {});
@@ -403,8 +418,8 @@ void AddReadouts(eng::Scene& s, const layout::Plan& L, GameMaster* gm, PlayerCon
     ring->size = {layout::kCardWidth + 0.3f, layout::kCardDepth + 0.3f};
     hint->Mark->SetActive(false);
     auto* caption = s.CreateObject("Caption")->AddComponent<TableCaption>();
-    caption->Text = kit::AddLabel(s, "CaptionText", {336, 68, 516, 36}, "", 24);
-    caption->Text->Place(caption->Text->rect, Anchor::Top, {108, 84, 604, 36}, Anchor::Top);
+    caption->Text = kit::PlaceAt(kit::AddLabel(s, "CaptionText", kCaptionText.wide, "", 24), kCaptionText);
+    caption->Text->spoken = true;
     caption->Text->color = {1.0f, 0.86f, 0.45f, 1.0f};
     caption->GM = gm;
     caption->PC = pc;
@@ -429,25 +444,20 @@ void AddReadouts(eng::Scene& s, const layout::Plan& L, GameMaster* gm, PlayerCon
 // The round's moves, newest first: a strip at the top right, opened and closed by a tap.
 // The open list lies over the felt's far corner, where no card lies, and lets taps through.
 void AddHistory(eng::Scene& s, GameMaster* gm) {
-    namespace Anchor = eng::Anchor;
     auto* history = s.CreateObject("History")->AddComponent<TableHistory>();
     history->GM = gm;
-    // (Tall enough for a long move on two lines.)
-    history->Strip = kit::AddButton(s, "HistoryStrip", {860, 54, 412, 48}, "Moves: none yet",
-                                    [history] { history->Toggle(); });
+    history->Strip = kit::PlaceAt(
+        kit::AddButton(s, "HistoryStrip", kHistoryStrip.wide, "Moves: none yet", [history] { history->Toggle(); }),
+        kHistoryStrip);
     history->Strip->fontSize = 17.0f;
-    // It holds to the top-right corner; upright, under the caption across the width, as tall
-    // as a finger on a phone (it would grow into the caption otherwise).
-    history->Strip->Place(history->Strip->rect, Anchor::TopRight, {16, 124, 688, 84}, Anchor::Top);
     history->Strip->color = {0.16f, 0.2f, 0.27f, 0.95f};
-    eng::Panel* list = kit::AddPanel(s, "HistoryList", {840, 106, 432, 154});
+    eng::Panel* list = kit::PlaceAt(kit::AddPanel(s, "HistoryList", kHistoryList.wide), kHistoryList);
     list->color = {0.08f, 0.1f, 0.14f, 0.88f};
     list->raycastTarget = false;
-    list->Place(list->rect, Anchor::TopRight, {16, 210, 688, 170}, Anchor::Top);
     for (int i = 0; i < 6; ++i) {
-        eng::Label* line = kit::AddLabel(s, "HistoryLine" + std::to_string(i), {850, 112.0f + 24.0f * i, 414, 24}, "",
-                                         17, list->gameObject);
-        line->Place(line->rect, Anchor::TopRight, {26, 214.0f + 27.0f * i, 668, 27}, Anchor::Top);
+        const kit::Spot at = HistoryLine(i);
+        eng::Label* line = kit::PlaceAt(
+            kit::AddLabel(s, "HistoryLine" + std::to_string(i), at.wide, "", 17, list->gameObject), at);
         line->alignLeft = true;
         if (i > 0) line->color = {0.8f, 0.84f, 0.88f, 1.0f};
         history->Lines.push_back(line);
@@ -483,6 +493,11 @@ void AddKeys(eng::Scene& s, GameMaster* gm, PlayerControl* pc) {
     keys->Deck = s.Find(names::object::kDeck);
     keys->ScrowPanel = s.Find(names::object::kScrowPanel);
     keys->ScrowButton = s.Find(names::object::kScrowButton);
+    // And the table in words, on request (a screen reader's view of it).
+    auto* words = keys->gameObject->AddComponent<TableWords>();
+    words->GM = gm;
+    words->PC = pc;
+    if (GameObject* marks = s.Find("HandMarks")) words->Marks = marks->GetComponent<HandMarks>();
 
 }
 

@@ -18,6 +18,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/screen/Screen.h"
 #include "platform/ui/Focus.h"
+#include "platform/ui/Mirror.h"
 #include "platform/ui/UI.h"
 
 namespace eng {
@@ -43,6 +44,34 @@ extern "C" EMSCRIPTEN_KEEPALIVE void scrow_back() {
     ev.key.keysym.sym = SDLK_AC_BACK;
     ev.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
     SDL_PushEvent(&ev);
+}
+
+// The page's mirror of the interface (web/index.html): a control pressed there, a control that
+// took the focus there, the scene in words on request; and, after each Pump, what the
+// interface holds now, when it changed.
+Uint32 PressEvent() {
+    static const Uint32 type = SDL_RegisterEvents(1);
+    return type;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void scrow_press(double id) {
+    SDL_Event ev{};
+    ev.type = PressEvent();
+    ev.user.data1 = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+    SDL_PushEvent(&ev);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void scrow_focus(double id) {
+    if (UIElement* el = Mirror::Control(static_cast<uintptr_t>(id))) Focus::Set(el);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void scrow_describe() {
+    const std::string words = Mirror::Describe();
+    EM_ASM({ if (Module.mirrorWords) Module.mirrorWords(UTF8ToString($0)); }, words.c_str());
+}
+void MirrorToPage() {
+    static std::string last;
+    std::string now = Mirror::Json(Mirror::Now(), Screen::pixelRatio());
+    if (now == last) return;
+    last = std::move(now);
+    EM_ASM({ if (Module.mirror) Module.mirror(UTF8ToString($0)); }, last.c_str());
 }
 
 // The page's hidden input (the soft keyboard's field) and the game's focused text field: the
@@ -98,7 +127,7 @@ Uint32 WakeEvent() {
 // per frame so that two quick taps are two taps, each at the spot where it went down.
 class SdlPointer : public InputSource {
 public:
-    enum class Kind { Down, Up, Back, Suspend, Key };
+    enum class Kind { Down, Up, Back, Suspend, Key, Press };
     PointerState Poll() override {
         PointerState s;
         s.position = current_;
@@ -112,6 +141,16 @@ public:
                 if (const auto at = Focus::Key(e.key)) {
                     s.downThisFrame = s.upThisFrame = s.byKey = true;
                     s.position = *at;
+                }
+                return s;
+            }
+            if (e.kind == Kind::Press) {
+                // A control pressed from outside the picture (the page's mirror of it, for a
+                // screen reader): a tap at its middle, if it is still there to press.
+                if (UIElement* el = Mirror::Control(e.id)) {
+                    Focus::Set(el);
+                    s.downThisFrame = s.upThisFrame = s.byKey = true;
+                    s.position = Canvas::CanvasToScreen(el->Placed().Center());
                 }
                 return s;
             }
@@ -130,9 +169,12 @@ public:
     void Key(const KeyPress& key) {
         if (events_.size() < 16) events_.push_back({Kind::Key, {}, key});
     }
+    void Press(uintptr_t id) {
+        if (events_.size() < 16) events_.push_back({Kind::Press, {}, {}, id});
+    }
     // The keys waiting (a playback's own keys are not the game's).
     void DropKeys() {
-        std::erase_if(events_, [](const Event& e) { return e.kind == Kind::Key; });
+        std::erase_if(events_, [](const Event& e) { return e.kind == Kind::Key || e.kind == Kind::Press; });
     }
     void Down(const glm::vec2& p) { Add(Kind::Down, p); }
     void Up(const glm::vec2& p) { Add(Kind::Up, p); }
@@ -148,6 +190,7 @@ private:
         Kind kind;
         glm::vec2 at;
         KeyPress key;
+        uintptr_t id = 0;
     };
     std::deque<Event> events_;
     glm::vec2 current_{-1.0f, -1.0f};
@@ -366,6 +409,9 @@ bool Window::Pump(int waitMs) {
             m.exposed = m.exposed || ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
                         ev.window.event == SDL_WINDOWEVENT_SHOWN || ev.window.event == SDL_WINDOWEVENT_RESTORED ||
                         ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_MAXIMIZED;
+#ifdef __EMSCRIPTEN__
+        if (ev.type == PressEvent()) m.pointer.Press(reinterpret_cast<uintptr_t>(ev.user.data1));
+#endif
         switch (ev.type) {
         case SDL_QUIT:
             open = false;
@@ -457,6 +503,7 @@ bool Window::Pump(int waitMs) {
     const bool wantText = FocusedField() != nullptr;
 #ifdef __EMSCRIPTEN__
     MirrorKeyboard(FocusedField(), wantText && !m.textInput);
+    MirrorToPage();
 #endif
     if (wantText != m.textInput) {
         if (wantText) SDL_StartTextInput();

@@ -120,6 +120,7 @@ public:
     Color color = Colors::white;
     float fontSize = 28.0f; // canvas pixels
     bool alignLeft = false;  // the lines start at the rect's left edge (else each is centred)
+    bool spoken = false;     // read out as it changes, for a screen reader (platform/ui/Mirror.h)
 };
 
 class Button : public ComponentOf<Button, UIElement> {

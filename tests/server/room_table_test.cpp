@@ -10,27 +10,13 @@
 
 #include "RoomMoves.h"
 #include "RoomTable.h"
+#include "ScriptedPlayer.h"
 
 namespace {
 
-std::vector<std::string> Split(const std::string& s) {
-    std::istringstream in(s);
-    std::vector<std::string> w;
-    for (std::string x; in >> x;) w.push_back(x);
-    return w;
-}
+using room::Words;
 
-// A player that answers every ask: keeps a low card in slot 0, uses each power on slot 0.
-std::string Answer(const std::vector<std::string>& ask) {
-    if (ask[1] == "first") return "draw";
-    const int id = std::stoi(ask[2]);
-    if (id == 11) return "swap 0 0 0";
-    if (id == 12) return "look-all";
-    if (id == 13) return "throw 0";
-    if (id == 7 || id == 8) return "look 1";
-    if (id == 9 || id == 10) return "look 0 1";
-    return id <= 3 ? "keep 0" : "pass";
-}
+using testplayer::Answer;
 
 struct Played {
     std::map<int, std::vector<std::string>> shown; // seat -> lines
@@ -50,7 +36,7 @@ Played Play(const room::TableSetup& setup, std::map<int, std::vector<std::string
         const int seat = line[0] - '0';
         const std::string text = line.substr(2);
         run.shown[seat].push_back(text);
-        const auto w = Split(text);
+        const auto w = Words(text);
         if (w[0] == "ask") {
             if (extra.count(asks))
                 for (const std::string& e : extra[asks]) pending.push_back(e);
@@ -103,7 +89,7 @@ TEST(RoomTable, EachSeatIsShownOnlyWhatItMaySee) {
     for (const auto& [seat, lines] : live.shown) {
         int dealt = 0, ownDraws = 0;
         for (const std::string& line : lines) {
-            const auto w = Split(line);
+            const auto w = Words(line);
             const bool own = w.size() > 1 && w[1] == std::to_string(seat);
             if (w[0] == "draw") {
                 EXPECT_EQ(w.size(), own ? 3u : 2u) << seat << ": " << line;

@@ -19,16 +19,12 @@
 #include <thread>
 #include <vector>
 
+#include "ScriptedPlayer.h"
 #include "platform/net/WebSocketClient.h"
 
 namespace {
 
-std::vector<std::string> Split(const std::string& s) {
-    std::istringstream in(s);
-    std::vector<std::string> w;
-    for (std::string x; in >> x;) w.push_back(x);
-    return w;
-}
+using room::Words;
 
 bool Starts(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -109,7 +105,7 @@ struct Client {
             }
             got.push_back(m);
             if (Starts(m, "room ")) {
-                const auto w = Split(m);
+                const auto w = Words(m);
                 code = w[1];
                 seat = std::stoi(w[2]);
                 token = w[3];
@@ -123,18 +119,21 @@ struct Client {
         std::string m;
         if (!ws.Receive(m, seconds)) return "";
         got.push_back(m);
-        const auto w = Split(m);
-        if (w[0] == "ask") ws.Send("move " + Answer(w));
+        const auto w = Words(m);
+        if (w[0] == "ask") {
+            ask = w;
+            retry = 0;
+            ws.Send("move " + Answer(w));
+        } else if (w[0] == "taken") {
+            ask.clear();
+        } else if (w[0] == "refused" && !ask.empty() && retry < 2) {
+            ws.Send("move " + testplayer::Answer(ask, ++retry));
+        }
         return m;
     }
-    static std::string Answer(const std::vector<std::string>& ask) {
-        if (ask[1] == "first") return "draw";
-        const int id = std::stoi(ask[2]);
-        if (id == 11) return "swap 0 0 0";
-        if (id == 12) return "look-all";
-        if (id == 13) return "throw 0";
-        return id <= 3 ? "keep 0" : "pass";
-    }
+    std::vector<std::string> ask; // the ask that stands, until the table takes an answer
+    int retry = 0;
+    static std::string Answer(const std::vector<std::string>& ask) { return testplayer::Answer(ask); }
     bool Over() const { return !got.empty() && Starts(got.back(), "match-over"); }
     int Count(const std::string& prefix) const {
         int n = 0;
@@ -212,7 +211,7 @@ TEST(Server, TwoClientsAndTwoBotsPlayAMatchThatTheRecordReplays) {
     EXPECT_EQ(room.host.got.back(), room.guest.got.back());
     EXPECT_EQ(room.host.Count("scores "), 4);
     // The server's record of the room, played again here, gives the same totals.
-    const auto totals = Split(room.host.got.back());
+    const auto totals = Words(room.host.got.back());
     std::string expect = "Total:";
     for (size_t i = 1; i < totals.size(); ++i) expect += " " + totals[i];
     EXPECT_EQ(ReplayTotals(room.server.records + "/room-" + room.host.code + ".txt"), expect + "\n");
@@ -242,7 +241,7 @@ TEST(Server, WrongMessagesAreRefusedAndAHugeOneEndsOnlyItsConnection) {
     room.guest.Await("never", 2);
     EXPECT_TRUE(room.guest.ws.closed());
     // The host's ask still stands: the table did not move.
-    room.host.ws.Send("move " + Client::Answer(Split(m)));
+    room.host.ws.Send("move " + Client::Answer(Words(m)));
     // The guest comes back within the grace time, to the same seat, shown the table again.
     Client back;
     ASSERT_EQ(back.Open(room.server.port, "Bo"), "");
@@ -297,7 +296,7 @@ TEST(Server, KilledMidMatchAndStartedAgainItResumesEveryRoomFromItsRecord) {
     // What the guest had been shown before the kill is where its new history passes too.
     EXPECT_NE(std::find(guest.got.begin(), guest.got.end(), before), guest.got.end());
     EXPECT_EQ(guest.Count("dealt 2 "), 4);
-    const auto totals = Split(host.got.back());
+    const auto totals = Words(host.got.back());
     std::string expect = "Total:";
     for (size_t i = 1; i < totals.size(); ++i) expect += " " + totals[i];
     EXPECT_EQ(ReplayTotals(room.server.records + "/room-" + room.host.code + ".txt"), expect + "\n");

@@ -41,6 +41,8 @@ const failuresOnly = process.argv.includes("--failures");
 const keyboardOnly = process.argv.includes("--keyboard");
 // --shots: only pictures of each screen (the menu, both tables, the pause panel, the scores).
 const shotsOnly = process.argv.includes("--shots");
+// --access: only the screen reader's view and the keys (as in every full run).
+const accessOnly = process.argv.includes("--access");
 if (!buildDir || !outDir) {
   console.error("browser_test: usage: node web/test/browser_test.mjs BUILD_DIR ARTIFACT_DIR [--match] [--bench] [--portrait]");
   process.exit(2);
@@ -496,6 +498,78 @@ async function brokenData({ name, data, says }) {
 // what the keyboard sends there shows in the game's field: its text as it arrives
 // (Input.insertText), Backspace as a key, a letter beyond ASCII; Enter closes the keyboard and
 // the field lets go (a later tap elsewhere brings no keyboard back).
+// The page as a screen reader and a keyboard meet it. axe-core (installed into build/test-node
+// by scripts/test-web) finds no violation at the menu, the online panel and the table; in
+// Chromium's accessibility tree every button has a name, the menu's are all there in a main
+// landmark with a heading, and the name field is there only while the online panel shows it.
+// Then keys alone: Tab to "Play offline", Enter, "2 players", the deck by D, the pass control
+// by X; the hint is read out (a live region) and the table comes in words on request.
+const axePath = process.env.AXE_CORE || join(here, "..", "..", "build", "test-node", "node_modules", "axe-core", "axe.min.js");
+async function accessible(url) {
+  if (!existsSync(axePath)) fail(`no axe-core at ${axePath} (scripts/test-web installs it)`);
+  const page = await openPage(url, { fresh: true });
+  await page.button("Play offline", 120);
+  await sleep(300);
+  const axe = readFileSync(axePath, "utf8");
+  const check = async (where) => {
+    await sleep(400); // (the mirror follows within a frame)
+    const found = await page.evaluate(`(async () => {
+      if (!window.axe) { const s = document.createElement("script"); s.textContent = ${JSON.stringify(axe)}; document.head.appendChild(s); }
+      const r = await axe.run(document);
+      return r.violations.map((v) => v.id + ": " + v.nodes.map((n) => n.target.join(" ")).join(", "));
+    })()`);
+    if (found.length) fail(`axe-core at ${where}:\n  ${found.join("\n  ")}`);
+    const { nodes } = await page.page.send("Accessibility.getFullAXTree");
+    const live = nodes.filter((n) => !n.ignored);
+    const named = (role) => live.filter((n) => n.role && n.role.value === role).map((n) => (n.name && n.name.value) || "");
+    const buttons = named("button");
+    if (buttons.some((b) => !b.trim())) fail(`a button without a name at ${where}: ${JSON.stringify(buttons)}`);
+    if (!named("main").length || !named("heading").includes("Scrow")) fail(`no main landmark with its heading at ${where}`);
+    return { buttons, fields: named("textbox") };
+  };
+  const menu = await check("the menu");
+  for (const b of ["Play offline", "Online", "How to play", "Statistics", "Sound", "Game"])
+    if (!menu.buttons.includes(b)) fail(`the accessibility tree at the menu lacks "${b}": ${JSON.stringify(menu.buttons)}`);
+  if (menu.fields.length) fail(`the menu's accessibility tree has a text field: ${JSON.stringify(menu.fields)}`);
+  await page.tap(await page.button("Online"));
+  await page.button("Find rooms", 20);
+  const online = await check("the online panel");
+  if (!online.fields.includes("Your name")) fail(`the online panel's name field is not in the tree: ${JSON.stringify(online.fields)}`);
+  await page.tap(await page.button("Back"));
+  await page.button("Play offline", 20);
+
+  // Keys alone from here.
+  const key = async (k, code, vk, text) => {
+    await page.page.send("Input.dispatchKeyEvent", { type: "rawKeyDown", key: k, code, windowsVirtualKeyCode: vk });
+    if (text) await page.page.send("Input.dispatchKeyEvent", { type: "char", key: k, code, text });
+    await page.page.send("Input.dispatchKeyEvent", { type: "keyUp", key: k, code, windowsVirtualKeyCode: vk });
+    await sleep(120);
+  };
+  const focused = () => page.evaluate("document.activeElement ? document.activeElement.textContent : ''");
+  const press = async (label) => {
+    for (let i = 0; i < 20 && (await focused()) !== label; ++i) await key("Tab", "Tab", 9);
+    if ((await focused()) !== label) fail(`Tab never reached "${label}" (the page's focus is on "${await focused()}")`);
+    await key("Enter", "Enter", 13, "\r");
+  };
+  await press("Play offline");
+  await press("2 players");
+  await page.until(() => page.scene === "GameLevel-2", "two-player table", 30);
+  await page.shown("tag:GetCard/0", 60); // the deck lights up: the human's turn
+  await page.screenshot("keys-table.png");
+  const table = await check("the table");
+  if (!table.buttons.includes("Describe the table")) fail(`no "Describe the table" at the table: ${JSON.stringify(table.buttons)}`);
+  const hint = () => page.evaluate("document.getElementById('mirror-spoken').textContent");
+  await key("d", "KeyD", 68, "d");
+  await pageHolds(page, `/keep the new card/i.test(document.getElementById('mirror-spoken').textContent)`, "the hint read out after D drew a card", 10);
+  await key("x", "KeyX", 88, "x");
+  await pageHolds(page, `/discarded|wait for/i.test(document.getElementById('mirror-spoken').textContent)`, "the caption or the hint read out after X discarded", 10);
+  await page.evaluate(`[...document.querySelectorAll("#mirror button")].find((b) => b.textContent === "Describe the table").click()`);
+  await pageHolds(page, `/Your cards from the left: 1 /.test(document.getElementById('mirror-words').textContent)`, "the table in words", 10);
+  console.log(`browser_test: a screen reader's view: no axe-core violation, every button named; keys alone dealt a table, drew and discarded; read out: "${await hint()}"`);
+  if (page.errors.length) fail(`the page showed errors:\n  ${page.errors.join("\n  ")}`);
+  await page.close();
+}
+
 async function softKeyboard(url) {
   const page = await openPage(url, { fresh: true });
   await page.tap(await page.button("Online", 120));
@@ -577,7 +651,8 @@ async function main() {
   const base = await startServer();
   // A phone's rule for sound: nothing plays before the page is touched.
   browser = await Browser.launch({ executable: exe, extraArgs: ["--autoplay-policy=document-user-activation-required"] });
-  if (failuresOnly || keyboardOnly || shotsOnly) {
+  if (failuresOnly || keyboardOnly || shotsOnly || accessOnly) {
+    if (accessOnly) await accessible(`${base}?arg=--print-ui&arg=--print-object&arg=tag:GetCard/0`);
     if (shotsOnly) await shots(base);
     if (keyboardOnly) await softKeyboard(`${base}?arg=--print-ui`);
     if (failuresOnly) await pageFailures();
@@ -664,6 +739,7 @@ async function main() {
   if (wantMatch) await playMatch(page);
   if (wantBench) await bareBench(base);
   if (wantBench) await repeatVisit(url);
+  if (!wantBench) await accessible(`${base}?arg=--print-ui&arg=--print-object&arg=tag:GetCard/0`);
   if (!wantBench) await softKeyboard(url);
   if (!wantBench) await pageFailures();
   if (!wantBench) await offline(page, url);
