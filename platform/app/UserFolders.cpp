@@ -129,7 +129,7 @@ bool WriteTemporary(const std::string& path, const std::string& text, std::strin
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // Whether `name` is a temporary file of Write's (".NAME.PID-N.new"); its PID in `pid`.
-bool TemporaryName(const std::string& name, long& pid) {
+[[maybe_unused]] bool TemporaryName(const std::string& name, long& pid) {
     const std::string ext = ".new";
     if (name.size() < 8 || name[0] != '.' || name.compare(name.size() - ext.size(), ext.size(), ext) != 0) return false;
     const std::string rest = name.substr(0, name.size() - ext.size()); // .NAME.PID-N

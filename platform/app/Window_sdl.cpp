@@ -291,7 +291,7 @@ namespace {
 // A closed terminal (SIGHUP) ends the game as SIGTERM and SIGINT do (SDL turns those into a
 // quit event): the frame loop stops and the match under way is kept as far as it went.
 volatile std::sig_atomic_t g_hangUp = 0;
-void OnHangUp(int) { g_hangUp = 1; }
+[[maybe_unused]] void OnHangUp(int) { g_hangUp = 1; }
 } // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {

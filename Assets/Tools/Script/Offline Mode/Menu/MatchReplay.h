@@ -11,7 +11,7 @@
 // it comes, and `end` when the match is over. A record without `end` is a match left
 // unfinished, which the menu's Continue takes up again.
 //   scrow replay 1
-//   version 1.1.0
+//   version 1.2.0
 //   seed 123456789
 //   players 4
 //   screen 1280 720
