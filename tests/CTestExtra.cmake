@@ -21,6 +21,11 @@ if(GAME_WINDOW AND TARGET platform_window)
     # Its replays and settings go into the build folder, not the player's home.
     set_tests_properties(window.xvfb_smoke PROPERTIES TIMEOUT 300 ENVIRONMENT
         "XDG_STATE_HOME=${CMAKE_BINARY_DIR}/user/state;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/user/config")
+    # The same window with keys alone (its own folders, set by the script).
+    add_test(NAME window.xvfb_keys
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/window/xvfb_keys.sh $<TARGET_FILE:scrow>
+                     ${CMAKE_BINARY_DIR}/artifacts/window-keys)
+    set_tests_properties(window.xvfb_keys PROPERTIES TIMEOUT 300)
   else()
     message(STATUS "window.xvfb_smoke is left out: it needs Xvfb, xdotool and ImageMagick (scripts/deps installs them)")
   endif()
