@@ -32,6 +32,8 @@ bool ReadFlag(const std::string& a, Options& out) {
                        : a == "--print-ui"   ? &out.printUi
                        : a == "--autoplay"   ? &out.autoplay
                        : a == "--monkey"     ? &out.monkey
+                       : a == "--turns"      ? &out.monkeyTurns
+                       : a == "--continue"   ? &out.monkeyCuts
                        : a == "--help" || a == "-h" ? &out.help
                                              : nullptr;
     if (flag) *flag = true;
@@ -218,6 +220,10 @@ bool CheckMatchOptions(const Options& out, std::string& error) {
         error = "--record keeps one level for every bot: give --bots one level";
         return false;
     }
+    if ((out.monkeyTurns || out.monkeyCuts) && !out.monkey) {
+        error = std::string(out.monkeyTurns ? "--turns" : "--continue") + " is the monkey's: add --headless --monkey --rounds N";
+        return false;
+    }
     if (out.jobs > 1 && !out.monkey) {
         error = "--jobs shares out the rounds of --monkey: add --headless --monkey --rounds N";
         return false;
@@ -280,10 +286,12 @@ const char* UsageText() {
            "                        prints the log, then the score sheet\n"
            "  --record FILE         with --autoplay or --monkey: the match is recorded into FILE as\n"
            "                        it goes (the monkey's record ends at a violation; --replay plays it)\n"
-           "  --headless --monkey --rounds N [--seed S] [--players 2|4] [--jobs J]\n"
+           "  --headless --monkey --rounds N [--seed S] [--players 2|4] [--jobs J] [--turns] [--continue]\n"
            "                        N rounds of random taps with the table's invariants checked\n"
            "                        every frame; exits 1 on a violation; --jobs J shares the rounds\n"
-           "                        out over J processes, each with a seed of its own\n"
+           "                        out over J processes, each with a seed of its own; --turns turns\n"
+           "                        the screen at random moments, --continue cuts the record at random\n"
+           "                        moments and checks the table it rebuilds is the live one\n"
            "  --headless --simulate N [--players 2|4] [--seed S]\n"
            "                        N auto-played matches; prints each seat's figures\n"
            "  --scenario FILE       runs a scripted scenario headless (see tests/scenarios/)\n";

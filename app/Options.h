@@ -24,6 +24,8 @@ struct Options {
     // auto-played matches, a scripted scenario.
     bool autoplay = false;                 // --autoplay
     bool monkey = false;                   // --monkey
+    bool monkeyTurns = false;              // --turns: the monkey turns the screen too
+    bool monkeyCuts = false;               // --continue: the monkey cuts its record and rebuilds it
     int simulate = 0;                      // --simulate N: N matches
     std::string scenario;                  // --scenario FILE
     int players = 0;                       // --players 2|4 (0: not given)

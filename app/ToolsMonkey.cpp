@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,18 +15,35 @@
 
 namespace {
 
-tools::MonkeyResult Run(const tools::MonkeyOptions& o) {
+// Cuts need a record to cut: without --record each job keeps its own in the temporary folder.
+std::string CutRecord(const tools::MonkeyOptions& o) {
+    std::error_code ec;
+    const std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+    return ((ec ? std::filesystem::path(".") : dir) /
+            ("scrow-monkey-" + std::to_string(o.seed) + "-" + std::to_string(::getpid()) + ".txt"))
+        .string();
+}
+
+tools::MonkeyResult Run(tools::MonkeyOptions o) {
     eng::Log::SetEcho(false);
     eng::Log::SetKeep(2000);
-    return tools::RunMonkey(o);
+    std::string own;
+    if (o.cuts && o.record.empty()) o.record = own = CutRecord(o);
+    tools::MonkeyResult r = tools::RunMonkey(o);
+    if (!own.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(own, ec);
+    }
+    return r;
 }
 
 // A job's result, through a pipe: the counts on one line, then the violation.
 std::string Encode(const tools::MonkeyResult& r) {
     char buf[256];
-    std::snprintf(buf, sizeof buf, "%d %d %lld %d %d %d %lld %lld %d %d %d %d %.17g\n", r.ok ? 1 : 0, r.round,
+    std::snprintf(buf, sizeof buf, "%d %d %lld %d %d %d %lld %lld %d %d %d %d %.17g %d %d\n", r.ok ? 1 : 0, r.round,
                   static_cast<long long>(r.frame), r.rounds, r.rounds2, r.rounds4, static_cast<long long>(r.frames),
-                  static_cast<long long>(r.skipped), r.taps, r.answers, r.scrowCalls, r.deckEnds, r.gameSeconds);
+                  static_cast<long long>(r.skipped), r.taps, r.answers, r.scrowCalls, r.deckEnds, r.gameSeconds,
+                  r.turns, r.cuts);
     return buf + r.violation;
 }
 
@@ -34,9 +52,9 @@ bool Decode(const std::string& text, tools::MonkeyResult& r) {
     if (eol == std::string::npos) return false;
     int ok = 0;
     long long frame = 0, frames = 0, skipped = 0;
-    if (std::sscanf(text.c_str(), "%d %d %lld %d %d %d %lld %lld %d %d %d %d %lg", &ok, &r.round, &frame, &r.rounds,
-                    &r.rounds2, &r.rounds4, &frames, &skipped, &r.taps, &r.answers, &r.scrowCalls, &r.deckEnds,
-                    &r.gameSeconds) != 13)
+    if (std::sscanf(text.c_str(), "%d %d %lld %d %d %d %lld %lld %d %d %d %d %lg %d %d", &ok, &r.round, &frame,
+                    &r.rounds, &r.rounds2, &r.rounds4, &frames, &skipped, &r.taps, &r.answers, &r.scrowCalls,
+                    &r.deckEnds, &r.gameSeconds, &r.turns, &r.cuts) != 15)
         return false;
     r.ok = ok != 0;
     r.frame = frame;
@@ -47,9 +65,10 @@ bool Decode(const std::string& text, tools::MonkeyResult& r) {
 }
 
 void PrintReplay(const tools::MonkeyResult& r, const tools::MonkeyOptions& o) {
-    std::printf("monkey: to see it again: scrow --headless --monkey --rounds %d --seed %llu%s\n", r.round,
+    std::printf("monkey: to see it again: scrow --headless --monkey --rounds %d --seed %llu%s%s%s%s\n", r.round,
                 static_cast<unsigned long long>(o.seed),
-                o.players ? (o.players == 2 ? " --players 2" : " --players 4") : "");
+                o.players ? (o.players == 2 ? " --players 2" : " --players 4") : "", o.turns ? " --turns" : "",
+                o.cuts ? " --continue" : "", o.record.empty() ? " --record FILE (FILE then replays it)" : "");
 }
 
 } // namespace
@@ -60,6 +79,8 @@ int RunMonkeyTool(const Options& options) {
     o.rounds = options.rounds;
     o.players = options.players;
     o.record = options.record;
+    o.turns = options.monkeyTurns;
+    o.cuts = options.monkeyCuts;
     if (options.jobs <= 1) {
         const tools::MonkeyResult r = Run(o);
         std::printf("%s\n", tools::Describe(r, o.seed).c_str());

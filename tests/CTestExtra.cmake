@@ -56,6 +56,17 @@ if(TARGET scrow)
   add_test(NAME tools.monkey.two_player_deck_end COMMAND scrow --headless --monkey --players 2 --rounds 6 --seed 80)
   set_tests_properties(tools.monkey.two_player_deck_end PROPERTIES LABELS tools
                        PASS_REGULAR_EXPRESSION " 1 empty-deck ends, no violation")
+  # The screen turned at random moments (both tables, every shape) and the record cut and
+  # rebuilt as Continue does, over jobs; before the fixes the turned four-player table lost
+  # a card (seed 1, round 15 of one run).
+  foreach(_players 2 4)
+    add_test(NAME tools.monkey.turns_and_continue.players${_players}
+             COMMAND scrow --headless --monkey --players ${_players} --rounds 20 --jobs 2 --seed 1 --turns --continue)
+    set_tests_properties(tools.monkey.turns_and_continue.players${_players} PROPERTIES TIMEOUT 300 LABELS tools
+                         PASS_REGULAR_EXPRESSION "no violation; .* [1-9][0-9]* screen turns, [1-9][0-9]* records cut and rebuilt")
+  endforeach()
+  add_test(NAME tools.monkey.turns.four_players COMMAND scrow --headless --monkey --players 4 --rounds 15 --seed 1 --turns)
+  set_tests_properties(tools.monkey.turns.four_players PROPERTIES TIMEOUT 300 LABELS tools)
   # Replays that cannot be played are refused with one line naming the file and the problem.
   add_test(NAME tools.replay.other_version
            COMMAND scrow --headless --replay ${CMAKE_SOURCE_DIR}/tests/replays/old-version.txt)

@@ -827,6 +827,30 @@ TEST(SettingsText, CardHintsAreOffByDefaultAndWrittenOnlyWhenOn) {
     EXPECT_EQ(problem, "line 1: 'hints maybe' wants on or off");
 }
 
+// The size of the words: Normal by default and then not written; "text large" round-trips and
+// makes every word drawn larger (the interface's and the table's); a bad value is reported.
+TEST(SettingsText, LargeTextIsWrittenOnlyWhenLargeAndScalesTheWords) {
+    GameSettings::Sound s;
+    EXPECT_EQ(GameSettings::ToText(s), "sound on\nvolume 80\n");
+    s.largeText = true;
+    const std::string text = GameSettings::ToText(s);
+    EXPECT_EQ(text, "sound on\nvolume 80\ntext large\n");
+    GameSettings::Sound back;
+    std::string problem;
+    ASSERT_TRUE(GameSettings::Parse(text, back, problem)) << problem;
+    EXPECT_TRUE(back.largeText);
+    EXPECT_FALSE(GameSettings::Parse("text huge\n", back, problem));
+    EXPECT_EQ(problem, "line 1: 'text huge' wants normal or large");
+    EXPECT_FALSE(back.largeText);
+    const GameSettings::Sound before = GameSettings::sound();
+    GameSettings::sound().largeText = true;
+    GameSettings::Apply();
+    EXPECT_FLOAT_EQ(eng::UI::TextScale(), GameSettings::kLargeText);
+    GameSettings::sound() = before;
+    GameSettings::Apply();
+    EXPECT_FLOAT_EQ(eng::UI::TextScale(), 1.0f);
+}
+
 TEST_F(SoundSettings, ABrokenFileIsReplacedByTheDefaultsWithOneLogLine) {
     // The last one: a line that long is quoted cut short (found by scripts/fuzz).
     const std::string broken[] = {"volume loud\n", "sound maybe\n", "volume 300\n", "sound on on\n", "\x01\x02binary",

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "BotController.h"
+#include "CartTrigger.h"
+#include "TablePlumbing.h"
 #include "GameMaster.h"
 #include "MatchReplay.h"
 #include "MenuScript.h"
@@ -166,4 +168,27 @@ TEST(TableTurn, TheWindowsPlaybackTurnsWhereTheRecordDid) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Round 4: You 16, Bot 1 20, Bot 2 25, Bot 3 0"), lines.end())
         << "played to the end as headless";
     eng::MainThread::SetLockstep(false);
+}
+
+// A card that comes into a full hand (its exchange's leaving card is slower to go, as on a
+// table laid out for another shape) takes the entry that card leaves, if it is still inside
+// then; one that has gone again by then takes nothing.
+TEST(TableTurn, ACardComingIntoAFullHandTakesTheEntryTheLeavingCardEmpties) {
+    TestGame t;
+    t.StartTable(2);
+    t.DealAndWaitForHuman();
+    CartTrigger* volume = t.Find("Bot1Hand")->GetComponent<CartTrigger>();
+    BotController* bot = t.Bot(0);
+    auto box = [](eng::GameObject* c) { return c->GetComponent<eng::BoxCollider>(); };
+    eng::GameObject* coming = t.PC()->Cards[0];
+    eng::GameObject* passing = t.PC()->Cards[1];
+    eng::GameObject* leaving = bot->Cards[2];
+    volume->OnTriggerEnter(box(coming));
+    volume->OnTriggerEnter(box(passing));
+    volume->OnTriggerExit(box(passing)); // through and out again
+    EXPECT_EQ(table::IndexIn(bot->Cards, coming), -1) << "a full hand takes nothing at once";
+    volume->OnTriggerExit(box(leaving));
+    EXPECT_EQ(bot->Cards[2], coming);
+    EXPECT_EQ(table::IndexIn(bot->Cards, passing), -1);
+    EXPECT_EQ(bot->Cards.size(), 4u);
 }

@@ -196,24 +196,33 @@ eng::GameObject* AddSoundPanel(eng::Scene& s) {
 
 eng::GameObject* AddGamePanel(eng::Scene& s) {
     eng::GameObject* panel = Backdrop(s, "GamePanel", 0.9f);
-    eng::Panel* box = AddPanel(s, "GameBox", {290, 140, 700, 440}, panel);
-    box->portrait = eng::CanvasRect{40, 340, 640, 620};
+    eng::Panel* box = AddPanel(s, "GameBox", {290, 36, 700, 600}, panel);
+    box->portrait = eng::CanvasRect{40, 300, 640, 760};
     box->color = {0.13f, 0.16f, 0.21f, 1.0f};
-    eng::Label* title = AddLabel(s, "GameTitle", {340, 156, 600, 60}, "Game", 44, panel);
-    title->portrait = eng::CanvasRect{60, 360, 600, 70};
+    eng::Label* title = AddLabel(s, "GameTitle", {340, 50, 600, 60}, "Game", 44, panel);
+    title->portrait = eng::CanvasRect{60, 320, 600, 70};
     title->color = kHeading;
-    AddLabel(s, "SpeedTitle", {340, 226, 600, 40}, "Speed of the table", 28, panel)->portrait = eng::CanvasRect{60, 440, 600, 44};
+    AddLabel(s, "SpeedTitle", {340, 116, 600, 40}, "Speed of the table", 28, panel)->portrait = eng::CanvasRect{60, 400, 600, 44};
     auto* game = panel->AddComponent<GamePanel>();
     for (int i = 0; i < static_cast<int>(speed::kCount); ++i) {
         const Speed sp = speed::kAll[i];
-        eng::Button* b = AddButton(s, std::string("Speed") + speed::Label(sp), {320.0f + 220.0f * i, 276, 200, 88},
+        eng::Button* b = AddButton(s, std::string("Speed") + speed::Label(sp), {320.0f + 220.0f * i, 164, 200, 88},
                                    speed::Label(sp), [game, sp] { game->SetSpeed(sp); }, panel);
-        b->portrait = eng::CanvasRect{60.0f + 205.0f * i, 500, 190, 96};
+        b->portrait = eng::CanvasRect{60.0f + 205.0f * i, 456, 190, 96};
         game->SpeedButtons.push_back(b);
     }
-    game->Note = AddLabel(s, "SpeedNote", {310, 380, 660, 40}, "", 24, panel);
-    game->Note->portrait = eng::CanvasRect{60, 620, 600, 44};
-    AddClose(s, panel, {520, 470, 240, 88}, {220, 820, 280, 96}, eng::Anchor::Middle);
+    game->Note = AddLabel(s, "SpeedNote", {310, 258, 660, 60}, "", 24, panel);
+    game->Note->portrait = eng::CanvasRect{60, 562, 600, 44};
+    // The size of the words: the interface's and the table's.
+    AddLabel(s, "TextTitle", {340, 330, 600, 40}, "Size of the words", 28, panel)->portrait = eng::CanvasRect{60, 626, 600, 44};
+    const char* sizes[2] = {"Normal", "Large"};
+    for (int i = 0; i < 2; ++i) {
+        eng::Button* b = AddButton(s, std::string("Text") + sizes[i], {420.0f + 230.0f * i, 376, 210, 88}, sizes[i],
+                                   [game, i] { game->SetLargeText(i == 1); }, panel);
+        b->portrait = eng::CanvasRect{120.0f + 250.0f * i, 682, 230, 96};
+        game->TextButtons.push_back(b);
+    }
+    AddClose(s, panel, {520, 532, 240, 88}, {220, 900, 280, 96}, eng::Anchor::Middle);
     return panel;
 }
 

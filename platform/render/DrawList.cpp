@@ -58,7 +58,7 @@ struct World {
     }
     void Text(const TextMesh& t) {
         const auto index = static_cast<uint32_t>(out.texts.size());
-        out.texts.push_back({t.transform().LocalToWorld(), t.text, t.color, t.characterSize, Depth(t)});
+        out.texts.push_back({t.transform().LocalToWorld(), t.text, t.color, t.characterSize * UI::TextScale(), Depth(t)});
         blended.push_back({out.texts.back().depth, {DrawList::Blended::Kind::Text, index}});
     }
 
@@ -125,7 +125,7 @@ struct Canvas2D {
         it.kind = CanvasItem::Kind::Text;
         it.rect = r;
         it.text = text;
-        it.fontSize = std::max(fontSize, on.Units(Canvas::kTextCss)); // never too small to read
+        it.fontSize = std::max(fontSize * UI::TextScale(), on.Units(Canvas::kTextCss)); // never too small to read
         it.bold = bold;
         it.left = left;
         it.color = ink;
@@ -154,7 +154,7 @@ struct Canvas2D {
     }
     void Label(const eng::Label& l, const CanvasRect& r) {
         // A line too long for its width wraps rather than shrink past reading.
-        const float size = std::max(l.fontSize, on.Units(Canvas::kTextCss));
+        const float size = std::max(l.fontSize * UI::TextScale(), on.Units(Canvas::kTextCss));
         Text(FitToWidth(l.text, r.w, size), r, l.fontSize, false, l.color, l.alignLeft);
     }
     // Three looks beside the resting one: under the pointer lighter, with a bright rim; held
@@ -201,7 +201,7 @@ struct Canvas2D {
         it.rect = r;
         it.text = empty ? f.placeholder : f.text;
         it.color = empty ? Color(0.5f, 0.5f, 0.52f, 1.0f) : Color(0.08f, 0.08f, 0.1f, 1.0f);
-        it.fontSize = std::max(f.fontSize, on.Units(Canvas::kTextCss));
+        it.fontSize = std::max(f.fontSize * UI::TextScale(), on.Units(Canvas::kTextCss));
         it.keepEnd = !empty;
         it.caret = f.focused && caretOn;
         if (!empty && f.Cursor() < f.text.size()) it.caretAt = f.Cursor();

@@ -268,6 +268,12 @@ int Loads() {
 }
 } // namespace
 
+namespace {
+float g_textScale = 1.0f;
+} // namespace
+void UI::SetTextScale(float scale) { g_textScale = scale > 0.0f ? scale : 1.0f; }
+float UI::TextScale() { return g_textScale; }
+
 Button* UI::Held() { return g_held.load == Loads() ? g_held.button : nullptr; }
 Slider* UI::Dragged() { return g_dragged.load == Loads() ? g_dragged.slider : nullptr; }
 

@@ -223,6 +223,10 @@ public:
     static Button* Held();
     // The slider being dragged now, if any.
     static Slider* Dragged();
+    // Every word drawn (the interface's and the world's texts) at this many times its size:
+    // the player's larger text. 1 by default.
+    static void SetTextScale(float scale);
+    static float TextScale();
 };
 
 } // namespace eng

@@ -85,7 +85,7 @@ void MatchRunner::PassQuietFrames(double start, double maxRoundSeconds) {
 
 std::string MatchRunner::PlayRound(const std::function<void()>& beforeFrame,
                                    const std::function<std::string()>& afterFrame, double maxRoundSeconds) {
-    const int loads = table_.engine.scenesLoaded();
+    int loads = table_.engine.scenesLoaded();
     const double start = eng::Time::time();
     const int players = table_.Players();
     RoundResult r;
@@ -127,6 +127,11 @@ std::string MatchRunner::PlayRound(const std::function<void()>& beforeFrame,
         if (afterFrame) {
             const std::string fault = afterFrame();
             if (!fault.empty()) return fault;
+            if (rebuilt_) {
+                rebuilt_ = false;
+                loads = table_.engine.scenesLoaded();
+                if (!table_.InTable()) break;
+            }
         }
         PassQuietFrames(start, maxRoundSeconds);
     }

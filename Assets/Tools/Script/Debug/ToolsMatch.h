@@ -48,6 +48,9 @@ public:
     // The revealed hands' totals of the round that has just been counted (set in the frame of
     // the reveal, before `afterFrame` runs) and whether the scores matched the rules.
     const RoundResult* justCounted = nullptr;
+    // Called from `afterFrame` when it has loaded the round's table anew (a match rebuilt from
+    // its record, as Continue does): the round goes on at the rebuilt table.
+    void TableRebuilt() { rebuilt_ = true; }
 
 private:
     std::string ToTable();
@@ -60,6 +63,7 @@ private:
 
     Game& table_;
     int players_;
+    bool rebuilt_ = false;
 };
 
 

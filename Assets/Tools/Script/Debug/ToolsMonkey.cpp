@@ -11,6 +11,7 @@
 
 #include "BotController.h"
 #include "CardPlaces.h"
+#include "GameInfo.h"
 #include "GameMaster.h"
 #include "MatchReplay.h"
 #include "MatchRules.h"
@@ -24,6 +25,8 @@
 #include "platform/scene/Camera.h"
 #include "platform/screen/Screen.h"
 #include "platform/time/Time.h"
+#include "TableState.h"
+
 
 namespace tools {
 
@@ -56,9 +59,53 @@ std::string HandFault(const std::string& who, const std::vector<eng::GameObject*
     return "";
 }
 
+// The screens the table is turned to: phones either way up, a tablet, windows.
+const glm::ivec2 kShapes[] = {{2532, 1170}, {1170, 2532}, {2340, 1080}, {1080, 2340}, {2048, 1536},
+                              {800, 450},   {1280, 720},  {720, 1280},  {405, 720},   {540, 1170}};
+
+// Cuts the record at this frame and rebuilds the match from it in the same engine, as
+// Continue does after the game was killed; the recorder goes on into the same file. "" when
+// the rebuilt table is the live one, else the first difference.
+std::string CutAndContinue(Game& table, MatchRecorder& recorder, const std::string& record) {
+    GameMaster* gm = table.GM();
+    if (!gm) return "";
+    recorder.Flush();
+    const TableState live = TableStateOf(*gm);
+    MatchReplay replay;
+    std::string problem;
+    if (!MatchReplay::Load(record, replay, problem)) return "the cut record does not load: " + problem;
+    table.engine.onSceneLoaded = nullptr;
+    // The game is killed here: the match it kept in memory goes with it.
+    if (GameInfo* info = table.Info()) info->EndMatch();
+    eng::Screen::SetSize(replay.screen.x, replay.screen.y);
+    auto rebuilt = std::make_unique<MatchReplayer>(table.engine, replay);
+    rebuilt->RunToEnd();
+    const int64_t origin = rebuilt->origin();
+    const MatchSheet sheet = rebuilt->sheet;
+    rebuilt.reset();
+    table.engine.SetInput(&recorder.input());
+    table.engine.onSceneLoaded = [&recorder](const std::string& name) { recorder.SceneLoaded(name); };
+    recorder.Continue(record, replay, origin, sheet);
+    GameMaster* again = table.GM();
+    if (!again) return "the rebuilt match has no table";
+    return FirstDifference(TableStateOf(*again), live);
+}
+
 class Monkey {
 public:
-    Monkey(Game& table, uint64_t seed) : table_(table), rng_(seed * 6364136223846793005ull + 1442695040888963407ull) {}
+    Monkey(Game& table, uint64_t seed, bool turns = false)
+        : table_(table), rng_(seed * 6364136223846793005ull + 1442695040888963407ull), turnRng_(seed ^ 0x5eedu), turnsOn_(turns) {}
+
+    // Now and then, in a table's frame, the screen takes another shape (its own random
+    // stream, so the taps are the ones the monkey makes without turns).
+    void MaybeTurn() {
+        if (!turnsOn_ || !table_.InTable() || turnRng_.Below(kTurnOneIn) != 0) return;
+        const glm::ivec2 s = kShapes[turnRng_.Below(static_cast<int>(std::size(kShapes)))];
+        if (s == glm::ivec2(eng::Screen::width(), eng::Screen::height())) return;
+        eng::Screen::SetSize(s.x, s.y);
+        Note("screen " + std::to_string(s.x) + "x" + std::to_string(s.y));
+        ++turns;
+    }
 
     void BeforeFrame() {
         // Each round the monkey means to call scrow after a few of its turns, or never: then
@@ -73,6 +120,7 @@ public:
         const PlayerControl* pc = table_.PC();
         if (pc && pc->CanPlay && !open_) ++turns_;
         open_ = pc && pc->CanPlay;
+        MaybeTurn();
         if (!table_.input.Empty()) return;
         if (pause_ > 0) {
             --pause_;
@@ -92,7 +140,7 @@ public:
     }
     void FramesPassed(int64_t n) { pause_ -= static_cast<int>(std::min<int64_t>(n, pause_)); }
 
-    int taps = 0, answers = 0;
+    int taps = 0, answers = 0, turns = 0;
 
     // The last few taps, oldest first, for the report of a violation.
     std::string Recent() const {
@@ -192,6 +240,9 @@ private:
 
     Game& table_;
     eng::Pcg32Source rng_;
+    eng::Pcg32Source turnRng_;
+    bool turnsOn_ = false;
+    static constexpr int kTurnOneIn = 400; // about every 7 s of a table's frames
     int pause_ = 0;
     int loads_ = -1;
     static constexpr int kNever = 1 << 30;
@@ -231,7 +282,9 @@ MonkeyResult RunMonkey(const MonkeyOptions& o) {
         table.engine.SetInput(&recorder->input());
         table.engine.onSceneLoaded = [&recorder](const std::string& name) { recorder->SceneLoaded(name); };
     }
-    Monkey monkey(table, o.seed);
+    Monkey monkey(table, o.seed, o.turns);
+    eng::Pcg32Source cutRng(o.seed ^ 0xc075u);
+    constexpr int kCutOneIn = 1500;
     const double start = eng::Time::time();
     int match = 0;
     while (res.rounds < o.rounds) {
@@ -248,6 +301,12 @@ MonkeyResult RunMonkey(const MonkeyOptions& o) {
             [&]() -> std::string {
                 if (recorder) recorder->AfterFrame();
                 std::string f = CheckTableFrame(table);
+                if (f.empty() && o.cuts && recorder && table.InTable() && cutRng.Below(kCutOneIn) == 0) {
+                    ++res.cuts;
+                    if (std::string d = CutAndContinue(table, *recorder, o.record); !d.empty())
+                        f = "continue: the table rebuilt from the record cut here is not the live one: " + d;
+                    runner.TableRebuilt();
+                }
                 if (f.empty() && runner.justCounted) {
                     const RoundResult& r = *runner.justCounted;
                     if (match::RoundScores(r.totals) != r.scores) {
@@ -288,6 +347,8 @@ MonkeyResult RunMonkey(const MonkeyOptions& o) {
         table.engine.onSceneLoaded = nullptr;
         table.engine.SetInput(&table.input);
     }
+    if (o.turns) eng::Screen::SetSize(1280, 720);
+    res.turns = monkey.turns;
     res.taps = monkey.taps;
     res.answers = monkey.answers;
     res.gameSeconds = eng::Time::time() - start;
@@ -306,7 +367,10 @@ std::string Describe(const MonkeyResult& r, uint64_t seed, int jobs) {
                   static_cast<unsigned long long>(seed), over.c_str(), r.rounds, r.rounds2, r.rounds4,
                   static_cast<long long>(r.frames), r.gameSeconds, r.taps, r.answers, r.scrowCalls, r.deckEnds,
                   static_cast<long long>(r.skipped));
-    return buf;
+    std::string line = buf;
+    if (r.turns || r.cuts)
+        line += "; " + std::to_string(r.turns) + " screen turns, " + std::to_string(r.cuts) + " records cut and rebuilt";
+    return line;
 }
 
 std::vector<MonkeyOptions> SplitMonkey(const MonkeyOptions& o, int jobs) {
@@ -334,6 +398,8 @@ void AddCounts(MonkeyResult& total, const MonkeyResult& part) {
     total.scrowCalls += part.scrowCalls;
     total.deckEnds += part.deckEnds;
     total.gameSeconds += part.gameSeconds;
+    total.turns += part.turns;
+    total.cuts += part.cuts;
 }
 
 } // namespace tools

@@ -5,7 +5,8 @@
 //   - every card is in exactly one place (CheckCardPlaces);
 //   - while the human's turn is open, every hand's cards lie on their slot markers;
 //   - every round ends within a bound of game time;
-//   - the recorded scores are the rules applied to the revealed hands.
+//   - the recorded scores are the rules applied to the revealed hands;
+//   - with cuts, the table the record rebuilds is the live table.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ struct MonkeyResult {
     int taps = 0, answers = 0, scrowCalls = 0, deckEnds = 0;
     double gameSeconds = 0;
     std::string recordError; // with MonkeyOptions::record: why the record was not written
+    int turns = 0;           // with MonkeyOptions::turns: the screen's changes of shape
+    int cuts = 0;            // with MonkeyOptions::cuts: the record cut and rebuilt
 };
 
 struct MonkeyOptions {
@@ -39,6 +42,13 @@ struct MonkeyOptions {
     // a violation comes with the record of its match. Each match is then dealt from a seed
     // of its own (the seed, the seed + 1, ...), which the record names.
     std::string record;
+    // Turns the screen at random moments of a table (both ways up, the shapes of phones,
+    // tablets and windows the layout is checked on).
+    bool turns = false;
+    // At random moments of a table, cuts the record there and rebuilds the match from it as
+    // Continue does (in a process of its own, so the run goes on as it was): the rebuilt table
+    // must be the live one, `TableState` for `TableState`. Needs `record` (a file to cut).
+    bool cuts = false;
 };
 
 // Runs from the menu. The game's random source is seeded from the seed as well.

@@ -21,9 +21,17 @@ void GamePanel::SetSpeed(Speed s) {
     Show();
 }
 
+void GamePanel::SetLargeText(bool large) {
+    GameSettings::sound().largeText = large;
+    GameSettings::Apply();
+    GameSettings::Save();
+    Show();
+}
+
 void GamePanel::Show() {
     const Speed s = GameSettings::play().speed;
     choice::Light(SpeedButtons, static_cast<size_t>(s));
+    choice::Light(TextButtons, GameSettings::sound().largeText ? 1 : 0);
     if (Note) Note->text = speed::Note(s);
 }
 

@@ -12,9 +12,11 @@ class GamePanel : public eng::ComponentOf<GamePanel> {
 public:
     std::vector<eng::Button*> SpeedButtons; // Normal, Fast, Fastest
     eng::Label* Note = nullptr;             // what the chosen speed means
+    std::vector<eng::Button*> TextButtons;  // Normal, Large: the size of the words
 
     void Start() override;
     void SetSpeed(Speed s);
+    void SetLargeText(bool large);
     void Show();
 };
 

@@ -13,6 +13,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/log/Log.h"
 #include "platform/log/PlainNumber.h"
+#include "platform/ui/UI.h"
 
 namespace {
 std::string g_file;
@@ -33,6 +34,7 @@ GameSettings::Play& GameSettings::play() {
 void GameSettings::Apply() {
     eng::Audio::SetSoundOn(sound().on);
     eng::Audio::SetVolume(static_cast<float>(sound().volume) / 100.0f);
+    eng::UI::SetTextScale(sound().largeText ? kLargeText : 1.0f);
 }
 
 // Another file: what was learnt of the last one (unreadable, later versions' lines) does not
@@ -76,6 +78,13 @@ const SettingKey kKeys[] = {
      [](const GameSettings::Sound& s, const GameSettings::Play&) { return std::to_string(s.volume); }},
     {"hints", "wants on or off", [](const std::string& v, GameSettings::Sound& s, GameSettings::Play&) { return OnOff(v, s.hints); },
      [](const GameSettings::Sound& s, const GameSettings::Play&) { return std::string(s.hints ? "on" : ""); }},
+    {"text", "wants normal or large",
+     [](const std::string& v, GameSettings::Sound& s, GameSettings::Play&) {
+         if (v != "normal" && v != "large") return false;
+         s.largeText = v == "large";
+         return true;
+     },
+     [](const GameSettings::Sound& s, const GameSettings::Play&) { return std::string(s.largeText ? "large" : ""); }},
     {"speed", "wants normal, fast or fastest",
      [](const std::string& v, GameSettings::Sound&, GameSettings::Play& p) { return speed::FromName(v, p.speed); },
      [](const GameSettings::Sound&, const GameSettings::Play& p) {
@@ -95,7 +104,7 @@ const SettingKey* KeyNamed(const std::string& name) {
     return nullptr;
 }
 
-// "sound, volume, hints, speed, bots"
+// "sound, volume, hints, text, speed, bots"
 std::string KeyNames() {
     std::string names;
     for (const SettingKey& k : kKeys) names += (names.empty() ? "" : ", ") + std::string(k.name);

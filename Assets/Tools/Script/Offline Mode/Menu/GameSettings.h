@@ -6,6 +6,7 @@
 //   hints on      (only when on: easy mode, the rank of each card you know in its corner)
 //   speed fast      (only when not normal)
 //   bots hard       (only when not normal)
+//   text large      (only when large: the interface's and the table's words larger)
 // Only the window reads and writes the file; headless runs keep the defaults. Lines the game
 // does not know (a later version's "theme dark") are kept and written back as they were. A
 // broken line is reported in one log line and its setting goes back to the default; a file
@@ -30,7 +31,11 @@ public:
         int volume = 80; // percent
         // Not sound, but kept with it: easy mode, off by default (the memory is the game).
         bool hints = false;
+        // Nor this: the size of the words, Normal (the default) or Large.
+        bool largeText = false;
     };
+    // How much larger the words are at Large.
+    static constexpr float kLargeText = 1.25f;
 
     using Play = PlaySettings;
 
