@@ -8,6 +8,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/log/PlainNumber.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Focus.h"
 #include "platform/screen/Screen.h"
 #include "platform/ui/UI.h"
 
@@ -80,6 +81,9 @@ void Probes::AfterFrame() {
                 lines += buf + f->text + "\n";
             }
         }
+        // Where the keys' focus ring is, while it shows.
+        if (eng::Focus::Ring(eng::Canvas::OnScreen()))
+            if (auto* b = dynamic_cast<eng::Button*>(eng::Focus::Current())) lines += "ui-focus " + b->label + "\n";
         if (lines != lastUi_ || newScene) {
             std::printf("ui-scene %s\n%s", e->activeScene() ? e->activeScene()->name().c_str() : "", lines.c_str());
             std::fflush(stdout);

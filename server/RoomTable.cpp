@@ -22,6 +22,7 @@
 #include "ToolsAutoPlayer.h"
 #include "ToolsGame.h"
 #include "ToolsMatch.h"
+#include "platform/app/MainThread.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "platform/time/Time.h"
@@ -90,6 +91,14 @@ public:
     }
 
     std::string Play(std::vector<std::vector<int>>* scores) {
+        // The services answer in the frame after they are asked, as in every headless run, so
+        // the table's frames (and the record's) come out the same each time it is played.
+        const bool lockstep = eng::MainThread::Lockstep();
+        eng::MainThread::SetLockstep(true);
+        struct Restore {
+            bool on;
+            ~Restore() { eng::MainThread::SetLockstep(on); }
+        } restore{lockstep};
         eng::Log::SetEcho(false);
         eng::Log::SetKeep(200);
         eng::Random::Seed(setup_.seed);

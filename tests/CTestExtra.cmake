@@ -21,6 +21,11 @@ if(GAME_WINDOW AND TARGET platform_window)
     # Its replays and settings go into the build folder, not the player's home.
     set_tests_properties(window.xvfb_smoke PROPERTIES TIMEOUT 300 ENVIRONMENT
         "XDG_STATE_HOME=${CMAKE_BINARY_DIR}/user/state;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/user/config")
+    # The same window with keys alone (its own folders, set by the script).
+    add_test(NAME window.xvfb_keys
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/window/xvfb_keys.sh $<TARGET_FILE:scrow>
+                     ${CMAKE_BINARY_DIR}/artifacts/window-keys)
+    set_tests_properties(window.xvfb_keys PROPERTIES TIMEOUT 300)
   else()
     message(STATUS "window.xvfb_smoke is left out: it needs Xvfb, xdotool and ImageMagick (scripts/deps installs them)")
   endif()
@@ -105,7 +110,7 @@ add_test(NAME layers.cycles COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE
 
 # ---- Online play ------------------------------------------------------------------------
 # The rooms' tables in this process, then a real scrow-server and real clients over sockets.
-if(TARGET room)
+if(TARGET room AND NOT CMAKE_CROSSCOMPILING)
   file(GLOB _server_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/server/*.cpp)
   add_executable(server_tests ${_server_tests})
   target_include_directories(server_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/server)
