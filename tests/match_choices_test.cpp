@@ -13,9 +13,11 @@
 #include "GameStatistics.h"
 #include "HumanTable.h"
 #include "ToolsAutoPlayer.h"
+#include "ToolsGame.h"
 #include "ToolsMatch.h"
 #include "MatchReplay.h"
 #include "platform/app/UserFolders.h"
+#include "platform/screen/Screen.h"
 #include "platform/time/Time.h"
 
 namespace {
@@ -482,4 +484,22 @@ TEST(TableStatisticsOfARound, ABotsScrowCallIsNotCounted) {
     EXPECT_EQ(GameStatistics::figures().scrowCalls, 0);
     EXPECT_EQ(GameStatistics::figures().scrowCallsWon, 0);
     GameStatistics::figures() = {};
+}
+
+// The menu's Quit asks first, as the back key does: "Stay" keeps the game.
+TEST(MenuQuit, AsksBeforeLeavingAsTheBackKeyDoes) {
+    if (!eng::Application::canQuit()) GTEST_SKIP() << "this build has no Quit";
+    tools::Game menu;
+    menu.Frame();
+    ASSERT_TRUE(menu.PressButton("Quit"));
+    menu.Frame();
+    menu.Frame();
+    EXPECT_FALSE(eng::Application::quitRequested());
+    EXPECT_NE(menu.Find("QuitPanel"), nullptr) << "the question is up";
+    ASSERT_TRUE(menu.PressButton("Stay"));
+    menu.Frame();
+    menu.Frame();
+    EXPECT_FALSE(eng::Application::quitRequested());
+    EXPECT_EQ(menu.Find("QuitPanel"), nullptr);
+    eng::Application::ResetQuit();
 }
