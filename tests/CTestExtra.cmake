@@ -110,7 +110,7 @@ add_test(NAME layers.cycles COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE
 
 # ---- Online play ------------------------------------------------------------------------
 # The rooms' tables in this process, then a real scrow-server and real clients over sockets.
-if(TARGET room)
+if(TARGET room AND NOT CMAKE_CROSSCOMPILING)
   file(GLOB _server_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/server/*.cpp)
   add_executable(server_tests ${_server_tests})
   target_include_directories(server_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/server)

@@ -195,7 +195,7 @@ TEST_P(BotMoves, RunOnTheClockWithTheirSounds) {
         }, 10.0)) << "the round did not end on the bot's next turn";
         EXPECT_EQ(t.GM()->Cards.size(), deck) << "the bot drew nothing";
         EXPECT_EQ(t.HandOvers("Bot1"), 1);
-        EXPECT_TRUE(t.GM()->BotGreenSign[0]->activeSelf()) << "the caller's sign shows while the round ends";
+        EXPECT_FALSE(t.GM()->BotGreenSign[0]->activeSelf()) << "the caller's turn sign is out at the reveal";
         break;
     }
     }

@@ -243,6 +243,7 @@ TEST_F(PlayerFiles, ABrokenStatisticsFileIsSetAsideWithOneLine) {
 // matches at the same moment. Each copy's matches count.
 TEST_F(PlayerFiles, TwoCopiesFinishingAtOnceCountEachOthersMatches) {
     Write(statistics, "matches 4 hard 5 1\nbasras 2 0\n");
+    ASSERT_TRUE(GameStatistics::Load());
     constexpr int kTimes = 8;
     for (int time = 0; time < kTimes; ++time) {
         int ready[2], go[2];
@@ -273,8 +274,12 @@ TEST_F(PlayerFiles, TwoCopiesFinishingAtOnceCountEachOthersMatches) {
         }
         for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
     }
-    ASSERT_TRUE(GameStatistics::Load()) << Read(statistics);
+    // A third copy, launched before them all and with a basra of its own not saved yet, shows
+    // their matches when its panel opens.
+    GameStatistics::RecordBasra(false);
+    GameStatistics::Refresh();
     const GameStatistics::Figures& f = GameStatistics::figures();
+    EXPECT_EQ(f.basrasWrong, 1) << "its own, not saved yet, with the file's";
     EXPECT_EQ(f.at(2, BotLevel::Normal).played, 3 * kTimes) << Read(statistics);
     EXPECT_EQ(f.at(2, BotLevel::Normal).won, 2 * kTimes);
     EXPECT_EQ(f.at(4, BotLevel::Hard).played, 5) << "what was there before stays";

@@ -35,7 +35,28 @@ function autoResumeAudioContext(ctx) {
       (kept) => console.log("scrow: the page's storage is " + (kept ? "kept (persist: granted)" : "not kept (persist: refused)")),
       (err) => console.warn("scrow: asking to keep the page's storage failed: " + err));
   };
+  // One tab at a time writes the files back: each tab holds a copy of them all and writes the
+  // whole copy, so two would write their statistics and records over each other's. The tab
+  // that holds the page's lock writes (a reload waits a moment for the page it replaces to let
+  // go); another one plays on with what it read, keeps nothing, and says so.
+  let mine = true;
+  if (navigator.locks && navigator.locks.request && typeof AbortController === "function") {
+    mine = false;
+    const stop = new AbortController();
+    const wait = setTimeout(() => stop.abort(), 3000);
+    navigator.locks.request("scrow-player-files", { signal: stop.signal }, () => {
+      clearTimeout(wait);
+      mine = true;
+      if (again) Module.scrowPersist();
+      return new Promise(() => {}); // held for as long as the page lives
+    }).catch(() => console.warn("scrow: the game is open in another tab of this browser: this tab's " +
+      "statistics, settings and match records are not kept (play in the other tab, or close it and reload this one)"));
+  }
   Module.scrowPersist = function () {
+    if (!mine) {
+      again = true; // written once this tab holds the lock, if it comes in time
+      return;
+    }
     if (busy) {
       again = true;
       return;

@@ -199,6 +199,8 @@ Plan MakePhone(int players, bool portrait) {
     // The scrow panel and its button larger, so their words read; the open panel goes as
     // much further to uncover the button.
     t.plateScale = 1.3f;
+    // The drawn card held up higher, nearer the eye: the largest card on the screen.
+    t.drawnPose.y = 1.9f;
     t.scrowPanelOpen = t.scrowPanel + (t.scrowPanelOpen - t.scrowPanel) * t.plateScale;
     // Found by measuring the cards on the screen (tests/screen_layout_test.cpp) with the basra
     // prompt and the interface where they are: the camera farther behind the human's row and
@@ -216,7 +218,7 @@ Plan MakePhone(int players, bool portrait) {
     } else if (players == 2) {
         t.portraitCamera = {0.0f, 14.0f, 19.0f};
         t.portraitCameraEuler = {-39.0f, 0.0f, 0.0f};
-        t.portraitCameraFov = 26.0f;
+        t.portraitCameraFov = 25.0f;
         t.cardInfo = {0.8f, 0.04f, 2.75f}; // inside the narrower view, clear of the plate
     }
     return t;

@@ -482,6 +482,11 @@ bool AppendFile::HeldElsewhere(const std::string& path) {
 
 bool AppendFile::StillThere() {
     if (!file_) return false;
+#ifdef __EMSCRIPTEN__
+    // In a page the file system is the page's own, and its fstat goes by the name the file was
+    // opened under (which a rename leaves behind): no other process can take the file away.
+    return true;
+#endif
     struct stat mine {}, there {};
     if (::fstat(::fileno(file_), &mine) == 0 && ::lstat(path_.c_str(), &there) == 0 && SameFile(mine, there) &&
         mine.st_nlink > 0)

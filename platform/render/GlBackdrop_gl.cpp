@@ -12,8 +12,7 @@ namespace eng::gl {
 // from the light (and held beyond), so every corner is darker than the light, the farthest
 // darkest. The fall-off is eased at both ends: bright and flat under the light, flat again
 // at the edge.
-const char* const kBackdropVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
+const char* const kBackdropVertex = R"(
 uniform vec4 uColor;
 uniform vec4 uColor2;
 uniform vec4 uShape;
@@ -27,8 +26,7 @@ void main() {
 }
 )";
 
-const char* const kBackdropFragment = R"(#version 300 es
-precision mediump float;
+const char* const kBackdropFragment = R"(
 in vec3 vColor;
 out vec4 fragColor;
 void main() {

@@ -12,10 +12,8 @@ namespace {
 // What the world's lit programs share: the vertex layout and the light. The boxes are lit per
 // vertex: their faces are flat, so the light is the same over a face but for the pool of light
 // on the table (uSpot), which over a small face (a card) changes little.
-const char* kLighting = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
+const char* kLighting = R"(
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUV;
 uniform mat4 uModel;
 uniform mat3 uNormalMat;
 uniform vec3 uLight;
@@ -65,8 +63,7 @@ void main() {
 }
 )";
 
-const char* kGroundFragment = R"(#version 300 es
-precision mediump float;
+const char* kGroundFragment = R"(
 in float vShade;
 uniform vec4 uColor;
 out vec4 fragColor;
@@ -92,8 +89,7 @@ void main() {
 }
 )";
 
-const char* kFringeFragment = R"(#version 300 es
-precision mediump float;
+const char* kFringeFragment = R"(
 in float vShade;
 in float vAlpha;
 uniform vec4 uColor;
@@ -103,9 +99,7 @@ void main() {
 }
 )";
 
-const char* kPlainVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 2) in vec2 aUV;
+const char* kPlainVertex = R"(
 uniform mat4 uMVP;
 out vec2 vUV;
 void main() {
@@ -116,9 +110,7 @@ void main() {
 
 // The shape program's: a pixel's size in the quad's units from the distance (w), as the lit
 // faces do, so the edge needs no fwidth().
-const char* kShapeVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 2) in vec2 aUV;
+const char* kShapeVertex = R"(
 uniform mat4 uMVP;
 uniform float uPixel; // a pixel's size in the quad's units at w = 1
 out vec2 vUV;
@@ -132,8 +124,7 @@ void main() {
 
 // The signed distance from p to a rounded rectangle centred on the origin (< 0 inside), for
 // the programs that smooth their edges (glShaderSource joins the pieces).
-const char* kRoundedBox = R"(#version 300 es
-precision mediump float;
+const char* kRoundedBox = R"(
 float RoundedBox(vec2 p, vec2 halfSize, float radius) {
     float r = min(radius, min(halfSize.x, halfSize.y));
     vec2 q = abs(p) - (halfSize - vec2(r));
@@ -141,8 +132,7 @@ float RoundedBox(vec2 p, vec2 halfSize, float radius) {
 }
 )";
 
-const char* kLitFragment = R"(#version 300 es
-precision mediump float;
+const char* kLitFragment = R"(
 in highp float vDiffuse;
 in highp vec2 vWorld;
 uniform vec4 uColor;
@@ -159,8 +149,7 @@ void main() {
 // Textures::Face): a rounded-box distance per pixel cost llvmpipe a few tenths of a
 // millisecond a frame more. The pixel's size comes from the vertices' distance, not from
 // fwidth(), which on a software renderer costs several times the rest.
-const char* kFaceFragment = R"(#version 300 es
-precision mediump float;
+const char* kFaceFragment = R"(
 in vec2 vUV;
 in float vShade;
 in float vPixel;
@@ -175,8 +164,7 @@ void main() {
 }
 )";
 
-const char* kTintFragment = R"(#version 300 es
-precision mediump float;
+const char* kTintFragment = R"(
 in vec2 vUV;
 uniform vec4 uColor;
 uniform sampler2D uTex;
@@ -208,16 +196,14 @@ void main() {
 )";
 
 // The shadows, many in one draw: each corner carries its quad's size, blur and darkness.
-const char* kShadowVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
+const char* kShadowVertex = R"(
 layout(location = 1) in vec4 aShape;
-layout(location = 2) in vec2 aLocal;
 uniform mat4 uMVP;
 out vec2 vLocal;
 flat out vec4 vShape;
 void main() {
     gl_Position = uMVP * vec4(aPos, 1.0);
-    vLocal = aLocal;
+    vLocal = aUV; // the corner's place in its quad
     vShape = aShape;
 }
 )";
@@ -226,8 +212,7 @@ void main() {
 // rectangle is the product of its blurred edges, one along each axis, each fading out over
 // twice the blur; the corners come out rounded by the blur itself. (A rounded-box distance
 // per pixel cost llvmpipe about a millisecond a frame more for the same picture.)
-const char* kShadowFragment = R"(#version 300 es
-precision mediump float;
+const char* kShadowFragment = R"(
 in vec2 vLocal;
 flat in vec4 vShape;
 uniform vec4 uColor;
@@ -239,8 +224,7 @@ void main() {
 }
 )";
 
-const char* kFlatFragment = R"(#version 300 es
-precision mediump float;
+const char* kFlatFragment = R"(
 uniform vec4 uColor;
 out vec4 fragColor;
 void main() {
@@ -249,9 +233,7 @@ void main() {
 )";
 
 // The unit canvas quad spread over the viewport, its picture fetched texel for texel.
-const char* kCopyVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 2) in vec2 aUV;
+const char* kCopyVertex = R"(
 out vec2 vUV;
 void main() {
     gl_Position = vec4(aPos.xy * 2.0 - 1.0, 0.0, 1.0);
@@ -261,14 +243,24 @@ void main() {
 
 // A plain fetch, so that a software renderer can take its fast path for a picture copied
 // unchanged (llvmpipe's does about a memory copy's work).
-const char* kCopyFragment = R"(#version 300 es
-precision mediump float;
+const char* kCopyFragment = R"(
 in vec2 vUV;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
     fragColor = texture(uTex, vUV);
 }
+)";
+
+// What every vertex shader begins with (the box's and the quads' vertex layout; a program
+// adds its own attributes at location 1) and every fragment shader: glShaderSource joins
+// them to the pieces below.
+const char* kVertexHead = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUV;
+)";
+const char* kFragmentHead = R"(#version 300 es
+precision mediump float;
 )";
 
 struct Source {
@@ -310,9 +302,8 @@ const char* NameOf(Kind k) {
 
 GLuint Compile(GLenum kind, const char* src, std::string& error, const char* prelude = nullptr) {
     GLuint s = glCreateShader(kind);
-    const char* parts[2] = {prelude, src};
-    if (prelude) glShaderSource(s, 2, parts, nullptr);
-    else glShaderSource(s, 1, &src, nullptr);
+    const char* parts[3] = {kind == GL_VERTEX_SHADER ? kVertexHead : kFragmentHead, prelude ? prelude : "", src};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

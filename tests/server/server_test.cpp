@@ -33,8 +33,8 @@ class ServerProcess {
 public:
     // `folder`: the records of a server that ran before (kept when this one stops).
     explicit ServerProcess(std::vector<std::string> extra = {}, const std::string& folder = "") {
-        char dir[] = "/tmp/scrow-server-test-XXXXXX";
-        records = folder.empty() ? mkdtemp(dir) : folder;
+        std::string dir = testing::TempDir() + "scrow-server-test-XXXXXX";
+        records = folder.empty() ? std::string(mkdtemp(dir.data())) : folder;
         owns_ = folder.empty();
         std::vector<std::string> args = {SCROW_SERVER, "--port", "0", "--pace", "0", "--records", records};
         args.insert(args.end(), extra.begin(), extra.end());
@@ -387,6 +387,47 @@ TEST(Server, ARedisThatCannotBeReachedIsSaidInOneLine) {
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_EQ(out.rfind("scrow-server: cannot reach Redis at 127.0.0.1:1: ", 0), 0u) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+}
+
+TEST(Server, AnyBytesFromAClientLeaveTheServerServing) {
+    ServerProcess server({"--rate", "100000"});
+    ASSERT_GT(server.port, 0);
+    // Not WebSocket at all: bytes on a bare socket, then gone.
+    {
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(server.port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        const char junk[] = "GET / HTTP/1.1\r\nHost: x\r\n\r\n\x00\xff\xfe garbage \r\n\r\n";
+        EXPECT_GT(write(fd, junk, sizeof junk), 0);
+        close(fd);
+    }
+    // Messages of random characters (control bytes too), inside a room; text that is not UTF-8
+    // ends its connection (the WebSocket rule), and the server serves on.
+    Client c;
+    ASSERT_EQ(c.Open(server.port, "Fuzz"), "");
+    c.ws.Send("create 2 easy");
+    ASSERT_NE(c.Await("lobby-end"), "");
+    uint32_t x = 12345;
+    for (int i = 0; i < 300; ++i) {
+        std::string m;
+        const int n = static_cast<int>((x = x * 1664525u + 1013904223u) >> 24) % 80;
+        for (int k = 0; k < n; ++k) m += static_cast<char>(1 + ((x = x * 1664525u + 1013904223u) >> 24) % 127);
+        if (i % 3 == 0) m = "move " + m;
+        if (i % 7 == 0) m = "join " + m;
+        c.ws.Send(m);
+    }
+    c.ws.Send("ping");
+    EXPECT_EQ(c.Await("pong"), "pong");
+    c.ws.Send("move \xff\xfe\xc3");
+    c.Await("never", 2);
+    EXPECT_TRUE(c.ws.closed());
+    Client other;
+    ASSERT_EQ(other.Open(server.port, "Other"), "");
+    other.ws.Send("ping");
+    EXPECT_EQ(other.Await("pong"), "pong");
 }
 
 TEST(Server, FloodsAreBounded) {

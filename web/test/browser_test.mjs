@@ -638,9 +638,41 @@ async function shots(base) {
   console.log(`browser_test: pictures of each screen in ${outDir}`);
 }
 
+// The game open in two tabs of one browser (a page of its own address, so that no other tab
+// of the test is one of them): the first writes the player's files back, the second plays
+// on without writing over them, and says so.
+async function secondTab() {
+  const served = await serveFolder(buildDir);
+  try {
+    const url = `${served.url}?arg=--print-ui`;
+    const first = await openPage(url, { fresh: true });
+    await first.button("Play offline", 120);
+    const second = await openPage(url, { fresh: true });
+    await second.button("Play offline", 120);
+    await second.until(() => second.warnings.some((w) => /open in another tab/.test(w)), "word of the other tab", 10);
+    if (first.warnings.some((w) => /open in another tab/.test(w))) fail("the first tab was told of another");
+    // The second tab's change stays its own: once both are closed, the game reads the first's.
+    await second.tap(await second.button("Sound"));
+    await second.tap(await second.button("Sound: on"));
+    await second.button("Sound: off", 10);
+    await sleep(1500);
+    await second.close();
+    await first.close();
+    const third = await openPage(url, { fresh: true });
+    await third.tap(await third.button("Sound", 120));
+    await third.button("Sound: on", 10);
+    if (third.warnings.some((w) => /open in another tab/.test(w))) fail("the tab opened after the others closed was told of another");
+    await third.close();
+    console.log("browser_test: in a second tab the game plays on without writing over the first tab's files, and says so");
+  } finally {
+    served.process.kill();
+  }
+}
+
 // What goes wrong around the game, each in a tab of its own.
 async function pageFailures() {
   for (const broken of kBrokenData) await brokenData(broken);
+  await secondTab();
 }
 
 async function main() {

@@ -86,7 +86,7 @@ void MatchRunner::PassQuietFrames(double start, double maxRoundSeconds) {
 std::string MatchRunner::PlayRound(const std::function<void()>& beforeFrame,
                                    const std::function<std::string()>& afterFrame, double maxRoundSeconds) {
     int loads = table_.engine.scenesLoaded();
-    const double start = eng::Time::time();
+    double start = eng::Time::time();
     const int players = table_.Players();
     RoundResult r;
     r.players = players;
@@ -125,10 +125,13 @@ std::string MatchRunner::PlayRound(const std::function<void()>& beforeFrame,
             }
         }
         if (afterFrame) {
+            const double before = eng::Time::time();
             const std::string fault = afterFrame();
             if (!fault.empty()) return fault;
             if (rebuilt_) {
+                // The rebuild's game time is not the round's.
                 rebuilt_ = false;
+                start += eng::Time::time() - before;
                 loads = table_.engine.scenesLoaded();
                 if (!table_.InTable()) break;
             }

@@ -63,6 +63,13 @@ std::string HandFault(const std::string& who, const std::vector<eng::GameObject*
 const glm::ivec2 kShapes[] = {{2532, 1170}, {1170, 2532}, {2340, 1080}, {1080, 2340}, {2048, 1536},
                               {800, 450},   {1280, 720},  {720, 1280},  {405, 720},   {540, 1170}};
 
+// A round under way: dealt, not yet revealed (a cut at the reveal or the score screen would
+// rebuild a match that is handing over to the next round or match).
+bool MidRound(const Game& table) {
+    const GameMaster* gm = table.GM();
+    return table.InTable() && gm && gm->GameStart && !gm->ScoreText.empty() && !gm->ScoreText[0]->gameObject->activeSelf();
+}
+
 // Cuts the record at this frame and rebuilds the match from it in the same engine, as
 // Continue does after the game was killed; the recorder goes on into the same file. "" when
 // the rebuilt table is the live one, else the first difference.
@@ -301,7 +308,7 @@ MonkeyResult RunMonkey(const MonkeyOptions& o) {
             [&]() -> std::string {
                 if (recorder) recorder->AfterFrame();
                 std::string f = CheckTableFrame(table);
-                if (f.empty() && o.cuts && recorder && table.InTable() && cutRng.Below(kCutOneIn) == 0) {
+                if (f.empty() && o.cuts && recorder && MidRound(table) && cutRng.Below(kCutOneIn) == 0) {
                     ++res.cuts;
                     if (std::string d = CutAndContinue(table, *recorder, o.record); !d.empty())
                         f = "continue: the table rebuilt from the record cut here is not the live one: " + d;

@@ -271,6 +271,24 @@ bool GameStatistics::Load() {
     return good;
 }
 
+void GameStatistics::Refresh() {
+    if (g_file.empty() || g_leftAlone) return; // (left alone: this run's figures are all in memory)
+    const std::string folder = std::filesystem::path(g_file).parent_path().string();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return;
+    Figures f;
+    {
+        eng::FolderLock lock(folder);
+        struct stat st {};
+        if (::lstat(g_file.c_str(), &st) != 0) return; // nothing saved yet: this copy's own figures
+        std::string text, problem;
+        // A file broken meanwhile is dealt with at the next save; the figures shown stay.
+        if (!eng::UserFolders::Read(g_file, text, problem) || !Parse(text, f, problem)) return;
+    }
+    Add(f, g_pending);
+    figures() = f;
+}
+
 bool GameStatistics::Save() {
     if (g_file.empty() || g_leftAlone) { // in memory only: figures() holds it all
         g_pending = Pending{};

@@ -64,6 +64,9 @@ public:
     // broken: the figures start from nothing, the file is renamed aside, one log line says so.
     static bool Load();
     static bool Save();
+    // The figures as the file has them now (another copy of the game may have saved since),
+    // with what this copy counted and has not saved yet; the file is only read.
+    static void Refresh();
     // True before the first match was ever counted (the menu then offers the tutorial).
     static bool FirstLaunch();
 

@@ -44,6 +44,7 @@ void TableStatistics::OnMove(const MoveEvent& e) {
 void StatisticsPanel::Start() { Show(); }
 
 void StatisticsPanel::Open() {
+    GameStatistics::Refresh(); // another window may have counted matches meanwhile
     Show();
     gameObject->SetActive(true);
 }
