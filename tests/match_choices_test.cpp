@@ -351,8 +351,10 @@ TEST_F(PlayerFiles, ThreeMatchesShowOnTheStatisticsPanelAndResetAsksFirst) {
     game.Frame();
     auto line = [&](int i) { return game.Find("StatisticsLine" + std::to_string(i))->GetComponent<eng::Label>()->text; };
     EXPECT_EQ(line(0), "Matches played 3, won 2 (67%)");
-    EXPECT_EQ(line(1), "2 players:   Easy 0 of 0   Normal 1 of 2   Hard 0 of 0");
-    EXPECT_EQ(line(2), "4 players:   Easy 0 of 0   Normal 0 of 0   Hard 1 of 1");
+    // (Each level's figures held together by no-break spaces, so a wrap comes between levels.)
+    const std::string nb = "\u00a0";
+    EXPECT_EQ(line(1), "2 players:   Easy" + nb + "0" + nb + "of" + nb + "0   Normal" + nb + "1" + nb + "of" + nb + "2   Hard" + nb + "0" + nb + "of" + nb + "0");
+    EXPECT_EQ(line(2), "4 players:   Easy" + nb + "0" + nb + "of" + nb + "0   Normal" + nb + "0" + nb + "of" + nb + "0   Hard" + nb + "1" + nb + "of" + nb + "1");
     EXPECT_EQ(line(3), "Best match total 14, average 25.0");
     EXPECT_EQ(line(4), "Win streak 1, best 1");
     ASSERT_TRUE(game.PressButton("Reset statistics"));
