@@ -116,6 +116,7 @@ public:
         std::string fault = match.Play(setup_.rounds, [&] {
             if (closed_) return;
             NewScene();
+            if (table.InTable()) Snapshot();
             house.BeforeFrame(table);
             Pace();
             TakeInput();
@@ -156,11 +157,26 @@ private:
         if (seat >= 1 && seat <= static_cast<int>(gm->BC.size())) return &gm->BC[static_cast<size_t>(seat - 1)]->Cards;
         return nullptr;
     }
+    // The slot a card is in, or was in at the frame's start (a card thrown or given leaves its
+    // hand before the move is announced).
     std::string SlotOf(int seat, const eng::GameObject* card) const {
         const auto* hand = Hand(seat);
-        const int i = hand ? table::IndexIn(*hand, card) : -1;
+        int i = hand ? table::IndexIn(*hand, card) : -1;
+        if (i < 0) {
+            const auto it = lastSlot_.find(card);
+            if (it != lastSlot_.end() && it->second.first == seat) i = it->second.second;
+        }
         return i < 0 ? "?" : std::to_string(i);
     }
+    // Where each card of a hand was at the frame's start (a bot takes a card it throws out of
+    // its hand seconds before the throw is announced).
+    void Snapshot() {
+        for (int seat = 0; seat < setup_.players; ++seat)
+            if (const auto* hand = Hand(seat))
+                for (size_t i = 0; i < hand->size(); ++i)
+                    if ((*hand)[i]) lastSlot_[(*hand)[i]] = {seat, static_cast<int>(i)};
+    }
+    std::map<const eng::GameObject*, std::pair<int, int>> lastSlot_;
 
     // A new table scene: every remote seat's bot takes its player's policy.
     void NewScene() {
@@ -170,6 +186,7 @@ private:
         }
         loads_ = game_->engine.scenesLoaded();
         dealt_ = false;
+        lastSlot_.clear();
         GameMaster* gm = game_->GM();
         for (size_t b = 0; gm && b < gm->BC.size(); ++b)
             if (RemotePolicy* p = Remote(static_cast<int>(b) + 1)) {
@@ -224,9 +241,11 @@ private:
                 line = "look " + s + " " + std::to_string(e.otherSeat) + " " + SlotOf(e.otherSeat, e.card) +
                        (own ? " " + card : "");
                 break;
-            case Move::Throw: line = "throw " + s + " " + card; break;
-            case Move::BasraRight: line = "basra-right " + s + " " + card; break;
-            case Move::BasraWrong: line = "basra-wrong " + s + " " + card + " " + std::to_string(e.otherId); break;
+            case Move::Throw: line = "throw " + s + " " + SlotOf(e.seat, e.card) + " " + card; break;
+            case Move::BasraRight: line = "basra-right " + s + " " + SlotOf(e.seat, e.card) + " " + card; break;
+            case Move::BasraWrong:
+                line = "basra-wrong " + s + " " + SlotOf(e.seat, e.card) + " " + card + " " + std::to_string(e.otherId);
+                break;
             case Move::ScrowCall: line = "scrow " + s; break;
             case Move::HandOver: line = "hand-over " + s; break;
             case Move::RoundEnd: line = "round-end"; break;

@@ -244,7 +244,14 @@ public:
             else Lobby(*room);
             return;
         }
-        if (room->over) return;
+        if (room->over) {
+            // Played out: the room goes with its last player (once its table has stopped).
+            bool anyone = false;
+            for (Seat& other : room->seats)
+                anyone = anyone || (!other.session.expired() && other.session.lock().get() != &s);
+            if (!anyone && room->table.pid < 0) Forget(room->code);
+            return;
+        }
         // In play: the seat waits for its player, then a bot plays it until they come back.
         Grace(room, s.seat);
     }

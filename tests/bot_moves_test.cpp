@@ -3,6 +3,7 @@
 // pile with a top and onto an empty one (the human made the scrow call instead of discarding).
 #include "BotTable.h"
 #include "TableRules.h"
+#include "TableState.h"
 
 #include <algorithm>
 #include <map>
@@ -91,6 +92,16 @@ Timeline RecordTurn(BotTable& t) {
 
 class BotMoves : public ::testing::TestWithParam<std::tuple<int, MoveCase>> {};
 
+// The first bot as the table's state has it.
+TableState::Bot BotState(const BotTable& t) { return TableStateOf(*t.GM()).bots.at(0); }
+
+// How many moves of this kind the seat has announced this round.
+int MovesOf(int seat, Move move) {
+    const auto& moves = MoveJournal::ThisRound();
+    return static_cast<int>(
+        std::count_if(moves.begin(), moves.end(), [&](const MoveEvent& e) { return e.seat == seat && e.move == move; }));
+}
+
 TEST_P(BotMoves, RunOnTheClockWithTheirSounds) {
     const int players = std::get<0>(GetParam());
     const MoveCase& c = std::get<1>(GetParam());
@@ -146,8 +157,8 @@ TEST_P(BotMoves, RunOnTheClockWithTheirSounds) {
         EXPECT_TRUE(AtMoment(tl.modeOn, T + 3.0)) << "the target is chosen";
         EXPECT_GT(tl.handOver, tl.modeOn);
         EXPECT_EQ(tl.pileSounds, std::vector<double>{tl.handOver}) << "only the completed swap sounds";
-        EXPECT_EQ(bot->FirstCard, nullptr);
-        EXPECT_EQ(bot->ScondCard, nullptr);
+        EXPECT_TRUE(BotState(t).swapOwn.none() && BotState(t).swapOther.none()) << "both cards are home";
+        EXPECT_EQ(MovesOf(1, Move::Swap), 1) << "the swap is announced once";
         break;
     case Kind::Look:
         ASSERT_EQ(tl.tops.size(), 1u);
@@ -171,7 +182,8 @@ TEST_P(BotMoves, RunOnTheClockWithTheirSounds) {
         sounds.push_back(arrived);                       // the 13 is the top by then
         EXPECT_EQ(tl.pileSounds, sounds);
         EXPECT_TRUE(AtMoment(tl.handOver, T + 5.0));
-        EXPECT_EQ(bot->Cards.size(), 3u);
+        EXPECT_EQ(BotState(t).hand.cards.size(), 3u);
+        EXPECT_EQ(MovesOf(1, Move::Throw), 1) << "the throw is announced once";
         break;
     }
     case Kind::Scrow: {
@@ -195,11 +207,12 @@ TEST_P(BotMoves, RunOnTheClockWithTheirSounds) {
         }, 10.0)) << "the round did not end on the bot's next turn";
         EXPECT_EQ(t.GM()->Cards.size(), deck) << "the bot drew nothing";
         EXPECT_EQ(t.HandOvers("Bot1"), 1);
-        EXPECT_TRUE(t.GM()->BotGreenSign[0]->activeSelf()) << "the caller's sign shows while the round ends";
+        EXPECT_FALSE(t.GM()->BotGreenSign[0]->activeSelf()) << "the caller's turn sign is out at the reveal";
         break;
     }
     }
-    EXPECT_FALSE(bot->TakeIt || bot->remove || bot->PassOrNot) << "no move is left running at the hand-over";
+    const TableState::Bot after = BotState(t);
+    EXPECT_FALSE(after.keeping || after.throwing || after.discarding) << "no move is left running at the hand-over";
 
     // The bot's own clips on the card it drew: element 0 as it is drawn, element 1 as it
     // goes onto the pile (a kept card glides instead).

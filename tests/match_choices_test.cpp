@@ -13,9 +13,11 @@
 #include "GameStatistics.h"
 #include "HumanTable.h"
 #include "ToolsAutoPlayer.h"
+#include "ToolsGame.h"
 #include "ToolsMatch.h"
 #include "MatchReplay.h"
 #include "platform/app/UserFolders.h"
+#include "platform/screen/Screen.h"
 #include "platform/time/Time.h"
 
 namespace {
@@ -349,8 +351,10 @@ TEST_F(PlayerFiles, ThreeMatchesShowOnTheStatisticsPanelAndResetAsksFirst) {
     game.Frame();
     auto line = [&](int i) { return game.Find("StatisticsLine" + std::to_string(i))->GetComponent<eng::Label>()->text; };
     EXPECT_EQ(line(0), "Matches played 3, won 2 (67%)");
-    EXPECT_EQ(line(1), "2 players:   Easy 0 of 0   Normal 1 of 2   Hard 0 of 0");
-    EXPECT_EQ(line(2), "4 players:   Easy 0 of 0   Normal 0 of 0   Hard 1 of 1");
+    // (Each level's figures held together by no-break spaces, so a wrap comes between levels.)
+    const std::string nb = "\u00a0";
+    EXPECT_EQ(line(1), "2 players:   Easy" + nb + "0" + nb + "of" + nb + "0   Normal" + nb + "1" + nb + "of" + nb + "2   Hard" + nb + "0" + nb + "of" + nb + "0");
+    EXPECT_EQ(line(2), "4 players:   Easy" + nb + "0" + nb + "of" + nb + "0   Normal" + nb + "0" + nb + "of" + nb + "0   Hard" + nb + "1" + nb + "of" + nb + "1");
     EXPECT_EQ(line(3), "Best match total 14, average 25.0");
     EXPECT_EQ(line(4), "Win streak 1, best 1");
     ASSERT_TRUE(game.PressButton("Reset statistics"));
@@ -482,4 +486,22 @@ TEST(TableStatisticsOfARound, ABotsScrowCallIsNotCounted) {
     EXPECT_EQ(GameStatistics::figures().scrowCalls, 0);
     EXPECT_EQ(GameStatistics::figures().scrowCallsWon, 0);
     GameStatistics::figures() = {};
+}
+
+// The menu's Quit asks first, as the back key does: "Stay" keeps the game.
+TEST(MenuQuit, AsksBeforeLeavingAsTheBackKeyDoes) {
+    if (!eng::Application::canQuit()) GTEST_SKIP() << "this build has no Quit";
+    tools::Game menu;
+    menu.Frame();
+    ASSERT_TRUE(menu.PressButton("Quit"));
+    menu.Frame();
+    menu.Frame();
+    EXPECT_FALSE(eng::Application::quitRequested());
+    EXPECT_NE(menu.Find("QuitPanel"), nullptr) << "the question is up";
+    ASSERT_TRUE(menu.PressButton("Stay"));
+    menu.Frame();
+    menu.Frame();
+    EXPECT_FALSE(eng::Application::quitRequested());
+    EXPECT_EQ(menu.Find("QuitPanel"), nullptr);
+    eng::Application::ResetQuit();
 }

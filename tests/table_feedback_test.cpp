@@ -258,11 +258,24 @@ TEST(TableHintText, NamesTheBotThatMovesAndTheLastTurnAfterABotsCall) {
         t.HumanDiscards();
         ASSERT_TRUE(t.RunUntil([&] { return t.Bot(0)->winner; }, 10.0));
         t.Frame();
-        EXPECT_EQ(TableHint::HintFor(*t.GM(), *t.PC()).rfind("Bot 1 called scrow: one more turn each. Wait for ", 0), 0u)
+        EXPECT_EQ(TableHint::HintFor(*t.GM(), *t.PC())
+                      .rfind("Bot 1 called scrow: the round ends when the turn comes back to Bot 1. Wait for ", 0),
+                  0u)
             << TableHint::HintFor(*t.GM(), *t.PC());
         ASSERT_TRUE(t.RunUntil([&] { return t.PC()->CanPlay; }, 20.0));
         EXPECT_EQ(TableHint::HintFor(*t.GM(), *t.PC()),
                   "Last turn: Bot 1 called scrow. Now tap the deck, take the pile top, or tap your card for a basra.");
+        // The scrow panel opened now does not offer to end the round: the bot's call does.
+        t.PC()->playerInfo->open = true;
+        EXPECT_EQ(TableHint::HintFor(*t.GM(), *t.PC()),
+                  "Bot 1 called scrow: the round ends when the turn comes back to Bot 1. SCROW! adds your call to it.");
+        t.PC()->playerInfo->open = false;
+        // The round ends when the turn comes back to the caller: its turn sign is out at the
+        // reveal, as every other.
+        t.HumanDiscards();
+        ASSERT_TRUE(t.RunUntil([&] { return t.GM()->ScoreText[0]->gameObject->activeSelf(); }, 30.0));
+        t.Frame();
+        for (const eng::GameObject* sign : t.GM()->BotGreenSign) EXPECT_FALSE(sign->activeSelf()) << sign->name;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "TableCaption.h"
 #include "TableHistory.h"
 #include "TableRules.h"
+#include "platform/screen/Screen.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ TEST(HandMemory, ABotsSwapOrLookIsWrittenDownAndMarksTheCardUntilTheHumanLooks) 
         int drawn;
         const char* line; // the history's line for the bot's move on the human's card
         const char* mark;
-    } cases[] = {{11, "Bot 1 swapped its 1st card with your 1st card", "NEW"},
-                 {12, "Bot 1 looked at your 1st card", "SEEN"}};
+    } cases[] = {{11, "Bot 1 swapped its %s with your first card from the left", "NEW"},
+                 {12, "Bot 1 looked at your first card from the left", "SEEN"}};
     for (int players : {2, 4})
         for (const Case& c : cases) {
             SCOPED_TRACE(std::to_string(players) + " players, a bot's " + std::to_string(c.drawn));
@@ -43,7 +44,12 @@ TEST(HandMemory, ABotsSwapOrLookIsWrittenDownAndMarksTheCardUntilTheHumanLooks) 
             t.Frame();
             TableHistory* history = HistoryOf(t);
             EXPECT_TRUE(Has(history->lines(), "You discarded the 6"));
-            EXPECT_TRUE(Has(history->lines(), c.line)) << ::testing::PrintToString(history->lines());
+            // The bot's card is named from where the human sits: the top bot's row runs right to
+            // left as the human sees it, the left bot's from the top of the picture down.
+            std::string line = c.line;
+            if (const size_t at = line.find("%s"); at != std::string::npos)
+                line.replace(at, 2, players == 2 ? "fourth card from the left" : "first card from the top");
+            EXPECT_TRUE(Has(history->lines(), line)) << ::testing::PrintToString(history->lines());
             HandMarks* marks = MarksOf(t);
             eng::GameObject* first = t.PC()->Cards[0];
             EXPECT_EQ(marks->Marks[0]->text, c.mark);
@@ -72,7 +78,7 @@ TEST(HandMemory, ABotsSwapOrLookIsWrittenDownAndMarksTheCardUntilTheHumanLooks) 
             t.Tap(first);
             t.Frame();
             EXPECT_EQ(marks->Marks[0]->text, "");
-            EXPECT_EQ(history->lines().back(), "You looked at your 1st card");
+            EXPECT_EQ(history->lines().back(), "You looked at your first card from the left");
         }
 }
 
@@ -205,6 +211,43 @@ TEST(ScrowCaptions, EachCallIsToldOnce) {
         t.DealAndWaitForHuman();
         EXPECT_TRUE(HistoryOf(t)->lines().empty());
         EXPECT_EQ(HistoryOf(t)->Strip->label, "Moves: none yet");
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every seat's card is named from where the human sits, on the table dealt for either shape:
+// the top bot's row (slot 0 on the human's right), the left bot's (slot 0 at the top), the
+// right bot's (slot 0 at the bottom).
+TEST(HandMemory, ACardIsNamedFromWhereTheHumanSits) {
+    struct RestoreScreen {
+        ~RestoreScreen() { eng::Screen::SetSize(1280, 720); }
+    } restore;
+    for (bool upright : {false, true}) {
+        SCOPED_TRACE(upright ? "upright" : "sideways");
+        eng::Screen::SetSize(upright ? 720 : 1280, upright ? 1280 : 720);
+        TestGame t;
+        t.StartTable(4);
+        t.DealAndWaitForHuman();
+        const char* const expected[] = {"You looked at Bot 1's second card from the top",
+                                        "You looked at Bot 2's third card from the left",
+                                        "You looked at Bot 3's third card from the top"};
+        for (size_t b = 0; b < 3; ++b) {
+            MoveEvent e;
+            e.seat = 0;
+            e.move = Move::Look;
+            e.card = t.GM()->BC[b]->Cards[1];
+            e.otherSeat = static_cast<int>(b) + 1;
+            EXPECT_EQ(TableHistory::LineFor(*t.GM(), e), expected[b]);
+        }
+        MoveEvent own;
+        own.seat = 0;
+        own.move = Move::Look;
+        own.card = t.PC()->Cards[2];
+        own.otherSeat = 0;
+        EXPECT_EQ(TableHistory::LineFor(*t.GM(), own), "You looked at your third card from the left");
     }
 }
 

@@ -104,7 +104,14 @@ std::shared_ptr<kit::MenuOverlays> AddMainPage(eng::Scene& s, const MenuPages& p
             ->gameObject);
     if (quit)
         menu->Below.push_back(
-            both(kit::AddButton(s, "Quit", {470, 536, 340, 88}, "Quit", [menu] { menu->Exit(); }, mainPanel), {160, 924, 400, 100})
+            // It asks first, as the back key does.
+            both(kit::AddButton(s, "Quit", {470, 536, 340, 88}, "Quit",
+                                [menu, over] {
+                                    if (over->quit) over->quit->SetActive(true);
+                                    else menu->Exit();
+                                },
+                                mainPanel),
+                 {160, 924, 400, 100})
                 ->gameObject);
 
     return over;
@@ -116,25 +123,26 @@ void AddOfflinePage(eng::Scene& s, const MenuPages& pages) {
     eng::GameObject* mainPanel = pages.main;
     eng::GameObject* offline = pages.offline;
     both(kit::AddLabel(s, "OfflineTitle", {340, 40, 600, 80}, "Offline match", 54, offline), {60, 200, 600, 90});
-    both(kit::AddButton(s, "TwoPlayers", {300, 130, 330, 96}, "2 players", [menu] { menu->StartOffline(2); }, offline),
-         {160, 310, 400, 100});
-    both(kit::AddButton(s, "FourPlayers", {650, 130, 330, 96}, "4 players", [menu] { menu->StartOffline(4); }, offline),
-         {160, 426, 400, 100});
-    // The bots' level, kept in the settings; the match starts at the chosen one.
-    both(kit::AddLabel(s, "BotsTitle", {340, 250, 600, 40}, "Bots", 28, offline), {60, 550, 600, 44});
+    // The bots' level first, kept in the settings: the 2 / 4 players buttons under it start
+    // the match at the chosen one.
+    both(kit::AddLabel(s, "BotsTitle", {340, 124, 600, 40}, "Bots", 28, offline), {60, 300, 600, 44});
     auto* levels = offline->AddComponent<BotLevelChoice>();
     for (int i = 0; i < static_cast<int>(botlevel::kCount); ++i) {
         const BotLevel l = botlevel::kAll[i];
-        eng::Button* b = kit::AddButton(s, std::string("Bots") + botlevel::Label(l), {300.0f + 230.0f * i, 296, 220, 88},
+        eng::Button* b = kit::AddButton(s, std::string("Bots") + botlevel::Label(l), {300.0f + 230.0f * i, 170, 220, 88},
                                         botlevel::Label(l), [levels, l] { levels->SetLevel(l); }, offline);
-        b->portrait = CanvasRect{40.0f + 220.0f * i, 606, 200, 96};
+        b->portrait = CanvasRect{40.0f + 220.0f * i, 356, 200, 96};
         levels->LevelButtons.push_back(b);
     }
-    levels->Note = kit::AddLabel(s, "BotsNote", {290, 396, 700, 40}, "", 22, offline);
-    levels->Note->portrait = CanvasRect{20, 716, 680, 44};
-    both(kit::AddButton(s, "OfflineBack", {470, 460, 340, 88}, "Back", [menu, mainPanel] { menu->OpenMenu(mainPanel); },
+    levels->Note = kit::AddLabel(s, "BotsNote", {290, 266, 700, 40}, "", 22, offline);
+    levels->Note->portrait = CanvasRect{20, 462, 680, 44};
+    both(kit::AddButton(s, "TwoPlayers", {300, 330, 330, 96}, "2 players", [menu] { menu->StartOffline(2); }, offline),
+         {160, 530, 400, 100});
+    both(kit::AddButton(s, "FourPlayers", {650, 330, 330, 96}, "4 players", [menu] { menu->StartOffline(4); }, offline),
+         {160, 646, 400, 100});
+    both(kit::AddButton(s, "OfflineBack", {470, 454, 340, 88}, "Back", [menu, mainPanel] { menu->OpenMenu(mainPanel); },
                         offline),
-         {160, 780, 400, 100});
+         {160, 770, 400, 100});
 
 }
 
@@ -180,7 +188,7 @@ void BuildMenu(eng::Scene& s) {
     const bool quit = eng::Application::canQuit();
     eng::GameObject* mainPanel = Page(s, "MainPanel", {250, 24, 780, quit ? 620.0f : 520.0f},
                                       {60, 100, 600, quit ? 1090.0f : 832.0f});
-    eng::GameObject* offline = Page(s, "OfflinePanel", {270, 24, 740, 560}, {20, 180, 680, 720}); // the levels need the width
+    eng::GameObject* offline = Page(s, "OfflinePanel", {250, 24, 780, 560}, {20, 180, 680, 720}); // the levels need the width (and the main page's, which covers the table behind)
     eng::GameObject* online = Page(s, "OnlinePanel", {120, 50, 1040, 540}, {10, 200, 700, 670}); // Back inside
     menu->Menus = {mainPanel, offline, online};
     const MenuPages pages{menu, mainPanel, offline, online};

@@ -309,6 +309,7 @@ MenuOverlays AddMenuOverlays(eng::Scene& s, MenuScript* menu, eng::GameObject* m
     back->Main = mainPanel;
     back->Overlays = {out.rules, out.sound, out.game, out.statistics, stats.askReset, ask};
     back->AskQuit = eng::Application::canQuit() ? ask : nullptr; // a web page has no Quit
+    out.quit = ask;
     return out;
 }
 

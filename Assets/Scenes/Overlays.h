@@ -36,6 +36,7 @@ struct MenuOverlays {
     eng::GameObject* sound = nullptr;
     eng::GameObject* game = nullptr;
     eng::GameObject* statistics = nullptr;
+    eng::GameObject* quit = nullptr; // "Quit the game?", which the back key asks too
 };
 MenuOverlays AddMenuOverlays(eng::Scene& s, MenuScript* menu, eng::GameObject* mainPanel);
 

@@ -67,6 +67,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void scrow_describe() {
     EM_ASM({ if (Module.mirrorWords) Module.mirrorWords(UTF8ToString($0)); }, words.c_str());
 }
 void MirrorToPage() {
+    // Ten times a second is soon enough for a reader, and keeps the frames' cost down.
+    static Uint32 due = 0;
+    const Uint32 ticks = SDL_GetTicks();
+    if (static_cast<int32_t>(ticks - due) < 0) return;
+    due = ticks + 100;
     static std::string last;
     std::string now = Mirror::Json(Mirror::Now(), Screen::pixelRatio());
     if (now == last) return;

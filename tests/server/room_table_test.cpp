@@ -11,6 +11,7 @@
 #include "RoomMoves.h"
 #include "RoomTable.h"
 #include "ScriptedPlayer.h"
+#include "SeatView.h"
 
 namespace {
 
@@ -26,10 +27,12 @@ struct Played {
 };
 
 // Plays a match; `extra` lines are sent before the answer to the n-th ask (to test refusals).
+// `retry`: a refused answer is followed by the player's next try (no noise lines then).
 Played Play(const room::TableSetup& setup, std::map<int, std::vector<std::string>> extra = {},
-         const std::vector<std::string>& recorded = {}, int answerUpTo = 1 << 30) {
+            const std::vector<std::string>& recorded = {}, int answerUpTo = 1 << 30, bool retry = false) {
     Played run;
     std::vector<std::string> pending;
+    std::map<int, std::pair<std::vector<std::string>, int>> standing; // seat -> its ask, tries refused
     int asks = 0;
     room::TableIo io;
     io.out = [&](const std::string& line) {
@@ -37,7 +40,11 @@ Played Play(const room::TableSetup& setup, std::map<int, std::vector<std::string
         const std::string text = line.substr(2);
         run.shown[seat].push_back(text);
         const auto w = Words(text);
+        if (retry && w[0] == "refused" && standing.count(seat) && standing[seat].second < 2)
+            pending.push_back(std::to_string(seat) + " " + Answer(standing[seat].first, ++standing[seat].second));
+        if (w[0] == "taken") standing.erase(seat);
         if (w[0] == "ask") {
+            standing[seat] = {w, 0};
             if (extra.count(asks))
                 for (const std::string& e : extra[asks]) pending.push_back(e);
             if (asks < answerUpTo) pending.push_back(std::to_string(seat) + " " + Answer(w));
@@ -106,6 +113,34 @@ TEST(RoomTable, EachSeatIsShownOnlyWhatItMaySee) {
         }
         EXPECT_EQ(dealt, 4) << seat;
         EXPECT_GT(ownDraws, 0) << seat;
+    }
+}
+
+// A client's view of the table, built from its lines alone, follows every card it was shown:
+// at each reveal each card it knew is the card turned up, in its slot.
+TEST(RoomTable, ASeatsLinesAreEnoughToFollowEveryCardItWasShown) {
+    for (const int players : {2, 4})
+    for (const uint64_t seed : {1, 2, 3, 7}) {
+        room::TableSetup s = FourSeats();
+        s.seed = seed;
+        s.players = players;
+        s.remote = players == 2 ? std::vector<int>{1} : std::vector<int>{1, 2, 3};
+        const Played live = Play(s, {}, {}, 1 << 30, true);
+        ASSERT_EQ(live.fault, "") << players << " players, seed " << seed;
+        for (const auto& [seat, lines] : live.shown) {
+            SeatView view(seat);
+            int known = 0;
+            for (const std::string& line : lines) {
+                if (line.rfind("reveal ", 0) == 0)
+                    for (const auto& hand : view.hands())
+                        for (int id : hand) known += id != 0;
+                ASSERT_EQ(view.Take(line), "") << seat << ": " << line;
+            }
+            EXPECT_EQ(view.wrongAtReveal(), 0) << "seat " << seat << " of " << players << ", seed " << seed;
+            EXPECT_GT(known, 0);
+            EXPECT_EQ(view.scores().size(), 4u);
+            EXPECT_EQ(static_cast<int>(view.totals().size()), players);
+        }
     }
 }
 

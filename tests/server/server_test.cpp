@@ -33,8 +33,8 @@ class ServerProcess {
 public:
     // `folder`: the records of a server that ran before (kept when this one stops).
     explicit ServerProcess(std::vector<std::string> extra = {}, const std::string& folder = "") {
-        char dir[] = "/tmp/scrow-server-test-XXXXXX";
-        records = folder.empty() ? mkdtemp(dir) : folder;
+        std::string dir = testing::TempDir() + "scrow-server-test-XXXXXX";
+        records = folder.empty() ? std::string(mkdtemp(dir.data())) : folder;
         owns_ = folder.empty();
         std::vector<std::string> args = {SCROW_SERVER, "--port", "0", "--pace", "0", "--records", records};
         args.insert(args.end(), extra.begin(), extra.end());

@@ -85,6 +85,7 @@ bool BotMatch::PlayMatch() {
 void BotMatch::Step() {
     GameMaster* gm = GM();
     const bool table = InTable() && gm;
+    const bool revealed = table && !gm->ScoreText.empty() && gm->ScoreText[0]->gameObject->activeSelf();
     if (table) {
         for (size_t b = 0; b < watch_.size(); ++b) {
             watch_[b].sign = gm->BotGreenSign[b]->activeSelf();
@@ -107,6 +108,12 @@ void BotMatch::Step() {
         BotWatch& w = watch_[b];
         BotController* bot = gm->BC[b];
         const std::string& name = bot->gameObject->name;
+        // The caller's turn that ends the round lights its sign and puts it out with the
+        // reveal in the same frame.
+        if (!w.sign && w.winner && !revealed && gm->ScoreText[0]->gameObject->activeSelf() && !w.moving) {
+            turns[Turn::RoundEnd] += 1;
+            continue;
+        }
         if (!w.sign && gm->BotGreenSign[b]->activeSelf()) {
             if (w.moving) faults.push_back(name + " decided again before its " + Name(w.turn) + " handed over");
             w.moving = true;

@@ -12,29 +12,9 @@ mkdir -p "$out"
 rm -f "$out"/*.png "$out"/scrow.log
 log="$out/scrow.log"
 
-fail() {
-  echo "xvfb_keys: $*" >&2
-  [ -s "$log" ] && { echo "---- last lines of the game's output ($log) ----" >&2; tail -n 20 "$log" >&2; }
-  exit 1
-}
-
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
-}
-trap cleanup EXIT
-
-dispfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$dispfile" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$dispfile" ] && break; sleep 0.1; done
-disp=$(tr -d '[:space:]' <"$dispfile")
-rm -f "$dispfile"
-[ -n "$disp" ] || fail "Xvfb did not start"
-export DISPLAY=":$disp"
-unset WAYLAND_DISPLAY
-export SDL_AUDIODRIVER=dummy
+name=xvfb_keys
+# shellcheck source=xvfb_display.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_display.sh"
 rm -rf "$out/state" "$out/config"
 export XDG_STATE_HOME="$out/state" XDG_CONFIG_HOME="$out/config"
 

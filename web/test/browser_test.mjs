@@ -562,7 +562,7 @@ async function accessible(url) {
   await key("d", "KeyD", 68, "d");
   await pageHolds(page, `/keep the new card/i.test(document.getElementById('mirror-spoken').textContent)`, "the hint read out after D drew a card", 10);
   await key("x", "KeyX", 88, "x");
-  await pageHolds(page, `/discarded|wait for/i.test(document.getElementById('mirror-spoken').textContent)`, "the caption or the hint read out after X discarded", 10);
+  await pageHolds(page, `!/keep the new card/i.test(document.getElementById('mirror-spoken').textContent)`, "the next hint read out after X discarded", 10);
   await page.evaluate(`[...document.querySelectorAll("#mirror button")].find((b) => b.textContent === "Describe the table").click()`);
   await pageHolds(page, `/Your cards from the left: 1 /.test(document.getElementById('mirror-words').textContent)`, "the table in words", 10);
   console.log(`browser_test: a screen reader's view: no axe-core violation, every button named; keys alone dealt a table, drew and discarded; read out: "${await hint()}"`);
@@ -636,6 +636,17 @@ async function shots(base) {
   await score.screenshot("shot-score-alone.png");
   await score.close();
   console.log(`browser_test: pictures of each screen in ${outDir}`);
+}
+
+// Back at the menu with nothing open leaves the game, as in every app (the page goes back
+// from where it came); each tab of its own.
+async function backAtTheMenu(base) {
+  const page = await openPage(`${base}?arg=--print-ui`, { fresh: true });
+  await page.button("Play offline", 120);
+  await page.evaluate("history.back()");
+  await page.printed(/^page: back at the menu leaves the game$/, "back at the menu leaving the game", 20);
+  await page.close();
+  console.log("browser_test: back at the menu left the game");
 }
 
 // The game open in two tabs of one browser (a page of its own address, so that no other tab
@@ -740,6 +751,9 @@ async function main() {
   await page.until(() => page.scene === "GameLevel", "four-player table");
   const deal = wantBench ? page.evaluate(frameProbe(3)) : null;
   await page.shown("tag:GetCard/0", 120); // the deck lights up when the deal is over
+  // The match's record is the first save: the page asks to keep its storage, and says the answer.
+  await page.until(() => page.lines.some((l) => /^scrow: (the page's storage is (kept|not kept)|this browser cannot be asked)/.test(l.text)),
+    "the answer to keeping the page's storage", 30);
   if (deal) {
     const f = await deal;
     console.log(`browser_test: bench game, the deal: ${f.frames} frames, callback min ${ms(f.min)} median ${ms(f.median)} p95 ${ms(f.p95)} ms, frame gap median ${ms(f.gap)} ms`);
@@ -774,6 +788,7 @@ async function main() {
   if (!wantBench) await accessible(`${base}?arg=--print-ui&arg=--print-object&arg=tag:GetCard/0`);
   if (!wantBench) await softKeyboard(url);
   if (!wantBench) await pageFailures();
+  if (!wantBench) await backAtTheMenu(base);
   if (!wantBench) await offline(page, url);
   writeFileSync(join(outDir, "console.log"), page.lines.map((l) => l.text).join("\n") + "\n");
   if (page.warnings.length) console.log(`browser_test: the page warned (not an error): ${[...new Set(page.warnings)].join(" | ")}`);

@@ -91,10 +91,12 @@ void GameMaster::BotTurn(eng::GameObject* Scrowed) {
 eng::Sequence GameMaster::WaitAndBotPlay() {
     co_await eng::Wait(1.0);
     if (botNumper < static_cast<int>(BC.size())) {
-        BC[static_cast<size_t>(botNumper)]->GetNewCart();
+        // The sign first: the bot's turn may end the round at once (its own scrow call came
+        // round again), and the reveal puts every sign out.
         if (PlayertGreenSign) PlayertGreenSign->SetActive(false);
         for (auto* s : BotGreenSign) s->SetActive(false);
         BotGreenSign[static_cast<size_t>(botNumper)]->SetActive(true);
+        BC[static_cast<size_t>(botNumper)]->GetNewCart();
         botNumper += 1;
     } else if (PC->PlayerScrowed) {
         ShowAllCard();

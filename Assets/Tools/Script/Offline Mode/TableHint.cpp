@@ -59,8 +59,16 @@ void TableHint::HintFor(const GameMaster& gm, const PlayerControl& pc, std::stri
     switch (HumanTurnOf(pc)) {
     case HumanTurn::Prompt: out = "Basra: is the marked card the same as the pile top? Yes or No."; return;
     case HumanTurn::Open:
-        if (panel) {
+        if (panel && caller.empty()) {
             out = "Tap SCROW! to end the round: every bot then plays once more.";
+            return;
+        }
+        if (panel) {
+            // The human may call too; the round still ends at the caller's next turn.
+            out = caller;
+            out += " called scrow: the round ends when the turn comes back to ";
+            out += caller;
+            out += ". SCROW! adds your call to it.";
             return;
         }
         if (caller.empty()) {
@@ -104,11 +112,13 @@ void TableHint::HintFor(const GameMaster& gm, const PlayerControl& pc, std::stri
     case HumanTurn::Waiting:
     case HumanTurn::Invalid: break;
     }
-    if (pc.PlayerScrowed) {
-        out = "You called scrow: every bot plays once more. ";
-    } else if (!caller.empty()) {
+    if (!caller.empty()) {
         out = caller;
-        out += " called scrow: one more turn each. ";
+        out += " called scrow: the round ends when the turn comes back to ";
+        out += caller;
+        out += ". ";
+    } else if (pc.PlayerScrowed) {
+        out = "You called scrow: every bot plays once more. ";
     } else if (panel) {
         out = "The scrow call is made at the start of your turn. ";
     }

@@ -10,10 +10,16 @@
 
 namespace {
 
-std::string Ordinal(int slot) {
-    static const char* const kNames[] = {"1st", "2nd", "3rd", "4th", "5th", "6th", "7th", "8th"};
-    if (slot >= 0 && slot < 8) return kNames[slot];
-    return std::to_string(slot + 1) + "th";
+std::string Ordinal(int n) {
+    static const char* const kNames[] = {"first", "second", "third", "fourth", "fifth", "sixth", "seventh", "eighth"};
+    if (n >= 0 && n < 8) return kNames[n];
+    return std::to_string(n + 1) + "th";
+}
+
+const std::vector<eng::GameObject*>* MarkersOf(const GameMaster& gm, int seat) {
+    if (seat == 0) return gm.PC ? &gm.PC->CartPostion : nullptr;
+    if (seat >= 1 && seat <= static_cast<int>(gm.BC.size())) return &gm.BC[static_cast<size_t>(seat - 1)]->CartPostion;
+    return nullptr;
 }
 
 const std::vector<eng::GameObject*>* HandOf(const GameMaster& gm, int seat) {
@@ -38,10 +44,31 @@ int SlotOf(const GameMaster& gm, int seat, const eng::GameObject* a, const eng::
 
 std::string Who(int seat) { return seat == 0 ? "You" : match::SeatName(seat); }
 
-// "your 2nd card", "its 2nd card", "Bot 3's 2nd card" (a card of `owner`'s as `mover` says it).
-std::string CardOf(int mover, int owner, int slot) {
+// Where a slot's card lies as the human sees the table: "second card from the left" along a
+// row across the picture, "first card from the top" down a row at the side; counted over the
+// entries that hold a card (and the slot itself), by where their markers lie.
+std::string PlaceOf(const GameMaster& gm, int seat, int slot) {
+    const auto* hand = HandOf(gm, seat);
+    const auto* markers = MarkersOf(gm, seat);
+    if (!hand || !markers || slot < 0 || slot >= static_cast<int>(markers->size())) return "card";
+    std::vector<glm::vec3> at;
+    for (size_t i = 0; i < hand->size() && i < markers->size(); ++i)
+        if ((*hand)[i] || static_cast<int>(i) == slot) at.push_back((*markers)[i]->transform.position());
+    glm::vec3 lo = at.front(), hi = at.front();
+    for (const glm::vec3& p : at) lo = glm::min(lo, p), hi = glm::max(hi, p);
+    const bool across = hi.x - lo.x >= hi.z - lo.z; // the human sits at +Z, looking toward -Z
+    const glm::vec3 mine = (*markers)[static_cast<size_t>(slot)]->transform.position();
+    int before = 0;
+    for (const glm::vec3& p : at)
+        if (across ? p.x < mine.x : p.z < mine.z) ++before;
+    return Ordinal(before) + (across ? " card from the left" : " card from the top");
+}
+
+// "your second card from the left", "its first card from the top", "Bot 3's second card from
+// the left" (a card of `owner`'s as `mover` says it, placed as the human sees it).
+std::string CardOf(const GameMaster& gm, int mover, int owner, int slot) {
     std::string whose = owner == 0 ? "your" : owner == mover ? "its" : match::SeatName(owner) + "'s";
-    return slot >= 0 ? whose + " " + Ordinal(slot) + " card" : whose + " card";
+    return slot >= 0 ? whose + " " + PlaceOf(gm, owner, slot) : whose + " card";
 }
 
 std::string The(int id) { return "the " + std::to_string(id); }
@@ -67,7 +94,7 @@ std::string TableHistory::LineFor(const GameMaster& gm, const MoveEvent& e) {
     const std::string who = Who(s);
     switch (e.move) {
     case Move::Keep: {
-        const std::string into = CardOf(s, s, SlotOf(gm, s, e.other, e.card));
+        const std::string into = CardOf(gm, s, s, SlotOf(gm, s, e.other, e.card));
         if (e.fromPile) return who + " took " + The(e.cardId) + " from the pile as " + into;
         if (s == 0) return "You kept " + The(e.cardId) + " as " + into;
         return who + " drew a card and kept it as " + into;
@@ -77,9 +104,9 @@ std::string TableHistory::LineFor(const GameMaster& gm, const MoveEvent& e) {
     case Move::Swap: {
         const int mine = SlotOf(gm, s, e.card, e.other);
         const int theirs = SlotOf(gm, e.otherSeat, e.other, e.card);
-        return who + " swapped " + CardOf(s, s, mine) + " with " + CardOf(s, e.otherSeat, theirs);
+        return who + " swapped " + CardOf(gm, s, s, mine) + " with " + CardOf(gm, s, e.otherSeat, theirs);
     }
-    case Move::Look: return who + " looked at " + CardOf(s, e.otherSeat, SlotOf(gm, e.otherSeat, e.card));
+    case Move::Look: return who + " looked at " + CardOf(gm, s, e.otherSeat, SlotOf(gm, e.otherSeat, e.card));
     case Move::Throw: return who + " threw away " + (s == 0 ? "your " : "its ") + std::to_string(e.cardId);
     case Move::BasraRight: return who + " made a basra: " + (s == 0 ? "your " : "its ") + std::to_string(e.cardId) + " is gone";
     case Move::BasraWrong:

@@ -28,7 +28,8 @@ public:
     bool open() const { return open_; }
     // The round's lines so far, oldest first.
     const std::vector<std::string>& lines() const { return lines_; }
-    // "Bot 2 swapped its 3rd card with your 2nd card", "You looked at Bot 1's 3rd card"; empty
+    // "Bot 2 swapped its third card from the left with your second card from the left", "You
+    // looked at Bot 1's first card from the top" (each card placed as the human sees it); empty
     // for a step that is no move of its own (a draw is told with what became of the card).
     static std::string LineFor(const GameMaster& gm, const MoveEvent& e);
     // A discard ("Bot 1 discarded an 11", "You discarded the 6") and, told at the power's

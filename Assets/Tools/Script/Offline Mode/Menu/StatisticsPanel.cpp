@@ -70,7 +70,9 @@ void StatisticsPanel::Show() {
         std::string row = std::to_string(players) + " players:";
         for (BotLevel l : botlevel::kAll) {
             const GameStatistics::Table& t = f.at(players, l);
-            row += std::string("   ") + botlevel::Label(l) + " " + std::to_string(t.won) + " of " + std::to_string(t.played);
+            // (A level's figures kept on one line: a narrow screen breaks the row between levels.)
+            row += std::string("   ") + eng::KeptTogether(std::string(botlevel::Label(l)) + " " + std::to_string(t.won) +
+                                                          " of " + std::to_string(t.played));
         }
         text.push_back(row);
     }
