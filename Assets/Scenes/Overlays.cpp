@@ -230,7 +230,7 @@ eng::GameObject* AddGamePanel(eng::Scene& s) {
 StatisticsOverlays AddStatisticsPanel(eng::Scene& s) {
     StatisticsOverlays out;
     eng::GameObject* panel = Backdrop(s, "StatisticsPanel", 0.92f);
-    eng::Panel* box = AddPanel(s, "StatisticsBox", {190, 70, 900, 600}, panel);
+    eng::Panel* box = AddPanel(s, "StatisticsBox", {190, 70, 900, 562}, panel); // clear of the banner (from 640)
     box->portrait = eng::CanvasRect{20, 200, 680, 900};
     box->color = {0.13f, 0.16f, 0.21f, 1.0f};
     eng::Label* title = AddLabel(s, "StatisticsTitle", {340, 86, 600, 60}, "Statistics", 44, panel);
