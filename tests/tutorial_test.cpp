@@ -145,6 +145,18 @@ TEST(Tutorial, AWrongTapAtEveryStepChangesNothing) {
     EXPECT_EQ(game.GM()->numbers, (std::vector<int>{6, 26})) << "the round went as the steps tell it";
 }
 
+// The tutorial is one round: its status line counts the deck and the totals, and names no
+// round of a match.
+TEST(Tutorial, TheStatusLineNamesNoRoundOfAMatch) {
+    TutorialGame game;
+    game.Run(1.0);
+    const eng::GameObject* o = game.Find("StatusText");
+    ASSERT_NE(o, nullptr);
+    const std::string line = o->GetComponent<eng::Label>()->text;
+    EXPECT_NE(line.find("cards in the deck"), std::string::npos) << line;
+    EXPECT_EQ(line.find("Round"), std::string::npos) << line;
+}
+
 TEST(Tutorial, SkipLeavesForTheOfflinePanelAndTheMenuOffersItOnlyAtFirst) {
     {
         TutorialGame game;

@@ -558,7 +558,10 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
     AddHistory(s, gm);
     AddHandMarks(s, gm, pc);
     AddTableTags(s, gm, pc);
-    if (tutorial) kit::AddTutorialPanels(s, tutorial);
+    if (tutorial) {
+        kit::AddTutorialPanels(s, tutorial);
+        for (TableStatus* status : s.ActiveComponents<TableStatus>()) status->oneRound = true; // its one round
+    }
     // Last, so that it lies over everything: the pause panel (Esc, the back key).
     kit::AddPauseMenu(s);
     if (twin) return;

@@ -14,9 +14,9 @@ void TableStatus::Start() {
     info = GameInfo::Find();
 }
 
-std::string TableStatus::StatusFor(const GameMaster& gm, const GameInfo* info) {
+std::string TableStatus::StatusFor(const GameMaster& gm, const GameInfo* info, bool oneRound) {
     std::string line;
-    if (info) line = "Round " + std::to_string(info->Round + 1) + " of " + std::to_string(match::kRounds) + " \u00b7 ";
+    if (info && !oneRound) line = "Round " + std::to_string(info->Round + 1) + " of " + std::to_string(match::kRounds) + " \u00b7 ";
     const size_t deck = gm.Cards.size();
     line += deck == 1 ? "1 card in the deck" : std::to_string(deck) + " cards in the deck";
     if (!info || !gm.PC) return line;
@@ -65,5 +65,5 @@ void TableStatus::Update() {
     const Shown now = Now();
     if (shown_ == now) return;
     shown_ = now;
-    Text->text = StatusFor(*GM, info);
+    Text->text = StatusFor(*GM, info, oneRound);
 }

@@ -19,12 +19,14 @@ public:
     eng::Label* Text = nullptr;
     GameMaster* GM = nullptr;
     GameInfo* info = nullptr; // the match record (none when a table is played on its own)
+    bool oneRound = false;    // a round played on its own (the tutorial's): no "Round 1 of 4"
 
     void Start() override;
     void Update() override;
     // "Round 2 of 4 · 31 cards in the deck\nTotals: You 12 · Bot 1 30", each seat's name and
-    // total (and the dot after them) joined by no-break spaces.
-    static std::string StatusFor(const GameMaster& gm, const GameInfo* info);
+    // total (and the dot after them) joined by no-break spaces; a round on its own leaves out
+    // which round of the match it is.
+    static std::string StatusFor(const GameMaster& gm, const GameInfo* info, bool oneRound = false);
     // The card IDs of every hand, in seat order (empty entries passed over).
     static std::vector<std::vector<int>> HandsOf(const GameMaster& gm);
 
