@@ -38,7 +38,10 @@ const ScreenCase kScreens[] = {
     {"phone upright 390x844 at 3x, notch and home bar", 1170, 2532, 3.0f, {0, 141, 0, 102}},
     {"phone sideways 2340x1080", 2340, 1080, 2.75f, {}},
     {"phone upright 1080x2340", 1080, 2340, 2.75f, {}},
+    {"phone upright 360x640 at 3x", 1080, 1920, 3.0f, {}},
+    {"phone upright 405x720", 405, 720, 1.0f, {}},
     {"tablet 1024x768 at 2x", 2048, 1536, 2.0f, {}},
+    {"tablet upright 768x1024 at 2x", 1536, 2048, 2.0f, {}},
     {"window 800x450", 800, 450, 1.0f, {}},
     {"window 1280x720", 1280, 720, 1.0f, {}},
 };

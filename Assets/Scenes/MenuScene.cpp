@@ -186,7 +186,7 @@ void BuildMenu(eng::Scene& s) {
     kit::AddTableBackdrop(s);
     // A web page cannot close itself: no Quit there, and the page ends under the last row.
     const bool quit = eng::Application::canQuit();
-    eng::GameObject* mainPanel = Page(s, "MainPanel", {250, 24, 780, quit ? 620.0f : 520.0f},
+    eng::GameObject* mainPanel = Page(s, "MainPanel", {250, 24, 780, quit ? 608.0f : 520.0f},
                                       {60, 100, 600, quit ? 1090.0f : 832.0f});
     eng::GameObject* offline = Page(s, "OfflinePanel", {250, 24, 780, 560}, {20, 180, 680, 720}); // the levels need the width (and the main page's, which covers the table behind)
     eng::GameObject* online = Page(s, "OnlinePanel", {120, 50, 1040, 540}, {10, 200, 700, 670}); // Back inside

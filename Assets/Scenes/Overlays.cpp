@@ -153,9 +153,10 @@ eng::GameObject* AddRulesPanel(eng::Scene& s) {
          "1 to 8 your cards from the left, B + bot + card a bot's card (B 2 3), S scrow (again: call).", false},
     };
     rules.insert(rules.end(), rest.begin(), rest.end());
-    // Landscape: two columns above the banner strip at the bottom (from y 640); portrait: one.
+    // Landscape: two columns above the banner strip at the bottom (from y 640); portrait: one,
+    // its lines close enough that it ends inside a 9:16 screen.
     LayRules(s, panel, rules, false, {{40, 96, 590, 540}, {660, 112, 590, 524}}, 24.0f, 27.0f);
-    LayRules(s, panel, rules, true, {{30, 236, 660, 1040}}, 24.0f, 29.0f);
+    LayRules(s, panel, rules, true, {{30, 236, 660, 1040}}, 24.0f, 27.5f);
     AddClose(s, panel, {1080, 16, 184, 88}, {520, 36, 184, 96}, eng::Anchor::TopRight);
     return panel;
 }
@@ -229,7 +230,7 @@ eng::GameObject* AddGamePanel(eng::Scene& s) {
 StatisticsOverlays AddStatisticsPanel(eng::Scene& s) {
     StatisticsOverlays out;
     eng::GameObject* panel = Backdrop(s, "StatisticsPanel", 0.92f);
-    eng::Panel* box = AddPanel(s, "StatisticsBox", {190, 70, 900, 600}, panel);
+    eng::Panel* box = AddPanel(s, "StatisticsBox", {190, 70, 900, 562}, panel); // clear of the banner (from 640)
     box->portrait = eng::CanvasRect{20, 200, 680, 900};
     box->color = {0.13f, 0.16f, 0.21f, 1.0f};
     eng::Label* title = AddLabel(s, "StatisticsTitle", {340, 86, 600, 60}, "Statistics", 44, panel);

@@ -59,16 +59,17 @@ const eng::Color kSeatColors[4] = {{0.85f, 0.62f, 0.2f, 1.0f}, {0.3f, 0.55f, 0.8
 // whose place depends on the table's layout are placed where they are made).
 namespace Anchor = eng::Anchor;
 // The hint: clear of the pause button at the left and the history strip at the right, tall
-// enough for the longest hint on two lines; the caption under it.
+// enough for the longest hint on two lines; the caption under it. Upright, the caption and the
+// history strip share the row under the hint, the caption at the left: the far bot's cards
+// begin just under that row on a 9:16 phone, so the row is as tall as a finger and no more.
 const kit::Spot kHintText{{100, 2, 750, 64}, Anchor::Top, {108, 4, 604, 76}, Anchor::Top};
-const kit::Spot kCaptionText{{336, 68, 516, 36}, Anchor::Top, {108, 84, 604, 36}, Anchor::Top};
+const kit::Spot kCaptionText{{336, 68, 516, 36}, Anchor::Top, {16, 84, 296, 88}, Anchor::Top};
 // The history strip holds to the top-right corner (tall enough for a long move on two lines);
-// upright, under the caption across the width, as tall as a finger on a phone (it would grow
-// into the caption otherwise). Its list opens under it.
-const kit::Spot kHistoryStrip{{860, 54, 412, 48}, Anchor::TopRight, {16, 124, 688, 84}, Anchor::Top};
-const kit::Spot kHistoryList{{840, 106, 432, 154}, Anchor::TopRight, {16, 210, 688, 170}, Anchor::Top};
+// upright, beside the caption. Its list opens under it.
+const kit::Spot kHistoryStrip{{860, 54, 412, 48}, Anchor::TopRight, {320, 84, 384, 88}, Anchor::Top};
+const kit::Spot kHistoryList{{840, 106, 432, 154}, Anchor::TopRight, {16, 176, 688, 170}, Anchor::Top};
 kit::Spot HistoryLine(int i) {
-    return {{850, 112.0f + 24.0f * i, 414, 24}, Anchor::TopRight, {26, 214.0f + 27.0f * i, 668, 27}, Anchor::Top};
+    return {{850, 112.0f + 24.0f * i, 414, 24}, Anchor::TopRight, {26, 180.0f + 27.0f * i, 668, 27}, Anchor::Top};
 }
 
 // A piece of the look that never moves: its first look for quiet frames is taken now, so that
@@ -277,7 +278,7 @@ void AddPrompts(eng::Scene& s, const layout::Plan& L, PlayerControl* pc) {
     // The basra prompt.
     // It sits above the pile it asks about, clear of every card and label, however long the
     // human's row grows; a ring marks the card it asks about (the hint's mark, below). On a
-    // portrait screen it lies across the bottom, under the picture. (Its controls grow to a
+    // portrait screen it lies across the bottom, between your seat and the status line. (Its controls grow to a
     // finger's size on a phone; the panel grows to hold them.)
     namespace Anchor = eng::Anchor;
     // Wide enough for the question on one line in a phone's larger letters. (A sideways
@@ -288,15 +289,15 @@ void AddPrompts(eng::Scene& s, const layout::Plan& L, PlayerControl* pc) {
     const glm::vec2 at = aside ? Anchor::Left : Anchor::Middle;
     eng::Panel* basraPanel = kit::AddPanel(s, "BasraMassege", {bx, by, 380, 124});
     basraPanel->anchor = at;
-    basraPanel->portrait = eng::CanvasRect{20, 1036, 680, 172};
+    basraPanel->portrait = eng::CanvasRect{20, 1054, 680, 158};
     basraPanel->portraitAnchor = Anchor::Bottom;
     GameObject* basra = basraPanel->gameObject;
     kit::AddLabel(s, "BasraText", {bx + 8, by + 4, 364, 40}, "Basra? Same as the pile top?", 20, basra)
-        ->Place({bx + 8, by + 4, 364, 40}, at, {30, 1040, 660, 60}, Anchor::Bottom);
+        ->Place({bx + 8, by + 4, 364, 40}, at, {30, 1056, 660, 54}, Anchor::Bottom);
     kit::AddButton(s, "BasraYes", {bx + 36, by + 62, 150, 52}, "Yes", [pc] { pc->basra(true); }, basra)
-        ->Place({bx + 36, by + 62, 150, 52}, at, {100, 1104, 240, 96}, Anchor::Bottom);
+        ->Place({bx + 36, by + 62, 150, 52}, at, {100, 1112, 240, 96}, Anchor::Bottom);
     kit::AddButton(s, "BasraNo", {bx + 194, by + 62, 150, 52}, "No", [pc] { pc->basra(false); }, basra)
-        ->Place({bx + 194, by + 62, 150, 52}, at, {380, 1104, 240, 96}, Anchor::Bottom);
+        ->Place({bx + 194, by + 62, 150, 52}, at, {380, 1112, 240, 96}, Anchor::Bottom);
     basra->SetActive(false);
     pc->BasraMassege = basra;
 
