@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "GameStatistics.h"
 #include "MatchResult.h"
 #include "PauseMenu.h"
 #include "HumanTable.h"
@@ -18,6 +19,7 @@
 #include "TableLayout.h"
 #include "TablePlumbing.h"
 #include "TestGame.h"
+#include "Tutorial.h"
 #include "platform/ads/Presenter.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/DrawList.h"
@@ -494,6 +496,43 @@ TEST_P(ScreenLayout, EveryCardAndWordReadsAtEveryMoment) {
         std::printf("[ figures  ] %s, %d players: %s\n", c.name, players, least.Line().c_str());
     }
 }
+
+// The tutorial's round at every shape: at each step that waits for a tap, its box (and the
+// rest of the interface) keeps off the cards, the seats and what the step marks, and all of
+// it reads and fits on the screen.
+TEST_P(ScreenLayout, TheTutorialKeepsOffTheTableAtEveryStep) {
+    if (layout::PhoneScreen() || eng::Screen::height() > eng::Screen::width())
+        GTEST_SKIP() << "the tutorial's box has its place on a window and a tablet held sideways; a phone's and an "
+                        "upright screen's are still to come";
+    GameStatistics::figures() = {}; // a first launch: the menu offers the tutorial
+    TestGame t;
+    t.Frame();
+    t.PressButton("Learn to play (3 minutes)");
+    const auto* tutorial = t.Find("Tutorial") ? t.Find("Tutorial")->GetComponent<Tutorial>() : nullptr;
+    ASSERT_NE(tutorial, nullptr);
+    auto waitsForTap = [&] { return tutorial->Target() || tutorial->TargetButton() || tutorial->step() == Tutorial::Step::Done; };
+    bool tapped = false;
+    Tutorial::Step last = tutorial->step(); // the step of the last tap
+    for (int taps = 0; taps < 20 && tutorial->step() != Tutorial::Step::Done; ++taps) {
+        ASSERT_TRUE(t.RunUntil([&] { return waitsForTap() && (!tapped || tutorial->step() != last); }, 60.0));
+        if (tutorial->step() == Tutorial::Step::Done) break;
+        t.Run(0.3);
+        EXPECT_TRUE(Clear(TableFaults(t), "the tutorial's step " + std::to_string(static_cast<int>(tutorial->step()))));
+        tapped = true;
+        last = tutorial->step();
+        if (eng::Button* b = tutorial->TargetButton()) {
+            t.input.TapButton(b);
+            t.Frame();
+            continue;
+        }
+        const eng::GameObject* target = tutorial->Target();
+        for (int f = 0; f < 60 && !tools::Game::HitsItself(target); ++f) t.Frame();
+        ASSERT_TRUE(t.TapObject(target));
+        t.Frame();
+    }
+    EXPECT_EQ(tutorial->step(), Tutorial::Step::Done);
+}
+
 
 // Each table (two and four players) dealt on a phone held each way, to be turned to the other:
 // `turn` gets the shape it was dealt on and the shape to turn to, the screen already set to the

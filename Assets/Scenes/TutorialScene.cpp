@@ -19,20 +19,35 @@ Tutorial* AddTutorial(eng::Scene& s) {
 }
 
 void AddTutorialPanels(eng::Scene& s, Tutorial* tutorial) {
-    // The steps, on the felt right of the middle, clear of the hands, the pile, the drawn card
-    // and the basra prompt. Its lines are wrapped to its width (Tutorial::Show).
-    const float x = 822.0f, w = 450.0f;
+    // The steps, on the felt right of the middle, held to the right edge, clear of the hands,
+    // the pile, the drawn card and the basra prompt (which ends at x 830 on the desktop's
+    // table); upright, in the band under your hand, above the status line. Its lines are
+    // wrapped to their width at the size this screen draws them (Tutorial::Show): on the
+    // desktop 36 characters of the step's size a line, 44 of the smaller ones.
+    namespace Anchor = eng::Anchor;
+    const float x = 840.0f, w = 432.0f, px = 16.0f, pw = 688.0f, py = 958.0f;
+    auto place = [](eng::UIElement* e, eng::CanvasRect wide, eng::CanvasRect upright) {
+        e->Place(wide, Anchor::Right, upright, Anchor::Bottom);
+    };
     eng::Panel* box = AddPanel(s, "TutorialBox", {x, 140, w, 262});
+    place(box, {x, 140, w, 262}, {px, py, pw, 244});
     box->color = {0.06f, 0.08f, 0.11f, 0.86f};
     tutorial->Box = box->gameObject;
-    AddLabel(s, "TutorialTitle", {x + 12, 146, w - 24, 30}, "Learn to play", 20, tutorial->Box)->color = {1.0f, 0.84f, 0.3f, 1.0f};
-    tutorial->Line = AddLabel(s, "TutorialLine", {x + 12, 178, w - 24, 58}, "", 21, tutorial->Box);
-    tutorial->Why = AddLabel(s, "TutorialWhy", {x + 12, 240, w - 24, 48}, "", 17, tutorial->Box);
+    eng::Label* title = AddLabel(s, "TutorialTitle", {x + 12, 146, w - 24, 30}, "Learn to play", 20, tutorial->Box);
+    title->color = {1.0f, 0.84f, 0.3f, 1.0f};
+    place(title, {x + 12, 146, w - 24, 30}, {px + 12, py + 26, 400, 30});
+    tutorial->Line = AddLabel(s, "TutorialLine", {x + 8, 178, w - 16, 58}, "", 21, tutorial->Box);
+    place(tutorial->Line, {x + 8, 178, w - 16, 58}, {px + 12, py + 82, pw - 24, 54});
+    tutorial->Why = AddLabel(s, "TutorialWhy", {x + 8, 240, w - 16, 48}, "", 17, tutorial->Box);
+    place(tutorial->Why, {x + 8, 240, w - 16, 48}, {px + 12, py + 138, pw - 24, 52});
     tutorial->Why->color = {0.75f, 0.85f, 0.8f, 1.0f};
-    tutorial->Nudge = AddLabel(s, "TutorialNudge", {x + 12, 292, w - 24, 48}, "", 17, tutorial->Box);
+    tutorial->Nudge = AddLabel(s, "TutorialNudge", {x + 8, 292, w - 16, 48}, "", 17, tutorial->Box);
+    place(tutorial->Nudge, {x + 8, 292, w - 16, 48}, {px + 12, py + 190, pw - 24, 52});
     tutorial->Nudge->color = {1.0f, 0.75f, 0.45f, 1.0f};
-    AddButton(s, "TutorialSkip", {x + w - 170, 350, 160, 44}, "Skip", [tutorial] { tutorial->Leave(true); }, tutorial->Box)
-        ->fontSize = 20;
+    eng::Button* skip = AddButton(s, "TutorialSkip", {x + w - 170, 350, 160, 44}, "Skip", [tutorial] { tutorial->Leave(true); },
+                                  tutorial->Box);
+    skip->fontSize = 20;
+    place(skip, {x + w - 170, 350, 160, 44}, {px + pw - 170, py + 20, 160, 44});
 
     // The closing panel, between the two revealed hands: the round's result and the way on.
     eng::Panel* end = AddPanel(s, "TutorialEnd", {240, 236, 800, 272});

@@ -1,5 +1,7 @@
 #include "Tutorial.h"
 
+#include <algorithm>
+
 #include "DeckSetup.h"
 #include "GameInfo.h"
 #include "GameMaster.h"
@@ -16,8 +18,6 @@
 
 namespace {
 
-constexpr size_t kLineWidth = 36; // characters a line of the box holds, at its two sizes
-constexpr size_t kWhyWidth = 44;
 bool g_pending = false;
 bool g_active = false;
 bool g_offerMatch = false;
@@ -83,22 +83,19 @@ Words WordsFor(Tutorial::Step s) {
     return {"", "", ""};
 }
 
-// The text in lines of at most `width` characters, broken between words (the box is narrow).
-std::string Wrap(const std::string& text, size_t width) {
-    std::string out, line;
-    size_t from = 0;
-    while (from < text.size()) {
-        size_t to = text.find(' ', from);
-        if (to == std::string::npos) to = text.size();
-        const std::string word = text.substr(from, to - from);
-        if (!line.empty() && line.size() + 1 + word.size() > width) {
-            out += line + "\n";
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word;
-        from = to + 1;
-    }
-    return out + line;
+// A line of the box wrapped to its label's width at the size it is drawn on this screen
+// (a phone's letters are larger than the box's own).
+std::string Fitted(const eng::Label& label, const std::string& text) {
+    const eng::CanvasPlacement on = eng::Canvas::OnScreen();
+    return eng::FitToWidth(text, label.Placed(on).w, std::max(label.fontSize, on.Units(eng::Canvas::kTextCss)));
+}
+
+// The lines a text takes as drawn, each about 1.17 of its size tall.
+float LinesTall(const eng::Label& label, const eng::CanvasPlacement& on) {
+    if (label.text.empty()) return 0.0f;
+    const float size = std::max(label.fontSize * eng::UI::TextScale(), on.Units(eng::Canvas::kTextCss));
+    const auto lines = 1 + std::count(label.text.begin(), label.text.end(), '\n');
+    return static_cast<float>(lines) * size * 1.17f + 2.0f;
 }
 
 bool Within(const eng::GameObject* o, const eng::GameObject* root) {
@@ -245,8 +242,9 @@ void Tutorial::Go(Step next) {
 
 void Tutorial::Show() {
     const Words w = WordsFor(step_);
-    if (Line) Line->text = Wrap(w.line, kLineWidth);
-    if (Why) Why->text = Wrap(w.why, kWhyWidth);
+    if (Line) Line->text = Fitted(*Line, w.line);
+    if (Why) Why->text = Fitted(*Why, w.why);
+    Stack();
     // An interface button to tap is lit while its step lasts.
     eng::Button* button = TargetButton();
     if (button != lit_) {
@@ -260,7 +258,29 @@ void Tutorial::Show() {
 }
 
 void Tutorial::Refused() {
-    if (Nudge) Nudge->text = Wrap(WordsFor(step_).nudge, kWhyWidth);
+    if (Nudge) Nudge->text = Fitted(*Nudge, WordsFor(step_).nudge);
+    Stack();
+}
+
+// Sideways, the box's lines stand one under the other, each as tall as it is drawn (at least
+// as tall as the box was made for: a desktop's two lines each), and the box ends under the
+// Skip button; a phone's larger letters take more lines, and the box grows down with them.
+void Tutorial::Stack() {
+    if (!Box || !Line || !Why || !Nudge) return;
+    eng::Button* skip = nullptr;
+    for (eng::GameObject* c : Box->children())
+        if (auto* b = c->GetComponent<eng::Button>()) skip = b;
+    auto* panel = Box->GetComponent<eng::Panel>();
+    if (!skip || !panel) return;
+    const eng::CanvasPlacement on = eng::Canvas::OnScreen();
+    constexpr float kLineLeast = 58.0f, kWhyLeast = 48.0f, kGap = 4.0f;
+    Line->rect.h = std::max(kLineLeast, LinesTall(*Line, on));
+    Why->rect.y = Line->rect.y + Line->rect.h + kGap;
+    Why->rect.h = std::max(kWhyLeast, LinesTall(*Why, on));
+    Nudge->rect.y = Why->rect.y + Why->rect.h + kGap;
+    Nudge->rect.h = std::max(kWhyLeast, LinesTall(*Nudge, on));
+    skip->rect.y = Nudge->rect.y + Nudge->rect.h + 10.0f;
+    panel->rect.h = skip->rect.y + skip->rect.h + 8.0f - panel->rect.y;
 }
 
 void Tutorial::Finish() {

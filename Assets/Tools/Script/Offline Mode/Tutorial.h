@@ -106,6 +106,7 @@ private:
     void Go(Step next);
     void Show();
     void Refused();
+    void Stack();
     void Finish();
 
     Step step_ = Step::FirstLook;
