@@ -396,6 +396,13 @@ async function contextLostAndBack(page) {
 // kept, and Continue brings back the table paused, the drawn card still in hand.
 async function reloadAndContinue(page) {
   await sleep(2500); // past the record's next flush, which the page's storage keeps
+  // What a hidden page does (the game writes what it holds, the files go to IndexedDB), waited
+  // for to the end: on a loaded machine the page's own write-back could still be under way
+  // when the reload came, and Continue then found the record as far as the deal.
+  await page.evaluate(`new Promise((done, failed) => {
+    Module._scrow_suspend();
+    FS.syncfs(false, (err) => (err ? failed(err) : done(true)));
+  })`);
   const reload = async () => {
     page.scene = "";
     page.buttons.clear();
