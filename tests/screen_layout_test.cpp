@@ -501,9 +501,9 @@ TEST_P(ScreenLayout, EveryCardAndWordReadsAtEveryMoment) {
 // rest of the interface) keeps off the cards, the seats and what the step marks, and all of
 // it reads and fits on the screen.
 TEST_P(ScreenLayout, TheTutorialKeepsOffTheTableAtEveryStep) {
-    if (layout::PhoneScreen() || eng::Screen::height() > eng::Screen::width())
-        GTEST_SKIP() << "the tutorial's box has its place on a window and a tablet held sideways; a phone's and an "
-                        "upright screen's are still to come";
+    if (eng::Screen::height() > eng::Screen::width())
+        GTEST_SKIP() << "the tutorial's box has its place on a screen held sideways; an upright "
+                        "screen's is still to come";
     GameStatistics::figures() = {}; // a first launch: the menu offers the tutorial
     TestGame t;
     t.Frame();

@@ -264,23 +264,42 @@ void Tutorial::Refused() {
 
 // Sideways, the box's lines stand one under the other, each as tall as it is drawn (at least
 // as tall as the box was made for: a desktop's two lines each), and the box ends under the
-// Skip button; a phone's larger letters take more lines, and the box grows down with them.
+// Skip button. Where a finger is taller than the button was made (a phone, a small window),
+// Skip goes up beside the title, so that the box, grown with the larger letters, stays short
+// enough to keep off the scrow panel under it.
 void Tutorial::Stack() {
     if (!Box || !Line || !Why || !Nudge) return;
     eng::Button* skip = nullptr;
-    for (eng::GameObject* c : Box->children())
+    eng::Label* title = nullptr;
+    for (eng::GameObject* c : Box->children()) {
         if (auto* b = c->GetComponent<eng::Button>()) skip = b;
+        if (auto* l = c->GetComponent<eng::Label>(); l && l != Line && l != Why && l != Nudge) title = l;
+    }
     auto* panel = Box->GetComponent<eng::Panel>();
-    if (!skip || !panel) return;
+    if (!skip || !panel || !title) return;
     const eng::CanvasPlacement on = eng::Canvas::OnScreen();
-    constexpr float kLineLeast = 58.0f, kWhyLeast = 48.0f, kGap = 4.0f;
+    constexpr float kLineLeast = 58.0f, kWhyLeast = 48.0f, kGap = 4.0f, kSkipWide = 160.0f, kSkipTall = 44.0f;
+    const float finger = on.Units(eng::Canvas::kFingerCss);
+    const float right = panel->rect.x + panel->rect.w;
+    const bool skipUp = finger > kSkipTall + 0.5f;
+    const float gap = skipUp ? 1.0f : kGap; // (a phone's box packs its lines closer)
+    if (skipUp) {
+        skip->rect = {right - kSkipWide - 10.0f, panel->rect.y + 2.0f, kSkipWide, finger};
+        title->rect.w = skip->rect.x - 8.0f - title->rect.x;
+        Line->rect.y = skip->rect.y + finger + gap;
+    } else {
+        skip->rect.h = kSkipTall;
+        title->rect.w = panel->rect.w - 24.0f;
+        Line->rect.y = title->rect.y + 32.0f;
+    }
     Line->rect.h = std::max(kLineLeast, LinesTall(*Line, on));
-    Why->rect.y = Line->rect.y + Line->rect.h + kGap;
+    Why->rect.y = Line->rect.y + Line->rect.h + gap;
     Why->rect.h = std::max(kWhyLeast, LinesTall(*Why, on));
-    Nudge->rect.y = Why->rect.y + Why->rect.h + kGap;
+    Nudge->rect.y = Why->rect.y + Why->rect.h + gap;
     Nudge->rect.h = std::max(kWhyLeast, LinesTall(*Nudge, on));
-    skip->rect.y = Nudge->rect.y + Nudge->rect.h + 10.0f;
-    panel->rect.h = skip->rect.y + skip->rect.h + 8.0f - panel->rect.y;
+    if (!skipUp) skip->rect = {right - kSkipWide - 10.0f, Nudge->rect.y + Nudge->rect.h + 10.0f, kSkipWide, kSkipTall};
+    const float bottom = skipUp ? Nudge->rect.y + Nudge->rect.h : skip->rect.y + skip->rect.h;
+    panel->rect.h = bottom + (skipUp ? 2.0f : 8.0f) - panel->rect.y;
 }
 
 void Tutorial::Finish() {
