@@ -3,6 +3,8 @@
 // game time, as running every frame.
 #include "EngineFixture.h"
 
+#include <cmath>
+
 #include "platform/animation/Animation.h"
 #include "platform/app/MainThread.h"
 
@@ -28,18 +30,20 @@ void Sleeper(eng::Scene& s, double seconds, Stamp* woke) {
 }
 
 // Runs a fresh engine until the sleeper wakes, every frame or skipping the quiet ones, with
-// game time running at `scale`.
+// game time running at `scale`; the clock may first run `ran` frames of 1/60 s (a process
+// that has played for hours).
 struct Woken {
     Stamp at;
     int64_t skipped = 0;
 };
-Woken RunSleeper(double seconds, bool skip, double scale = 1.0) {
+Woken RunSleeper(double seconds, bool skip, double scale = 1.0, int64_t ran = 0) {
     eng::Engine engine;
+    engine.SkipFrames(ran, 1.0 / 60.0);
     eng::Time::SetScale(scale);
     Woken w;
     engine.RegisterScene("level", [&](eng::Scene& s) { Sleeper(s, seconds, &w.at); });
     engine.LoadSceneNow("level");
-    while (w.at.frame < 0 && engine.frame() < 100000) {
+    while (w.at.frame < 0 && engine.frame() < ran + 100000) {
         engine.Frame(1.0 / 60.0);
         if (!skip) continue;
         const int64_t n = engine.QuietFramesAhead(1 << 20);
@@ -67,6 +71,28 @@ TEST(QuietFrameSkip, SkippingUpToTheWakeWakesInTheSameFrameAtTheSameTimeAsEveryF
         EXPECT_GT(skipping.skipped, 0);
         EXPECT_EQ(skipping.at.frame, every.at.frame);
         EXPECT_EQ(skipping.at.micros, every.at.micros);
+    }
+}
+
+// A wait lasts as many frames however long the clock has run: after a day of 1/60 s frames the
+// clock reads what they add up to, to the microsecond (a running sum had drifted by 2 us
+// there, and a match rebuilt late in a process then went otherwise than the one it recorded).
+TEST(QuietFrameSkip, AWaitLastsAsManyFramesAfterHoursOfFramesAsOnAFreshClock) {
+    for (int64_t ran : {int64_t{1000000}, int64_t{1034121}, int64_t{2250000}, int64_t{4000000}, int64_t{6106770}}) {
+        {
+            eng::Engine engine;
+            engine.SkipFrames(ran, 1.0 / 60.0);
+            EXPECT_EQ(eng::Time::nowMicros(), std::llround(static_cast<double>(ran) * 1e6 / 60.0)) << ran << " frames";
+        }
+        for (double scale : {1.0, 2.0})
+            for (double wait : {0.05, 0.5, 1.0, 2.75}) {
+                SCOPED_TRACE(testing::Message() << ran << " frames, scale " << scale << ", a wait of " << wait);
+                const Woken fresh = RunSleeper(wait, false, scale);
+                const Woken late = RunSleeper(wait, false, scale, ran);
+                const Woken lateSkipping = RunSleeper(wait, true, scale, ran);
+                EXPECT_EQ(late.at.frame - ran, fresh.at.frame);
+                EXPECT_EQ(lateSkipping.at.frame, late.at.frame);
+            }
     }
 }
 

@@ -7,7 +7,14 @@
 namespace eng {
 namespace {
 float g_delta = 0.0f;
-double g_seconds = 0.0; // exact sum of the frame lengths
+double g_seconds = 0.0; // the sum of the frame lengths
+// The clock since the frames' length (or the scale) last changed: g_seconds is g_base plus
+// g_steps frames of g_step, one product, so it stays as exact after a day of frames as after
+// a second (a running sum of 1/60 s drifts by microseconds over hours, and a wait of whole
+// frames then ends a frame late or early depending on how long the process has run).
+double g_base = 0.0;
+double g_step = 0.0;
+int64_t g_steps = 0;
 int64_t g_now = 0;
 int64_t g_frames = 0;
 double g_scale = 1.0;
@@ -30,21 +37,28 @@ double Scaled(double frameSeconds) { return g_scale == 1.0 ? frameSeconds : fram
 void Time::Advance(double frameSeconds) {
     const double seconds = Scaled(frameSeconds);
     g_delta = static_cast<float>(seconds);
-    // Rounding the running total (not each frame) keeps the clock from drifting: thirty
-    // frames of 1/30 s are exactly one second, not 30 x 33333 microseconds.
-    g_seconds += seconds;
+    // Rounding the total (not each frame) keeps the clock from drifting: thirty frames of
+    // 1/30 s are exactly one second, not 30 x 33333 microseconds.
+    if (seconds != g_step) {
+        g_base = g_seconds;
+        g_step = seconds;
+        g_steps = 0;
+    }
+    ++g_steps;
+    g_seconds = g_base + static_cast<double>(g_steps) * g_step;
     g_now = ToMicros(g_seconds);
     ++g_frames;
 }
 
 int64_t Time::FramesBefore(int64_t micros, double frameSeconds, int64_t limit) {
-    // The same running sum as Advance, so the answer is exactly what the frames would give.
+    // The same sums as Advance, so the answer is exactly what the frames would give.
     const double seconds = Scaled(frameSeconds);
-    double sum = g_seconds;
+    const bool same = seconds == g_step;
+    const double base = same ? g_base : g_seconds;
+    const int64_t done = same ? g_steps : 0;
     int64_t n = 0;
     while (n < limit) {
-        sum += seconds;
-        if (ToMicros(sum) >= micros) break;
+        if (ToMicros(base + static_cast<double>(done + n + 1) * seconds) >= micros) break;
         ++n;
     }
     return n;
@@ -53,6 +67,9 @@ int64_t Time::FramesBefore(int64_t micros, double frameSeconds, int64_t limit) {
 void Time::Reset() {
     g_delta = 0.0f;
     g_seconds = 0.0;
+    g_base = 0.0;
+    g_step = 0.0;
+    g_steps = 0;
     g_now = 0;
     g_frames = 0;
     g_scale = 1.0;
