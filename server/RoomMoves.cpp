@@ -1,31 +1,13 @@
 #include "RoomMoves.h"
 
-#include <sstream>
-
 #include "TableRules.h"
 
 namespace room {
 
-std::vector<std::string> Words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> out;
-    for (std::string w; in >> w;) out.push_back(w);
-    return out;
-}
-
 namespace {
 
 // A small count written in decimal digits only ("-1", "+2", "02x" are not).
-bool Number(const std::string& w, int& out) {
-    if (w.empty() || w.size() > 2) return false;
-    int v = 0;
-    for (char c : w) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + (c - '0');
-    }
-    out = v;
-    return true;
-}
+bool Number(const std::string& w, int& out) { return online::Digits(w, 2, out); }
 
 bool Slot(const std::string& w, int cards, int& out) { return Number(w, out) && out < cards; }
 

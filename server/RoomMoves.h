@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BotPolicy.h"
+#include "OnlineWords.h"
 
 namespace room {
 
@@ -33,7 +34,7 @@ std::string Judge(const Ask& ask, const std::string& words, Decision& out);
 int OtherIndex(int mover, int seat, int seats);
 
 // A line's words, split at spaces.
-std::vector<std::string> Words(const std::string& line);
+using online::Words;
 
 // A player's name as the room shows it: at most 20 characters (UTF-8 sequences kept whole),
 // control characters dropped, surrounding spaces trimmed; "" when nothing is left.

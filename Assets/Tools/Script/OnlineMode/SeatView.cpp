@@ -1,28 +1,15 @@
 #include "SeatView.h"
 
-#include <sstream>
 #include <utility>
+
+#include "OnlineWords.h"
 
 namespace {
 
-std::vector<std::string> Words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> out;
-    for (std::string w; in >> w;) out.push_back(w);
-    return out;
-}
+using online::Words;
 
 // A number of the protocol (a seat, a slot, a card's ID, a score): digits only, small.
-bool Int(const std::string& w, int& out) {
-    if (w.empty() || w.size() > 6) return false;
-    int v = 0;
-    for (char c : w) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + (c - '0');
-    }
-    out = v;
-    return true;
-}
+bool Int(const std::string& w, int& out) { return online::Digits(w, 6, out); }
 
 } // namespace
 
