@@ -94,8 +94,10 @@ struct Client {
         ws.Send("hello 1 " + name);
         return Await("welcome").empty() ? "no welcome" : "";
     }
-    // Messages until one starts with `prefix` (that one is returned; "" on timeout).
-    std::string Await(const std::string& prefix, double seconds = 10) {
+    // Messages until one starts with `prefix` (that one is returned; "" on timeout). The time
+    // is only a guard against a server that never answers: a sanitizer's build on a loaded
+    // machine takes many times the usual.
+    std::string Await(const std::string& prefix, double seconds = 30) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         std::string m;
         while (std::chrono::steady_clock::now() < until) {
@@ -149,8 +151,9 @@ std::string Tail(const Client& c) {
     return out;
 }
 
-// Each client plays on a thread of its own, as a person on their own phone.
-void PlayOut(std::vector<Client*> clients, double seconds = 30) {
+// Each client plays on a thread of its own, as a person on their own phone, until the match is
+// over (the time is only a guard against a table that never ends).
+void PlayOut(std::vector<Client*> clients, double seconds = 100) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     std::vector<std::thread> players;
     for (Client* c : clients)
