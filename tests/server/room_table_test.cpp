@@ -27,6 +27,18 @@ struct Played {
     std::string fault;
 };
 
+// The table's input: the lines waiting in `pending`, first come first taken; none left closes
+// the room.
+void FeedFrom(room::TableIo& io, std::vector<std::string>& pending) {
+    io.next = [&pending](std::string& line) {
+        if (pending.empty()) return false;
+        line = pending.front();
+        pending.erase(pending.begin());
+        return true;
+    };
+    io.ready = [&pending] { return !pending.empty(); };
+}
+
 // Plays a match; `extra` lines are sent before the answer to the n-th ask (to test refusals).
 // `retry`: a refused answer is followed by the player's next try (no noise lines then).
 Played Play(const room::TableSetup& setup, std::map<int, std::vector<std::string>> extra = {},
@@ -52,13 +64,7 @@ Played Play(const room::TableSetup& setup, std::map<int, std::vector<std::string
             ++asks;
         }
     };
-    io.next = [&](std::string& line) {
-        if (pending.empty()) return false;
-        line = pending.front();
-        pending.erase(pending.begin());
-        return true;
-    };
-    io.ready = [&] { return !pending.empty(); };
+    FeedFrom(io, pending);
     io.record = [&](const std::string& line) { run.record.push_back(line); };
     run.fault = room::PlayTable(setup, io, &run.scores, recorded);
     return run;
@@ -208,13 +214,7 @@ TEST(RoomTable, TheBasraPromptAndTheTurnLimit) {
         }
         pending.push_back(std::to_string(seat) + " " + Answer(w, 0, seat));
     };
-    io.next = [&](std::string& line) {
-        if (pending.empty()) return false;
-        line = pending.front();
-        pending.erase(pending.begin());
-        return true;
-    };
-    io.ready = [&] { return !pending.empty(); };
+    FeedFrom(io, pending);
     io.record = [&](const std::string& line) { record.push_back(line); };
     std::vector<std::vector<int>> scores;
     const std::string fault = room::PlayTable(s, io, &scores);
