@@ -92,16 +92,17 @@ public:
         }
         const eng::DrawList list = eng::CollectDrawList();
         changesAt_ = list.changesAt;
-        const uint64_t digest = eng::Digest(list);
-        drew_ = dirty_ || digest != last_;
+        eng::DigestList(list, digest_); // (the renderer's damage reads the same digests)
+        drew_ = dirty_ || digest_.all != last_;
         if (!drew_) return;
-        inner_.Draw(list);
-        last_ = digest;
+        inner_.Draw(list, &digest_);
+        last_ = digest_.all;
         dirty_ = false;
     }
 
 private:
     eng::GlRenderer& inner_;
+    eng::ListDigest digest_;
     uint64_t last_ = 0;
     bool dirty_ = true;
     bool drew_ = false;

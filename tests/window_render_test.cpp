@@ -335,6 +335,10 @@ TEST(WindowRender, PiecesCastShadowsOnTheGroundAndHaveRoundedCorners) {
     const float halfW = 0.8f * 10.0f / 9.18f + 0.06f, halfD = 1.1f * 10.0f / 9.18f + 0.06f;
     EXPECT_LT(grey({-halfW, 0.0f, 0.0f}), grey({halfW, 0.0f, 0.0f}) - 5) << "the shadow, away from the light";
     EXPECT_LT(grey({0.0f, 0.0f, -halfD}), grey({0.0f, 0.0f, halfD}) - 5) << "the shadow, away from the light";
+    // Another table's ground (another size: its top's mesh is made again) still takes them.
+    eng::GameObject::Find("Ground")->GetComponent<eng::MeshRenderer>()->size = {11.0f, 0.2f, 7.5f};
+    p.Draw();
+    EXPECT_LT(grey({-halfW, 0.0f, 0.0f}), grey({halfW, 0.0f, 0.0f}) - 5) << "the shadow on a ground of another size";
 
     // The lying card's top-left corner: the green ground, not the card (its face or its darker
     // edge), shows in the corner pixel; a little further in along the edges it is the card.

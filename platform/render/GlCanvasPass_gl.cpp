@@ -181,10 +181,10 @@ void DrawCanvas(Frame& f) {
     }
 }
 
-void MeasureCanvas(Frame& f, ItemBounds& out) {
+void MeasureCanvas(Frame& f, ItemBounds& out, const ListDigest& now, const ListDigest* before) {
     CanvasPass pass{f};
-    out.canvas.clear();
-    for (const CanvasItem& it : f.list.canvas) out.canvas.push_back(pass.Bounds(it));
+    Remeasure(out.canvas, now.canvas, before ? &before->canvas : nullptr, f.list.canvas.size(),
+              [&](size_t i) { return pass.Bounds(f.list.canvas[i]); });
 }
 
 void Frame::Scissor(float x0, float y0, float x1, float y1) const {

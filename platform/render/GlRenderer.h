@@ -12,6 +12,7 @@
 namespace eng {
 
 struct DrawList;
+struct ListDigest;
 
 class GlRenderer : public Renderer {
 public:
@@ -29,7 +30,8 @@ public:
 
     // Collects the engine's DrawList and draws it.
     void Render() override;
-    void Draw(const DrawList& list);
+    // `digest`: the list's DigestList when the caller made it already (else it is made here).
+    void Draw(const DrawList& list, const ListDigest* digest = nullptr);
 
     // Pictures kept for text and faces (tests and the texture budget).
     size_t cachedTextures() const;

@@ -13,6 +13,7 @@
 #include "GlLayer.h"
 #include "GlBackdrop.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/SceneDigest.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/html5.h>
@@ -26,6 +27,10 @@ struct GlRenderer::Impl {
     gl::Textures textures{fonts};
     gl::Layer layer;
     gl::ItemBounds bounds;
+    // The digests the bounds were measured for: an item whose digest is what it was, in a frame
+    // whose camera and screen are, keeps its bounds (measuring a text asks for its picture).
+    ListDigest measured, own;
+    bool measuredValid = false;
     std::string fontError;
     bool built = false;
     bool useLayer = true;
@@ -131,6 +136,7 @@ size_t GlRenderer::cachedTextures() const { return impl_->textures.size(); }
 void GlRenderer::SetLayer(bool on) { impl_->useLayer = on; }
 void GlRenderer::Invalidate() {
     impl_->layer.Forget();
+    impl_->measuredValid = false;
     impl_->probed = false;
 }
 bool GlRenderer::ContextLost() {
@@ -138,6 +144,7 @@ bool GlRenderer::ContextLost() {
     m.layer.Drop();
     m.textures.Drop();
     m.shaders.Drop();
+    m.measuredValid = false;
     m.built = m.shaders.Build();
     m.layerBroken = false;
     m.probed = false;
@@ -151,7 +158,7 @@ GlRenderer::FrameStats GlRenderer::lastFrame() const { return impl_->last; }
 
 void GlRenderer::Render() { Draw(CollectDrawList()); }
 
-void GlRenderer::Draw(const DrawList& list) {
+void GlRenderer::Draw(const DrawList& list, const ListDigest* digest) {
     Impl& m = *impl_;
     gl::Frame frame{m.shaders, m.textures, m.fonts, list};
     frame.viewProj = list.projection * list.view;
@@ -196,9 +203,20 @@ void GlRenderer::Draw(const DrawList& list) {
         }
         glBindFramebuffer(GL_FRAMEBUFFER, m.layer.framebuffer());
     }
-    gl::MeasureWorld(frame, m.bounds);
-    gl::MeasureCanvas(frame, m.bounds);
-    std::vector<glm::vec4> damage = m.layer.Damage(list, m.bounds);
+    if (!digest) {
+        DigestList(list, m.own);
+        digest = &m.own;
+    }
+    const ListDigest* before = m.measuredValid && m.measured.frame == digest->frame ? &m.measured : nullptr;
+    gl::MeasureWorld(frame, m.bounds, *digest, before);
+    gl::MeasureCanvas(frame, m.bounds, *digest, before);
+    m.measured.frame = digest->frame;
+    m.measured.boxes = digest->boxes;
+    m.measured.sprites = digest->sprites;
+    m.measured.texts = digest->texts;
+    m.measured.canvas = digest->canvas;
+    m.measuredValid = true;
+    std::vector<glm::vec4> damage = m.layer.Damage(list, *digest, m.bounds);
     if (whole) damage = {all};
     frame.bounds = &m.bounds;
     float area = 0.0f;
