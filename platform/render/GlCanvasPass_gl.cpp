@@ -115,7 +115,7 @@ struct CanvasPass {
                 w = it.rect.w;
             }
             const glm::vec2 c = it.rect.Center();
-            r = {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+            r = {it.left ? it.rect.x : c.x - w * 0.5f, c.y - h * 0.5f, w, h}; // where Text puts it
         }
         return {at.x + r.x * scale.x - 2, at.y + r.y * scale.y - 2, at.x + (r.x + r.w) * scale.x + 2,
                 at.y + (r.y + r.h) * scale.y + 2};

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/GlRedrawCheck.h"
 #include "platform/render/Renderer.h"
 
 namespace eng {
@@ -56,6 +57,11 @@ public:
         float share = 1.0f;
     };
     FrameStats lastFrame() const;
+    // Tests (--check-redraw): every frame drawn from the table's layer is drawn whole as well,
+    // into a picture of its own, and compared with it (GlRedrawCheck.h); null while off. The
+    // picture is then kept in the offscreen layer (KeepInLayerOnly).
+    void CheckRedraw(bool on);
+    const gl::RedrawCheck* redrawCheck() const;
 
 private:
     struct Impl;
