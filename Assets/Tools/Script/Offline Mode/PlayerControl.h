@@ -32,6 +32,7 @@ public:
     bool lookInYourCart = false;
     bool lookInAnotherCard = false;
     bool CanBasra = false;
+    bool BasraOffered = true;  // an own-card tap offers the basra (an online table does not yet)
     GameMaster* GM = nullptr;
     eng::GameObject* PassCard = nullptr;        // pass control and pile marker
     eng::GameObject* WatingCart = nullptr;      // the card in play
