@@ -26,6 +26,11 @@ if(GAME_WINDOW AND TARGET platform_window)
              COMMAND bash ${CMAKE_SOURCE_DIR}/tests/window/xvfb_keys.sh $<TARGET_FILE:scrow>
                      ${CMAKE_BINARY_DIR}/artifacts/window-keys)
     set_tests_properties(window.xvfb_keys PROPERTIES TIMEOUT 300)
+    # Two whole matches played back in the window, each frame drawn whole too and compared.
+    add_test(NAME window.check_redraw
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/window/check_redraw.sh $<TARGET_FILE:scrow>
+                     ${CMAKE_BINARY_DIR}/artifacts/window-redraw)
+    set_tests_properties(window.check_redraw PROPERTIES TIMEOUT 300)
   else()
     message(STATUS "window.xvfb_smoke is left out: it needs Xvfb, xdotool and ImageMagick (scripts/deps installs them)")
   endif()

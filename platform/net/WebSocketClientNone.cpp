@@ -15,6 +15,7 @@ std::string WebSocketClient::Send(const std::string&) { return impl_->error; }
 bool WebSocketClient::Receive(std::string&, double) { return false; }
 void WebSocketClient::Close() {}
 bool WebSocketClient::closed() const { return true; }
+bool WebSocketClient::connecting() const { return false; }
 const std::string& WebSocketClient::error() const { return impl_->error; }
 
 } // namespace eng::net

@@ -98,8 +98,8 @@ TEST_F(OnlinePanels, CreateShowsTheWaitingRoomAFriendJoinsAndStartLoadsTheTable)
     EXPECT_EQ(Text(game, "RoomTitle"), "Room " + session.code);
     EXPECT_EQ(Text(game, "RoomNote"), "Give your friends the code " + session.code + " and the pass s3cret");
     // The name as it was sent: no control character, 20 characters at most.
-    EXPECT_EQ(Text(game, "RoomSeat2"), "2. AdaLovelace of the A (you) - host");
-    EXPECT_EQ(Text(game, "RoomSeat3"), "3. Bot (until a friend joins)");
+    EXPECT_EQ(Text(game, "RoomSeat1"), "1. AdaLovelace of the A (you) - host");
+    EXPECT_EQ(Text(game, "RoomSeat2"), "2. Bot (until a friend joins)");
     EXPECT_EQ(session.level, "hard");
     ASSERT_TRUE(game.FindButton("Start"));
 
@@ -111,7 +111,7 @@ TEST_F(OnlinePanels, CreateShowsTheWaitingRoomAFriendJoinsAndStartLoadsTheTable)
     EXPECT_EQ(other.Said("refused"), "refused no room with that code and pass");
     other.ws.Send("join " + session.code + " s3cret");
     ASSERT_NE(other.Said("room "), "");
-    ASSERT_TRUE(FramesUntil(game, [&] { return Text(game, "RoomSeat3") == "3. <b>Grace</b>"; })) << Text(game, "RoomSeat3");
+    ASSERT_TRUE(FramesUntil(game, [&] { return Text(game, "RoomSeat2") == "2. <b>Grace</b>"; })) << Text(game, "RoomSeat2");
 
     Press(game, "Start");
     ASSERT_TRUE(FramesUntil(game, [&] { return game.InTable(); }));
@@ -130,13 +130,17 @@ TEST_F(OnlinePanels, FailuresAreOneLineOnThePanel) {
     EXPECT_EQ(Text(game, "OnlineStatus"), "No room with that code and pass");
     EXPECT_FALSE(session.inRoom());
 
-    // A full room: a 2-seat room holds one friend beside the house.
-    Friend host;
+    // A full room: a 2-seat room with its host and a friend.
+    Friend host, guest;
     ASSERT_EQ(host.ws.Connect("127.0.0.1", server.port), "");
     host.ws.Send("hello 1 Host");
     host.ws.Send("create 2 normal");
     const std::string room = host.Said("room ");
     ASSERT_NE(room, "");
+    ASSERT_EQ(guest.ws.Connect("127.0.0.1", server.port), "");
+    guest.ws.Send("hello 1 Guest");
+    guest.ws.Send("join " + room.substr(5, 5));
+    ASSERT_NE(guest.Said("room "), "");
     Type(game, "CodeField", room.substr(5, 5));
     Press(game, "Join");
     ASSERT_TRUE(FramesUntil(game, [&] { return Text(game, "OnlineStatus") != "Joining..."; }));
@@ -187,21 +191,46 @@ struct PlayingFriend {
 };
 
 // The game's table against the server: the game's player (played by the tools' auto-player,
-// by taps) and a friend at the other end of a socket, with the house and a bot, four rounds
-// to the score screen; every round's scores on the game's score sheet are the server's. A move
-// the server refuses shows its line and changes nothing.
-TEST_F(OnlinePanels, AWholeMatchPlaysThroughTheServerToTheScoreScreen) {
-    Press(game, "Create room");
-    Press(game, "4 seats");
-    Press(game, "Create");
+// by taps) and a friend at the other end of a socket, four rounds to the score screen; every
+// round's scores on the game's score sheet are the server's. A move the server refuses shows
+// its line and changes nothing. Two seats with the game's player as the host, and four (two
+// bots) with the friend as the host, so that the game's player sits in another seat than the
+// first and the table's turns start elsewhere.
+class OnlineMatch : public OnlinePanels, public testing::WithParamInterface<int> {};
+
+TEST_P(OnlineMatch, AWholeMatchPlaysThroughTheServerToTheScoreScreen) {
+    const int seats = GetParam();
+    const bool hosting = seats == 2;
     OnlineSession& session = OnlineSession::Get();
-    ASSERT_TRUE(FramesUntil(game, [&] { return session.lobby.size() == 4; })) << Text(game, "OnlineStatus");
     PlayingFriend other;
     ASSERT_EQ(other.ws.Connect("127.0.0.1", server.port), "");
     other.ws.Send("hello 1 Grace");
-    other.ws.Send("join " + session.code);
-    ASSERT_TRUE(FramesUntil(game, [&] { return Text(game, "RoomSeat3") == "3. Grace"; }));
-    Press(game, "Start");
+    if (hosting) {
+        Press(game, "Create room");
+        Press(game, "2 seats");
+        Press(game, "Create");
+        ASSERT_TRUE(FramesUntil(game, [&] { return session.lobby.size() == 2; })) << Text(game, "OnlineStatus");
+        other.ws.Send("join " + session.code);
+        ASSERT_TRUE(FramesUntil(game, [&] { return Text(game, "RoomSeat2") == "2. Grace"; }));
+        Press(game, "Start");
+    } else {
+        other.ws.Send("create 4 normal");
+        std::string room;
+        while (room.empty() && other.Step())
+            if (other.got.back().rfind("room ", 0) == 0) room = other.got.back();
+        if (room.empty()) {
+            ASSERT_TRUE(FramesUntil(game, [&] {
+                other.Step();
+                return !other.got.empty() && other.got.back().rfind("room ", 0) == 0;
+            }));
+            room = other.got.back();
+        }
+        Press(game, "Join room");
+        Type(game, "CodeField", room.substr(5, 5));
+        Press(game, "Join");
+        ASSERT_TRUE(FramesUntil(game, [&] { return session.lobby.size() == 4 && session.seat == 1; })) << Text(game, "OnlineStatus");
+        other.ws.Send("start");
+    }
 
     tools::AutoPlayer me(7);
     int refusals = 0;
@@ -242,12 +271,15 @@ TEST_F(OnlinePanels, AWholeMatchPlaysThroughTheServerToTheScoreScreen) {
     for (int r = 0; r < 4; ++r) {
         const std::vector<std::string>* list = info->RoundList(r);
         ASSERT_TRUE(list);
-        ASSERT_EQ(list->size(), 4u);
-        for (int k = 0; k < 4; ++k)
-            EXPECT_EQ((*list)[static_cast<size_t>(k)], std::to_string(server[static_cast<size_t>(r)][static_cast<size_t>((k + session.seat) % 4)]))
+        ASSERT_EQ(list->size(), static_cast<size_t>(seats));
+        for (int k = 0; k < seats; ++k)
+            EXPECT_EQ((*list)[static_cast<size_t>(k)],
+                      std::to_string(server[static_cast<size_t>(r)][static_cast<size_t>((k + session.seat) % seats)]))
                 << "round " << r + 1 << ", the table's seat " << k;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seats, OnlineMatch, testing::Values(2, 4));
 
 TEST(OnlineAddress, ServerAddressesAreReadOrRefusedWithWhy) {
     struct Case {

@@ -6,31 +6,12 @@
 # Usage: xvfb_keys.sh SCROW_BINARY ARTIFACT_DIR
 set -euo pipefail
 
-scrow=${1:?usage: xvfb_keys.sh SCROW_BINARY ARTIFACT_DIR}
-out=${2:?usage: xvfb_keys.sh SCROW_BINARY ARTIFACT_DIR}
-mkdir -p "$out"
-rm -f "$out"/*.png "$out"/scrow.log
-log="$out/scrow.log"
-
 name=xvfb_keys
 # shellcheck source=xvfb_display.sh
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_display.sh"
-rm -rf "$out/state" "$out/config"
-export XDG_STATE_HOME="$out/state" XDG_CONFIG_HOME="$out/config"
 
-"$scrow" --print-ui --print-object tag:GetCard/0 --print-object tag:Pass >"$log" 2>&1 &
-game=$!
-pids+=($game)
+start_game --print-ui --print-object tag:GetCard/0 --print-object tag:Pass
 
-wait_for() {
-  local pattern=$1 what=$2
-  for _ in $(seq 600); do
-    grep -qE "$pattern" "$log" && return 0
-    kill -0 "$game" 2>/dev/null || fail "the game ended while waiting for $what"
-    sleep 0.1
-  done
-  fail "no $what after 60 s"
-}
 focused() { grep -E '^ui-focus ' "$log" | tail -n 1 | cut -d' ' -f2-; }
 key() { xdotool key --window "$win" "$1"; sleep 0.2; }
 # Tab until the ring is on the button with this label, then Enter.
@@ -43,8 +24,7 @@ press() {
 }
 
 wait_for '^ui-button [0-9]+ [0-9]+ Play offline$' "menu"
-win=$(xdotool search --sync --onlyvisible --name '^Scrow$' | head -n 1)
-[ -n "$win" ] || fail "no window named Scrow"
+find_window
 xdotool windowactivate --sync "$win" 2>/dev/null || true
 sleep 0.5
 key Tab

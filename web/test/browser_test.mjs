@@ -18,6 +18,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { Browser, chromiumPath } from "./cdp.mjs";
+import { servePath, startServer, waitForLine } from "./page_server.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [buildDir, outDir] = process.argv.slice(2, 4).map((p) => p && resolve(p));
@@ -64,38 +65,18 @@ const fail = (why) => {
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 let throttle;
-async function startServer() {
+async function startPage() {
   const started = await serveFolder(buildDir);
   server = started.process;
   if (!slow4g) return started.url;
   throttle = spawn(process.execPath, [join(here, "..", "..", "bench", "throttle.mjs"), "--to", started.url],
     { stdio: ["ignore", "pipe", "inherit"] });
-  return new Promise((ok, no) => {
-    let text = "";
-    throttle.stdout.on("data", (d) => {
-      text += d;
-      const m = /throttling (http:\/\/\S+)/.exec(text);
-      if (m) ok(m[1]);
-    });
-    throttle.on("exit", (code) => no(new Error(`the throttling proxy ended (exit ${code})`)));
-  });
+  return (await waitForLine(throttle, /throttling (http:\/\/\S+)/, "the throttling proxy"))[1];
 }
 
 // A page server on a folder, on a free port: its process and its address.
-function serveFolder(folder) {
-  // SCROW_SERVE: another page server (an older one, for a figure from before).
-  const serve = process.env.SCROW_SERVE || join(here, "..", "serve.mjs");
-  const proc = spawn(process.execPath, [serve, folder, "--port", "0"], { stdio: ["ignore", "pipe", "inherit"] });
-  return new Promise((ok, no) => {
-    let text = "";
-    proc.stdout.on("data", (d) => {
-      text += d;
-      const m = /serving (http:\/\/\S+)/.exec(text);
-      if (m) ok({ process: proc, url: m[1] });
-    });
-    proc.on("exit", (code) => no(new Error(`the page server ended (exit ${code})`)));
-  });
-}
+// SCROW_SERVE: another page server (an older one, for a figure from before).
+const serveFolder = (folder) => startServer(folder, [], process.env.SCROW_SERVE || servePath);
 
 // One page of the game: its console lines, what it printed about buttons and objects, and
 // every error it showed.
@@ -698,7 +679,7 @@ async function main() {
   mkdirSync(outDir, { recursive: true });
   const exe = chromiumPath();
   if (!exe) fail("no chromium on PATH (scripts/test-web installs Debian's; or set CHROMIUM)");
-  const base = await startServer();
+  const base = await startPage();
   // A phone's rule for sound: nothing plays before the page is touched.
   browser = await Browser.launch({ executable: exe, extraArgs: ["--autoplay-policy=document-user-activation-required"] });
   if (failuresOnly || keyboardOnly || shotsOnly || accessOnly) {

@@ -509,6 +509,7 @@ void PlayerControl::Removing() {
 
 void PlayerControl::basra(bool yesOrNo) {
     if (!BasraMassege || !BasraMassege->activeSelf()) return;
+    if (BasraJudge && BasraJudge(yesOrNo)) return;
 
     // A penalty card needs the marker after the one under the hand's last card.
     bool found = false;

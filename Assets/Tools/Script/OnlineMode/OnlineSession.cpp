@@ -10,7 +10,13 @@ using eng::Log;
 
 namespace {
 
+// The page's own server (which passes the game's connection on to the rooms' server), or the
+// one its address names (?server=HOST:PORT); the window's, the one scripts/serve-online starts.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kDefaultServer = "";
+#else
 constexpr const char* kDefaultServer = "127.0.0.1:8340";
+#endif
 constexpr double kConnectSeconds = 3.0;
 constexpr double kGraceSeconds = 60.0; // how long the server keeps a dropped player's seat
 constexpr double kRetrySeconds = 2.0;
@@ -119,6 +125,7 @@ void OnlineSession::Reset() {
     inLobby_ = false;
     building_.clear();
     rejoinUntil_ = 0;
+    droppedAt_ = 0;
 }
 
 std::string OnlineSession::Open(const std::string& name) {
@@ -126,18 +133,19 @@ std::string OnlineSession::Open(const std::string& name) {
     problem.clear();
     std::string host, why;
     int port = 0;
-    if (!ReadServer(Server(), host, port, why)) return "The server's address " + why;
+    if (!Server().empty() && !ReadServer(Server(), host, port, why)) return "The server's address " + why;
     ws_ = std::make_unique<eng::net::WebSocketClient>();
+    welcomed_ = false;
     const std::string failed = ws_->Connect(host, port, kConnectSeconds);
     if (!failed.empty()) {
         Log::Error("online: " + failed);
         ws_.reset();
-        return "Cannot reach the server at " + Server() + "; check that it runs and try again";
+        return Unreachable();
     }
     name_ = NameToSend(name);
     if (!ws_->Send("hello 1 " + name_).empty()) {
         ws_.reset();
-        return "The server at " + Server() + " closed the connection; try again";
+        return Unreachable();
     }
     return "";
 }
@@ -188,9 +196,14 @@ std::string OnlineSession::SendMove(const std::string& words) {
     return failed;
 }
 
+std::string OnlineSession::Unreachable() {
+    return "Cannot reach the server" + (Server().empty() ? std::string() : " at " + Server()) +
+           "; check that it runs and try again";
+}
+
 void OnlineSession::Poll() {
     if (rejoinUntil_ > 0) TryRejoin();
-    if (!ws_) return;
+    if (!ws_ || ws_->connecting()) return;
     std::string line;
     for (int n = 0; n < 256 && ws_ && ws_->Receive(line, 0.0); ++n) Take(line);
     if (ws_ && ws_->closed()) Dropped();
@@ -199,9 +212,16 @@ void OnlineSession::Poll() {
 void OnlineSession::Dropped() {
     if (ws_) Log::Error("online: the connection dropped: " + ws_->error());
     ws_.reset();
+    if (!welcomed_) {
+        // It never opened (on the page a connection fails only after it has begun).
+        Reset();
+        problem = Unreachable();
+        return;
+    }
     if (state_ == State::Playing && !token_.empty()) {
         // The seat waits for its player a while: try to take it up again meanwhile.
-        rejoinUntil_ = Now() + kGraceSeconds;
+        if (droppedAt_ == 0) droppedAt_ = Now(); // the server's grace runs from the first drop
+        rejoinUntil_ = droppedAt_ + kGraceSeconds;
         nextTry_ = 0;
         problem = "Connection lost; rejoining...";
         return;
@@ -222,7 +242,7 @@ void OnlineSession::TryRejoin() {
     nextTry_ = now + kRetrySeconds;
     std::string host, why;
     int port = 0;
-    if (!ReadServer(Server(), host, port, why)) return;
+    if (!Server().empty() && !ReadServer(Server(), host, port, why)) return;
     auto ws = std::make_unique<eng::net::WebSocketClient>();
     if (!ws->Connect(host, port, 1.0).empty()) return;
     if (!ws->Send("hello 1 " + name_).empty() || !ws->Send("resume " + code + " " + token_).empty()) return;
@@ -238,16 +258,18 @@ void OnlineSession::Take(const std::string& line) {
     const std::vector<std::string> w = online::Words(line);
     if (w.empty()) return;
     const std::string& verb = w[0];
+    if (verb == "welcome") welcomed_ = true;
     if (verb == "welcome" || verb == "pong" || verb == "left") return;
     if (verb == "room" && w.size() == 4) {
         code = w[1];
         int s = -1;
         if (online::Digits(w[2], 1, s)) seat = s;
         token_ = w[3];
+        droppedAt_ = 0; // seated (again)
         if (state_ == State::Offline) state_ = State::Waiting;
         return;
     }
-    if (verb == "lobby" && w.size() == 5) {
+    if (verb == "lobby" && w.size() >= 5) {
         inLobby_ = true;
         building_.clear();
         online::Digits(w[2], 1, seats);

@@ -28,7 +28,8 @@ public:
     // The one session of the game.
     static OnlineSession& Get();
 
-    // The server, "HOST:PORT" (127.0.0.1:8340 unless the launch or the page says otherwise).
+    // The server, "HOST:PORT" (127.0.0.1:8340 unless the launch says otherwise; on the page ""
+    // by default: the page's own server, or the one its ?server= names).
     static void SetServer(const std::string& hostPort);
     static std::string ServerAddress();
     // Reads "HOST:PORT" (a port 1..65535, a host of letters, digits, '.', '-' or ':'s of an
@@ -82,14 +83,17 @@ private:
     void Dropped();
     void TryRejoin();
     void Reset();
+    static std::string Unreachable();
 
     std::unique_ptr<eng::net::WebSocketClient> ws_;
     State state_ = State::Offline;
     std::string token_;
     std::string name_;
-    bool inLobby_ = false;  // between "lobby" and "lobby-end"
+    bool inLobby_ = false;
+    bool welcomed_ = false; // the server has answered this connection's hello  // between "lobby" and "lobby-end"
     std::vector<Seat> building_;
     size_t skip_ = 0;       // lines the server sends again after a resume, already taken
     double rejoinUntil_ = 0;
+    double droppedAt_ = 0;
     double nextTry_ = 0;
 };

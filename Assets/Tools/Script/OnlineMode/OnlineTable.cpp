@@ -57,7 +57,10 @@ void OnlineTable::Start() {
     if (GameObject* o = table::FindNamed(names::object::kHuman)) PC = o->GetComponent<PlayerControl>();
     if (!GM || !PC) return;
     GM->Driver = this;
-    PC->BasraOffered = false; // the server does not take a basra from a player yet
+    // The server takes a basra from the first seat only (its rules have the prompt and the
+    // penalty); the answer waits for the server's judgement.
+    PC->BasraOffered = me_ == 0;
+    if (me_ == 0) PC->BasraJudge = [this](bool yes) { return AnswerBasra(yes); };
     GameInfo* info = GameInfo::Find();
     round_ = info ? info->Round + 1 : 1;
     // No card has a value until the server shows it.
@@ -162,6 +165,15 @@ void OnlineTable::Update() {
         PC->PassOrNot = true;
         holdDrawn_ = false;
     }
+    // The basra prompt opened on a card: the server opens its own.
+    const bool prompt = PC->BasraMassege && PC->BasraMassege->activeSelf();
+    if (prompt && !basraSent_) {
+        Send("basra " + std::to_string(PC->BasraPosInMyCard));
+        basraSent_ = true;
+        basraAsked_ = false;
+        asked_ = false;
+    }
+    if (!prompt && !basraHeld_ && basraAnswer_ < 0) basraSent_ = false;
     ShowState();
 }
 
@@ -190,7 +202,15 @@ void OnlineTable::Take(const std::string& line) {
         if (!n.empty() && n[0] != round_) Log::Error("online: the server plays round " + w[1] + ", this table round " + std::to_string(round_));
         return;
     }
+    if (verb == "ask" && w.size() >= 2 && w[1] == "basra") {
+        basraAsked_ = true;
+        if (basraAnswer_ >= 0) SendBasraAnswer();
+        return;
+    }
     if (verb == "ask") {
+        // The turn again, with a yes still held: the server let the basra go (the local rules
+        // then do the same).
+        if (basraHeld_) ReleaseBasra(PC->BasraSame);
         asked_ = true;
         return;
     }
@@ -237,6 +257,11 @@ void OnlineTable::Take(const std::string& line) {
 // The player's own move as the server carried it out: what it showed this seat.
 void OnlineTable::TakeOwn(const std::vector<std::string>& w, const std::vector<int>& n) {
     const std::string& verb = w[0];
+    if ((verb == "basra-right" || verb == "basra-wrong") && n.size() >= 3 && basraHeld_) {
+        kit::SetCardValue(PC->BasraCardRemove, n[2]);
+        ReleaseBasra(verb == "basra-right");
+        return;
+    }
     if (verb == "draw" && n.size() == 2 && PC->WatingCart) kit::SetCardValue(PC->WatingCart, n[1]);
     else if (verb == "look" && n.size() == 4) {
         GameObject* card = CardAt(LocalOf(n[1]), n[2]);
@@ -300,6 +325,31 @@ bool OnlineTable::HoldScores() {
 
 // ---- the player's moves, sent as they are made --------------------------------------------
 
+bool OnlineTable::AnswerBasra(bool yes) {
+    if (releasing_) return false; // the server has judged: the table's rules carry it out
+    basraAnswer_ = yes ? 1 : 0;
+    if (basraAsked_) SendBasraAnswer();
+    if (!yes) return false; // no: the turn opens again (once the server asks for it)
+    basraHeld_ = true;
+    return true;
+}
+
+void OnlineTable::SendBasraAnswer() {
+    const bool yes = basraAnswer_ == 1;
+    Send(yes ? "basra yes" : "basra no");
+    basraAnswer_ = -1;
+    basraAsked_ = false;
+    asked_ = false;
+}
+
+void OnlineTable::ReleaseBasra(bool right) {
+    basraHeld_ = false;
+    PC->BasraSame = right;
+    releasing_ = true;
+    PC->basra(true);
+    releasing_ = false;
+}
+
 void OnlineTable::Heard(const MoveEvent& e) {
     if (e.seat != 0) return;
     auto slot = [this](int seat, const GameObject* card) { return std::to_string(SlotOf(seat, card)); };
@@ -313,12 +363,13 @@ void OnlineTable::Heard(const MoveEvent& e) {
         power_ = e.power;
         powerSent_ = false;
         if (e.power == table::Power::None) Send("pass");
-        else if (e.power == table::Power::LookAll) {
-            Send("look-all");
-            powerSent_ = true;
-        }
+        if (e.power == table::Power::LookAll) lookAll_.assign(static_cast<size_t>(players_), -1);
         break;
     case Move::Look:
+        if (power_ == table::Power::LookAll && e.otherSeat >= 0 && e.otherSeat < players_) {
+            lookAll_[static_cast<size_t>(e.otherSeat)] = SlotOf(e.otherSeat, e.card);
+            break;
+        }
         if (powerSent_ || power_ == table::Power::None) break;
         if (power_ == table::Power::LookOwn) Send("look " + slot(0, e.card));
         else Send("look " + std::to_string(ServerOf(e.otherSeat)) + " " + slot(e.otherSeat, e.card));
@@ -335,6 +386,17 @@ void OnlineTable::Heard(const MoveEvent& e) {
         break;
     case Move::ScrowCall: Send("scrow"); break;
     case Move::PowerEnded:
+        if (power_ == table::Power::LookAll && !powerSent_) {
+            // The cards looked at, one for each seat in the server's order ("-": none).
+            std::string words = "look-all";
+            for (int s = 0; s < players_; ++s) {
+                const int at = lookAll_[static_cast<size_t>(LocalOf(s))];
+                words += at >= 0 ? " " + std::to_string(at) : std::string(" -");
+            }
+            Send(words);
+            powerSent_ = true;
+        }
+        [[fallthrough]];
     case Move::HandOver:
         // A power with nothing to use it on ends at once: the card was laid down unused.
         if (power_ != table::Power::None && !powerSent_) Send("pass");

@@ -103,6 +103,17 @@ private:
     bool holdDrawn_ = false;  // the drawn card waits for its value
     table::Power power_ = table::Power::None; // a power of the player's in use, its move not sent yet
     bool powerSent_ = false;
+    std::vector<int> lookAll_;   // the 12's looks, slot by seat of this table (-1: none yet)
+    // The basra (the first seat's): the prompt opened and was sent, the server's question came,
+    // the answer waiting to be sent (-1 none, 0 no, 1 yes), a yes held until the server judged.
+    bool basraSent_ = false;
+    bool basraAsked_ = false;
+    int basraAnswer_ = -1;
+    bool basraHeld_ = false;
+    bool releasing_ = false;
+    bool AnswerBasra(bool yes);
+    void SendBasraAnswer();
+    void ReleaseBasra(bool right);
     eng::GameObject* replaced_ = nullptr; // the player's card on its way to the pile
     eng::GameObject* thrown_ = nullptr;
     std::vector<std::vector<eng::GameObject*>> hands_; // every hand at the frame's start
