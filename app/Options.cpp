@@ -34,6 +34,7 @@ bool ReadFlag(const std::string& a, Options& out) {
                        : a == "--monkey"     ? &out.monkey
                        : a == "--turns"      ? &out.monkeyTurns
                        : a == "--continue"   ? &out.monkeyCuts
+                       : a == "--check-redraw" ? &out.checkRedraw
                        : a == "--help" || a == "-h" ? &out.help
                                              : nullptr;
     if (flag) *flag = true;
@@ -48,7 +49,7 @@ bool ReadWindowValue(const std::string& a, const std::string& v, Options& out, s
         return false;
     }
     if (a == "--size") {
-        if (ParseSize(v, out.width, out.height)) return true;
+        if (ParseSize(v, out.width, out.height)) return out.sizeGiven = true;
         error = "--size wants WIDTHxHEIGHT in whole pixels, from 160x120 to 16384x16384 (like 1280x720), not '" +
                 Clip(v) + "'";
         return false;
@@ -140,6 +141,11 @@ bool ReadValue(const std::string& a, const std::string& v, Options& out, bool& s
         out.scene = v;
     } else if (a == "--print-object") {
         out.printObjects.push_back(v);
+    } else if (a == "--table-speed") {
+        if (!speed::FromName(v, out.tableSpeed)) {
+            error = "--table-speed wants normal, fast or fastest, not '" + Clip(v) + "'";
+            return false;
+        }
     } else if (a == "--speed") {
         uint64_t n = 0;
         if (!tools::WholeNumber(v, 8, n) || (n != 1 && n != 2 && n != 4 && n != 8)) {
@@ -160,7 +166,7 @@ bool ReadValue(const std::string& a, const std::string& v, Options& out, bool& s
 
 bool TakesValue(const std::string& a) {
     static const char* const kValued[] = {"--seconds", "--size", "--msaa", "--scene", "--print-object", "--simulate",
-                                          "--rounds", "--players", "--seed", "--jobs", "--bots", "--speed",
+                                          "--rounds", "--players", "--seed", "--jobs", "--bots", "--speed", "--table-speed",
                                           "--replay", "--scenario", "--record"};
     for (const char* name : kValued)
         if (a == name) return true;
@@ -185,6 +191,10 @@ bool CheckTools(const Options& out, std::string& error) {
 bool CheckReplayAndRecord(const Options& out, bool speedGiven, std::string& error) {
     if (!out.replay.empty() && (out.tool() || out.players || out.seedGiven || out.botsGiven || out.scene != "Menu")) {
         error = "--replay plays a recorded match as it was: leave out the other game options";
+        return false;
+    }
+    if (out.checkRedraw && out.headless) {
+        error = "--check-redraw checks the window's pictures: leave out --headless";
         return false;
     }
     if (speedGiven && (out.replay.empty() || out.headless)) {
@@ -280,10 +290,15 @@ const char* UsageText() {
            "  --print-object PATH   print \"object PATH shown X Y\" / \"object PATH hidden\" when the\n"
            "                        object appears, moves or goes; PATH is an object name or\n"
            "                        tag:TAG, then /N for child N (for example tag:GetCard/0)\n"
+           "  --check-redraw        draw every frame whole as well and compare it with the frame drawn\n"
+           "                        from what changed; with --replay the window closes at its end\n"
+           "                        and the exit status is 1 when a pixel differed\n"
            "Headless play and tests:\n"
-           "  --headless --autoplay --players 2|4 [--seed S] [--rounds R]\n"
-           "                        a whole match (R rounds, default 4) played by the auto-player;\n"
-           "                        prints the log, then the score sheet\n"
+           "  --headless --autoplay --players 2|4 [--seed S] [--rounds R] [--size WxH]\n"
+           "                        [--table-speed normal|fast|fastest]\n"
+           "                        a whole match (R rounds, default 4) played by the auto-player\n"
+           "                        (on a screen of that size, at that table speed); prints the log,\n"
+           "                        then the score sheet\n"
            "  --record FILE         with --autoplay or --monkey: the match is recorded into FILE as\n"
            "                        it goes (the monkey's record ends at a violation; --replay plays it)\n"
            "  --headless --monkey --rounds N [--seed S] [--players 2|4] [--jobs J] [--turns] [--continue]\n"

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "GameStatistics.h"
+#include "HandRow.h"
 #include "MatchResult.h"
 #include "PauseMenu.h"
 #include "HumanTable.h"
@@ -505,6 +506,12 @@ TEST_P(ScreenLayout, TheTutorialKeepsOffTheTableAtEveryStep) {
         GTEST_SKIP() << "the tutorial's box has its place on a screen held sideways; an upright "
                         "screen's is still to come";
     GameStatistics::figures() = {}; // a first launch: the menu offers the tutorial
+    // The row kept tidy, as the window and the page keep it: the wrong basra's penalty card
+    // comes to the end of the row, not to the scene data's spare marker further out.
+    struct TidyRow {
+        TidyRow() { HandRow::On() = true; }
+        ~TidyRow() { HandRow::On() = false; }
+    } tidy;
     TestGame t;
     t.Frame();
     t.PressButton("Learn to play (3 minutes)");
@@ -513,7 +520,7 @@ TEST_P(ScreenLayout, TheTutorialKeepsOffTheTableAtEveryStep) {
     auto waitsForTap = [&] { return tutorial->Target() || tutorial->TargetButton() || tutorial->step() == Tutorial::Step::Done; };
     bool tapped = false;
     Tutorial::Step last = tutorial->step(); // the step of the last tap
-    for (int taps = 0; taps < 20 && tutorial->step() != Tutorial::Step::Done; ++taps) {
+    for (int taps = 0; taps < 40 && tutorial->step() != Tutorial::Step::Done; ++taps) {
         ASSERT_TRUE(t.RunUntil([&] { return waitsForTap() && (!tapped || tutorial->step() != last); }, 60.0));
         if (tutorial->step() == Tutorial::Step::Done) break;
         t.Run(0.3);

@@ -137,6 +137,7 @@ void WebSocketClient::Close() {
 }
 
 bool WebSocketClient::closed() const { return !impl_->open; }
+bool WebSocketClient::connecting() const { return false; } // Connect waits for the handshake
 const std::string& WebSocketClient::error() const { return impl_->error; }
 
 } // namespace eng::net

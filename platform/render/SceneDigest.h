@@ -2,6 +2,7 @@
 // A fingerprint of everything the renderer would draw (its DrawList): when it has not changed
 // since the last frame drawn, the picture would be the same, so the window need not draw it again.
 #include <cstdint>
+#include <vector>
 
 namespace eng {
 
@@ -19,5 +20,15 @@ uint64_t ItemDigest(const DrawnSprite& s);
 uint64_t ItemDigest(const DrawnText& t);
 uint64_t ItemDigest(const CanvasItem& c);
 uint64_t FrameDigest(const DrawList& list);
+
+// The digests of one list in one walk: each item's (by kind, in the list's order), what is not
+// an item, and the whole list's (Digest). The window's "did the picture change" and the
+// renderer's damage share them, so a frame digests its items once.
+struct ListDigest {
+    uint64_t frame = 0, all = 0;
+    std::vector<uint64_t> boxes, sprites, texts, canvas;
+};
+// Fills `out` (its vectors keep their room from frame to frame).
+void DigestList(const DrawList& list, ListDigest& out);
 
 } // namespace eng

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "BotController.h"
 #include "DeckSetup.h"
 #include "GameInfo.h"
 #include "GameMaster.h"
@@ -46,6 +47,8 @@ Words WordsFor(Tutorial::Step s) {
     case S::BotAfterDiscard:
     case S::BotAfterLook:
     case S::BotAfterBasra:
+    case S::BotAfterTwelve:
+    case S::BotAfterThrow:
         return {"Bot 1 takes its turn.", "Watch the pile: what the others lay down tells you about their hands.", wait};
     case S::DrawAgain:
         return {"Your turn again: tap the deck.", "Draw first, then decide what to do with the card.",
@@ -69,8 +72,61 @@ Words WordsFor(Tutorial::Step s) {
     case S::BasraYes:
         return {"Tap Yes to make the basra.", "Right, and your card is gone; wrong, and the pile's top joins your hand.",
                 "Tap Yes."};
+    case S::WrongBasra:
+        return {"Bot 1 laid a 10. Tap your last card to guess a basra.",
+                "You have not seen that card: a basra on a guess can go wrong.", "Tap your last card, marked with the ring."};
+    case S::WrongBasraYes:
+        return {"Tap Yes to try it.", "Right, and your card is gone; wrong, and the 10 joins your hand.", "Tap Yes."};
+    case S::BotAfterWrong:
+        return {"Wrong: it was a 6, so the 10 joined your hand. Bot 1 takes its turn.",
+                "Make a basra only with a card you know.", wait};
+    case S::DrawNine:
+        return {"Your turn: tap the deck.", "Every card from 7 to 13 has a power on the pile.",
+                "Tap the deck, marked with the ring."};
+    case S::LayNine:
+        return {"A 9! Tap the pile to lay it down and use its power.",
+                "A 9 or a 10 on the pile lets you look at a card of another player.", "Tap the pile, marked with the ring."};
+    case S::LookBot:
+        return {"Tap Bot 1's card in the ring to see it.", "What you see of the others tells you how low they are.",
+                "Tap Bot 1's card, marked with the ring."};
+    case S::BotAfterNine:
+        return {"Bot 1 holds an 8. Bot 1 takes its turn.", "Remember it: you will not want that card.", wait};
+    case S::DrawEleven:
+        return {"Your turn: tap the deck.", "Draw first, then decide what to do with the card.",
+                "Tap the deck, marked with the ring."};
+    case S::LayEleven:
+        return {"An 11! Tap the pile to lay it down and use its power.",
+                "An 11 swaps one of your cards for a card of another player, unseen.", "Tap the pile, marked with the ring."};
+    case S::SwapOwn:
+        return {"Tap your 10: that is the card you give away.", "Give your highest card.",
+                "Tap your 10, the last card of your row."};
+    case S::SwapBot:
+        return {"Now tap Bot 1's card in the ring, not the 8 you saw.", "Most cards are lower than a 10.",
+                "Tap Bot 1's card, marked with the ring."};
+    case S::BotAfterSwap:
+        return {"Your 10 is Bot 1's now. Bot 1 takes its turn.", "Bot 1 did not see the card it got.", wait};
+    case S::DrawTwelve:
+        return {"Your turn: tap the deck.", "A power works only when you lay its card on the pile.",
+                "Tap the deck, marked with the ring."};
+    case S::LayTwelve:
+        return {"A 12! Tap the pile to lay it down and use its power.",
+                "A 12 lets you look at one card of every hand, yours too.", "Tap the pile, marked with the ring."};
+    case S::LookAllOwn:
+        return {"Tap the card you took from Bot 1 to see it.", "First your own hand: what did the swap bring?",
+                "Tap your last card, marked with the ring."};
+    case S::LookAllBot:
+        return {"A 1: a good swap! Now tap Bot 1's card in the ring.", "Then one card of each other player.",
+                "Tap Bot 1's card, marked with the ring."};
+    case S::DrawThirteen:
+        return {"Your turn: tap the deck.", "One more power to learn.", "Tap the deck, marked with the ring."};
+    case S::LayThirteen:
+        return {"A 13! Tap the pile to lay it down and use its power.",
+                "A 13 lets you throw one of your cards onto the pile.", "Tap the pile, marked with the ring."};
+    case S::ThrowOwn:
+        return {"Tap your 6 to throw it away.", "Throw your highest card: a smaller hand is a lower total.",
+                "Tap your 6, marked with the ring."};
     case S::ScrowPanel:
-        return {"You hold a 2, a 1 and one card more: a low hand. Tap the scrow panel.",
+        return {"You hold a 2 and two 1s: 4 in all, a low hand. Tap the scrow panel.",
                 "The scrow call ends the round after every other player has had one more turn.",
                 "Tap the scrow panel, marked with the ring."};
     case S::ScrowButton:
@@ -108,9 +164,11 @@ bool Within(const eng::GameObject* o, const eng::GameObject* root) {
 
 const std::vector<int>& Tutorial::Deck() {
     // The human's hand, the bot's, then the draws: the human's 1, the bot's 10, the human's
-    // 6, the bot's 10, the human's 7, the bot's 5, the bot's 10, the bot's last 10; then 10s.
-    static const std::vector<int> deck = {2, 9, 5, 3, 5, 5, 8, 8, 1, 10, 6, 10, 7, 5, 10, 10,
-                                          10, 10, 10, 10, 10, 10, 10, 10};
+    // 6, the bot's 10, the human's 7, the bot's 5, the bot's 10 after the basra and another
+    // after the wrong one, the human's 9, the bot's 10, the human's 11, the bot's 10, the
+    // human's 12, the bot's 10, the human's 13, the bot's 10, the bot's last 10; then 10s.
+    static const std::vector<int> deck = {2, 9, 5, 6, 5, 5, 8, 1, 1, 10, 6, 10, 7, 5, 10, 10, 9, 10, 11, 10,
+                                          12, 10, 13, 10, 10, 10, 10, 10, 10, 10};
     return deck;
 }
 
@@ -169,10 +227,20 @@ void Tutorial::Update() {
     case Step::BotAfterDiscard:
     case Step::BotAfterLook:
     case Step::BotAfterBasra:
+    case Step::BotAfterWrong:
+    case Step::BotAfterNine:
+    case Step::BotAfterSwap:
+    case Step::BotAfterTwelve:
+    case Step::BotAfterThrow:
         if (botMoved_ && PC->CanPlay) Go(static_cast<Step>(static_cast<int>(step_) + 1));
         break;
     case Step::Basra:
-        if (PC->BasraMassege && PC->BasraMassege->activeSelf()) Go(Step::BasraYes);
+    case Step::WrongBasra:
+        if (PC->BasraMassege && PC->BasraMassege->activeSelf())
+            Go(step_ == Step::Basra ? Step::BasraYes : Step::WrongBasraYes);
+        break;
+    case Step::SwapOwn:
+        if (PC->FirstCard) Go(Step::SwapBot);
         break;
     case Step::ScrowPanel:
         if (Scrow && Scrow->open) Go(Step::ScrowButton);
@@ -225,6 +293,43 @@ void Tutorial::OnMove(const MoveEvent& e) {
         break;
     case Step::BasraYes:
         if (e.move == Move::BasraRight) Go(Step::BotAfterBasra);
+        break;
+    case Step::WrongBasraYes:
+        if (e.move == Move::BasraWrong) Go(Step::BotAfterWrong);
+        break;
+    case Step::DrawNine:
+    case Step::DrawEleven:
+    case Step::DrawTwelve:
+    case Step::DrawThirteen:
+        // Each draw's step is followed by its card's: lay it on the pile.
+        if (e.move == Move::Draw) Go(static_cast<Step>(static_cast<int>(step_) + 1));
+        break;
+    case Step::LayNine:
+        if (e.move == Move::PowerStarted) Go(Step::LookBot);
+        break;
+    case Step::LayEleven:
+        if (e.move == Move::PowerStarted) Go(Step::SwapOwn);
+        break;
+    case Step::LayTwelve:
+        if (e.move == Move::PowerStarted) Go(Step::LookAllOwn);
+        break;
+    case Step::LayThirteen:
+        if (e.move == Move::PowerStarted) Go(Step::ThrowOwn);
+        break;
+    case Step::LookBot:
+        if (e.move == Move::Look) Go(Step::BotAfterNine);
+        break;
+    case Step::SwapBot:
+        if (e.move == Move::Swap) Go(Step::BotAfterSwap);
+        break;
+    case Step::LookAllOwn:
+        if (e.move == Move::Look) Go(Step::LookAllBot);
+        break;
+    case Step::LookAllBot:
+        if (e.move == Move::Look) Go(Step::BotAfterTwelve);
+        break;
+    case Step::ThrowOwn:
+        if (e.move == Move::Throw) Go(Step::BotAfterThrow);
         break;
     case Step::ScrowButton:
         if (e.move == Move::ScrowCall) Go(Step::LastTurn);
@@ -330,15 +435,34 @@ const eng::GameObject* Tutorial::Target() const {
     auto own = [this](size_t slot) -> const eng::GameObject* {
         return slot < PC->Cards.size() ? PC->Cards[slot] : nullptr;
     };
+    auto bots = [this](size_t slot) -> const eng::GameObject* {
+        const BotController* bot = GM->BC.empty() ? nullptr : GM->BC[0];
+        return bot && slot < bot->Cards.size() ? bot->Cards[slot] : nullptr;
+    };
     switch (step_) {
     case Step::Draw:
     case Step::DrawAgain:
-    case Step::DrawPower: return GM->InLand;
+    case Step::DrawPower:
+    case Step::DrawNine:
+    case Step::DrawEleven:
+    case Step::DrawTwelve:
+    case Step::DrawThirteen: return GM->InLand;
     case Step::Keep: return own(1);
     case Step::Discard:
-    case Step::UsePower: return PC->PassCard;
+    case Step::UsePower:
+    case Step::LayNine:
+    case Step::LayEleven:
+    case Step::LayTwelve:
+    case Step::LayThirteen: return PC->PassCard;
     case Step::LookOwn:
-    case Step::Basra: return own(2);
+    case Step::Basra:
+    case Step::WrongBasra: // (the basra took the third card: the last is the third now)
+    case Step::ThrowOwn: return own(2);
+    case Step::SwapOwn:
+    case Step::LookAllOwn: return own(3);
+    case Step::LookBot: return bots(2);
+    case Step::SwapBot: return bots(3);
+    case Step::LookAllBot: return bots(0);
     case Step::ScrowPanel: return Scrow ? Scrow->gameObject : nullptr;
     case Step::ScrowButton: return eng::GameObject::Find(names::object::kScrowButton);
     default: return nullptr;
@@ -346,7 +470,7 @@ const eng::GameObject* Tutorial::Target() const {
 }
 
 eng::Button* Tutorial::TargetButton() const {
-    if (step_ != Step::BasraYes || !PC || !PC->BasraMassege) return nullptr;
+    if ((step_ != Step::BasraYes && step_ != Step::WrongBasraYes) || !PC || !PC->BasraMassege) return nullptr;
     for (eng::GameObject* child : PC->BasraMassege->children())
         if (auto* b = child->GetComponent<eng::Button>(); b && b->label == "Yes") return b;
     return nullptr;

@@ -5,11 +5,14 @@
 // in one line and waits for that tap; any other tap gets a gentle line and never reaches the
 // table. It can be skipped at any time, and it ends by offering a real match.
 //
-// The round it plays (the human's hand 2 9 5 3, the bot's 5 5 8 8):
-//   the first look (the 2 and the 9); draw a 1 and keep it in place of the 9; the bot
-//   discards a 10; draw a 6 and discard it; the bot discards a 10; draw a 7 and use its
-//   power on the third card (a 5); the bot discards a 5; a basra with the 5; the bot discards
-//   a 10; the scrow call; the bot's last turn; the reveal (6 against 26).
+// The round it plays (the human's hand 2 9 5 6, the bot's 5 5 8 1; the bot discards a card
+// on each of its turns, a 5 after the 7 and a 10 every other time):
+//   the first look (the 2 and the 9); draw a 1 and keep it in place of the 9; draw a 6 and
+//   discard it; draw a 7 and use its power on the third card (a 5); a basra with the 5; a
+//   basra on a guess with the unseen last card (a 6, wrong: the bot's 10 joins the hand);
+//   draw a 9 and look at the bot's third card (an 8); draw an 11 and swap the 10 for the
+//   bot's last card; draw a 12 and look at that card (a 1) and at the bot's first; draw a 13
+//   and throw the 6; the scrow call; the bot's last turn; the reveal (4 against 28).
 //
 // Nothing of the rules knows about it: it only reads the table, listens to the moves and
 // filters the taps before the frame sees them.
@@ -44,6 +47,27 @@ public:
         Basra,
         BasraYes,
         BotAfterBasra,
+        WrongBasra,
+        WrongBasraYes,
+        BotAfterWrong,
+        DrawNine,
+        LayNine,
+        LookBot,
+        BotAfterNine,
+        DrawEleven,
+        LayEleven,
+        SwapOwn,
+        SwapBot,
+        BotAfterSwap,
+        DrawTwelve,
+        LayTwelve,
+        LookAllOwn,
+        LookAllBot,
+        BotAfterTwelve,
+        DrawThirteen,
+        LayThirteen,
+        ThrowOwn,
+        BotAfterThrow,
         ScrowPanel,
         ScrowButton,
         LastTurn,
