@@ -477,12 +477,14 @@ SDL_Surface* RenderFace(Fonts& fonts, const BoxFace& face, int wPx, int hPx) {
     return s;
 }
 
+float FaceNoteScale(const BoxFace& face) { return face.note.empty() ? 1.0f : UI::TextScale(); }
+
 std::string FaceKey(const BoxFace& face, int wPx, int hPx) {
     char head[280];
     std::snprintf(head, sizeof head, "%dx%d|%.3f,%.3f,%.3f|%.3f,%.3f,%.3f|%d|%.3f,%.3f,%.3f,%.3f|%d%d|%d|%.2f|", wPx, hPx, face.color.x,
                   face.color.y, face.color.z, face.textColor.x, face.textColor.y, face.textColor.z, face.pattern ? 1 : 0,
                   face.band.x, face.band.y, face.band.z, face.band.w, face.paper ? 1 : 0, face.round ? 1 : 0, face.avatar,
-                  face.note.empty() ? 1.0f : UI::TextScale());
+                  FaceNoteScale(face));
     return head + face.text + '\x1f' + face.note + '\x1f' + face.sign + '\x1f' + face.mark + (face.underline ? "\x1f_" : "");
 }
 
