@@ -64,7 +64,7 @@ TEST(Tutorial, ARoundPlayedByTheStepsTapsEndsByOfferingARealMatch) {
     EXPECT_EQ(game.Bot(0)->policy, &NormalPolicy::Get());
     ASSERT_EQ(game.tutorial->step(), Step::FirstLook);
     // What the human looks at, as the steps name it: the 7's own third card, the 9's look at
-    // Bot 1's 8, the 12's at the card the swap brought and at Bot 1's first.
+    // Bot 1's 8, the 12's at Bot 1's first and at the card the swap brought.
     std::vector<int> looked;
     auto looks = MoveJournal::Subscribe([&](const MoveEvent& e) {
         if (e.seat == 0 && e.move == Move::Look) looked.push_back(e.cardId);
@@ -91,7 +91,7 @@ TEST(Tutorial, ARoundPlayedByTheStepsTapsEndsByOfferingARealMatch) {
                          Step::UsePower,   Step::LookOwn,      Step::Basra,       Step::BasraYes,    Step::WrongBasra,
                          Step::WrongBasraYes, Step::DrawNine,  Step::LayNine,     Step::LookBot,     Step::DrawEleven,
                          Step::LayEleven,  Step::SwapOwn,      Step::SwapBot,     Step::DrawTwelve,  Step::LayTwelve,
-                         Step::LookAllOwn, Step::LookAllBot,   Step::DrawThirteen, Step::LayThirteen, Step::ThrowOwn,
+                         Step::LookAllBot, Step::LookAllOwn,   Step::DrawThirteen, Step::LayThirteen, Step::ThrowOwn,
                          Step::ScrowPanel, Step::ScrowButton};
     for (Step want : taps) {
         SCOPED_TRACE(static_cast<int>(want));
@@ -105,7 +105,7 @@ TEST(Tutorial, ARoundPlayedByTheStepsTapsEndsByOfferingARealMatch) {
         ASSERT_TRUE(game.RunToTapStep(want));
     }
     ASSERT_EQ(game.tutorial->step(), Step::Done);
-    EXPECT_EQ(looked, (std::vector<int>{5, 8, 1, 5}));
+    EXPECT_EQ(looked, (std::vector<int>{5, 8, 5, 1}));
     // The round as the steps tell it: the human's 2, 1 and 1 against the bot's 5 5 8 10.
     EXPECT_EQ(game.GM()->numbers, (std::vector<int>{4, 28}));
     EXPECT_NE(game.FindButton("Play a real match"), nullptr) << "it ends by offering a real match";

@@ -61,6 +61,7 @@ public:
     }
     int port = 0;
     std::string records;
+    pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;
