@@ -5,10 +5,12 @@
 #include "GameSettings.h"
 #include "GameStatistics.h"
 #include "PlayerInfo.h"
+#include "ScreenShapes.h"
 #include "TableJournal.h"
 #include "TableRules.h"
 #include "TestGame.h"
 #include "Tutorial.h"
+#include "platform/screen/Screen.h"
 #include "platform/time/Time.h"
 
 namespace {
@@ -189,6 +191,42 @@ TEST(Tutorial, TheStatusLineNamesNoRoundOfAMatch) {
     const std::string line = o->GetComponent<eng::Label>()->text;
     EXPECT_NE(line.find("cards in the deck"), std::string::npos) << line;
     EXPECT_EQ(line.find("Round"), std::string::npos) << line;
+}
+
+// A phone turned in the middle of a step: the box is laid again for the screen it is on now,
+// off the hands, the seats and the status line (it kept the place it had on the other shape).
+TEST(Tutorial, ThePhoneTurnedMidStepLaysTheBoxAgain) {
+    struct Phone {
+        Phone() { Set(2532, 1170); }
+        ~Phone() {
+            eng::Screen::SetSize(1280, 720);
+            eng::Screen::SetPixelRatio(1.0f);
+        }
+        static void Set(int w, int h) {
+            eng::Screen::SetSize(w, h);
+            eng::Screen::SetPixelRatio(3.0f);
+        }
+    } phone;
+    TutorialGame game;
+    ASSERT_TRUE(game.RunToTapStep(Step::FirstLook));
+    ASSERT_EQ(game.tutorial->step(), Step::Draw);
+    auto boxFaults = [&] {
+        std::vector<const eng::GameObject*> hands(game.PC()->Cards.begin(), game.PC()->Cards.end());
+        for (const eng::GameObject* c : game.Bot(0)->Cards) hands.push_back(c);
+        std::vector<std::string> out;
+        for (const std::string& f : shapes::Faults(shapes::OnScreen(), hands))
+            if (f.find("Tutorial") != std::string::npos) out.push_back(f);
+        return ::testing::PrintToString(out);
+    };
+    EXPECT_EQ(boxFaults(), "{}") << "sideways";
+    for (const glm::ivec2 turned : {glm::ivec2(1080, 1920), glm::ivec2(2532, 1170)}) {
+        Phone::Set(turned.x, turned.y);
+        game.Run(1.0);
+        ASSERT_EQ(game.tutorial->step(), Step::Draw);
+        EXPECT_EQ(boxFaults(), "{}") << "turned to " << turned.x << "x" << turned.y;
+    }
+    game.TapTarget();
+    EXPECT_EQ(game.tutorial->step(), Step::Keep) << "the deck still takes the step's tap";
 }
 
 TEST(Tutorial, SkipLeavesForTheOfflinePanelAndTheMenuOffersItOnlyAtFirst) {

@@ -259,8 +259,12 @@ void Tutorial::Update() {
         break;
     default: break;
     }
-    // The screen turned (or changed its size): the box is laid again for it.
-    if (Box && eng::Canvas::OnScreen().size != laidOn_) Stack();
+    // The screen turned (or changed its size), or the table was laid out anew under the box:
+    // the box is laid again.
+    if (Box && Box->activeSelf()) {
+        const eng::CanvasPlacement on = eng::Canvas::OnScreen();
+        if (on.size != laidOn_ || (on.portrait && !FreeBands(on).Near(laidBands_))) Stack();
+    }
     // The ring follows the card it marks.
     const eng::GameObject* target = Target();
     if (Mark) {
@@ -448,6 +452,7 @@ void Tutorial::StackUpright(const eng::CanvasPlacement& on, eng::Panel& panel, e
 
     // The bands, from where the table's pieces show now.
     const Band bands = FreeBands(on);
+    laidBands_ = bands;
     const bool basraPrompt = PC && PC->BasraMassege && PC->BasraMassege->activeSelf();
     const bool powerPrompt = PC && PC->CardInfo && PC->CardInfo->gameObject->activeSelf() && !PC->CardInfo->text.empty();
     struct Room {
@@ -539,7 +544,8 @@ Tutorial::Band Tutorial::FreeBands(const eng::CanvasPlacement& on) const {
     // The far hand: the bot's cards and its seat (its name, and on a phone what it knows, under them).
     float farTop = 1e9f, farBottom = -1e9f;
     for (const BotController* bot : GM->BC) {
-        for (const eng::GameObject* c : bot->Cards) boxes(c, farTop, farBottom);
+        for (size_t i = 0; i < bot->CartPostion.size() && i < bot->Cards.size(); ++i)
+            seen(bot->CartPostion[i]->transform.LocalToWorld(), {0.5f * card.x, 0.02f, 0.5f * card.y}, {}, farTop, farBottom);
         boxes(bot->gameObject, farTop, farBottom);
     }
     b.underFar = farBottom;

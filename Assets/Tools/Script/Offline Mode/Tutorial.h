@@ -139,6 +139,11 @@ private:
         float middle = 0.0f;    // the top of the middle's pieces (deck, pile, plate)
         float overHand = 0.0f;  // the bottom of the middle's pieces
         float hand = 0.0f;      // the top of your hand's row
+        bool Near(const Band& o) const {
+            auto near = [](float a, float b) { return a - b < 4.0f && b - a < 4.0f; };
+            return near(underSeat, o.underSeat) && near(status, o.status) && near(underFar, o.underFar) &&
+                   near(middle, o.middle) && near(overHand, o.overHand) && near(hand, o.hand);
+        }
     };
     void StackUpright(const eng::CanvasPlacement& on, eng::Panel& panel, eng::Button& skip);
     Band FreeBands(const eng::CanvasPlacement& on) const;
@@ -155,6 +160,7 @@ private:
     bool leaving_ = false;
     std::string line_, why_, nudge_; // the step's words, as written (wrapped where they are laid)
     glm::vec2 laidOn_{0.0f};         // the canvas the box was laid on
+    Band laidBands_;                 // and, upright, the table it was laid over
     eng::Button* lit_ = nullptr; // the interface button lit for its step
     eng::Color litWas_{};
 };
