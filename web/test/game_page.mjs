@@ -13,7 +13,7 @@ const fail = (why) => {
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 export class GamePage {
-  // `screen`: { viewport (CSS px), outDir (for screenshots), shotScale }.
+  // The screen: its viewport (CSS px), the folder for screenshots and their scale.
   constructor(page, { viewport, outDir, shotScale = 1 }) {
     this.page = page;
     this.viewport = viewport;
@@ -54,6 +54,9 @@ export class GamePage {
     } else if ((m = /^ui-button (-?\d+) (-?\d+) (.+)$/.exec(text))) {
       // Tapped at its centre, which must be on the screen (see tap).
       this.buttons.set(m[3], { x: +m[1], y: +m[2] });
+    } else if ((m = /^ui-focus (.*)$/.exec(text))) {
+      this.focus = m[1]; // where the game's focus ring is (its moves counted)
+      this.focusMoves = (this.focusMoves || 0) + 1;
     } else if ((m = /^ui-field (-?\d+) (-?\d+) (.*)$/.exec(text))) {
       this.field = { x: +m[1], y: +m[2], text: m[3] };
     } else if ((m = /^object (\S+) shown (\d+) (\d+)$/.exec(text))) {

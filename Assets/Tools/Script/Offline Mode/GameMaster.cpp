@@ -40,6 +40,7 @@ void GameMaster::Start() {
 
 // One card glides at a time; the next sets off in the frame the previous one lands.
 void GameMaster::Update() {
+    if (Driver && Driver->HoldDeal()) return;
     if (StartCard) {
         eng::GameObject* target = FirstCartPostion[static_cast<size_t>(numperCard)];
         if (table::GlideTo(StartCard, target, 15.0f)) {
@@ -63,6 +64,13 @@ void GameMaster::Update() {
 
 eng::Sequence GameMaster::GameStartWait() {
     co_await eng::Wait(3.0);
+    if (Driver && Driver->FirstSeat() > 0) {
+        // Another seat opens the round: the rotation starts at it.
+        GameStart = true;
+        botNumper = Driver->FirstSeat() - 1;
+        StartCoroutine(WaitAndBotPlay());
+        co_return;
+    }
     OpenHumanTurn();
 }
 
@@ -155,6 +163,10 @@ void GameMaster::SelectShadowBots(bool onOff) {
 // ---- round end --------------------------------------------------------------------------
 
 void GameMaster::ShowAllCard() {
+    if (Driver && Driver->HoldReveal()) {
+        StartCoroutine(RevealWhenDriverIsReady());
+        return;
+    }
     auto count = [this](const std::vector<eng::GameObject*>& hand, size_t k) {
         bool any = false;
         for (eng::GameObject* card : hand) {
@@ -190,5 +202,11 @@ eng::Sequence GameMaster::LoadSceneScore() {
     co_await eng::Wait(3.0);
     if (AdManger) AdManger->ShowInterstitialAd();
     co_await eng::Wait(1.0);
+    while (Driver && Driver->HoldScores()) co_await eng::Wait(0.0);
     eng::SceneManager::LoadScene(names::scene::kScore);
+}
+
+eng::Sequence GameMaster::RevealWhenDriverIsReady() {
+    while (Driver && Driver->HoldReveal()) co_await eng::Wait(0.0);
+    ShowAllCard();
 }
