@@ -74,4 +74,10 @@ private:
     eng::Sequence WaitAndBotPlay();
     eng::Sequence LoadSceneScore();
     void FindLowes();
+    // The round's end turns the cards up once the moves still under way have landed
+    // (ShowAllCard).
+    bool MovesUnderWay() const;
+    eng::Sequence TurnUpWhenStill();
+    void TurnUp();
+    bool revealDue_ = false;
 };
