@@ -10,9 +10,6 @@ namespace eng::gl {
 namespace {
 
 float Area(const glm::vec4& r) { return std::max(0.0f, r.z - r.x) * std::max(0.0f, r.w - r.y); }
-glm::vec4 Union(const glm::vec4& a, const glm::vec4& b) {
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.z, b.z), std::max(a.w, b.w)};
-}
 
 // The rectangles cut to the window in whole pixels, those that meet joined, then the pairs
 // whose union grows least joined until there are at most four; all of the window when they

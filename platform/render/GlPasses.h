@@ -19,6 +19,11 @@ struct ItemBounds {
     std::vector<glm::vec4> boxes, sprites, texts, canvas;
 };
 
+// The smallest rectangle (x0, y0, x1, y1) holding both.
+inline glm::vec4 Union(const glm::vec4& a, const glm::vec4& b) {
+    return {glm::min(a.x, b.x), glm::min(a.y, b.y), glm::max(a.z, b.z), glm::max(a.w, b.w)};
+}
+
 struct Frame {
     Shaders& shaders;
     Textures& textures;

@@ -238,6 +238,15 @@ void GlRenderer::Draw(const DrawList& list, const ListDigest* digest) {
     m.measuredValid = true;
     std::vector<glm::vec4> damage = m.layer.Damage(list, *digest, m.bounds);
     if (whole) damage = {all};
+    // Where every call costs a trip through the browser's checks (a canvas that keeps its
+    // picture: a page), the rectangles are drawn as one, their union: the frame is set up and
+    // the room, the felt and the shadows drawn once; the pixels are the GPU's to fill, apart
+    // from the page's thread.
+    if (m.promised && damage.size() > 1) {
+        glm::vec4 one = damage[0];
+        for (const glm::vec4& r : damage) one = gl::Union(one, r);
+        damage.assign(1, one);
+    }
     frame.bounds = &m.bounds;
     float area = 0.0f;
     for (const glm::vec4& r : damage) {

@@ -321,7 +321,6 @@ glm::vec4 Cover(const Frame& f, const glm::mat4& model, const glm::vec3* corners
     return {r.x - pad, r.y - pad, r.z + pad, r.w + pad};
 }
 
-glm::vec4 Union(const glm::vec4& a, const glm::vec4& b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.z, b.z), std::max(a.w, b.w)}; }
 
 } // namespace
 

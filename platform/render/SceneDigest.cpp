@@ -61,6 +61,19 @@ struct Hash {
 
 } // namespace
 
+uint64_t FaceDigest(const BoxFace& f) {
+    Hash d;
+    d.Add(f);
+    return d.h;
+}
+
+uint64_t DigestBytes(uint64_t h, const void* p, size_t n) {
+    Hash d;
+    d.h = h;
+    d.Bytes(p, n);
+    return d.h;
+}
+
 uint64_t ItemDigest(const DrawnBox& b) {
     Hash d;
     d.Add(b.model);

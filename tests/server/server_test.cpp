@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -74,6 +75,7 @@ public:
     }
     int port = 0;
     std::string records;
+    pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;
@@ -204,9 +206,25 @@ struct Room {
     }
 };
 
+// The sockets a process holds open (its listening one, its connections).
+int Sockets(pid_t pid) {
+    int n = 0;
+    std::error_code ec;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec))
+        n += std::filesystem::read_symlink(fd.path(), ec).string().rfind("socket:", 0) == 0;
+    return n;
+}
+
 TEST(Server, TwoClientsAndTwoBotsPlayAMatchThatTheRecordReplays) {
     Room room;
     room.Open();
+    // The room's table holds nothing of the server's but its pipes: not the listening socket
+    // (which would keep the port taken after the server had gone), not a player's connection.
+    std::ifstream children("/proc/" + std::to_string(room.server.pid()) + "/task/" + std::to_string(room.server.pid()) +
+                           "/children");
+    int tables = 0;
+    for (int child; children >> child; ++tables) EXPECT_EQ(Sockets(child), 0) << "table process " << child;
+    EXPECT_EQ(tables, 1);
     // The name is shown as it was typed, less its control bytes.
     EXPECT_NE(std::find(room.host.got.begin(), room.host.got.end(), "seat 1 player Bo[2J"), room.host.got.end());
     PlayOut({&room.host, &room.guest});

@@ -118,6 +118,9 @@ class GamePage {
     } else if ((m = /^ui-button (-?\d+) (-?\d+) (.+)$/.exec(text))) {
       // Tapped at its centre, which must be on the screen (see tap).
       this.buttons.set(m[3], { x: +m[1], y: +m[2] });
+    } else if ((m = /^ui-focus (.*)$/.exec(text))) {
+      this.focus = m[1]; // where the game's focus ring is (its moves counted)
+      this.focusMoves = (this.focusMoves || 0) + 1;
     } else if ((m = /^ui-field (-?\d+) (-?\d+) (.*)$/.exec(text))) {
       this.field = { x: +m[1], y: +m[2], text: m[3] };
     } else if ((m = /^object (\S+) shown (\d+) (\d+)$/.exec(text))) {
@@ -490,9 +493,14 @@ async function brokenData({ name, data, says }) {
 // by scripts/test-web) finds no violation at the menu, the online panel and the table; in
 // Chromium's accessibility tree every button has a name, the menu's are all there in a main
 // landmark with a heading, and the name field is there only while the online panel shows it.
-// Then keys alone: Tab to "Play offline", Enter, "2 players", the deck by D, the pass control
-// by X; the hint is read out (a live region) and the table comes in words on request.
+// Then keys alone, a whole match (each Tab waits for the game's ring to move, and the page's
+// focus must follow it before Enter): the Game panel's Fastest, "Play offline", "2 players",
+// the deck by D, the pass control by X; the hint is read out (a live region) and the table
+// comes in words on request; then each round the scrow call (S, S), the advert's Close and
+// "Next round", to the last score screen; back at the menu the speed is put back to Normal.
 const axePath = process.env.AXE_CORE || join(here, "..", "..", "build", "test-node", "node_modules", "axe-core", "axe.min.js");
+// (The seed deals the human a first card without a power, so X hands the turn over.)
+const keysArgs = "arg=--seed&arg=7&arg=--print-ui&arg=--print-object&arg=tag:GetCard/0";
 async function accessible(url) {
   if (!existsSync(axePath)) fail(`no axe-core at ${axePath} (scripts/test-web installs it)`);
   const page = await openPage(url, { fresh: true });
@@ -533,12 +541,28 @@ async function accessible(url) {
     await page.page.send("Input.dispatchKeyEvent", { type: "keyUp", key: k, code, windowsVirtualKeyCode: vk });
     await sleep(120);
   };
-  const focused = () => page.evaluate("document.activeElement ? document.activeElement.textContent : ''");
+  // Tab until the game's ring is on the control (each Tab waits for the ring to move), then,
+  // once the page's own focus has followed it to the mirror's button, Enter.
   const press = async (label) => {
-    for (let i = 0; i < 20 && (await focused()) !== label; ++i) await key("Tab", "Tab", 9);
-    if ((await focused()) !== label) fail(`Tab never reached "${label}" (the page's focus is on "${await focused()}")`);
+    for (let i = 0; i < 30 && page.focus !== label; ++i) {
+      const moves = page.focusMoves || 0;
+      await key("Tab", "Tab", 9);
+      await page.until(() => page.focusMoves > moves, `the ring moved by Tab (towards "${label}")`, 10);
+    }
+    if (page.focus !== label) fail(`Tab never reached "${label}" (the ring is on "${page.focus}"); the game's last lines:\n  ${page.tail()}`);
+    const mirrored = `document.activeElement && document.activeElement.textContent === ${JSON.stringify(label)}`;
+    for (let t = 0; t < 50 && !(await page.evaluate(mirrored)); ++t) await sleep(200);
+    if (!(await page.evaluate(mirrored)))
+      fail(`the page's focus did not follow the ring to "${label}" (it is on ${await page.evaluate(
+        "document.activeElement ? document.activeElement.tagName + ' ' + document.activeElement.textContent.slice(0, 40) : 'nothing'")})`);
     await key("Enter", "Enter", 13, "\r");
   };
+  const start = Date.now();
+  // The table at its fastest, on the Game panel.
+  await press("Game");
+  await page.button("Fastest", 20);
+  await press("Fastest");
+  await press("Close");
   await press("Play offline");
   await press("2 players");
   await page.until(() => page.scene === "GameLevel-2", "two-player table", 30);
@@ -553,7 +577,42 @@ async function accessible(url) {
   await pageHolds(page, `!/keep the new card/i.test(document.getElementById('mirror-spoken').textContent)`, "the next hint read out after X discarded", 10);
   await page.evaluate(`[...document.querySelectorAll("#mirror button")].find((b) => b.textContent === "Describe the table").click()`);
   await pageHolds(page, `/Your cards from the left: 1 /.test(document.getElementById('mirror-words').textContent)`, "the table in words", 10);
-  console.log(`browser_test: a screen reader's view: no axe-core violation, every button named; keys alone dealt a table, drew and discarded; read out: "${await hint()}"`);
+  const spoken = await hint();
+
+  // On to the last score screen: on every round's next turn of the human S opens the scrow
+  // panel and S again makes the call; the advert's Close and "Next round" by Tab and Enter.
+  // (Upright, only the first round: the whole match is the sideways run's, 40 s of play.)
+  const rounds = portrait ? 1 : 4;
+  for (let round = 1; round <= rounds; ++round) {
+    await page.until(() => page.scene === "GameLevel-2", `the table of round ${round}`, 60);
+    await page.shown("tag:GetCard/0", 60);
+    await key("s", "KeyS", 83, "s");
+    await sleep(500); // the panel opens
+    await key("s", "KeyS", 83, "s");
+    let closed = false;
+    await page.until(() => page.scene === "ScoreScene" || (!closed && page.buttons.has("Close")), `the round's end after the call (round ${round})`, 60);
+    if (page.scene !== "ScoreScene") {
+      closed = true;
+      await press("Close");
+      await page.until(() => page.scene === "ScoreScene", `the score screen of round ${round}`, 60);
+    }
+    if (round < rounds) await press("Next round");
+  }
+  await page.button(rounds === 4 ? "Play again" : "Next round", 30);
+  await sleep(500);
+  await page.screenshot("keys-scores.png");
+  const played = Math.round((Date.now() - start) / 1000);
+  // The next tests' speed again: Normal (the speed's, the first "Normal" in reading order).
+  await press("Menu");
+  if (rounds < 4) {
+    await page.button("Leave", 10); // (a match under way is left)
+    await press("Leave");
+  }
+  await press("Game");
+  await page.button("Fastest", 20);
+  await press("Normal");
+  await press("Close");
+  console.log(`browser_test: a screen reader's view: no axe-core violation, every button named; keys alone played ${rounds === 4 ? "a whole match" : "a round"} (${played} s); read out: "${spoken}"`);
   if (page.errors.length) fail(`the page showed errors:\n  ${page.errors.join("\n  ")}`);
   await page.close();
 }
@@ -683,7 +742,7 @@ async function main() {
   // A phone's rule for sound: nothing plays before the page is touched.
   browser = await Browser.launch({ executable: exe, extraArgs: ["--autoplay-policy=document-user-activation-required"] });
   if (failuresOnly || keyboardOnly || shotsOnly || accessOnly) {
-    if (accessOnly) await accessible(`${base}?arg=--print-ui&arg=--print-object&arg=tag:GetCard/0`);
+    if (accessOnly) await accessible(`${base}?${keysArgs}`);
     if (shotsOnly) await shots(base);
     if (keyboardOnly) await softKeyboard(`${base}?arg=--print-ui`);
     if (failuresOnly) await pageFailures();
@@ -773,7 +832,7 @@ async function main() {
   if (wantMatch) await playMatch(page);
   if (wantBench) await bareBench(base);
   if (wantBench) await repeatVisit(url);
-  if (!wantBench) await accessible(`${base}?arg=--print-ui&arg=--print-object&arg=tag:GetCard/0`);
+  if (!wantBench) await accessible(`${base}?${keysArgs}`);
   if (!wantBench) await softKeyboard(url);
   if (!wantBench) await pageFailures();
   if (!wantBench) await backAtTheMenu(base);

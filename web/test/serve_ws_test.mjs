@@ -8,10 +8,10 @@ import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { connect, createServer } from "node:net";
 import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
-import { fileURLToPath } from "node:url";
+import { join } from "node:path";
+import { servePath, startServer } from "./page_server.mjs";
 
-const serve = join(dirname(fileURLToPath(import.meta.url)), "..", "serve.mjs");
+const serve = servePath;
 const site = mkdtempSync(join(tmpdir(), "scrow-serve-ws-"));
 writeFileSync(join(site, "index.html"), "<!doctype html><title>page</title>\n");
 writeFileSync(join(site, "files.txt"), "index.html\n");
@@ -43,19 +43,7 @@ const game = createServer((s) => {
 await new Promise((r) => game.listen(0, "127.0.0.1", r));
 const gamePort = game.address().port;
 
-function start(args) {
-  const p = spawn(process.execPath, [serve, site, "--port", "0", ...args], { stdio: ["ignore", "pipe", "inherit"] });
-  const port = new Promise((ok, no) => {
-    let text = "";
-    p.stdout.on("data", (d) => {
-      text += d;
-      const m = /serving http:\/\/[^:]+:(\d+)\//.exec(text);
-      if (m) ok(Number(m[1]));
-    });
-    p.on("exit", (code) => no(new Error(`the page server ended (exit ${code})`)));
-  });
-  return { p, port };
-}
+const start = (args) => startServer(site, args);
 
 // A raw upgrade to `path`; resolves with the socket and everything it got within `ms`.
 function upgrade(port, path, { send = "", ms = 400 } = {}) {
@@ -71,11 +59,11 @@ function upgrade(port, path, { send = "", ms = 400 } = {}) {
   });
 }
 
-const proxied = start(["--game", `127.0.0.1:${gamePort}`, "--idle-ms", "300", "--headers-ms", "300"]);
-const bare = start([]);
-const down = start(["--game", "127.0.0.1:1"]);
+const proxied = await start(["--game", `127.0.0.1:${gamePort}`, "--idle-ms", "300", "--headers-ms", "300"]);
+const bare = await start([]);
+const down = await start(["--game", "127.0.0.1:1"]);
 try {
-  const port = await proxied.port;
+  const port = proxied.port;
   const a = await upgrade(port, "/ws", { send: "hello 1 Page" });
   check(/^HTTP\/1\.1 101/.test(a.got()) && a.got().endsWith("echo:hello 1 Page"),
     `/ws is passed on, bytes both ways (${JSON.stringify(a.got().slice(0, 12))}...${JSON.stringify(a.got().slice(-20))})`);
@@ -90,11 +78,11 @@ try {
 
   const other = await upgrade(port, "/other");
   check(/^HTTP\/1\.1 404/.test(other.got()) && seen.length === 1, "an upgrade to another path: 404, nothing passed on");
-  const none = await upgrade(await bare.port, "/ws");
+  const none = await upgrade(bare.port, "/ws");
   check(/^HTTP\/1\.1 404/.test(none.got()) && /no game server/.test(none.got()), "no --game: /ws answered 404");
-  const gone = await upgrade(await down.port, "/ws", { ms: 1500 });
+  const gone = await upgrade(down.port, "/ws", { ms: 1500 });
   check(/^HTTP\/1\.1 502/.test(gone.got()), `the game server down: ${gone.got().split("\r\n")[0] || "nothing"}`);
-  const page = await fetch(`http://127.0.0.1:${await down.port}/`);
+  const page = await fetch(down.url);
   check(page.status === 200, "the page server is still up");
   const badGame = spawn(process.execPath, [serve, site, "--game", "nowhere"], { stdio: ["ignore", "ignore", "pipe"] });
   let err = "";
@@ -102,7 +90,7 @@ try {
   const code = await new Promise((r) => badGame.on("exit", r));
   check(code === 2 && /--game HOST:PORT/.test(err), "--game without a port is refused at start");
 } finally {
-  for (const s of [proxied, bare, down]) s.p.kill();
+  for (const s of [proxied, bare, down]) s.process.kill();
   game.close();
   rmSync(site, { recursive: true, force: true });
 }
