@@ -42,6 +42,7 @@ void GameMaster::Start() {
 
 // One card glides at a time; the next sets off in the frame the previous one lands.
 void GameMaster::Update() {
+    if (Driver && Driver->HoldDeal()) return;
     if (StartCard) {
         eng::GameObject* target = FirstCartPostion[static_cast<size_t>(numperCard)];
         if (table::GlideTo(StartCard, target, 15.0f)) {
@@ -65,6 +66,13 @@ void GameMaster::Update() {
 
 eng::Sequence GameMaster::GameStartWait() {
     co_await eng::Wait(3.0);
+    if (Driver && Driver->FirstSeat() > 0) {
+        // Another seat opens the round: the rotation starts at it.
+        GameStart = true;
+        botNumper = Driver->FirstSeat() - 1;
+        StartCoroutine(WaitAndBotPlay());
+        co_return;
+    }
     OpenHumanTurn();
 }
 
@@ -182,6 +190,10 @@ std::vector<eng::GameObject*> Landed(std::vector<eng::GameObject*> hand, bool ke
 // With nothing moving it all comes at once.
 void GameMaster::ShowAllCard() {
     if (revealDue_) return;
+    if (Driver && Driver->HoldReveal()) {
+        StartCoroutine(RevealWhenDriverIsReady());
+        return;
+    }
     auto count = [this](const std::vector<eng::GameObject*>& hand, size_t k) {
         bool any = false;
         for (eng::GameObject* card : hand) any = any || card;
@@ -250,5 +262,11 @@ eng::Sequence GameMaster::LoadSceneScore() {
     co_await eng::Wait(3.0);
     if (AdManger) AdManger->ShowInterstitialAd();
     co_await eng::Wait(1.0);
+    while (Driver && Driver->HoldScores()) co_await eng::Wait(0.0);
     eng::SceneManager::LoadScene(names::scene::kScore);
+}
+
+eng::Sequence GameMaster::RevealWhenDriverIsReady() {
+    while (Driver && Driver->HoldReveal()) co_await eng::Wait(0.0);
+    ShowAllCard();
 }
