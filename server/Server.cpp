@@ -582,6 +582,9 @@ private:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, toTable[0], 0);
         posix_spawn_file_actions_adddup2(&actions, fromTable[1], 1);
+        // Nothing else of the server's goes with it: not the listening socket, not a player's
+        // connection (a table holding one would keep it open after the server closed it).
+        posix_spawn_file_actions_addclosefrom_np(&actions, 3);
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

@@ -106,7 +106,8 @@ SDL_Surface* RoundCorners(SDL_Surface* s, bool round) {
 
 const Texture* Textures::Face(const BoxFace& face, int w, int h) {
     const int64_t size = (int64_t{w} << 32) | static_cast<uint32_t>(h);
-    const uint64_t number = DigestBytes(FaceDigest(face), &size, sizeof size);
+    const float noteScale = FaceNoteScale(face);
+    const uint64_t number = DigestBytes(DigestBytes(FaceDigest(face), &size, sizeof size), &noteScale, sizeof noteScale);
     if (const Texture* t = ByNumber(number)) return t->id ? t : nullptr;
     std::string key = "f|" + FaceKey(face, w, h);
     if (auto it = textures_.find(key); it != textures_.end()) {

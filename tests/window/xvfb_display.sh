@@ -10,7 +10,10 @@
 #   fail MESSAGE          the message, then the game's last lines; exits 1
 #   pids+=(PID)           a process ended on exit
 #   start_game ARGS...    the game in the background, its output in $log, its process `game`
-#   wait_for PATTERN WHAT until a line of $log matches (60 s at most; fails if the game ends)
+#   wait_for PATTERN WHAT until a line of $log matches (60 s at most; fails if the game ends);
+#                         after `mark`, only the lines printed since count
+#   mark                  the lines printed so far are forgotten by wait_for and since
+#   since PATTERN         whether a line printed since `mark` matches
 #   find_window           `win`: the game's window, once it shows
 
 if [ -z "${1:-}" ] || [ -z "${2:-}" ]; then
@@ -62,11 +65,14 @@ start_game() {
   pids+=($game)
 }
 
+marked=0
+mark() { marked=$(wc -l <"$log"); }
+since() { tail -n +$((marked + 1)) "$log" | grep -qE "$1"; }
 # Bounded, so a stuck game fails the test instead of hanging it.
 wait_for() {
   local pattern=$1 what=$2
   for _ in $(seq 600); do
-    grep -qE "$pattern" "$log" && return 0
+    since "$pattern" && return 0
     kill -0 "$game" 2>/dev/null || fail "the game ended while waiting for $what"
     sleep 0.1
   done
