@@ -346,11 +346,16 @@ std::vector<std::string> SizeFaults(TestGame& t, float ownCss, Smallest& least) 
         auto em = [&](float worldEm) { return CssAcross(tr, {0, y, 0}, {0, 0, 0.5f * worldEm}); };
         const bool banded = f.band.w > 0.0f;
         if (!f.text.empty()) {
-            const float big = banded ? std::min(h * 0.46f, w * 0.72f) : f.round ? std::min(h * 0.32f, w * 0.5f) : std::min(h * 0.40f, w * 0.62f);
+            // (Large corner copies widen the bands; the big text keeps between them.)
+            const float stripe = f.index > 0.0f ? f.index + 0.02f : 0.13f;
+            const float between = f.index > 0.0f ? (1.0f - 2.0f * stripe) * (f.sign.empty() ? 0.9f : 0.62f) : 1.0f;
+            const float big = banded ? std::min({h * 0.46f, w * 0.72f, h * between}) : f.round ? std::min(h * 0.32f, w * 0.5f) : std::min({h * 0.40f, w * 0.62f, h * between});
             const float fits = 0.8f * w / (0.6f * static_cast<float>(f.text.size()));
             if (em(std::min(big, fits)) > 0.5f) word(em(std::min(big, fits)), "the words \"" + f.text + "\" on " + PathOf(m->gameObject));
-            if (f.text.size() <= 3 && !f.round && em(h * (banded ? 0.13f : 0.12f)) > 0.5f)
-                word(em(h * (banded ? 0.13f : 0.12f)), "the corner \"" + f.text + "\" of " + PathOf(m->gameObject));
+            const float cornerFits = (f.index > 0.0f ? 0.5f : 0.3f) * w / (0.6f * static_cast<float>(f.text.size()));
+            const float corner = std::min(cornerFits, h * (f.index > 0.0f ? f.index : banded ? 0.13f : 0.12f));
+            if (f.text.size() <= 3 && !f.round && em(corner) > 0.5f)
+                word(em(corner), "the corner \"" + f.text + "\" of " + PathOf(m->gameObject));
         }
         if (!f.note.empty()) {
             const float note = f.round ? h * 0.17f : std::max(h * 0.085f, std::min(h * 0.3f, w * 0.12f));

@@ -223,7 +223,7 @@ eng::Color ValueBand(int value) {
 }
 
 namespace {
-eng::GameObject* MakeCardTemplate(eng::Scene& s, int id, const std::vector<ClipPtr>& clips) {
+eng::GameObject* MakeCardTemplate(eng::Scene& s, int id, const std::vector<ClipPtr>& clips, float index) {
     eng::GameObject* card = s.CreateTemplate("Card " + std::to_string(id));
     card->tag = names::tag::kCard;
     card->transform.localEulerAngles = {0.0f, 0.0f, 180.0f};
@@ -242,6 +242,7 @@ eng::GameObject* MakeCardTemplate(eng::Scene& s, int id, const std::vector<ClipP
     mesh->top.text = std::to_string(id);
     mesh->top.sign = table::PowerSign(table::PowerOf(id));
     mesh->top.underline = table::ReadsAsAnotherUpsideDown(id);
+    mesh->top.index = index;
     // The cards that may not be taken back from the pile are printed red.
     mesh->top.textColor = !table::TakeableFromPile(id) ? eng::Color{0.65f, 0.1f, 0.12f, 1.0f} : eng::Color{0.1f, 0.1f, 0.15f, 1.0f};
     mesh->bottom.color = kBackColor;
@@ -262,7 +263,7 @@ std::vector<eng::GameObject*> MakeDeck(eng::Scene& s, const layout::Plan& table)
     const auto clips = CardClips(table);
     std::vector<int> ids = DeckSetup::Deck().empty() ? DeckSetup::StandardDeck() : DeckSetup::Deck();
     std::vector<eng::GameObject*> deck;
-    for (int id : ids) deck.push_back(MakeCardTemplate(s, id, clips));
+    for (int id : ids) deck.push_back(MakeCardTemplate(s, id, clips, table.cardIndex));
     return deck;
 }
 

@@ -199,6 +199,8 @@ Plan MakePhone(int players, bool portrait) {
     // The scrow panel and its button larger, so their words read; the open panel goes as
     // much further to uncover the button.
     t.plateScale = 1.3f;
+    // A card's corner numbers large enough to read on the pile, the smallest face-up card.
+    t.cardIndex = 0.25f;
     // The drawn card held up higher, nearer the eye: the largest card on the screen.
     t.drawnPose.y = 1.9f;
     t.scrowPanelOpen = t.scrowPanel + (t.scrowPanelOpen - t.scrowPanel) * t.plateScale;

@@ -39,6 +39,7 @@ struct Plan {
     bool portrait = false;      // laid out for a screen taller than wide
     bool phone = false;         // for a touch screen a hand's width (PhoneScreen)
     float plateScale = 1.0f;    // the scrow panel and its button, larger on a phone
+    float cardIndex = 0.0f;     // a card face's corner copies as a share of its height (0: the usual)
     std::string scene;          // "GameLevel-2" or "GameLevel"
     Seat human;
     std::vector<Seat> bots;     // in turn order
