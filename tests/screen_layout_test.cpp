@@ -307,7 +307,7 @@ std::vector<std::string> SizeFaults(TestGame& t, float ownCss, Smallest& least) 
         least.own = std::min(least.own, width(c));
         if (held && width(c) < ownCss) out.push_back("your " + c->name + " is " + fmt(width(c)) + " CSS px wide");
     }
-    if (const eng::GameObject* d = t.PC()->WatingCart; shown(d)) {
+    if (const eng::GameObject* d = t.PC()->WatingCart; shown(d) && d != t.GM()->LastCard) { // (held, not passed)
         least.drawn = std::min(least.drawn, width(d));
         if (held && width(d) < ownCss) out.push_back("the drawn card is " + fmt(width(d)) + " CSS px wide");
     }
@@ -348,7 +348,7 @@ std::vector<std::string> SizeFaults(TestGame& t, float ownCss, Smallest& least) 
         if (!f.text.empty()) {
             // (Large corner copies widen the bands; the big text keeps between them.)
             const float stripe = f.index > 0.0f ? f.index + 0.02f : 0.13f;
-            const float between = f.index > 0.0f ? (1.0f - 2.0f * stripe) * (f.sign.empty() ? 0.9f : 0.62f) : 1.0f;
+            const float between = f.index > 0.0f ? (1.0f - 2.0f * stripe) * 0.9f : 1.0f;
             const float big = banded ? std::min({h * 0.46f, w * 0.72f, h * between}) : f.round ? std::min(h * 0.32f, w * 0.5f) : std::min({h * 0.40f, w * 0.62f, h * between});
             const float fits = 0.8f * w / (0.6f * static_cast<float>(f.text.size()));
             if (em(std::min(big, fits)) > 0.5f) word(em(std::min(big, fits)), "the words \"" + f.text + "\" on " + PathOf(m->gameObject));

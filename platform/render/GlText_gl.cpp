@@ -423,14 +423,13 @@ SDL_Surface* RenderFace(Fonts& fonts, const BoxFace& face, int wPx, int hPx) {
     if (!face.text.empty()) {
         // The big value, a little above the middle when a note shares the face.
         // (Between large corner copies' bands it keeps to the middle, with room for a sign.)
-        const float between = face.index > 0.0f ? (1.0f - 2.0f * stripe) * (face.sign.empty() ? 0.9f : 0.62f) : 1.0f;
+        const float between = face.index > 0.0f ? (1.0f - 2.0f * stripe) * 0.9f : 1.0f;
         const int px = std::max(8, static_cast<int>(banded       ? std::min({h * 0.46f, w * 0.72f, h * between})
                                                     : face.round ? std::min(h * 0.32f, w * 0.5f)
                                                                  : std::min({h * 0.40f, w * 0.62f, h * between})));
         if (SDL_Surface* t = FittedText(fonts, face.text, px, true, ink, static_cast<int>(w * 0.8f))) {
-            const bool below = !face.note.empty() || !face.sign.empty();
-            const float up = face.index > 0.0f ? stripe + (1.0f - 2.0f * stripe) * 0.36f : 0.42f;
-            const int cy = below ? static_cast<int>(h * up) : h / 2;
+            const bool below = !face.note.empty() || (!face.sign.empty() && face.index <= 0.0f);
+            const int cy = below ? static_cast<int>(h * 0.42f) : h / 2;
             if (face.underline) Underline(t, ink);
             BlitAt(t, s, (w - t->w) / 2, cy - t->h / 2);
             bigBottom = cy + t->h / 2;
@@ -453,13 +452,23 @@ SDL_Surface* RenderFace(Fonts& fonts, const BoxFace& face, int wPx, int hPx) {
             SDL_FreeSurface(c);
         }
     }
-    if (!face.sign.empty()) {
+    if (!face.sign.empty() && face.index > 0.0f && banded) {
+        // Beside large corner copies the sign stands in the bands too, at the other end of each.
+        const int spx = std::max(6, static_cast<int>(h * face.index * 0.9f));
+        if (SDL_Surface* g = FittedText(fonts, face.sign, spx, true, SDL_Color{255, 255, 255, 255}, static_cast<int>(w * 0.3f))) {
+            const int mx = static_cast<int>(w * 0.07f), my = std::max(0, (static_cast<int>(h * stripe) - g->h) / 2);
+            BlitAt(g, s, w - mx - g->w, my);
+            if (SDL_Surface* r = Rotated180(g)) {
+                BlitAt(r, s, mx, h - my - r->h);
+                SDL_FreeSurface(r);
+            }
+            SDL_FreeSurface(g);
+        }
+    } else if (!face.sign.empty()) {
         // The sign sits between the big text and the lower corner.
-        const float room = face.index > 0.0f ? (1.0f - 2.0f * stripe) * 0.36f : 0.2f;
-        const int spx = std::max(8, static_cast<int>(h * room));
+        const int spx = std::max(8, static_cast<int>(h * 0.2f));
         if (SDL_Surface* g = FittedText(fonts, face.sign, spx, true, ink, static_cast<int>(w * 0.6f))) {
-            const int foot = face.index > 0.0f ? static_cast<int>(h * stripe) : h / 10;
-            const int y = std::min(bigBottom + h / 40, h - g->h - foot);
+            const int y = std::min(bigBottom + h / 40, h - g->h - h / 10);
             BlitAt(g, s, (w - g->w) / 2, y);
             bigBottom = y + g->h;
             SDL_FreeSurface(g);
