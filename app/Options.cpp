@@ -8,6 +8,7 @@
 
 #include "ToolsText.h"
 #include "MatchRules.h"
+#include "OnlineSession.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ bool ReadFlag(const std::string& a, Options& out) {
                        : a == "--monkey"     ? &out.monkey
                        : a == "--turns"      ? &out.monkeyTurns
                        : a == "--continue"   ? &out.monkeyCuts
+                       : a == "--check-redraw" ? &out.checkRedraw
                        : a == "--help" || a == "-h" ? &out.help
                                              : nullptr;
     if (flag) *flag = true;
@@ -48,7 +50,7 @@ bool ReadWindowValue(const std::string& a, const std::string& v, Options& out, s
         return false;
     }
     if (a == "--size") {
-        if (ParseSize(v, out.width, out.height)) return true;
+        if (ParseSize(v, out.width, out.height)) return out.sizeGiven = true;
         error = "--size wants WIDTHxHEIGHT in whole pixels, from 160x120 to 16384x16384 (like 1280x720), not '" +
                 Clip(v) + "'";
         return false;
@@ -136,10 +138,23 @@ bool ReadValue(const std::string& a, const std::string& v, Options& out, bool& s
     if (a == "--simulate" || a == "--rounds" || a == "--players" || a == "--seed" || a == "--jobs")
         return ReadCount(a, v, out, error);
     if (a == "--bots") return ReadBots(v, out, error);
-    if (a == "--scene") {
+    if (a == "--server") {
+        std::string host, why;
+        int port = 0;
+        if (!OnlineSession::ReadServer(v, host, port, why)) {
+            error = "--server " + why;
+            return false;
+        }
+        out.server = v;
+    } else if (a == "--scene") {
         out.scene = v;
     } else if (a == "--print-object") {
         out.printObjects.push_back(v);
+    } else if (a == "--table-speed") {
+        if (!speed::FromName(v, out.tableSpeed)) {
+            error = "--table-speed wants normal, fast or fastest, not '" + Clip(v) + "'";
+            return false;
+        }
     } else if (a == "--speed") {
         uint64_t n = 0;
         if (!tools::WholeNumber(v, 8, n) || (n != 1 && n != 2 && n != 4 && n != 8)) {
@@ -160,8 +175,8 @@ bool ReadValue(const std::string& a, const std::string& v, Options& out, bool& s
 
 bool TakesValue(const std::string& a) {
     static const char* const kValued[] = {"--seconds", "--size", "--msaa", "--scene", "--print-object", "--simulate",
-                                          "--rounds", "--players", "--seed", "--jobs", "--bots", "--speed",
-                                          "--replay", "--scenario", "--record"};
+                                          "--rounds", "--players", "--seed", "--jobs", "--bots", "--speed", "--table-speed",
+                                          "--replay", "--scenario", "--record", "--server"};
     for (const char* name : kValued)
         if (a == name) return true;
     return false;
@@ -185,6 +200,10 @@ bool CheckTools(const Options& out, std::string& error) {
 bool CheckReplayAndRecord(const Options& out, bool speedGiven, std::string& error) {
     if (!out.replay.empty() && (out.tool() || out.players || out.seedGiven || out.botsGiven || out.scene != "Menu")) {
         error = "--replay plays a recorded match as it was: leave out the other game options";
+        return false;
+    }
+    if (out.checkRedraw && out.headless) {
+        error = "--check-redraw checks the window's pictures: leave out --headless";
         return false;
     }
     if (speedGiven && (out.replay.empty() || out.headless)) {
@@ -273,6 +292,8 @@ const char* UsageText() {
            "                        sheet); every window match is recorded in ~/.local/state/scrow\n"
            "  --speed 1|2|4|8       with --replay in the window: play it that many times as fast (the\n"
            "                        keys 1, 2, 4 and 8 change it as it plays; Space pauses it)\n"
+           "  --server HOST:PORT    the online rooms' server (default 127.0.0.1:8340, as\n"
+           "                        scripts/serve-online starts it)\n"
            "Tools for scripts:\n"
            "  --print-ui            print \"ui-button X Y LABEL\" for every active button and\n"
            "                        \"ui-field X Y TEXT\" for every text field, in window pixels,\n"
@@ -280,10 +301,15 @@ const char* UsageText() {
            "  --print-object PATH   print \"object PATH shown X Y\" / \"object PATH hidden\" when the\n"
            "                        object appears, moves or goes; PATH is an object name or\n"
            "                        tag:TAG, then /N for child N (for example tag:GetCard/0)\n"
+           "  --check-redraw        draw every frame whole as well and compare it with the frame drawn\n"
+           "                        from what changed; with --replay the window closes at its end\n"
+           "                        and the exit status is 1 when a pixel differed\n"
            "Headless play and tests:\n"
-           "  --headless --autoplay --players 2|4 [--seed S] [--rounds R]\n"
-           "                        a whole match (R rounds, default 4) played by the auto-player;\n"
-           "                        prints the log, then the score sheet\n"
+           "  --headless --autoplay --players 2|4 [--seed S] [--rounds R] [--size WxH]\n"
+           "                        [--table-speed normal|fast|fastest]\n"
+           "                        a whole match (R rounds, default 4) played by the auto-player\n"
+           "                        (on a screen of that size, at that table speed); prints the log,\n"
+           "                        then the score sheet\n"
            "  --record FILE         with --autoplay or --monkey: the match is recorded into FILE as\n"
            "                        it goes (the monkey's record ends at a violation; --replay plays it)\n"
            "  --headless --monkey --rounds N [--seed S] [--players 2|4] [--jobs J] [--turns] [--continue]\n"

@@ -11,9 +11,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
+
+#include <unistd.h>
 
 #include "GameScenes.h"
 #include "Launch.h"
@@ -92,16 +95,17 @@ public:
         }
         const eng::DrawList list = eng::CollectDrawList();
         changesAt_ = list.changesAt;
-        const uint64_t digest = eng::Digest(list);
-        drew_ = dirty_ || digest != last_;
+        eng::DigestList(list, digest_); // (the renderer's damage reads the same digests)
+        drew_ = dirty_ || digest_.all != last_;
         if (!drew_) return;
-        inner_.Draw(list);
-        last_ = digest;
+        inner_.Draw(list, &digest_);
+        last_ = digest_.all;
         dirty_ = false;
     }
 
 private:
     eng::GlRenderer& inner_;
+    eng::ListDigest digest_;
     uint64_t last_ = 0;
     bool dirty_ = true;
     bool drew_ = false;
@@ -293,11 +297,32 @@ void PlayInWindow(const Options& options, eng::Engine& engine, eng::Window& wind
     Probes probes(options, [&window](glm::vec2 p) { return window.ToWindow(p); });
     WindowSession session(engine, window, renderer, matches, probes, audio);
     eng::MainThread::SetWake([] { eng::Window::Wake(); });
-    // (In a browser RunFrameLoop never returns.)
-    eng::RunFrameLoop([&session]() { return session.Step(); });
+    // (In a browser RunFrameLoop never returns.) A replay checked for its pictures ends the run.
+    const bool closeAtEnd = options.checkRedraw && !options.replay.empty();
+    eng::RunFrameLoop([&session, &matches, closeAtEnd]() { return session.Step() && !(closeAtEnd && !matches.replaying()); });
     eng::MainThread::SetWake(nullptr);
     g_matches = nullptr;
     matches.Finish();
+}
+
+// --check-redraw: one line of what the check found, and where the first faulty frame's two
+// pictures went; false when a pixel differed.
+bool ReportRedrawCheck(const eng::GlRenderer& renderer) {
+    const eng::gl::RedrawCheck* check = renderer.redrawCheck();
+    if (!check) return true;
+    const eng::gl::RedrawCheck::Report& r = check->report();
+    std::printf("check-redraw: %lld frames drawn from what changed, each compared with the frame drawn whole: "
+                "%lld with pixels more than %d steps apart (%lld pixels)\n",
+                static_cast<long long>(r.frames), static_cast<long long>(r.faulty), eng::gl::RedrawCheck::kTolerance,
+                static_cast<long long>(r.pixels));
+    if (r.faulty == 0) return true;
+    std::error_code ec;
+    const std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+    const std::string stem = ((ec ? std::filesystem::path(".") : dir) / ("scrow-redraw-" + std::to_string(::getpid()))).string();
+    std::printf("check-redraw: the first: %s%s\n", r.first.c_str(),
+                check->SaveFirst(stem) ? ("; its pictures: " + stem + "-partial.ppm and " + stem + "-whole.ppm").c_str() : "");
+    std::fflush(stdout);
+    return false;
 }
 
 } // namespace
@@ -328,7 +353,9 @@ int RunWindow(const Options& options) {
                          eng::Clip(options.scene).c_str());
             code = 2;
         } else {
+            if (options.checkRedraw) renderer->CheckRedraw(true);
             PlayInWindow(options, engine, *window, *renderer, replay, audio);
+            if (options.checkRedraw && !ReportRedrawCheck(*renderer)) code = 1;
         }
         // The engine goes first: its scenes may still hold sounds and sources.
     }

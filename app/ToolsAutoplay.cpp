@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "GameSettings.h"
 #include "MatchReplay.h"
 #include "MatchResult.h"
 #include "MatchRules.h"
@@ -15,6 +16,7 @@
 #include "ToolsGame.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
+#include "platform/screen/Screen.h"
 
 namespace {
 
@@ -33,6 +35,8 @@ int RunAutoplay(const Options& options) {
     eng::Log::SetEcho(true);
     eng::Log::SetKeep(5000);
     eng::Random::Seed(options.seed);
+    if (options.sizeGiven) eng::Screen::SetSize(options.width, options.height);
+    GameSettings::play().speed = options.tableSpeed;
     tools::Game table;
     table.engine.SetNeverDrawn(); // only the log and the score sheet are shown
     // --record FILE: the match goes into FILE as it is played, as a window match does.

@@ -38,7 +38,7 @@ std::string Answer(const std::string& ask) {
     int id = 0;
     in >> word >> phase >> id;
     if (phase == "first") return "draw";
-    if (id == 11) return "swap 0 0 0";
+    if (id == 11) return "swap 0 1 0"; // the creator holds seat 0
     if (id == 12) return "look-all";
     if (id == 13) return "throw 0";
     return id <= 3 ? "keep 0" : "pass";

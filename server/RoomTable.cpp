@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,12 +11,14 @@
 
 #include "BotController.h"
 #include "BotLevels.h"
+#include "CardID.h"
 #include "GameInfo.h"
 #include "GameMaster.h"
 #include "GameSettings.h"
 #include "MatchRules.h"
 #include "PlayerControl.h"
 #include "RoomMoves.h"
+#include "SceneNames.h"
 #include "TableJournal.h"
 #include "TablePlumbing.h"
 #include "TableRules.h"
@@ -41,6 +44,14 @@ public:
         // The round's end after the seat's own call is the table's rule, not a choice.
         if (v.called) return Decision::Of(Decision::Act::EndRound, -1, v.knowing);
         if (away) return fallback_.Decide(v);
+        if (late) {
+            // Too late for this turn: the room's level plays the rest of it.
+            const Decision d = fallback_.Decide(v);
+            if (v.drawn != 0 || d.act != Decision::Act::Draw) late = false;
+            asking = false;
+            told = false;
+            return d;
+        }
         if (next) {
             const Decision d = *next;
             next.reset();
@@ -54,9 +65,11 @@ public:
     }
     const char* Name() const override { return "Remote"; }
     bool Remembers() const override { return fallback_.Remembers(); }
-    bool WantsChance() const override { return away && fallback_.WantsChance(); }
+    bool WantsChance() const override { return (away || late) && fallback_.WantsChance(); }
 
     bool away = false;
+    mutable bool late = false;    // the turn's time ran out: the room's level plays the rest of it
+    int prompt = -1;              // the first seat: the basra prompt stands on this slot
     mutable bool asking = false;  // it answered "not yet" and waits for the player
     mutable bool told = false;    // the player has been asked for this decision
     mutable BotView view;         // what the seat knew when it was asked
@@ -78,16 +91,206 @@ const char* PowerWord(table::Power p) {
     return "none";
 }
 
+eng::GameObject* CardAt(const std::vector<eng::GameObject*>& hand, int slot) {
+    return slot >= 0 && slot < static_cast<int>(hand.size()) ? hand[static_cast<size_t>(slot)] : nullptr;
+}
+
+bool Lookable(const eng::GameObject* c) {
+    const CardID* id = c ? c->GetComponent<CardID>() : nullptr;
+    return id && id->CanPlip;
+}
+
+// The first seat, the table's human place, held by a player from afar: it asks for a move
+// where the turn waits for a person's (the turn open, a card drawn, the basra prompt) and
+// carries the move out by the taps a person's hand would make, one a few frames apart.
+class HumanSeat {
+public:
+    explicit HumanSeat(RemotePolicy& p) : p_(p) {}
+
+    // Whether the seat is the player's this frame (else the house plays it).
+    bool Playing() const { return !p_.away && !p_.late; }
+
+    void NewRound() {
+        plan_.reset();
+        pause_ = 0;
+        p_.asking = p_.told = false;
+        p_.next.reset();
+        p_.prompt = -1;
+        p_.late = false;
+    }
+
+    void BeforeFrame(tools::Game& t) {
+        PlayerControl* pc = t.PC();
+        GameMaster* gm = t.GM();
+        if (!pc || !gm) return;
+        const HumanTurn state = HumanTurnOf(*pc);
+        if (state == HumanTurn::Waiting) {
+            plan_.reset();
+            p_.asking = p_.told = false;
+            p_.prompt = -1;
+            p_.late = false;
+            return;
+        }
+        if (!Playing()) {
+            p_.asking = p_.told = false; // asked afresh once the player holds the seat again
+            return;
+        }
+        const bool asks = state == HumanTurn::Open || state == HumanTurn::Drawn || state == HumanTurn::Prompt;
+        // A plan is spent once its turn has moved on to the next question.
+        if (plan_ && asks && state != from_) plan_.reset();
+        if (!plan_) {
+            if (!asks) return; // the table carries a move out by itself
+            if (p_.next) {
+                plan_ = *p_.next;
+                p_.next.reset();
+                p_.asking = p_.told = false;
+                from_ = state;
+                stuck_ = 0;
+            } else {
+                if (!p_.asking) Ask(t, state);
+                return;
+            }
+        }
+        if (!t.input.Empty()) return;
+        if (pause_ > 0) {
+            --pause_;
+            return;
+        }
+        // A move the table does not take within a while (a control that cannot be hit) is left
+        // to the house for the rest of the turn, so the table never stands still for good.
+        if (++stuck_ > kStuckFrames) {
+            plan_.reset();
+            p_.late = true;
+            return;
+        }
+        Act(t, state);
+    }
+
+    int64_t IdleFrames(const tools::Game& t) const {
+        if (!t.InTable() || !t.PC() || !t.input.Empty()) return 0;
+        if (HumanTurnOf(*t.PC()) == HumanTurn::Waiting) return std::numeric_limits<int64_t>::max();
+        return plan_ ? pause_ : 0;
+    }
+    void FramesPassed(int64_t n) { pause_ -= static_cast<int>(std::min<int64_t>(n, pause_)); }
+
+private:
+    static constexpr int kPause = 6;            // frames between two taps
+    static constexpr int kStuckFrames = 1200;   // 20 s of game time at 60 frames a second
+
+    void Ask(tools::Game& t, HumanTurn state) {
+        PlayerControl* pc = t.PC();
+        GameMaster* gm = t.GM();
+        BotView v;
+        for (eng::GameObject* c : pc->Cards) v.hand.push_back(c ? BotView::kUnseen : 0);
+        v.pileTop = gm->LastCard ? table::IdOf(gm->LastCard) : 0;
+        v.drawn = state == HumanTurn::Drawn && pc->WatingCart ? table::IdOf(pc->WatingCart) : 0;
+        for (BotController* bot : gm->BC) v.otherHands.push_back(static_cast<int>(bot->Cards.size()));
+        p_.view = v;
+        p_.prompt = state == HumanTurn::Prompt ? pc->BasraPosInMyCard : -1;
+        p_.asking = true;
+        p_.told = false;
+    }
+
+    bool Tap(tools::Game& t, const eng::GameObject* o) {
+        if (!o || !t.TapObject(o)) return false;
+        pause_ = kPause;
+        return true;
+    }
+    bool Press(tools::Game& t, const char* label) {
+        if (!t.PressButton(label)) return false;
+        pause_ = kPause;
+        return true;
+    }
+
+    void Act(tools::Game& t, HumanTurn state) {
+        PlayerControl* pc = t.PC();
+        GameMaster* gm = t.GM();
+        const Decision& d = *plan_;
+        auto other = [&](int from, int slot) {
+            return from >= 0 && from < static_cast<int>(gm->BC.size()) ? CardAt(gm->BC[static_cast<size_t>(from)]->Cards, slot)
+                                                                       : nullptr;
+        };
+        switch (state) {
+        case HumanTurn::Open:
+            if (d.act == Decision::Act::Draw) Tap(t, gm->InLand);
+            else if (d.act == Decision::Act::TakePile) Tap(t, gm->LastCard);
+            else if (d.act == Decision::Act::Basra) Tap(t, CardAt(pc->Cards, d.slot));
+            else if (d.act == Decision::Act::Scrow) Scrow(t);
+            break;
+        case HumanTurn::Prompt: Press(t, d.act == Decision::Act::Basra ? "Yes" : "No"); break;
+        case HumanTurn::Picked: Tap(t, CardAt(pc->Cards, d.slot)); break;
+        case HumanTurn::Drawn:
+            if (d.act == Decision::Act::Keep) Tap(t, CardAt(pc->Cards, d.slot));
+            else Tap(t, pc->PassCard);
+            break;
+        case HumanTurn::LookOwn: Tap(t, CardAt(pc->Cards, d.slot)); break;
+        case HumanTurn::LookOther: Tap(t, other(d.takeFrom, d.takeSlot)); break;
+        case HumanTurn::Swap:
+            if (!pc->FirstCard) Tap(t, CardAt(pc->Cards, d.slot));
+            else if (!pc->ScondCard) Tap(t, other(d.takeFrom, d.takeSlot));
+            break;
+        case HumanTurn::LookAll: {
+            // The card named for each hand while that hand still waits for its look, else the
+            // first of that hand that may be looked at.
+            std::vector<std::pair<const std::vector<eng::GameObject*>*, int>> hands = {{&pc->Cards, d.slot}};
+            for (size_t b = 0; b < gm->BC.size(); ++b)
+                hands.push_back({&gm->BC[b]->Cards, b < d.lookAt.size() ? d.lookAt[b] : -1});
+            for (const auto& [hand, slot] : hands) {
+                eng::GameObject* pick = CardAt(*hand, slot);
+                if (!Lookable(pick)) {
+                    pick = nullptr;
+                    for (eng::GameObject* c : *hand)
+                        if (Lookable(c)) {
+                            pick = c;
+                            break;
+                        }
+                }
+                if (pick) {
+                    Tap(t, pick);
+                    break;
+                }
+            }
+            break;
+        }
+        case HumanTurn::Throw:
+            if (pc->remove) Tap(t, CardAt(pc->Cards, d.slot));
+            break;
+        default: break; // the table carries the rest out by itself
+        }
+    }
+
+    // The call: the panel opens, its button comes up, the button is tapped.
+    void Scrow(tools::Game& t) {
+        eng::GameObject* button = t.Find(names::object::kScrowButton);
+        if (tools::Game::HitsItself(button)) {
+            Tap(t, button);
+        } else if (scrowWait_ <= 0) {
+            Tap(t, t.Find(names::object::kScrowPanel));
+            scrowWait_ = 30;
+        } else {
+            --scrowWait_;
+        }
+    }
+
+    RemotePolicy& p_;
+    std::optional<Decision> plan_;
+    HumanTurn from_ = HumanTurn::Waiting;
+    int pause_ = 0;
+    int stuck_ = 0;
+    int scrowWait_ = 0;
+};
+
 class Table {
 public:
     Table(const TableSetup& setup, TableIo& io) : setup_(setup), io_(io) {
         BotLevel level = BotLevel::Normal;
         botlevel::FromName(setup.level, level);
         level_ = &botlevel::PolicyFor(level);
-        for (int s = 1; s < setup.players; ++s) {
+        for (int s = 0; s < setup.players; ++s) {
             const bool remote = std::find(setup.remote.begin(), setup.remote.end(), s) != setup.remote.end();
             if (remote) policies_[s] = std::make_unique<RemotePolicy>(*level_);
         }
+        if (RemotePolicy* first = Remote(0)) human_ = std::make_unique<HumanSeat>(*first);
     }
 
     std::string Play(std::vector<std::vector<int>>* scores) {
@@ -111,13 +314,22 @@ public:
         tools::MatchRunner match(table, setup_.players);
         match_ = &match;
         house.EnableFastForward(match, table);
+        if (human_) {
+            // The first seat's idle frames are the player's while they hold it, else the house's.
+            match.idleFrames = [&] { return human_->Playing() ? human_->IdleFrames(table) : house.IdleFrames(table); };
+            match.framesPassed = [&](int64_t n) {
+                if (human_->Playing()) human_->FramesPassed(n);
+                else house.FramesPassed(table, n);
+            };
+        }
         MoveJournal::Subscription moves = MoveJournal::Subscribe([this](const MoveEvent& e) { Tell(e); });
         start_ = std::chrono::steady_clock::now();
         std::string fault = match.Play(setup_.rounds, [&] {
             if (closed_) return;
             NewScene();
             if (table.InTable()) Snapshot();
-            house.BeforeFrame(table);
+            if (human_ && table.InTable()) human_->BeforeFrame(table);
+            if (!human_ || !human_->Playing()) house.BeforeFrame(table);
             Pace();
             TakeInput();
         }, [&]() -> std::string {
@@ -187,6 +399,7 @@ private:
         loads_ = game_->engine.scenesLoaded();
         dealt_ = false;
         lastSlot_.clear();
+        if (human_) human_->NewRound();
         GameMaster* gm = game_->GM();
         for (size_t b = 0; gm && b < gm->BC.size(); ++b)
             if (RemotePolicy* p = Remote(static_cast<int>(b) + 1)) {
@@ -208,7 +421,8 @@ private:
             const auto* hand = Hand(seat);
             if (!hand) continue;
             std::string line = "dealt " + std::to_string(seat) + " " + std::to_string(hand->size());
-            const int knowing = gm->BC[static_cast<size_t>(seat - 1)]->CardsKnowing;
+            // The first seat is shown its first two cards as the deal turns them up.
+            const int knowing = seat == 0 ? 2 : gm->BC[static_cast<size_t>(seat - 1)]->CardsKnowing;
             for (int i = 0; i < knowing && i < static_cast<int>(hand->size()); ++i)
                 line += " " + std::to_string(table::IdOf((*hand)[static_cast<size_t>(i)]));
             To(seat, line);
@@ -301,8 +515,9 @@ private:
                 }
             if (waiting && !waiting->told) {
                 const BotView& v = waiting->view;
-                To(waitingSeat, v.drawn ? "ask drawn " + std::to_string(v.drawn)
-                                        : "ask first " + std::to_string(v.pileTop));
+                To(waitingSeat, waiting->prompt >= 0 ? "ask basra " + std::to_string(waiting->prompt)
+                                : v.drawn ? "ask drawn " + std::to_string(v.drawn)
+                                          : "ask first " + std::to_string(v.pileTop));
                 for (auto& [seat, p] : policies_)
                     if (seat != waitingSeat) To(seat, "thinking " + std::to_string(waitingSeat));
             }
@@ -325,6 +540,23 @@ private:
         std::string first;
         in >> first;
         int seat = -1;
+        if (first == "late") {
+            // The seat's time for this question ran out (the server's turn limit): at the basra
+            // prompt the answer is no; otherwise the room's level plays the rest of the turn.
+            in >> seat;
+            RemotePolicy* p = Remote(seat);
+            if (!p || !p->asking || p->next || p->away) return;
+            if (p->prompt >= 0) {
+                p->next = Decision::Of(kBasraNo, p->prompt, p->view.knowing);
+                To(seat, "taken basra no");
+            } else {
+                p->late = true;
+                p->asking = p->told = false; // the table goes on at once
+            }
+            To(seat, "late");
+            if (record) Record(line);
+            return;
+        }
         if (first == "away" || first == "back") {
             in >> seat;
             if (RemotePolicy* p = Remote(seat)) {
@@ -345,7 +577,13 @@ private:
             return;
         }
         Decision d;
-        const std::string why = Judge(Ask{seat, p->view}, rest, d);
+        Ask ask;
+        ask.seat = seat;
+        ask.view = p->view;
+        ask.basra = seat == 0;
+        ask.prompt = p->prompt;
+        ask.othersHeld = HeldBy(seat);
+        const std::string why = Judge(ask, rest, d);
         if (!why.empty()) {
             To(seat, "refused " + why);
             return;
@@ -354,6 +592,19 @@ private:
         // Taken: the seat hears so at once, before the table carries the move out at its pace.
         To(seat, "taken" + rest);
         if (record) Record(line);
+    }
+
+    // The other hands of `seat`, in turn order without it: which entries hold a card.
+    std::vector<std::vector<bool>> HeldBy(int seat) const {
+        std::vector<std::vector<bool>> out;
+        for (int other = 0; other < setup_.players; ++other) {
+            if (other == seat) continue;
+            std::vector<bool> held;
+            if (const auto* hand = Hand(other))
+                for (const eng::GameObject* c : *hand) held.push_back(c != nullptr);
+            out.push_back(held);
+        }
+        return out;
     }
 
     void Record(const std::string& line) {
@@ -383,6 +634,7 @@ private:
     TableIo& io_;
     const BotPolicy* level_ = nullptr;
     std::map<int, std::unique_ptr<RemotePolicy>> policies_;
+    std::unique_ptr<HumanSeat> human_; // the first seat, when a player holds it
     tools::Game* game_ = nullptr;
     tools::MatchRunner* match_ = nullptr;
     int loads_ = -1;
@@ -441,7 +693,7 @@ std::string ReadRecord(const std::string& text, TableSetup& setup, std::vector<s
     if (remote != "-") {
         std::istringstream r(remote);
         for (std::string s; std::getline(r, s, ',');) {
-            if (s.size() != 1 || s[0] < '1' || s[0] - '0' >= setup.players) return "the record's remote seats are broken";
+            if (s.size() != 1 || s[0] < '0' || s[0] - '0' >= setup.players) return "the record's remote seats are broken";
             setup.remote.push_back(s[0] - '0');
         }
     }

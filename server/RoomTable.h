@@ -1,12 +1,15 @@
 #pragma once
 // One room's table, run headless by the game's own engine and rules: the table deals, judges
-// and scores. The first seat is played by the house (the tools' auto-player), every other seat
-// by a bot of the room's level unless a remote player holds it: such a seat's policy answers
-// "not decided yet" until the player's move arrives, and the move is judged (RoomMoves.h)
-// before the table carries it out.
+// and scores. A seat a remote player holds waits for that player's move, which is judged
+// (RoomMoves.h) before the table carries it out: a bot's seat through its policy, which answers
+// "not decided yet" until the move has come; the first seat (the table's human place) by the
+// taps a person's move would make. Every other seat is played by a bot of the room's level, the
+// first seat by the house (the tools' auto-player).
 //
 // It speaks lines (one process runs one table, as the engine allows one at a time):
 //   in:  "S WORDS"     seat S's move            "away S" / "back S"   its player left / returned
+//        "late S"      seat S's time for the question it was asked ran out: at the basra
+//                      prompt the answer is no, else the room's level plays the rest of the turn
 //   out: "S|TEXT"      a line for seat S alone: what the seat may see of the table
 // Every input line the table takes is written to the room's record as it goes, so a room
 // replays (and resumes after a restart) from the record and the seed alone.
@@ -21,7 +24,7 @@ struct TableSetup {
     uint64_t seed = 1;
     int players = 4;          // 2 or 4
     std::string level = "normal";
-    std::vector<int> remote;  // the seats remote players hold (1...players-1)
+    std::vector<int> remote;  // the seats remote players hold (0...players-1)
     int rounds = 4;
     double pace = 0;          // 0: as fast as it goes; 1: game time runs with the wall clock
 };

@@ -47,6 +47,7 @@ constexpr size_t kMaxMessage = 512;       // bytes of one client message...
 constexpr size_t kMaxFrame = 64 * 1024;   // ...and of one the connection survives
 constexpr size_t kMaxQueued = 4096;       // messages waiting for a slow client
 constexpr size_t kMaxPass = 32;
+constexpr int kMinTurn = 5, kMaxTurn = 600; // seconds a room may give each question
 constexpr const char* kCodeLetters = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
 
 // Two secrets compared in a time that does not depend on where they differ.
@@ -140,13 +141,14 @@ private:
 };
 
 struct Seat {
-    enum class Kind { House, Bot, Player } kind = Kind::Bot;
+    enum class Kind { Bot, Player } kind = Kind::Bot;
     std::string name;
     std::string token; // its digest
     std::weak_ptr<Session> session;
     std::vector<std::string> shown; // every line of the table this seat was shown, but the asks
     std::string ask;                // the table's question to the seat, while it stands
     std::unique_ptr<asio::steady_timer> grace;
+    std::unique_ptr<asio::steady_timer> turn; // the time the seat has for the question that stands
     bool away = false;
 };
 
@@ -164,7 +166,8 @@ struct Room {
     std::string pass;
     int players = 2;
     std::string level = "normal";
-    int host = 1;
+    int host = 0;
+    int turn = 0; // seconds a seat has for each question of the table (0: no limit)
     bool started = false;
     bool over = false;
     std::vector<Seat> seats;
@@ -234,7 +237,7 @@ public:
             seat = Seat{};
             if (room->host == s.seat) {
                 room->host = -1;
-                for (size_t i = 1; i < room->seats.size(); ++i)
+                for (size_t i = 0; i < room->seats.size(); ++i)
                     if (room->seats[i].kind == Seat::Kind::Player) {
                         room->host = static_cast<int>(i);
                         break;
@@ -298,6 +301,18 @@ public:
             if (room->started) return s->Send("refused the match has begun");
             return Start(*room);
         }
+        if (verb == "turn") {
+            // The host sets the room's time for each question, before the match.
+            if (!room) return s->Send("refused you are in no room");
+            if (room->host != s->seat) return s->Send("refused only the host sets the room's turn time");
+            if (room->started) return s->Send("refused the match has begun");
+            int seconds = -1;
+            if (w.size() != 2 || !online::Digits(w[1], 3, seconds) || (seconds != 0 && (seconds < kMinTurn || seconds > kMaxTurn)))
+                return s->Send("refused turn SECONDS: 0 (no limit) or " + std::to_string(kMinTurn) + " to " +
+                               std::to_string(kMaxTurn));
+            room->turn = seconds;
+            return Lobby(*room);
+        }
         if (verb == "move") {
             if (!room || !room->started) return s->Send("refused no match is being played");
             if (room->over) return s->Send("refused the match is over");
@@ -336,12 +351,11 @@ private:
         room->players = w[1] == "4" ? 4 : 2;
         room->level = w[2];
         if (w.size() == 4) room->pass = w[3];
+        room->turn = options_.turn;
         room->seats.resize(static_cast<size_t>(room->players));
-        room->seats[0].kind = Seat::Kind::House;
-        room->seats[0].name = "House";
         rooms_[room->code] = room;
-        Seat_(s, *room, 1);
-        room->host = 1;
+        Seat_(s, *room, 0);
+        room->host = 0;
         Lobby(*room);
     }
 
@@ -356,7 +370,7 @@ private:
             return s->Send("refused no room with that code and pass");
         Room& room = *it->second;
         if (room.started) return s->Send("refused the match in that room has begun");
-        for (size_t i = 1; i < room.seats.size(); ++i)
+        for (size_t i = 0; i < room.seats.size(); ++i)
             if (room.seats[i].kind != Seat::Kind::Player) {
                 Seat_(s, room, static_cast<int>(i));
                 return Lobby(room);
@@ -371,7 +385,7 @@ private:
         auto it = rooms_.find(w[1]);
         if (it != rooms_.end()) {
             Room& room = *it->second;
-            for (size_t i = 1; i < room.seats.size(); ++i) {
+            for (size_t i = 0; i < room.seats.size(); ++i) {
                 Seat& seat = room.seats[i];
                 if (seat.kind != Seat::Kind::Player || !SameSecret(seat.token, Digest(w[2]))) continue;
                 if (auto old = seat.session.lock()) {
@@ -418,10 +432,10 @@ private:
 
     void Lobby(Room& room) {
         Each(room, "lobby " + room.code + " " + std::to_string(room.players) + " " + room.level + " " +
-                       std::to_string(room.host));
+                       std::to_string(room.host) + " " + std::to_string(room.turn));
         for (size_t i = 0; i < room.seats.size(); ++i) {
             const Seat& seat = room.seats[i];
-            const char* kind = seat.kind == Seat::Kind::House ? "house" : seat.kind == Seat::Kind::Player ? "player" : "bot";
+            const char* kind = seat.kind == Seat::Kind::Player ? "player" : "bot";
             Each(room, "seat " + std::to_string(i) + " " + kind + (seat.name.empty() ? "" : " " + seat.name));
         }
         Each(room, "lobby-end");
@@ -443,7 +457,7 @@ private:
                                          "--level", room.level, "--seed", std::to_string(std::random_device{}()),
                                          "--pace", std::to_string(options_.pace)};
         std::string remote;
-        for (size_t i = 1; i < room.seats.size(); ++i)
+        for (size_t i = 0; i < room.seats.size(); ++i)
             if (room.seats[i].kind == Seat::Kind::Player) remote += (remote.empty() ? "" : ",") + std::to_string(i);
         args.push_back("--remote");
         args.push_back(remote.empty() ? "-" : remote);
@@ -464,8 +478,8 @@ private:
         {
             std::ofstream out(temp, std::ios::trunc);
             out << "scrow-room-seats 1\ncode " << room.code << "\nplayers " << room.players << "\nlevel " << room.level
-                << "\nhost " << room.host << "\n";
-            for (size_t i = 1; i < room.seats.size(); ++i) {
+                << "\nhost " << room.host << "\nturn " << room.turn << "\n";
+            for (size_t i = 0; i < room.seats.size(); ++i) {
                 const Seat& seat = room.seats[i];
                 out << "seat " << i << " " << (seat.kind == Seat::Kind::Player ? "player " + seat.token + " " + Hex(seat.name) : "bot")
                     << "\n";
@@ -505,17 +519,21 @@ private:
         const std::string players = field("players");
         room->level = field("level");
         const std::string host = field("host");
-        if (room->code.empty() || (players != "2" && players != "4") || host.size() != 1) return "its header is broken";
+        const std::string turn = field("turn");
+        int turnSeconds = 0;
+        if (room->code.empty() || (players != "2" && players != "4") || host.size() != 1 || host[0] < '0' || host[0] > '3' ||
+            !online::Digits(turn, 3, turnSeconds))
+            return "its header is broken";
         room->players = players == "4" ? 4 : 2;
         room->host = host[0] - '0';
+        room->turn = turnSeconds;
         room->seats.resize(static_cast<size_t>(room->players));
-        room->seats[0].kind = Seat::Kind::House;
-        room->seats[0].name = "House";
         while (std::getline(in, line)) {
             w = Words(line);
             if (w.size() < 3 || w[0] != "seat" || w[1].size() != 1) return "a seat line is broken";
+            if (w[1][0] < '0' || w[1][0] > '9') return "a seat line names no seat";
             const size_t n = static_cast<size_t>(w[1][0] - '0');
-            if (n < 1 || n >= room->seats.size()) return "a seat line names no seat";
+            if (n >= room->seats.size()) return "a seat line names no seat";
             if (w[2] == "player" && w.size() >= 4) {
                 room->seats[n].kind = Seat::Kind::Player;
                 room->seats[n].token = w[3];
@@ -547,7 +565,7 @@ private:
         ReadTable(room);
         room->started = true;
         // Nobody is connected yet: each player has the grace time to come back.
-        for (size_t i = 1; i < room->seats.size(); ++i)
+        for (size_t i = 0; i < room->seats.size(); ++i)
             if (room->seats[i].kind == Seat::Kind::Player) Grace(room, static_cast<int>(i));
         return "";
     }
@@ -564,6 +582,9 @@ private:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, toTable[0], 0);
         posix_spawn_file_actions_adddup2(&actions, fromTable[1], 1);
+        // Nothing else of the server's goes with it: not the listening socket, not a player's
+        // connection (a table holding one would keep it open after the server closed it).
+        posix_spawn_file_actions_addclosefrom_np(&actions, 3);
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -595,21 +616,40 @@ private:
                              asio::buffers_begin(r->table.buffer.data()) + static_cast<std::ptrdiff_t>(n) - 1);
             r->table.buffer.consume(n);
             const size_t bar = line.find('|');
-            if (bar == 1 && line[0] >= '1' && line[0] <= '9') {
+            if (bar == 1 && line[0] >= '0' && line[0] <= '9') {
                 const size_t seat = static_cast<size_t>(line[0] - '0');
                 if (seat < r->seats.size()) {
                     Seat& st = r->seats[seat];
                     std::string text = line.substr(2);
                     if (text.rfind("match-over", 0) == 0) r->over = true;
-                    if (text.rfind("ask ", 0) == 0) st.ask = text;
-                    else if (text.rfind("refused ", 0) != 0) {
+                    if (text.rfind("ask ", 0) == 0) {
+                        st.ask = text;
+                        Clock(r, static_cast<int>(seat));
+                    } else if (text.rfind("refused ", 0) != 0) {
                         st.ask.clear();
                         st.shown.push_back(text);
+                        if (text.rfind("taken", 0) == 0 || text == "late") st.turn.reset();
                     }
                     if (auto s = st.session.lock()) s->Send(text);
                 }
             }
             ReadTable(r);
+        });
+    }
+
+    // A question to a seat: with the room's turn time, the seat's answer is due within it;
+    // past it the table is told the seat is late (the room's level answers for it).
+    void Clock(const std::shared_ptr<Room>& room, int n) {
+        Seat& seat = room->seats[static_cast<size_t>(n)];
+        if (room->turn <= 0) return;
+        seat.turn = std::make_unique<asio::steady_timer>(ioc_);
+        seat.turn->expires_after(std::chrono::seconds(room->turn));
+        std::weak_ptr<Room> weak = room;
+        seat.turn->async_wait([this, weak, n](beast::error_code ec) {
+            auto r = weak.lock();
+            if (ec || !r || r->over) return;
+            if (r->seats[static_cast<size_t>(n)].ask.empty()) return;
+            ToTable(*r, "late " + std::to_string(n));
         });
     }
 

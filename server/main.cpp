@@ -14,7 +14,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: scrow-server [--host ADDRESS] [--port N] [--pace X] [--grace SECONDS] [--records DIR]\n"
+    "usage: scrow-server [--host ADDRESS] [--port N] [--pace X] [--grace SECONDS] [--turn SECONDS] [--records DIR]\n"
     "                    [--rate N] [--max-rooms N] [--max-connections N]\n"
     "                    [--redis HOST:PORT [--advertise HOST:PORT]]\n"
     "       scrow-server --replay FILE\n";
@@ -67,6 +67,10 @@ int main(int argc, char** argv) {
         } else if (a == "--grace") {
             if (!Number(argv[++i], 0, 3600, v)) return bad("needs seconds, 0 to 3600");
             options.grace = v;
+        } else if (a == "--turn") {
+            // A new room's time for each question to a seat (its host may set another).
+            if (!Number(argv[++i], 0, 600, v)) return bad("needs seconds, 0 (no limit) to 600");
+            options.turn = static_cast<int>(v);
         } else if (a == "--records") {
             options.records = argv[++i];
         } else if (a == "--rate") {
@@ -100,7 +104,7 @@ int main(int argc, char** argv) {
             const std::string seats = argv[++i];
             table.remote.clear();
             for (char c : seats)
-                if (c >= '1' && c <= '3') table.remote.push_back(c - '0');
+                if (c >= '0' && c <= '3') table.remote.push_back(c - '0');
         } else if (a == "--record") {
             record = argv[++i];
         } else {

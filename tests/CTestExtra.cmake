@@ -26,6 +26,11 @@ if(GAME_WINDOW AND TARGET platform_window)
              COMMAND bash ${CMAKE_SOURCE_DIR}/tests/window/xvfb_keys.sh $<TARGET_FILE:scrow>
                      ${CMAKE_BINARY_DIR}/artifacts/window-keys)
     set_tests_properties(window.xvfb_keys PROPERTIES TIMEOUT 300)
+    # Two whole matches played back in the window, each frame drawn whole too and compared.
+    add_test(NAME window.check_redraw
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/window/check_redraw.sh $<TARGET_FILE:scrow>
+                     ${CMAKE_BINARY_DIR}/artifacts/window-redraw)
+    set_tests_properties(window.check_redraw PROPERTIES TIMEOUT 300)
   else()
     message(STATUS "window.xvfb_smoke is left out: it needs Xvfb, xdotool and ImageMagick (scripts/deps installs them)")
   endif()
@@ -119,6 +124,10 @@ if(TARGET room AND NOT CMAKE_CROSSCOMPILING)
     target_link_libraries(server_tests PRIVATE platform_net)
     target_compile_definitions(server_tests PRIVATE SCROW_SERVER="$<TARGET_FILE:scrow-server>")
     add_dependencies(server_tests scrow-server)
+    # One scripted player for the tests that seat a person beside it (web/test/online_test.mjs).
+    add_executable(scripted_seat ${CMAKE_SOURCE_DIR}/tests/server/seat/scripted_seat.cpp)
+    target_include_directories(scripted_seat PRIVATE ${CMAKE_SOURCE_DIR}/tests/server)
+    target_link_libraries(scripted_seat PRIVATE room platform_net)
   endif()
   gtest_discover_tests(server_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS server)
 endif()

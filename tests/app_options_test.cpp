@@ -58,6 +58,9 @@ TEST(Options, EveryMisuseIsRefusedInOneLine) {
         // A playback's speed, and a record's file.
         {{"--replay", "r.txt", "--speed", "3"}, "--speed wants 1, 2, 4 or 8 (times as fast as the match was played), not '3'"},
         {{"--replay", "r.txt", "--speed", "16"}, "--speed wants 1, 2, 4 or 8 (times as fast as the match was played), not '16'"},
+        {{"--headless", "--autoplay", "--table-speed", "2"}, "--table-speed wants normal, fast or fastest, not '2'"},
+        {{"--headless", "--replay", "r.txt", "--check-redraw"},
+         "--check-redraw checks the window's pictures: leave out --headless"},
         {{"--speed", "2"}, "--speed is how fast --replay FILE plays in the window: add --replay FILE (without --headless)"},
         {{"--headless", "--replay", "r.txt", "--speed", "2"},
          "--speed is how fast --replay FILE plays in the window: add --replay FILE (without --headless)"},

@@ -177,6 +177,18 @@ struct Continued {
     std::vector<std::string> Log() const { return Texts(eng::Log::LinesSince(from)); }
 };
 
+// Plays a continued match on: it must reach its score screen as `full` did, with the same
+// log and the same sheet.
+void FinishAsPlayed(Continued& c, const Played& full) {
+    for (int64_t f = 0; f < full.record.frames + 600 && !c.ended; ++f) {
+        c.table.Frame();
+        c.recorder->AfterFrame();
+    }
+    ASSERT_TRUE(c.ended) << "the continued match reached its score screen";
+    EXPECT_EQ(c.Log(), full.log);
+    EXPECT_EQ(c.sheet, full.sheet);
+}
+
 class ContinueMatch : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -241,13 +253,7 @@ TEST_F(ContinueMatch, AMatchKilledAnywhereIsRebuiltToTheTableOfTheKillAndFinishe
                 EXPECT_EQ(FirstDifference(c.state, kill.state), "") << "the same table as at the kill";
                 EXPECT_EQ(c.look, kill.table) << "the same picture of it";
 
-                for (int64_t f = 0; f < full.record.frames + 600 && !c.ended; ++f) {
-                    c.table.Frame();
-                    c.recorder->AfterFrame();
-                }
-                ASSERT_TRUE(c.ended);
-                EXPECT_EQ(c.Log(), full.log);
-                EXPECT_EQ(c.sheet, full.sheet);
+                ASSERT_NO_FATAL_FAILURE(FinishAsPlayed(c, full));
                 MatchReplay after;
                 ASSERT_TRUE(MatchReplay::Load(path, after, problem)) << problem;
                 EXPECT_TRUE(after.finished);
@@ -741,13 +747,7 @@ TEST_F(ContinueMatch, ARowFixedRecordIsContinuedWithTheFixedRow) {
             return rest.get();
         });
         EXPECT_FALSE(HandRow::On()) << "the rest of the match keeps the record's row";
-        for (int64_t f = 0; f < full.record.frames + 600 && !c.ended; ++f) {
-            c.table.Frame();
-            c.recorder->AfterFrame();
-        }
-        ASSERT_TRUE(c.ended);
-        EXPECT_EQ(c.Log(), full.log);
-        EXPECT_EQ(c.sheet, full.sheet);
+        ASSERT_NO_FATAL_FAILURE(FinishAsPlayed(c, full));
     }
     EXPECT_TRUE(HandRow::On()) << "the window's row is back once the match has ended";
     HandRow::On() = false;

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "GameStatistics.h"
+#include "HandRow.h"
 #include "MatchResult.h"
 #include "PauseMenu.h"
 #include "HumanTable.h"
@@ -21,6 +22,7 @@
 #include "TestGame.h"
 #include "Tutorial.h"
 #include "platform/ads/Presenter.h"
+#include "platform/animation/Animation.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/DrawList.h"
 #include "platform/screen/Screen.h"
@@ -506,10 +508,13 @@ TEST_P(ScreenLayout, EveryCardAndWordReadsAtEveryMoment) {
 // rest of the interface) keeps off the cards, the seats and what the step marks, and all of
 // it reads and fits on the screen.
 TEST_P(ScreenLayout, TheTutorialKeepsOffTheTableAtEveryStep) {
-    if (eng::Screen::height() > eng::Screen::width())
-        GTEST_SKIP() << "the tutorial's box has its place on a screen held sideways; an upright "
-                        "screen's is still to come";
     GameStatistics::figures() = {}; // a first launch: the menu offers the tutorial
+    // The row kept tidy, as the window and the page keep it: the wrong basra's penalty card
+    // comes to the end of the row, not to the scene data's spare marker further out.
+    struct TidyRow {
+        TidyRow() { HandRow::On() = true; }
+        ~TidyRow() { HandRow::On() = false; }
+    } tidy;
     TestGame t;
     t.Frame();
     t.PressButton("Learn to play (3 minutes)");
@@ -518,10 +523,17 @@ TEST_P(ScreenLayout, TheTutorialKeepsOffTheTableAtEveryStep) {
     auto waitsForTap = [&] { return tutorial->Target() || tutorial->TargetButton() || tutorial->step() == Tutorial::Step::Done; };
     bool tapped = false;
     Tutorial::Step last = tutorial->step(); // the step of the last tap
-    for (int taps = 0; taps < 20 && tutorial->step() != Tutorial::Step::Done; ++taps) {
+    for (int taps = 0; taps < 40 && tutorial->step() != Tutorial::Step::Done; ++taps) {
         ASSERT_TRUE(t.RunUntil([&] { return waitsForTap() && (!tapped || tutorial->step() != last); }, 60.0));
         if (tutorial->step() == Tutorial::Step::Done) break;
+        // The step as it is read: what the last tap set going (a look's lifted card) is over.
+        auto clipsPlay = [&t] {
+            for (const eng::Animation* a : t.engine.activeScene()->ActiveComponents<eng::Animation>())
+                if (a->isPlaying()) return true;
+            return false;
+        };
         t.Run(0.3);
+        ASSERT_TRUE(t.RunUntil([&] { return !clipsPlay(); }, 10.0));
         EXPECT_TRUE(Clear(TableFaults(t), "the tutorial's step " + std::to_string(static_cast<int>(tutorial->step()))));
         tapped = true;
         last = tutorial->step();
@@ -535,7 +547,28 @@ TEST_P(ScreenLayout, TheTutorialKeepsOffTheTableAtEveryStep) {
         ASSERT_TRUE(t.TapObject(target));
         t.Frame();
     }
-    EXPECT_EQ(tutorial->step(), Tutorial::Step::Done);
+    ASSERT_EQ(tutorial->step(), Tutorial::Step::Done);
+    // The closing panel: over the finished table (the pile and the plate no longer matter),
+    // between the revealed hands, off their cards and their totals.
+    ASSERT_TRUE(t.RunUntil([&] { return t.Find("TutorialEnd") && t.Find("TutorialEnd")->activeInHierarchy(); }, 10.0));
+    t.Frame();
+    std::vector<std::string> faults = InterfaceFaults(t);
+    const eng::GameObject* end = t.Find("TutorialEnd");
+    std::vector<const eng::GameObject*> revealed(t.PC()->Cards.begin(), t.PC()->Cards.end());
+    revealed.insert(revealed.end(), t.Bot(0)->Cards.begin(), t.Bot(0)->Cards.end());
+    const auto shown = shapes::OnScreen();
+    for (const shapes::Shape& a : shown) {
+        const bool onPanel = a.object == end || (a.object->parent() && a.object->parent() == end);
+        if (!onPanel) continue;
+        for (const shapes::Shape& b : shown) {
+            const bool total = b.object->name.find("ScoreText") != std::string::npos;
+            const bool card = std::any_of(revealed.begin(), revealed.end(), [&](const eng::GameObject* c) {
+                return b.object == c || b.object->parent() == c;
+            });
+            if ((total || card) && shapes::Overlap(a, b)) faults.push_back(a.name + " covers " + b.name);
+        }
+    }
+    EXPECT_TRUE(Clear(faults, "the tutorial's closing panel"));
 }
 
 

@@ -5,8 +5,12 @@
 #include "GameSettings.h"
 #include "GameStatistics.h"
 #include "PlayerInfo.h"
+#include "ScreenShapes.h"
+#include "TableJournal.h"
+#include "TableRules.h"
 #include "TestGame.h"
 #include "Tutorial.h"
+#include "platform/screen/Screen.h"
 #include "platform/time/Time.h"
 
 namespace {
@@ -61,20 +65,51 @@ TEST(Tutorial, ARoundPlayedByTheStepsTapsEndsByOfferingARealMatch) {
     ASSERT_NE(game.tutorial, nullptr);
     EXPECT_EQ(game.Bot(0)->policy, &NormalPolicy::Get());
     ASSERT_EQ(game.tutorial->step(), Step::FirstLook);
+    // What the human looks at, as the steps name it: the 7's own third card, the 9's look at
+    // Bot 1's 8, the 12's at Bot 1's first and at the card the swap brought.
+    std::vector<int> looked;
+    auto looks = MoveJournal::Subscribe([&](const MoveEvent& e) {
+        if (e.seat == 0 && e.move == Move::Look) looked.push_back(e.cardId);
+    });
+    // The hands where the steps tell of them: the wrong basra's penalty 10 at the end of the
+    // human's row, the swap giving it for Bot 1's 1, the 13 throwing the 6.
+    auto ids = [](const std::vector<eng::GameObject*>& cards) {
+        std::vector<int> out;
+        for (const eng::GameObject* c : cards) out.push_back(table::IdOf(c));
+        return out;
+    };
+    struct Hands {
+        Step at;
+        std::vector<int> mine, bots;
+    };
+    const Hands hands[] = {{Step::Draw, {2, 9, 5, 6}, {5, 5, 8, 1}},
+                           {Step::WrongBasra, {2, 1, 6}, {5, 5, 8, 1}},
+                           {Step::DrawNine, {2, 1, 6, 10}, {5, 5, 8, 1}},
+                           {Step::DrawTwelve, {2, 1, 6, 1}, {5, 5, 8, 10}},
+                           {Step::ScrowPanel, {2, 1, 1}, {5, 5, 8, 10}}};
     ASSERT_TRUE(game.RunToTapStep(Step::FirstLook));
     // The steps that want a tap, in order, each reached by the tap before it.
-    const Step taps[] = {Step::Draw,      Step::Keep,      Step::DrawAgain, Step::Discard,    Step::DrawPower,
-                         Step::UsePower,  Step::LookOwn,   Step::Basra,     Step::BasraYes,   Step::ScrowPanel,
-                         Step::ScrowButton};
+    const Step taps[] = {Step::Draw,       Step::Keep,         Step::DrawAgain,   Step::Discard,     Step::DrawPower,
+                         Step::UsePower,   Step::LookOwn,      Step::Basra,       Step::BasraYes,    Step::WrongBasra,
+                         Step::WrongBasraYes, Step::DrawNine,  Step::LayNine,     Step::LookBot,     Step::DrawEleven,
+                         Step::LayEleven,  Step::SwapOwn,      Step::SwapBot,     Step::DrawTwelve,  Step::LayTwelve,
+                         Step::LookAllBot, Step::LookAllOwn,   Step::DrawThirteen, Step::LayThirteen, Step::ThrowOwn,
+                         Step::ScrowPanel, Step::ScrowButton};
     for (Step want : taps) {
         SCOPED_TRACE(static_cast<int>(want));
         ASSERT_EQ(game.tutorial->step(), want);
+        for (const Hands& h : hands) {
+            if (h.at != want) continue;
+            EXPECT_EQ(ids(game.PC()->Cards), h.mine);
+            EXPECT_EQ(ids(game.Bot(0)->Cards), h.bots);
+        }
         game.TapTarget();
         ASSERT_TRUE(game.RunToTapStep(want));
     }
     ASSERT_EQ(game.tutorial->step(), Step::Done);
-    // The round as the steps tell it: the human's 2, 1 and 3 against the bot's 5 5 8 8.
-    EXPECT_EQ(game.GM()->numbers, (std::vector<int>{6, 26}));
+    EXPECT_EQ(looked, (std::vector<int>{5, 8, 5, 1}));
+    // The round as the steps tell it: the human's 2, 1 and 1 against the bot's 5 5 8 10.
+    EXPECT_EQ(game.GM()->numbers, (std::vector<int>{4, 28}));
     EXPECT_NE(game.FindButton("Play a real match"), nullptr) << "it ends by offering a real match";
     EXPECT_EQ(eng::Time::scale(), 0.0) << "the table holds still under the closing panel";
     // The pause panel and back: still there, the score screen does not come.
@@ -90,7 +125,8 @@ TEST(Tutorial, ARoundPlayedByTheStepsTapsEndsByOfferingARealMatch) {
     EXPECT_NE(game.FindButton("2 players"), nullptr) << "the offline panel is open";
     EXPECT_EQ(eng::Time::scale(), 1.0);
     EXPECT_TRUE(DeckSetup::Deck().empty()) << "a real match deals the standard deck";
-    EXPECT_EQ(GameStatistics::figures().basrasRight, 0) << "the tutorial's basra is not counted";
+    EXPECT_EQ(GameStatistics::figures().basrasRight, 0) << "the tutorial's basras are not counted";
+    EXPECT_EQ(GameStatistics::figures().basrasWrong, 0);
     // A real match from there: the deck is the standard 52 again.
     game.PressButton("2 players");
     game.Frame();
@@ -142,7 +178,7 @@ TEST(Tutorial, AWrongTapAtEveryStepChangesNothing) {
         ASSERT_TRUE(game.RunToTapStep(step));
     }
     EXPECT_GT(refused, 60);
-    EXPECT_EQ(game.GM()->numbers, (std::vector<int>{6, 26})) << "the round went as the steps tell it";
+    EXPECT_EQ(game.GM()->numbers, (std::vector<int>{4, 28})) << "the round went as the steps tell it";
 }
 
 // The tutorial is one round: its status line counts the deck and the totals, and names no
@@ -155,6 +191,42 @@ TEST(Tutorial, TheStatusLineNamesNoRoundOfAMatch) {
     const std::string line = o->GetComponent<eng::Label>()->text;
     EXPECT_NE(line.find("cards in the deck"), std::string::npos) << line;
     EXPECT_EQ(line.find("Round"), std::string::npos) << line;
+}
+
+// A phone turned in the middle of a step: the box is laid again for the screen it is on now,
+// off the hands, the seats and the status line (it kept the place it had on the other shape).
+TEST(Tutorial, ThePhoneTurnedMidStepLaysTheBoxAgain) {
+    struct Phone {
+        Phone() { Set(2532, 1170); }
+        ~Phone() {
+            eng::Screen::SetSize(1280, 720);
+            eng::Screen::SetPixelRatio(1.0f);
+        }
+        static void Set(int w, int h) {
+            eng::Screen::SetSize(w, h);
+            eng::Screen::SetPixelRatio(3.0f);
+        }
+    } phone;
+    TutorialGame game;
+    ASSERT_TRUE(game.RunToTapStep(Step::FirstLook));
+    ASSERT_EQ(game.tutorial->step(), Step::Draw);
+    auto boxFaults = [&] {
+        std::vector<const eng::GameObject*> hands(game.PC()->Cards.begin(), game.PC()->Cards.end());
+        for (const eng::GameObject* c : game.Bot(0)->Cards) hands.push_back(c);
+        std::vector<std::string> out;
+        for (const std::string& f : shapes::Faults(shapes::OnScreen(), hands))
+            if (f.find("Tutorial") != std::string::npos) out.push_back(f);
+        return ::testing::PrintToString(out);
+    };
+    EXPECT_EQ(boxFaults(), "{}") << "sideways";
+    for (const glm::ivec2 turned : {glm::ivec2(1080, 1920), glm::ivec2(2532, 1170)}) {
+        Phone::Set(turned.x, turned.y);
+        game.Run(1.0);
+        ASSERT_EQ(game.tutorial->step(), Step::Draw);
+        EXPECT_EQ(boxFaults(), "{}") << "turned to " << turned.x << "x" << turned.y;
+    }
+    game.TapTarget();
+    EXPECT_EQ(game.tutorial->step(), Step::Keep) << "the deck still takes the step's tap";
 }
 
 TEST(Tutorial, SkipLeavesForTheOfflinePanelAndTheMenuOffersItOnlyAtFirst) {

@@ -335,6 +335,10 @@ TEST(WindowRender, PiecesCastShadowsOnTheGroundAndHaveRoundedCorners) {
     const float halfW = 0.8f * 10.0f / 9.18f + 0.06f, halfD = 1.1f * 10.0f / 9.18f + 0.06f;
     EXPECT_LT(grey({-halfW, 0.0f, 0.0f}), grey({halfW, 0.0f, 0.0f}) - 5) << "the shadow, away from the light";
     EXPECT_LT(grey({0.0f, 0.0f, -halfD}), grey({0.0f, 0.0f, halfD}) - 5) << "the shadow, away from the light";
+    // Another table's ground (another size: its top's mesh is made again) still takes them.
+    eng::GameObject::Find("Ground")->GetComponent<eng::MeshRenderer>()->size = {11.0f, 0.2f, 7.5f};
+    p.Draw();
+    EXPECT_LT(grey({-halfW, 0.0f, 0.0f}), grey({halfW, 0.0f, 0.0f}) - 5) << "the shadow on a ground of another size";
 
     // The lying card's top-left corner: the green ground, not the card (its face or its darker
     // edge), shows in the corner pixel; a little further in along the edges it is the card.
@@ -400,6 +404,7 @@ TEST(WindowRender, WhereTheWindowCutsTheViewportTheInterfaceStaysWhole) {
 // The table's layer: a frame drawn from it (only what changed drawn again) is the frame drawn
 // whole, within two steps of rounding, through a run of changes: nothing, a card gliding, a card
 // lifted with its shadow over another, then off the ground over the lit background, a label
+// (one centred, one drawn from its left edge, whose first words changed were left stale)
 // and a button changing, the window resized, the layer's picture lost (an expose), the context
 // lost and another one made (every GL name of the old one meaningless in it), the camera's
 // viewport changed.
@@ -424,6 +429,11 @@ TEST(WindowRender, TheCachedTableIsTheTableDrawnWhole) {
         auto* l = s.CreateObject("Label")->AddComponent<eng::Label>();
         l->rect = {440, 600, 400, 80};
         l->text = "Round 1";
+        // A status line that starts at its rect's left edge, far narrower than the rect.
+        auto* status = s.CreateObject("Status")->AddComponent<eng::Label>();
+        status->rect = {20, 520, 900, 60};
+        status->alignLeft = true;
+        status->text = "40 cards in the deck";
     });
     if (!p.skipReason.empty()) GTEST_SKIP() << p.skipReason;
     using Kind = eng::GlRenderer::FrameStats::Kind;
@@ -470,6 +480,12 @@ TEST(WindowRender, TheCachedTableIsTheTableDrawnWhole) {
              label->text = label->text == "Round 1" ? "Round 2" : "Round 1";
              auto* button = find("Button")->GetComponent<eng::Button>();
              button->interactable = !button->interactable;
+         },
+         Kind::Partial},
+        {"a line drawn from the left changes its first words",
+         [&] {
+             auto* status = find("Status")->GetComponent<eng::Label>();
+             status->text = status->text == "40 cards in the deck" ? "39 cards in the deck" : "40 cards in the deck";
          },
          Kind::Partial},
         {"the 3D text and the glow change",

@@ -1,4 +1,4 @@
-// Serves the web build's folder: node web/serve.mjs DIR [--host ADDR] [--port N]
+// Serves the web build's folder: node web/serve.mjs DIR [--host ADDR] [--port N] [--game HOST:PORT]
 // Only the page's own files: those named in DIR/files.txt (one name a line, written by the
 // build), each a plain file inside DIR (no symlinks followed), with the types a browser needs
 // for WebAssembly, compressed as the browser takes it (Accept-Encoding: the build's brotli or
@@ -6,12 +6,17 @@
 // (one for each encoding) and Last-Modified so a repeat visit costs a 304. A request it cannot
 // read (a bad %-escape, a path that leaves the folder) is answered 400; a file not on the list 404; the server stays up.
 // Prints "serving http://ADDR:PORT/" once it listens.
+// With --game HOST:PORT a WebSocket opened to the page's /ws is passed on, byte for byte, to the
+// game's server there (scrow-server): the page reaches rooms at its own address (ws://, or wss://
+// when the page is served over https by what stands in front of this), so a phone needs one
+// address and no other port. Nothing else is passed on; without --game /ws is answered 404.
 // A flood of connections does not shut other visitors out: at most --per-address connections
 // from one address (default 32) and --max-connections in all (default 512; at the limit the
 // connection idle longest makes way for a new one), a connection that sends nothing for
 // --idle-ms (default 10000) is closed, and a request's headers must come within --headers-ms
 // (default 10000) however slowly they trickle in.
 import { createServer } from "node:http";
+import { connect } from "node:net";
 import { lstat, readFile, realpath } from "node:fs/promises";
 import { readFileSync, realpathSync, statSync } from "node:fs";
 import { extname, join, resolve } from "node:path";
@@ -20,12 +25,17 @@ import { createHash } from "node:crypto";
 import { networkInterfaces } from "node:os";
 
 const argv = process.argv.slice(2);
-let dir = null, host = "127.0.0.1", port = 8017;
+let dir = null, host = "127.0.0.1", port = 8017, game = null;
 const limits = { "--per-address": 32, "--max-connections": 512, "--idle-ms": 10000, "--headers-ms": 10000 };
 let badLimit = false;
 for (let i = 0; i < argv.length; ++i) {
   if (argv[i] === "--host") host = argv[++i];
   else if (argv[i] === "--port") port = Number(argv[++i]);
+  else if (argv[i] === "--game") {
+    const m = /^([A-Za-z0-9.-]+|\[[0-9A-Fa-f:.]+\]):([0-9]{1,5})$/.exec(argv[++i] || "");
+    if (!m || Number(m[2]) > 65535) badLimit = true;
+    else game = { host: m[1].replace(/^\[|\]$/g, ""), port: Number(m[2]) };
+  }
   else if (argv[i] in limits) {
     const v = Number(argv[i + 1]);
     if (!Number.isInteger(v) || v < 1) badLimit = true;
@@ -33,7 +43,7 @@ for (let i = 0; i < argv.length; ++i) {
   } else dir = argv[i];
 }
 if (!dir || !host || badLimit || !Number.isInteger(port) || port < 0 || port > 65535) {
-  console.error("serve.mjs: usage: node web/serve.mjs DIR [--host ADDR] [--port N] [--per-address N] [--max-connections N] [--idle-ms MS] [--headers-ms MS]");
+  console.error("serve.mjs: usage: node web/serve.mjs DIR [--host ADDR] [--port N] [--game HOST:PORT] [--per-address N] [--max-connections N] [--idle-ms MS] [--headers-ms MS]");
   process.exit(2);
 }
 let root = resolve(dir);
@@ -216,6 +226,54 @@ server.on("request", (req, res) => {
   res.on("close", () => {
     c.busy = false;
     if (open.has(req.socket)) awaitRequest(req.socket, c);
+  });
+});
+
+// ---- the game's WebSocket, passed on ------------------------------------------------------------
+// The page's socket to /ws becomes a pipe to the game's server: the upgrade request goes on as
+// it came (the game's server makes the handshake and keeps its own limits), then the bytes both
+// ways. It counts against the same connection limits as a page request, is never the idle one
+// that makes way for a newcomer, and closes after five minutes with no byte either way (the
+// game's server pings an open socket well within that).
+const wsIdleMs = 5 * 60 * 1000;
+server.on("upgrade", (req, socket, head) => {
+  const c = open.get(socket);
+  if (!c) return socket.destroy();
+  let path = "";
+  try {
+    path = new URL(req.url, "http://x").pathname;
+  } catch {
+    // answered below
+  }
+  const refuse = (status, text) => {
+    socket.end(`HTTP/1.1 ${status}\r\nContent-Type: text/plain; charset=utf-8\r\nConnection: close\r\n\r\n${text}\n`);
+  };
+  if (path !== "/ws" || req.method !== "GET" || String(req.headers.upgrade).toLowerCase() !== "websocket")
+    return refuse("404 Not Found", "not found");
+  if (!game) return refuse("404 Not Found", "no game server behind this page (serve.mjs --game HOST:PORT)");
+  c.busy = true;
+  clearTimeout(c.deadline);
+  socket.setTimeout(wsIdleMs);
+  const upstream = connect(game.port, game.host);
+  socket.on("close", () => upstream.destroy());
+  const fail = () => {
+    upstream.destroy();
+    if (!socket.destroyed) refuse("502 Bad Gateway", "the game server does not answer");
+  };
+  upstream.setTimeout(5000, fail);
+  upstream.on("error", fail);
+  upstream.on("connect", () => {
+    upstream.setTimeout(wsIdleMs, () => upstream.destroy());
+    upstream.removeListener("error", fail);
+    upstream.on("error", () => socket.destroy());
+    socket.on("error", () => upstream.destroy());
+    let lines = "GET / HTTP/1.1\r\n";
+    for (let i = 0; i + 1 < req.rawHeaders.length; i += 2) lines += `${req.rawHeaders[i]}: ${req.rawHeaders[i + 1]}\r\n`;
+    upstream.write(lines + "\r\n");
+    if (head && head.length) upstream.write(head);
+    socket.pipe(upstream);
+    upstream.pipe(socket);
+    upstream.on("close", () => socket.destroy());
   });
 });
 

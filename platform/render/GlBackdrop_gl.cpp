@@ -84,7 +84,7 @@ void DrawBackdrop(Frame& f) {
     glUniform4f(p->color2, l.clearEdge.x, l.clearEdge.y, l.clearEdge.z, 1.0f);
     glUniform4f(p->shape, l.glow.x, 1.0f - l.glow.y, 2.0f, 2.0f);
     // The cells the ground's plain top covers whole are left out: it is opaque and drawn
-    // next. The rest go in runs of cells in a row, in the grid's order.
+    // next. The rest go in one draw, in the grid's order.
     std::array<glm::vec3, 4> top{};
     if (!GroundTop(l, 3.0f, top)) {
         f.shaders.Draw(f.shaders.canvasGrid, 0, f.shaders.canvasGridCount);
@@ -93,23 +93,24 @@ void DrawBackdrop(Frame& f) {
     const glm::vec4& vp = l.viewport;
     const float bottom = static_cast<float>(l.screenH) - (vp.y + vp.w);
     const int n = Shaders::kCanvasGridCells;
-    auto inside = [&](int i, int j) {
-        const glm::vec3 q{vp.x + vp.z * static_cast<float>(i) / n, bottom + vp.w * static_cast<float>(j) / n, 1.0f};
-        for (const glm::vec3& e : top)
-            if (glm::dot(e, q) <= 0.0f) return false;
-        return true;
-    };
-    int run = -1;
-    for (int cell = 0; cell <= n * n; ++cell) {
-        const int i = cell % n, j = cell / n;
-        const bool covered = cell < n * n && inside(i, j) && inside(i + 1, j) && inside(i, j + 1) && inside(i + 1, j + 1);
-        const bool drawn = cell < n * n && !covered;
-        if (drawn && run < 0) run = cell;
-        if (!drawn && run >= 0) {
-            f.shaders.Draw(f.shaders.canvasGrid, run * 6, (cell - run) * 6);
-            run = -1;
+    // Which of the grid's corners lie inside the top, then the cells with a corner outside.
+    std::array<bool, (Shaders::kCanvasGridCells + 1) * (Shaders::kCanvasGridCells + 1)> inside{};
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            const glm::vec3 q{vp.x + vp.z * static_cast<float>(i) / n, bottom + vp.w * static_cast<float>(j) / n, 1.0f};
+            bool in = true;
+            for (const glm::vec3& e : top) in = in && glm::dot(e, q) > 0.0f;
+            inside[static_cast<size_t>(j * (n + 1) + i)] = in;
         }
-    }
+    std::vector<bool>& drawn = f.shaders.gridCellsWanted;
+    drawn.assign(static_cast<size_t>(n * n), false);
+    auto in = [&](int i, int j) { return inside[static_cast<size_t>(j * (n + 1) + i)]; };
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            drawn[static_cast<size_t>(j * n + i)] = !(in(i, j) && in(i + 1, j) && in(i, j + 1) && in(i + 1, j + 1));
+    int count = 0;
+    const Mesh& cells = f.shaders.GridCells(drawn, count);
+    if (count > 0) f.shaders.Draw(cells, 0, count);
 }
 
 } // namespace eng::gl

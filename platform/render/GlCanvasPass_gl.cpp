@@ -115,7 +115,7 @@ struct CanvasPass {
                 w = it.rect.w;
             }
             const glm::vec2 c = it.rect.Center();
-            r = {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+            r = {it.left ? it.rect.x : c.x - w * 0.5f, c.y - h * 0.5f, w, h}; // where Text puts it
         }
         return {at.x + r.x * scale.x - 2, at.y + r.y * scale.y - 2, at.x + (r.x + r.w) * scale.x + 2,
                 at.y + (r.y + r.h) * scale.y + 2};
@@ -181,10 +181,10 @@ void DrawCanvas(Frame& f) {
     }
 }
 
-void MeasureCanvas(Frame& f, ItemBounds& out) {
+void MeasureCanvas(Frame& f, ItemBounds& out, const ListDigest& now, const ListDigest* before) {
     CanvasPass pass{f};
-    out.canvas.clear();
-    for (const CanvasItem& it : f.list.canvas) out.canvas.push_back(pass.Bounds(it));
+    Remeasure(out.canvas, now.canvas, before ? &before->canvas : nullptr, f.list.canvas.size(),
+              [&](size_t i) { return pass.Bounds(f.list.canvas[i]); });
 }
 
 void Frame::Scissor(float x0, float y0, float x1, float y1) const {

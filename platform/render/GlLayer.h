@@ -15,6 +15,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/render/GlPasses.h"
+#include "platform/render/SceneDigest.h"
 
 namespace eng::gl {
 
@@ -36,8 +37,8 @@ public:
     // The rectangles (x0, y0, x1, y1, window pixels from the top left) where `list` differs
     // from the last list drawn into the layer, at most a few; all of the window when what is
     // not an item changed (the screen, the camera, the ground) or nothing is kept. Empty when
-    // the picture is the same. Takes `list` as the one drawn.
-    std::vector<glm::vec4> Damage(const DrawList& list, const ItemBounds& bounds);
+    // the picture is the same. Takes `list` as the one drawn; `digest` is its DigestList.
+    std::vector<glm::vec4> Damage(const DrawList& list, const ListDigest& digest, const ItemBounds& bounds);
 
     GLuint framebuffer() const { return fbo_; }
     // Draws the picture over the whole window's framebuffer (left bound) as one quad.
@@ -48,7 +49,7 @@ private:
         uint64_t hash;
         glm::vec4 at;
     };
-    std::vector<Entry> last_;
+    std::vector<Entry> last_, now_; // (now_: the room for the next frame's list)
     uint64_t lastFrame_ = 0;
     bool valid_ = false;
     GLuint fbo_ = 0, color_ = 0, depth_ = 0; // color_: a texture, depth_: a renderbuffer

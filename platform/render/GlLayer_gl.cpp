@@ -10,9 +10,6 @@ namespace eng::gl {
 namespace {
 
 float Area(const glm::vec4& r) { return std::max(0.0f, r.z - r.x) * std::max(0.0f, r.w - r.y); }
-glm::vec4 Union(const glm::vec4& a, const glm::vec4& b) {
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.z, b.z), std::max(a.w, b.w)};
-}
 
 // The rectangles cut to the window in whole pixels, those that meet joined, then the pairs
 // whose union grows least joined until there are at most four; all of the window when they
@@ -93,26 +90,25 @@ bool Layer::Fit(int w, int h) {
     return complete;
 }
 
-std::vector<glm::vec4> Layer::Damage(const DrawList& list, const ItemBounds& bounds) {
+std::vector<glm::vec4> Layer::Damage(const DrawList& list, const ListDigest& digest, const ItemBounds& bounds) {
     const glm::vec4 all{0.0f, 0.0f, static_cast<float>(list.screenW), static_cast<float>(list.screenH)};
     // The items in the order a whole frame draws them: the pieces far to near, the
     // see-through things far to near, the interface.
-    std::vector<Entry> now;
+    std::vector<Entry>& now = now_;
+    now.clear();
     const uint64_t box = 0x9e3779b97f4a7c15ULL, sprite = 0xc2b2ae3d27d4eb4fULL, text = 0x165667b19e3779f9ULL,
                    canvas = 0x27d4eb2f165667c5ULL;
-    for (size_t i : PieceOrder(list)) now.push_back({ItemDigest(list.boxes[i]) ^ box, bounds.boxes[i]});
+    for (size_t i : PieceOrder(list)) now.push_back({digest.boxes[i] ^ box, bounds.boxes[i]});
     for (const DrawList::Blended& b : list.blended) {
         switch (b.kind) {
-        case DrawList::Blended::Kind::Box: now.push_back({ItemDigest(list.boxes[b.index]) ^ box, bounds.boxes[b.index]}); break;
-        case DrawList::Blended::Kind::Sprite:
-            now.push_back({ItemDigest(list.sprites[b.index]) ^ sprite, bounds.sprites[b.index]});
-            break;
-        case DrawList::Blended::Kind::Text: now.push_back({ItemDigest(list.texts[b.index]) ^ text, bounds.texts[b.index]}); break;
+        case DrawList::Blended::Kind::Box: now.push_back({digest.boxes[b.index] ^ box, bounds.boxes[b.index]}); break;
+        case DrawList::Blended::Kind::Sprite: now.push_back({digest.sprites[b.index] ^ sprite, bounds.sprites[b.index]}); break;
+        case DrawList::Blended::Kind::Text: now.push_back({digest.texts[b.index] ^ text, bounds.texts[b.index]}); break;
         }
     }
-    for (size_t i = 0; i < list.canvas.size(); ++i) now.push_back({ItemDigest(list.canvas[i]) ^ canvas, bounds.canvas[i]});
+    for (size_t i = 0; i < list.canvas.size(); ++i) now.push_back({digest.canvas[i] ^ canvas, bounds.canvas[i]});
 
-    const uint64_t frame = FrameDigest(list);
+    const uint64_t frame = digest.frame;
     std::vector<glm::vec4> damage;
     if (!valid_ || frame != lastFrame_) {
         damage = {all};
@@ -136,7 +132,7 @@ std::vector<glm::vec4> Layer::Damage(const DrawList& list, const ItemBounds& bou
         };
         if (kept(now, last_, damage) != kept(last_, now, damage)) damage = {all};
     }
-    last_ = std::move(now);
+    std::swap(last_, now_);
     lastFrame_ = frame;
     valid_ = true;
     return Merge(std::move(damage), all);

@@ -9,6 +9,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/GlTextures.h"
+#include "platform/render/SceneDigest.h"
 
 namespace eng::gl {
 
@@ -17,6 +18,11 @@ namespace eng::gl {
 struct ItemBounds {
     std::vector<glm::vec4> boxes, sprites, texts, canvas;
 };
+
+// The smallest rectangle (x0, y0, x1, y1) holding both.
+inline glm::vec4 Union(const glm::vec4& a, const glm::vec4& b) {
+    return {glm::min(a.x, b.x), glm::min(a.y, b.y), glm::max(a.z, b.z), glm::max(a.w, b.w)};
+}
 
 struct Frame {
     Shaders& shaders;
@@ -69,8 +75,20 @@ float GroundTop(const DrawList& list);
 bool ShadowOf(const DrawnBox& b, float groundTop, ShadowVertex out[4]);
 // The opaque boxes but the ground, in the order they are drawn (far to near).
 std::vector<size_t> PieceOrder(const DrawList& list);
-// Where each item of the list shows (see ItemBounds).
-void MeasureWorld(Frame& f, ItemBounds& out);
-void MeasureCanvas(Frame& f, ItemBounds& out);
+// Where each item of the list shows (see ItemBounds), its digests `now`. With `before` (the
+// digests `out` was measured for, in a frame of the same camera and screen) an item whose
+// digest is the one before at its place keeps its bounds.
+void MeasureWorld(Frame& f, ItemBounds& out, const ListDigest& now, const ListDigest* before);
+void MeasureCanvas(Frame& f, ItemBounds& out, const ListDigest& now, const ListDigest* before);
+// One kind's bounds `to` for its n items of digests `now`: made again by bounds(i) but where
+// `was` (the digests `to` was measured for) holds the same digest at the same place.
+template <class F>
+void Remeasure(std::vector<glm::vec4>& to, const std::vector<uint64_t>& now, const std::vector<uint64_t>* was, size_t n,
+               F&& bounds) {
+    if (!was) to.clear();
+    to.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        if (!was || i >= was->size() || (*was)[i] != now[i]) to[i] = bounds(i);
+}
 
 } // namespace eng::gl

@@ -7,11 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/GlRedrawCheck.h"
 #include "platform/render/Renderer.h"
 
 namespace eng {
 
 struct DrawList;
+struct ListDigest;
 
 class GlRenderer : public Renderer {
 public:
@@ -29,7 +31,8 @@ public:
 
     // Collects the engine's DrawList and draws it.
     void Render() override;
-    void Draw(const DrawList& list);
+    // `digest`: the list's DigestList when the caller made it already (else it is made here).
+    void Draw(const DrawList& list, const ListDigest* digest = nullptr);
 
     // Pictures kept for text and faces (tests and the texture budget).
     size_t cachedTextures() const;
@@ -54,6 +57,11 @@ public:
         float share = 1.0f;
     };
     FrameStats lastFrame() const;
+    // Tests (--check-redraw): every frame drawn from the table's layer is drawn whole as well,
+    // into a picture of its own, and compared with it (GlRedrawCheck.h); null while off. The
+    // picture is then kept in the offscreen layer (KeepInLayerOnly).
+    void CheckRedraw(bool on);
+    const gl::RedrawCheck* redrawCheck() const;
 
 private:
     struct Impl;

@@ -13,6 +13,7 @@
 #include "GlLayer.h"
 #include "GlBackdrop.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/SceneDigest.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/html5.h>
@@ -26,6 +27,10 @@ struct GlRenderer::Impl {
     gl::Textures textures{fonts};
     gl::Layer layer;
     gl::ItemBounds bounds;
+    // The digests the bounds were measured for: an item whose digest is what it was, in a frame
+    // whose camera and screen are, keeps its bounds (measuring a text asks for its picture).
+    ListDigest measured, own;
+    bool measuredValid = false;
     std::string fontError;
     bool built = false;
     bool useLayer = true;
@@ -33,6 +38,8 @@ struct GlRenderer::Impl {
     bool multisampled = false;
     bool offscreenOnly = false;
     FrameStats last;
+    std::unique_ptr<gl::RedrawCheck> check;
+    int64_t frames = 0;
 
     // Whether the window's back buffer keeps its picture across a swap (Mesa's software
     // renderers do; a browser's canvas and most phones do not). Then the damaged rectangles are drawn straight
@@ -91,6 +98,15 @@ struct GlRenderer::Impl {
         shaders.Enable(GL_SCISSOR_TEST, false);
         shaders.Enable(GL_BLEND, false);
     }
+
+    // The frame just drawn from the layer (its picture in `partial`), drawn whole beside it.
+    void CheckWhole(gl::Frame& frame, GLuint partial) {
+        if (!check->Begin(partial, frame.list.screenW, frame.list.screenH)) return;
+        frame.clip = {0.0f, 0.0f, 1e9f, 1e9f};
+        frame.bounds = nullptr;
+        Pass(frame);
+        check->End(frames);
+    }
 };
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
@@ -131,6 +147,7 @@ size_t GlRenderer::cachedTextures() const { return impl_->textures.size(); }
 void GlRenderer::SetLayer(bool on) { impl_->useLayer = on; }
 void GlRenderer::Invalidate() {
     impl_->layer.Forget();
+    impl_->measuredValid = false;
     impl_->probed = false;
 }
 bool GlRenderer::ContextLost() {
@@ -138,9 +155,11 @@ bool GlRenderer::ContextLost() {
     m.layer.Drop();
     m.textures.Drop();
     m.shaders.Drop();
+    m.measuredValid = false;
     m.built = m.shaders.Build();
     m.layerBroken = false;
     m.probed = false;
+    if (m.check) m.check->Drop();
     return m.built;
 }
 void GlRenderer::KeepInLayerOnly(bool on) {
@@ -148,11 +167,19 @@ void GlRenderer::KeepInLayerOnly(bool on) {
     impl_->layer.Forget();
 }
 GlRenderer::FrameStats GlRenderer::lastFrame() const { return impl_->last; }
+void GlRenderer::CheckRedraw(bool on) {
+    impl_->check = on ? std::make_unique<gl::RedrawCheck>() : nullptr;
+    // In the layer, whose depth the check's picture has: a window's own depth buffer may have
+    // other bits, and the overlays' pull toward the eye is counted in them.
+    KeepInLayerOnly(on);
+}
+const gl::RedrawCheck* GlRenderer::redrawCheck() const { return impl_->check.get(); }
 
 void GlRenderer::Render() { Draw(CollectDrawList()); }
 
-void GlRenderer::Draw(const DrawList& list) {
+void GlRenderer::Draw(const DrawList& list, const ListDigest* digest) {
     Impl& m = *impl_;
+    ++m.frames;
     gl::Frame frame{m.shaders, m.textures, m.fonts, list};
     frame.viewProj = list.projection * list.view;
     frame.eye = glm::vec3(glm::inverse(list.view)[3]);
@@ -196,10 +223,30 @@ void GlRenderer::Draw(const DrawList& list) {
         }
         glBindFramebuffer(GL_FRAMEBUFFER, m.layer.framebuffer());
     }
-    gl::MeasureWorld(frame, m.bounds);
-    gl::MeasureCanvas(frame, m.bounds);
-    std::vector<glm::vec4> damage = m.layer.Damage(list, m.bounds);
+    if (!digest) {
+        DigestList(list, m.own);
+        digest = &m.own;
+    }
+    const ListDigest* before = m.measuredValid && m.measured.frame == digest->frame ? &m.measured : nullptr;
+    gl::MeasureWorld(frame, m.bounds, *digest, before);
+    gl::MeasureCanvas(frame, m.bounds, *digest, before);
+    m.measured.frame = digest->frame;
+    m.measured.boxes = digest->boxes;
+    m.measured.sprites = digest->sprites;
+    m.measured.texts = digest->texts;
+    m.measured.canvas = digest->canvas;
+    m.measuredValid = true;
+    std::vector<glm::vec4> damage = m.layer.Damage(list, *digest, m.bounds);
     if (whole) damage = {all};
+    // Where every call costs a trip through the browser's checks (a canvas that keeps its
+    // picture: a page), the rectangles are drawn as one, their union: the frame is set up and
+    // the room, the felt and the shadows drawn once; the pixels are the GPU's to fill, apart
+    // from the page's thread.
+    if (m.promised && damage.size() > 1) {
+        glm::vec4 one = damage[0];
+        for (const glm::vec4& r : damage) one = gl::Union(one, r);
+        damage.assign(1, one);
+    }
     frame.bounds = &m.bounds;
     float area = 0.0f;
     for (const glm::vec4& r : damage) {
@@ -215,6 +262,7 @@ void GlRenderer::Draw(const DrawList& list) {
     } else {
         m.layer.Show(m.shaders);
     }
+    if (m.check) m.CheckWhole(frame, direct ? 0 : m.layer.framebuffer());
     m.last.kind = damage.empty() ? FrameStats::Kind::Still : FrameStats::Kind::Partial;
     m.last.share = area / std::max(W * H, 1.0f);
     if (m.last.share >= 0.999f) m.last.kind = FrameStats::Kind::Whole;

@@ -110,6 +110,11 @@ public:
     static constexpr int kCanvasGridCells = 24;
     Mesh canvasGrid;
     int canvasGridCount = 0;
+    // The canvas grid's cells that `drawn` marks (kCanvasGridCells^2 of them, row by row from
+    // the bottom left) as one mesh, in the grid's order: one draw however the cells lie. Made
+    // again only when the marks change; `count` indices.
+    const Mesh& GridCells(const std::vector<bool>& drawn, int& count);
+    std::vector<bool> gridCellsWanted; // the backdrop's marks, kept to spare allocations
     Mesh fringe; // around the unit box's top face; `fringeCount` indices
     int fringeCount = 0;
     BoxRanges boxRanges;
@@ -122,6 +127,9 @@ private:
     int8_t depthMask_ = -1;
     GLenum frontFace_ = 0;
     Mesh groundTop_;
+    Mesh gridCells_;
+    std::vector<bool> gridCellsDrawn_;
+    int gridCellsCount_ = 0;
     Mesh shadows_; // a vertex buffer refilled each frame, its indices for shadowQuads_ quads
     size_t shadowQuads_ = 0;
     int groundTopCount_ = 0;

@@ -449,10 +449,18 @@ Mesh MakeCanvasQuad() {
     return b.Upload();
 }
 
-// The unit canvas quad cut into cells, for what is worked out per vertex over the viewport.
-Mesh MakeCanvasGrid(int cells, int& count) {
+// The unit canvas quad cut into cells, for what is worked out per vertex over the viewport;
+// with `drawn`, only the cells it marks (six indices each).
+Mesh MakeCanvasGrid(int cells, int& count, const std::vector<bool>* drawn = nullptr) {
     Builder b;
     b.Quad({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {0, 0, 1}, cells);
+    if (drawn) {
+        std::vector<uint16_t> kept;
+        for (size_t c = 0; c < drawn->size() && 6 * c + 6 <= b.idx.size(); ++c)
+            if ((*drawn)[c]) kept.insert(kept.end(), b.idx.begin() + static_cast<std::ptrdiff_t>(6 * c),
+                                         b.idx.begin() + static_cast<std::ptrdiff_t>(6 * c + 6));
+        b.idx = std::move(kept);
+    }
     count = static_cast<int>(b.idx.size());
     return b.Upload();
 }
@@ -541,6 +549,7 @@ Shaders::~Shaders() {
     Free(canvasGrid);
     Free(fringe);
     Free(groundTop_);
+    Free(gridCells_);
     Free(shadows_);
     for (Program& p : programs_)
         if (p.id) glDeleteProgram(p.id);
@@ -595,7 +604,6 @@ const Mesh& Shaders::GroundTop(glm::vec2 extent, float radius, int& count) {
     const glm::vec3 size(extent, radius);
     if (!groundTop_.vao || size != groundTopSize_) {
         Free(groundTop_);
-    Free(shadows_);
         vao_ = 0;
         // Six rings: the light between two of them is a straight line, within half a step of
         // 8-bit colour of the pool's curve; 24 spokes keep the rings round to well under that.
@@ -604,6 +612,17 @@ const Mesh& Shaders::GroundTop(glm::vec2 extent, float radius, int& count) {
     }
     count = groundTopCount_;
     return groundTop_;
+}
+
+const Mesh& Shaders::GridCells(const std::vector<bool>& drawn, int& count) {
+    if (!gridCells_.vao || drawn != gridCellsDrawn_) {
+        Free(gridCells_);
+        vao_ = 0;
+        gridCells_ = MakeCanvasGrid(kCanvasGridCells, gridCellsCount_, &drawn);
+        gridCellsDrawn_ = drawn;
+    }
+    count = gridCellsCount_;
+    return gridCells_;
 }
 
 void Shaders::DrawShadows() {
@@ -687,7 +706,8 @@ void Shaders::FrontFace(GLenum mode) {
 }
 
 void Shaders::Drop() {
-    box = flat = canvasQuad = canvasGrid = fringe = groundTop_ = shadows_ = Mesh{};
+    box = flat = canvasQuad = canvasGrid = fringe = groundTop_ = gridCells_ = shadows_ = Mesh{};
+    gridCellsDrawn_.clear();
     shadowQuads_ = 0;
     groundTopSize_ = glm::vec3(0.0f);
     programs_ = {};

@@ -41,5 +41,7 @@ SDL_Surface* RenderFace(Fonts& fonts, const BoxFace& face, int wPx, int hPx);
 
 // A key naming a face picture, for the texture cache.
 std::string FaceKey(const BoxFace& face, int wPx, int hPx);
+// How much larger than its own a face's note is drawn (the player's size of the words); 1 without a note.
+float FaceNoteScale(const BoxFace& face);
 
 } // namespace eng::gl

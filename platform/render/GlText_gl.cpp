@@ -10,6 +10,7 @@
 
 #include "platform/app/UserFolders.h"
 #include "platform/log/Log.h"
+#include "platform/ui/UI.h"
 
 namespace eng::gl {
 namespace {
@@ -476,24 +477,32 @@ SDL_Surface* RenderFace(Fonts& fonts, const BoxFace& face, int wPx, int hPx) {
     }
     if (!face.note.empty()) {
         // Small on a narrow face; a wide face (a plate) lets the line grow with its width,
-        // so that it reads from across the table.
-        const int npx = std::max(6, static_cast<int>(face.round ? h * 0.17f : std::max(h * 0.085f, std::min(h * 0.3f, w * 0.12f))));
-        if (TTF_Font* f = fonts.Get(npx, false)) {
-            if (SDL_Surface* n = TTF_RenderUTF8_Blended_Wrapped(f, face.note.c_str(), ink, static_cast<Uint32>(w * 0.84f))) {
-                const int y = face.text.empty() ? (h - n->h) / 2 : std::min(bigBottom + h / 40, h - n->h - h / 20);
-                BlitAt(n, s, (w - n->w) / 2, y);
-                SDL_FreeSurface(n);
-            }
+        // so that it reads from across the table. The player's size of the words counts.
+        // The player's larger words stay on one line (wrapped, they would climb onto the big text).
+        const float base = face.round ? h * 0.17f : std::max(h * 0.085f, std::min(h * 0.3f, w * 0.12f));
+        const bool larger = UI::TextScale() > 1.0f;
+        const int npx = std::max(6, static_cast<int>(base * UI::TextScale()));
+        SDL_Surface* n = nullptr;
+        if (larger) n = FittedText(fonts, face.note, npx, false, ink, static_cast<int>(w * 0.92f));
+        else if (TTF_Font* f = fonts.Get(npx, false))
+            n = TTF_RenderUTF8_Blended_Wrapped(f, face.note.c_str(), ink, static_cast<Uint32>(w * 0.84f));
+        if (n) {
+            const int y = face.text.empty() ? (h - n->h) / 2 : std::min(bigBottom + h / 40, h - n->h - h / 20);
+            BlitAt(n, s, (w - n->w) / 2, y);
+            SDL_FreeSurface(n);
         }
     }
     return s;
 }
 
+float FaceNoteScale(const BoxFace& face) { return face.note.empty() ? 1.0f : UI::TextScale(); }
+
 std::string FaceKey(const BoxFace& face, int wPx, int hPx) {
-    char head[260];
-    std::snprintf(head, sizeof head, "%dx%d|%.3f,%.3f,%.3f|%.3f,%.3f,%.3f|%d|%.3f,%.3f,%.3f,%.3f|%d%d|%d|%.3f|", wPx, hPx, face.color.x,
+    char head[300];
+    std::snprintf(head, sizeof head, "%dx%d|%.3f,%.3f,%.3f|%.3f,%.3f,%.3f|%d|%.3f,%.3f,%.3f,%.3f|%d%d|%d|%.2f|%.3f|", wPx, hPx, face.color.x,
                   face.color.y, face.color.z, face.textColor.x, face.textColor.y, face.textColor.z, face.pattern ? 1 : 0,
-                  face.band.x, face.band.y, face.band.z, face.band.w, face.paper ? 1 : 0, face.round ? 1 : 0, face.avatar, face.index);
+                  face.band.x, face.band.y, face.band.z, face.band.w, face.paper ? 1 : 0, face.round ? 1 : 0, face.avatar,
+                  FaceNoteScale(face), face.index);
     return head + face.text + '\x1f' + face.note + '\x1f' + face.sign + '\x1f' + face.mark + (face.underline ? "\x1f_" : "");
 }
 

@@ -36,14 +36,22 @@ public:
     size_t size() const { return textures_.size(); }
     // The context was lost: the pictures' names are let go without being deleted; each is
     // made again the next time it is drawn.
-    void Drop() { textures_.clear(); }
+    void Drop() {
+        textures_.clear();
+        byNumber_.clear();
+    }
 
 private:
-    const Texture* Find(const std::string& key);
-    const Texture* Upload(const std::string& key, SDL_Surface* s, bool mipmaps);
+    Texture* Upload(const std::string& key, SDL_Surface* s, bool mipmaps);
+    // The picture asked for by its number (a digest of the request) before its key is made:
+    // a frame asks for the same few every time, and making a key is a string built (a face's
+    // with its colours printed). Null when not asked for since the pictures were last let go.
+    const Texture* ByNumber(uint64_t number);
+    const Texture* Numbered(uint64_t number, Texture* t);
 
     Fonts& fonts_;
     std::unordered_map<std::string, Texture> textures_;
+    std::unordered_map<uint64_t, Texture*> byNumber_; // into textures_ (whose entries stay put)
     uint64_t frame_ = 0;
 };
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/render/SceneDigest.h"
+
 namespace eng::gl {
 
 Textures::~Textures() {
@@ -11,23 +13,24 @@ Textures::~Textures() {
         if (t.id) glDeleteTextures(1, &t.id);
 }
 
-const Texture* Textures::Find(const std::string& key) {
-    auto it = textures_.find(key);
-    if (it == textures_.end()) return nullptr;
-    it->second.lastUsed = frame_;
-    return &it->second;
+const Texture* Textures::ByNumber(uint64_t number) {
+    auto it = byNumber_.find(number);
+    if (it == byNumber_.end()) return nullptr;
+    it->second->lastUsed = frame_;
+    return it->second;
 }
 
-const Texture* Textures::Upload(const std::string& key, SDL_Surface* s, bool mipmaps) {
-    if (!s) {
-        textures_[key] = Texture{0, 0, 0, frame_}; // the failure is remembered, not retried every frame
-        return nullptr;
-    }
+const Texture* Textures::Numbered(uint64_t number, Texture* t) {
+    if (t) byNumber_[number] = t;
+    return t && t->id ? t : nullptr;
+}
+
+Texture* Textures::Upload(const std::string& key, SDL_Surface* s, bool mipmaps) {
+    if (!s) return &(textures_[key] = Texture{0, 0, 0, frame_}); // the failure is remembered, not retried every frame
     SDL_Surface* rgba = s->format->format == SDL_PIXELFORMAT_RGBA32 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) {
         SDL_FreeSurface(s);
-        textures_[key] = Texture{0, 0, 0, frame_};
-        return nullptr;
+        return &(textures_[key] = Texture{0, 0, 0, frame_});
     }
     Texture t;
     t.w = rgba->w;
@@ -55,10 +58,15 @@ const Texture* Textures::Upload(const std::string& key, SDL_Surface* s, bool mip
 
 const Texture* Textures::Text(const std::string& text, int px, bool bold, bool mipmaps, bool left) {
     if (text.empty() || !fonts_.ok()) return nullptr;
+    const int64_t how = (int64_t{px} << 8) | (bold ? 1 : 0) | (mipmaps ? 2 : 0) | (left ? 4 : 0) | 8;
+    const uint64_t number = DigestBytes(DigestBytes(0, &how, sizeof how), text.data(), text.size());
+    if (const Texture* t = ByNumber(number)) return t->id ? t : nullptr;
     std::string key = "t|" + std::to_string(px) + (bold ? "b" : "r") + (mipmaps ? "m" : "") + (left ? "l|" : "|") + text;
-    if (const Texture* t = Find(key)) return t->id ? t : nullptr;
-    if (textures_.count(key)) return nullptr;
-    return Upload(key, RenderText(fonts_, text, px, bold, left), mipmaps);
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        it->second.lastUsed = frame_;
+        return Numbered(number, &it->second);
+    }
+    return Numbered(number, Upload(key, RenderText(fonts_, text, px, bold, left), mipmaps));
 }
 
 namespace {
@@ -97,17 +105,26 @@ SDL_Surface* RoundCorners(SDL_Surface* s, bool round) {
 } // namespace
 
 const Texture* Textures::Face(const BoxFace& face, int w, int h) {
+    const int64_t size = (int64_t{w} << 32) | static_cast<uint32_t>(h);
+    const float noteScale = FaceNoteScale(face);
+    const uint64_t number = DigestBytes(DigestBytes(FaceDigest(face), &size, sizeof size), &noteScale, sizeof noteScale);
+    if (const Texture* t = ByNumber(number)) return t->id ? t : nullptr;
     std::string key = "f|" + FaceKey(face, w, h);
-    if (const Texture* t = Find(key)) return t->id ? t : nullptr;
-    if (textures_.count(key)) return nullptr;
-    return Upload(key, RoundCorners(RenderFace(fonts_, face, w, h), face.round), false);
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        it->second.lastUsed = frame_;
+        return Numbered(number, &it->second);
+    }
+    return Numbered(number, Upload(key, RoundCorners(RenderFace(fonts_, face, w, h), face.round), false));
 }
 
 void Textures::EndFrame() {
     ++frame_;
+    // (A face whose colour glides asks by a new number every frame for the same few pictures.)
+    if (byNumber_.size() > 2000) byNumber_.clear();
     if (textures_.size() < 400) return;
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > 180) {
+            byNumber_.clear(); // (it may point at this one)
             if (it->second.id) glDeleteTextures(1, &it->second.id);
             it = textures_.erase(it);
         } else {

@@ -321,7 +321,6 @@ glm::vec4 Cover(const Frame& f, const glm::mat4& model, const glm::vec3* corners
     return {r.x - pad, r.y - pad, r.z + pad, r.w + pad};
 }
 
-glm::vec4 Union(const glm::vec4& a, const glm::vec4& b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.z, b.z), std::max(a.w, b.w)}; }
 
 } // namespace
 
@@ -364,14 +363,13 @@ bool ShadowOf(const DrawnBox& b, float groundTop, ShadowVertex out[4]) {
     return true;
 }
 
-void MeasureWorld(Frame& f, ItemBounds& out) {
+void MeasureWorld(Frame& f, ItemBounds& out, const ListDigest& now, const ListDigest* before) {
     const DrawList& l = f.list;
     static const glm::vec3 cube[8] = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f}, {0.5f, 0.5f, -0.5f},
                                       {-0.5f, -0.5f, 0.5f},  {0.5f, -0.5f, 0.5f},  {-0.5f, 0.5f, 0.5f},  {0.5f, 0.5f, 0.5f}};
     static const glm::vec3 quad[4] = {{-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}, {-0.5f, 0.0f, 0.5f}};
     const float groundTop = GroundTop(l);
-    out.boxes.clear();
-    for (size_t i = 0; i < l.boxes.size(); ++i) {
+    Remeasure(out.boxes, now.boxes, before ? &before->boxes : nullptr, l.boxes.size(), [&](size_t i) {
         const DrawnBox& b = l.boxes[i];
         glm::vec4 r = Cover(f, b.model, cube, 8, 3.0f);
         ShadowVertex q[4];
@@ -379,15 +377,14 @@ void MeasureWorld(Frame& f, ItemBounds& out) {
             const glm::vec3 p[4] = {q[0].pos, q[1].pos, q[2].pos, q[3].pos};
             r = Union(r, Cover(f, glm::mat4(1.0f), p, 4, 3.0f));
         }
-        out.boxes.push_back(r);
-    }
-    out.sprites.clear();
-    for (const DrawnSprite& s : l.sprites) out.sprites.push_back(Cover(f, s.model, quad, 4, 3.0f));
-    out.texts.clear();
-    for (const DrawnText& t : l.texts) {
+        return r;
+    });
+    Remeasure(out.sprites, now.sprites, before ? &before->sprites : nullptr, l.sprites.size(),
+            [&](size_t i) { return Cover(f, l.sprites[i].model, quad, 4, 3.0f); });
+    Remeasure(out.texts, now.texts, before ? &before->texts : nullptr, l.texts.size(), [&](size_t i) {
         glm::mat4 model;
-        out.texts.push_back(TextPicture(f, t, model) ? Cover(f, model, quad, 4, 3.0f) : glm::vec4(0.0f));
-    }
+        return TextPicture(f, l.texts[i], model) ? Cover(f, model, quad, 4, 3.0f) : glm::vec4(0.0f);
+    });
 }
 
 void DrawWorld(Frame& f) {

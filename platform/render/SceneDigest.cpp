@@ -1,5 +1,6 @@
 #include "SceneDigest.h"
 
+#include <cstring>
 #include <string>
 
 #include "DrawList.h"
@@ -7,14 +8,25 @@
 namespace eng {
 namespace {
 
-// FNV-1a over the bytes of what is drawn.
+// The bytes of what is drawn, eight at a time, each word mixed in by a multiply and a shift
+// (a byte at a time cost a frame of the page tens of microseconds).
 struct Hash {
     uint64_t h = 1469598103934665603ULL;
+    void Word(uint64_t w) {
+        h = (h ^ w) * 0xff51afd7ed558ccdULL;
+        h ^= h >> 32;
+    }
     void Bytes(const void* p, size_t n) {
         const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) {
-            h ^= b[i];
-            h *= 1099511628211ULL;
+        for (; n >= 8; n -= 8, b += 8) {
+            uint64_t w;
+            std::memcpy(&w, b, 8);
+            Word(w);
+        }
+        if (n) {
+            uint64_t w = n; // (the tail's length, so "a" and "a\0" differ)
+            std::memcpy(&w, b, n);
+            Word(w ^ (uint64_t{n} << 59));
         }
     }
     template <class T>
@@ -49,6 +61,19 @@ struct Hash {
 };
 
 } // namespace
+
+uint64_t FaceDigest(const BoxFace& f) {
+    Hash d;
+    d.Add(f);
+    return d.h;
+}
+
+uint64_t DigestBytes(uint64_t h, const void* p, size_t n) {
+    Hash d;
+    d.h = h;
+    d.Bytes(p, n);
+    return d.h;
+}
 
 uint64_t ItemDigest(const DrawnBox& b) {
     Hash d;
@@ -114,24 +139,39 @@ uint64_t FrameDigest(const DrawList& l) {
     d.Add(l.view);
     d.Add(l.projection);
     d.Add(l.world);
+    d.Add(l.ground);
     d.Add(l.ground < 0 ? uint64_t{0} : ItemDigest(l.boxes[static_cast<size_t>(l.ground)]));
     return d.h;
 }
 
-uint64_t Digest(const DrawList& l) {
+void DigestList(const DrawList& l, ListDigest& out) {
     Hash d;
-    d.Add(FrameDigest(l));
+    out.frame = FrameDigest(l);
+    d.Add(out.frame);
     d.Add(l.opaqueBoxes);
     d.Add(l.ground);
-    for (const DrawnBox& b : l.boxes) d.Add(ItemDigest(b));
-    for (const DrawnSprite& s : l.sprites) d.Add(ItemDigest(s));
-    for (const DrawnText& t : l.texts) d.Add(ItemDigest(t));
+    auto items = [&d](const auto& from, std::vector<uint64_t>& to) {
+        to.clear();
+        for (const auto& item : from) {
+            to.push_back(ItemDigest(item));
+            d.Add(to.back());
+        }
+    };
+    items(l.boxes, out.boxes);
+    items(l.sprites, out.sprites);
+    items(l.texts, out.texts);
     for (const DrawList::Blended& b : l.blended) {
         d.Add(b.kind);
         d.Add(b.index);
     }
-    for (const CanvasItem& c : l.canvas) d.Add(ItemDigest(c));
-    return d.h;
+    items(l.canvas, out.canvas);
+    out.all = d.h;
+}
+
+uint64_t Digest(const DrawList& l) {
+    ListDigest d;
+    DigestList(l, d);
+    return d.all;
 }
 
 uint64_t SceneDigest() { return Digest(CollectDrawList()); }

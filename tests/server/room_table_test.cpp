@@ -3,6 +3,7 @@
 // record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -26,6 +27,18 @@ struct Played {
     std::string fault;
 };
 
+// The table's input: the lines waiting in `pending`, first come first taken; none left closes
+// the room.
+void FeedFrom(room::TableIo& io, std::vector<std::string>& pending) {
+    io.next = [&pending](std::string& line) {
+        if (pending.empty()) return false;
+        line = pending.front();
+        pending.erase(pending.begin());
+        return true;
+    };
+    io.ready = [&pending] { return !pending.empty(); };
+}
+
 // Plays a match; `extra` lines are sent before the answer to the n-th ask (to test refusals).
 // `retry`: a refused answer is followed by the player's next try (no noise lines then).
 Played Play(const room::TableSetup& setup, std::map<int, std::vector<std::string>> extra = {},
@@ -41,23 +54,17 @@ Played Play(const room::TableSetup& setup, std::map<int, std::vector<std::string
         run.shown[seat].push_back(text);
         const auto w = Words(text);
         if (retry && w[0] == "refused" && standing.count(seat) && standing[seat].second < 2)
-            pending.push_back(std::to_string(seat) + " " + Answer(standing[seat].first, ++standing[seat].second));
+            pending.push_back(std::to_string(seat) + " " + Answer(standing[seat].first, ++standing[seat].second, seat));
         if (w[0] == "taken") standing.erase(seat);
         if (w[0] == "ask") {
             standing[seat] = {w, 0};
             if (extra.count(asks))
                 for (const std::string& e : extra[asks]) pending.push_back(e);
-            if (asks < answerUpTo) pending.push_back(std::to_string(seat) + " " + Answer(w));
+            if (asks < answerUpTo) pending.push_back(std::to_string(seat) + " " + Answer(w, 0, seat));
             ++asks;
         }
     };
-    io.next = [&](std::string& line) {
-        if (pending.empty()) return false;
-        line = pending.front();
-        pending.erase(pending.begin());
-        return true;
-    };
-    io.ready = [&] { return !pending.empty(); };
+    FeedFrom(io, pending);
     io.record = [&](const std::string& line) { run.record.push_back(line); };
     run.fault = room::PlayTable(setup, io, &run.scores, recorded);
     return run;
@@ -67,7 +74,7 @@ room::TableSetup FourSeats() {
     room::TableSetup s;
     s.seed = 7;
     s.players = 4;
-    s.remote = {1, 2};
+    s.remote = {0, 2}; // the first seat (the table's human place) and a bot's
     return s;
 }
 
@@ -76,7 +83,7 @@ TEST(RoomTable, RemoteSeatsPlayAWholeMatchThatReplaysFromItsRecord) {
     ASSERT_EQ(live.fault, "");
     ASSERT_EQ(live.scores.size(), 4u);
     EXPECT_FALSE(live.record.empty());
-    EXPECT_EQ(live.shown.at(1).back().rfind("match-over", 0), 0u);
+    EXPECT_EQ(live.shown.at(2).back().rfind("match-over", 0), 0u);
     // Played again from the record alone, with nobody answering: the same match.
     const Played again = Play(FourSeats(), {}, live.record, 0);
     ASSERT_EQ(again.fault, "");
@@ -124,7 +131,7 @@ TEST(RoomTable, ASeatsLinesAreEnoughToFollowEveryCardItWasShown) {
         room::TableSetup s = FourSeats();
         s.seed = seed;
         s.players = players;
-        s.remote = players == 2 ? std::vector<int>{1} : std::vector<int>{1, 2, 3};
+        s.remote = players == 2 ? std::vector<int>{0, 1} : std::vector<int>{0, 1, 2, 3};
         const Played live = Play(s, {}, {}, 1 << 30, true);
         ASSERT_EQ(live.fault, "") << players << " players, seed " << seed;
         for (const auto& [seat, lines] : live.shown) {
@@ -149,8 +156,10 @@ TEST(RoomTable, WrongMovesAreRefusedAndChangeNothing) {
     ASSERT_EQ(clean.fault, "");
     // Out of turn, a move of the other phase, a slot the hand does not have, a power the card
     // does not have, words that are no move.
-    const Played noisy = Play(FourSeats(), {{0, {"2 draw", "1 keep 0", "1 take-pile 9", "1 zzz", "3 draw"}},
-                                         {1, {"1 take-pile 0", "1 swap 0 1 0", "1 keep 7"}}});
+    // A basra from a seat other than the first, on a slot with no card.
+    const Played noisy = Play(FourSeats(), {{0, {"2 draw", "0 keep 0", "0 take-pile 9", "0 zzz", "0 basra 7"}},
+                                         {1, {"0 take-pile 0", "0 keep 7", "0 look-all 0 0 0"}},
+                                         {2, {"2 basra 0"}}});
     ASSERT_EQ(noisy.fault, "");
     EXPECT_EQ(noisy.scores, clean.scores);
     EXPECT_EQ(noisy.record, clean.record);
@@ -167,6 +176,76 @@ TEST(RoomTable, AnAwaySeatIsPlayedByTheRoomsLevel) {
     const Played run = Play(s, {{0, {"away 1"}}}, {}, 0);
     ASSERT_EQ(run.fault, "");
     EXPECT_EQ(run.scores.size(), 4u);
+}
+
+// The first seat tries a basra: the prompt asks, "no" turns the turn back to its start, a
+// turn limit run out at the prompt answers no, "yes" makes the basra. A bot's seat whose time
+// runs out is played by the room's level for that turn, and its player keeps the seat. The
+// match replays from its record.
+TEST(RoomTable, TheBasraPromptAndTheTurnLimit) {
+    room::TableSetup s;
+    s.seed = 3;
+    s.players = 2;
+    s.remote = {0, 1};
+    // Seat 0 plays by the plain rule but at its second turn (the pile has a top then), where
+    // it answers these in turn, and at its fourth, where it says yes to a basra on slot 0.
+    const std::vector<std::string> script = {"basra 0", "basra no", "basra 1", "late", "draw"};
+    int asked1 = 0, firsts = 0;
+    size_t scripted = 0;
+    bool yes = false;
+    std::vector<std::string> pending, record;
+    std::map<int, std::vector<std::string>> shown;
+    room::TableIo io;
+    io.out = [&](const std::string& line) {
+        const int seat = line[0] - '0';
+        shown[seat].push_back(line.substr(2));
+        const auto w = Words(line.substr(2));
+        if (w[0] != "ask") return;
+        if (seat == 1 && asked1++ == 0) return pending.push_back("late 1");
+        if (seat == 0 && w[1] == "first" && (scripted == 0 || scripted == script.size())) ++firsts;
+        if (seat == 0 && firsts == 2 && scripted < script.size()) {
+            const std::string a = script[scripted++];
+            return pending.push_back(a == "late" ? "late 0" : "0 " + a);
+        }
+        if (seat == 0 && w[1] == "first" && firsts == 4 && !yes) return pending.push_back("0 basra 0");
+        if (seat == 0 && w[1] == "basra" && !yes) {
+            yes = true;
+            return pending.push_back("0 basra yes");
+        }
+        pending.push_back(std::to_string(seat) + " " + Answer(w, 0, seat));
+    };
+    FeedFrom(io, pending);
+    io.record = [&](const std::string& line) { record.push_back(line); };
+    std::vector<std::vector<int>> scores;
+    const std::string fault = room::PlayTable(s, io, &scores);
+    ASSERT_EQ(fault, "");
+    ASSERT_EQ(scores.size(), 4u);
+    // Seat 0's questions and answers from its second turn on.
+    std::vector<std::string> asks;
+    int turns = 0;
+    for (const std::string& l : shown[0]) {
+        turns += l.rfind("ask first ", 0) == 0 && turns < 2;
+        if (turns == 2 && (l.rfind("ask ", 0) == 0 || l == "late" || l.rfind("taken", 0) == 0)) asks.push_back(l);
+    }
+    ASSERT_GE(asks.size(), 10u);
+    const std::string top = asks[0];
+    const std::vector<std::string> want = {top, "taken basra 0", "ask basra 0", "taken basra no", top, "taken basra 1",
+                                           "ask basra 1", "taken basra no", "late", top};
+    EXPECT_EQ(std::vector<std::string>(asks.begin(), asks.begin() + 10), want);
+    int basras = 0;
+    for (const std::string& l : shown[1]) basras += l.rfind("basra-right 0 ", 0) == 0 || l.rfind("basra-wrong 0 ", 0) == 0;
+    EXPECT_TRUE(yes);
+    EXPECT_EQ(basras, 1);
+    // Seat 1 was late once: told so, and asked again only at its next turn.
+    const auto late = std::find(shown[1].begin(), shown[1].end(), "late");
+    ASSERT_NE(late, shown[1].end());
+    EXPECT_EQ(std::count(shown[1].begin(), shown[1].end(), "late"), 1);
+    EXPECT_NE(std::find_if(late, shown[1].end(), [](const std::string& l) { return l.rfind("hand-over 1", 0) == 0; }),
+              shown[1].end());
+    // Played again from the record alone.
+    const Played again = Play(s, {}, record, 0);
+    ASSERT_EQ(again.fault, "");
+    EXPECT_EQ(again.scores, scores);
 }
 
 TEST(RoomMoves, JudgesEachMoveAgainstWhatTheSeatMayDo) {
@@ -207,7 +286,19 @@ TEST(RoomMoves, JudgesEachMoveAgainstWhatTheSeatMayDo) {
         {11, "swap 0 3 3", false, {}}, // seat 3 holds three cards
         {11, "swap 0 1 0", false, {}}, // its own seat
         {11, "swap 0 4 0", false, {}},
+        {11, "swap 1 0 1", false, {}}, // seat 0 has no card in slot 1
+        {5, "keep 4", false, {}},      // an empty place
+        {0, "basra 0", false, {}},     // not the first seat
+        {12, "look-all", true, Decision::Act::LookAll},
+        {12, "look-all 0 1 - 2", true, Decision::Act::LookAll},
+        {12, "look-all 0 1 2", false, {}}, // a slot for each of the four seats
+        {12, "look-all 1 4 0 0", false, {}}, // its own slot 4 is empty
+        {12, "look-all 0 1 0 3", false, {}}, // seat 3 holds three cards
+        {12, "look-all 1 0 0 0", false, {}}, // seat 0 has no card in slot 1
     };
+    before.view.hand.push_back(0); // an empty place at slot 4
+    before.othersHeld = {{true, false, true, true}, {true, true, true, true}, {true, true, true}};
+    after = before;
     for (const Case& c : cases) {
         room::Ask ask = c.drawn ? after : before;
         ask.view.drawn = c.drawn;
@@ -222,6 +313,28 @@ TEST(RoomMoves, JudgesEachMoveAgainstWhatTheSeatMayDo) {
     EXPECT_EQ(swap.slot, 2);
     EXPECT_EQ(swap.takeFrom, 2); // seat 3 is the third other hand of seat 1 (0, 2, 3)
     EXPECT_EQ(swap.takeSlot, 1);
+    Decision look;
+    after.view.drawn = 12;
+    ASSERT_EQ(room::Judge(after, "look-all 2 0 - 1", look), "");
+    EXPECT_EQ(look.slot, 0);
+    EXPECT_EQ(look.lookAt, (std::vector<int>{2, -1, 1}));
+    // The first seat: a basra on a card, then the prompt takes only its two answers.
+    room::Ask open = before;
+    open.seat = 0;
+    open.basra = true;
+    Decision basra;
+    ASSERT_EQ(room::Judge(open, "basra 2", basra), "");
+    EXPECT_EQ(basra.act, Decision::Act::Basra);
+    EXPECT_NE(room::Judge(open, "basra 4", basra), "");
+    open.view.pileTop = 0;
+    EXPECT_NE(room::Judge(open, "basra 2", basra), "") << "no basra on an empty pile";
+    open.prompt = 2;
+    for (const char* bad : {"draw", "basra", "basra maybe", "basra yes 1"}) EXPECT_NE(room::Judge(open, bad, basra), "") << bad;
+    ASSERT_EQ(room::Judge(open, "basra no", basra), "");
+    EXPECT_EQ(basra.act, room::kBasraNo);
+    ASSERT_EQ(room::Judge(open, "basra yes", basra), "");
+    EXPECT_EQ(basra.act, Decision::Act::Basra);
+    EXPECT_EQ(basra.slot, 2);
 }
 
 TEST(RoomMoves, ANameIsTwentyCharactersOfText) {

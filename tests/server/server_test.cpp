@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "ScriptedPlayer.h"
+#include "ServerProcess.h"
 #include "platform/net/WebSocketClient.h"
 
 namespace {
@@ -28,58 +30,7 @@ using room::Words;
 
 bool Starts(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
-// scrow-server on a free port, its records in a folder of its own; stopped at the end.
-class ServerProcess {
-public:
-    // `folder`: the records of a server that ran before (kept when this one stops).
-    explicit ServerProcess(std::vector<std::string> extra = {}, const std::string& folder = "") {
-        std::string dir = testing::TempDir() + "scrow-server-test-XXXXXX";
-        records = folder.empty() ? std::string(mkdtemp(dir.data())) : folder;
-        owns_ = folder.empty();
-        std::vector<std::string> args = {SCROW_SERVER, "--port", "0", "--pace", "0", "--records", records};
-        args.insert(args.end(), extra.begin(), extra.end());
-        int out[2];
-        if (pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], 1);
-            close(out[0]);
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        out_ = fdopen(out[0], "r");
-        char line[256];
-        if (out_ && std::fgets(line, sizeof line, out_)) {
-            const std::string l = line;
-            const size_t colon = l.rfind(':');
-            if (Starts(l, "scrow-server: listening on") && colon != std::string::npos) port = std::stoi(l.substr(colon + 1));
-        }
-    }
-    ~ServerProcess() {
-        Stop();
-        std::error_code ec;
-        if (owns_) std::filesystem::remove_all(records, ec);
-    }
-    void Stop() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-        if (out_) std::fclose(out_);
-        out_ = nullptr;
-    }
-    int port = 0;
-    std::string records;
-
-private:
-    pid_t pid_ = -1;
-    FILE* out_ = nullptr;
-    bool owns_ = true;
-};
+using testserver::ServerProcess;
 
 // A player at the other end of a socket: says hello, then answers what the table asks.
 struct Client {
@@ -125,17 +76,16 @@ struct Client {
         if (w[0] == "ask") {
             ask = w;
             retry = 0;
-            ws.Send("move " + Answer(w));
+            ws.Send("move " + testplayer::Answer(w, 0, seat));
         } else if (w[0] == "taken") {
             ask.clear();
         } else if (w[0] == "refused" && !ask.empty() && retry < 2) {
-            ws.Send("move " + testplayer::Answer(ask, ++retry));
+            ws.Send("move " + testplayer::Answer(ask, ++retry, seat));
         }
         return m;
     }
     std::vector<std::string> ask; // the ask that stands, until the table takes an answer
     int retry = 0;
-    static std::string Answer(const std::vector<std::string>& ask) { return testplayer::Answer(ask); }
     bool Over() const { return !got.empty() && Starts(got.back(), "match-over"); }
     int Count(const std::string& prefix) const {
         int n = 0;
@@ -175,7 +125,7 @@ std::string ReplayTotals(const std::string& record) {
     return total;
 }
 
-// A room of four: the host and a guest, the house and a bot in the other seats.
+// A room of four: the host and a guest, bots in the other seats.
 struct Room {
     ServerProcess server;
     Client host, guest;
@@ -195,7 +145,8 @@ struct Room {
         ASSERT_EQ(guest.Await("refused"), "refused no room with that code and pass");
         guest.ws.Send("join " + host.code + " s3cret");
         ASSERT_NE(guest.Await("lobby-end"), "");
-        EXPECT_EQ(guest.seat, 2);
+        EXPECT_EQ(host.seat, 0);
+        EXPECT_EQ(guest.seat, 1);
         guest.ws.Send("start");
         ASSERT_EQ(guest.Await("refused"), "refused only the host starts the match");
         host.ws.Send("start");
@@ -204,11 +155,27 @@ struct Room {
     }
 };
 
+// The sockets a process holds open (its listening one, its connections).
+int Sockets(pid_t pid) {
+    int n = 0;
+    std::error_code ec;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec))
+        n += std::filesystem::read_symlink(fd.path(), ec).string().rfind("socket:", 0) == 0;
+    return n;
+}
+
 TEST(Server, TwoClientsAndTwoBotsPlayAMatchThatTheRecordReplays) {
     Room room;
     room.Open();
+    // The room's table holds nothing of the server's but its pipes: not the listening socket
+    // (which would keep the port taken after the server had gone), not a player's connection.
+    std::ifstream children("/proc/" + std::to_string(room.server.pid()) + "/task/" + std::to_string(room.server.pid()) +
+                           "/children");
+    int tables = 0;
+    for (int child; children >> child; ++tables) EXPECT_EQ(Sockets(child), 0) << "table process " << child;
+    EXPECT_EQ(tables, 1);
     // The name is shown as it was typed, less its control bytes.
-    EXPECT_NE(std::find(room.host.got.begin(), room.host.got.end(), "seat 2 player Bo[2J"), room.host.got.end());
+    EXPECT_NE(std::find(room.host.got.begin(), room.host.got.end(), "seat 1 player Bo[2J"), room.host.got.end());
     PlayOut({&room.host, &room.guest});
     ASSERT_TRUE(room.host.Over() && room.guest.Over()) << Tail(room.host) << "\n" << Tail(room.guest);
     EXPECT_EQ(room.host.got.back(), room.guest.got.back());
@@ -218,6 +185,49 @@ TEST(Server, TwoClientsAndTwoBotsPlayAMatchThatTheRecordReplays) {
     std::string expect = "Total:";
     for (size_t i = 1; i < totals.size(); ++i) expect += " " + totals[i];
     EXPECT_EQ(ReplayTotals(room.server.records + "/room-" + room.host.code + ".txt"), expect + "\n");
+}
+
+// Both seats of a two-seat room are people's, the host's the first. A seat that does not
+// answer in the room's turn time is told so and played for by the room's level for that turn;
+// its player plays on from the next one.
+TEST(Server, TwoPeopleHoldATwoSeatRoomAndASeatPastItsTurnTimeIsPlayedFor) {
+    ServerProcess server({"--rate", "100000", "--turn", "1"});
+    ASSERT_GT(server.port, 0);
+    Client host, guest;
+    ASSERT_EQ(host.Open(server.port, "Ana"), "");
+    ASSERT_EQ(guest.Open(server.port, "Bo"), "");
+    host.ws.Send("create 2 easy");
+    ASSERT_NE(host.Await("lobby-end"), "");
+    guest.ws.Send("join " + host.code);
+    ASSERT_NE(guest.Await("lobby-end"), "");
+    EXPECT_EQ(host.seat, 0);
+    EXPECT_EQ(guest.seat, 1);
+    for (const char* line : {"lobby " , "seat 0 player Ana", "seat 1 player Bo"})
+        EXPECT_NE(std::find_if(guest.got.begin(), guest.got.end(), [&](const std::string& m) { return Starts(m, line); }),
+                  guest.got.end()) << line;
+    EXPECT_NE(std::find(guest.got.begin(), guest.got.end(), "lobby " + host.code + " 2 easy 0 1"), guest.got.end());
+    guest.ws.Send("turn 30");
+    EXPECT_EQ(guest.Await("refused"), "refused only the host sets the room's turn time");
+    host.ws.Send("turn 601");
+    EXPECT_EQ(host.Await("refused").rfind("refused turn SECONDS", 0), 0u);
+    host.ws.Send("start");
+    ASSERT_NE(host.Await("started"), "");
+    ASSERT_NE(guest.Await("started"), "");
+    // The guest lets its first question stand; the host plays meanwhile.
+    std::string m;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!Starts(m, "ask") && std::chrono::steady_clock::now() < until) {
+        host.Step();
+        if (guest.ws.Receive(m, 0.01)) guest.got.push_back(m);
+    }
+    ASSERT_TRUE(Starts(m, "ask")) << Tail(guest);
+    EXPECT_EQ(guest.Await("late"), "late") << Tail(guest);
+    PlayOut({&host, &guest});
+    ASSERT_TRUE(host.Over() && guest.Over()) << Tail(host) << "\n" << Tail(guest);
+    EXPECT_GT(guest.Count("taken "), 0); // it played on after
+    const auto totals = Words(host.got.back());
+    EXPECT_EQ(ReplayTotals(server.records + "/room-" + host.code + ".txt"),
+              "Total: " + totals[1] + " " + totals[2] + "\n");
 }
 
 TEST(Server, WrongMessagesAreRefusedAndAHugeOneEndsOnlyItsConnection) {
@@ -244,16 +254,16 @@ TEST(Server, WrongMessagesAreRefusedAndAHugeOneEndsOnlyItsConnection) {
     room.guest.Await("never", 2);
     EXPECT_TRUE(room.guest.ws.closed());
     // The host's ask still stands: the table did not move.
-    room.host.ws.Send("move " + Client::Answer(Words(m)));
+    room.host.ws.Send("move " + testplayer::Answer(Words(m), 0, room.host.seat));
     // The guest comes back within the grace time, to the same seat, shown the table again.
     Client back;
     ASSERT_EQ(back.Open(room.server.port, "Bo"), "");
     back.ws.Send("resume " + room.host.code + " " + room.guest.token);
     ASSERT_NE(back.Await("started"), "");
-    EXPECT_EQ(back.seat, 2);
+    EXPECT_EQ(back.seat, 1);
     PlayOut({&room.host, &back});
     ASSERT_TRUE(room.host.Over() && back.Over());
-    EXPECT_EQ(back.Count("dealt 2 "), 4);
+    EXPECT_EQ(back.Count("dealt 1 "), 4);
 }
 
 TEST(Server, ASeatLeftPastTheGraceIsPlayedByABotUntilItsPlayerReturns) {
@@ -298,7 +308,7 @@ TEST(Server, KilledMidMatchAndStartedAgainItResumesEveryRoomFromItsRecord) {
     ASSERT_TRUE(host.Over() && guest.Over()) << Tail(host) << "\n" << Tail(guest);
     // What the guest had been shown before the kill is where its new history passes too.
     EXPECT_NE(std::find(guest.got.begin(), guest.got.end(), before), guest.got.end());
-    EXPECT_EQ(guest.Count("dealt 2 "), 4);
+    EXPECT_EQ(guest.Count("dealt 1 "), 4);
     const auto totals = Words(host.got.back());
     std::string expect = "Total:";
     for (size_t i = 1; i < totals.size(); ++i) expect += " " + totals[i];

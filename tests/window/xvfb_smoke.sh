@@ -8,38 +8,14 @@
 # Usage: xvfb_smoke.sh SCROW_BINARY ARTIFACT_DIR
 set -euo pipefail
 
-scrow=${1:?usage: xvfb_smoke.sh SCROW_BINARY ARTIFACT_DIR}
-out=${2:?usage: xvfb_smoke.sh SCROW_BINARY ARTIFACT_DIR}
-mkdir -p "$out"
-rm -f "$out"/*.png "$out"/scrow.log
-log="$out/scrow.log"
-
 name=xvfb_smoke
 # shellcheck source=xvfb_display.sh
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_display.sh"
-# The match's record goes beside the screenshots, not into the player's own folder.
-rm -rf "$out/state"
-export XDG_STATE_HOME="$out/state"
 
-"$scrow" --print-ui --print-object tag:GetCard --print-object tag:GetCard/0 --print-object tag:Pass >"$log" 2>&1 &
-game=$!
-pids+=($game)
-
-# Waits until a line matching the pattern is in the game's output (bounded, so a stuck game
-# fails the test instead of hanging it).
-wait_for() {
-  local pattern=$1 what=$2
-  for _ in $(seq 600); do
-    grep -qE "$pattern" "$log" && return 0
-    kill -0 "$game" 2>/dev/null || fail "the game ended while waiting for $what"
-    sleep 0.1
-  done
-  fail "no $what after 60 s"
-}
+start_game --print-ui --print-object tag:GetCard --print-object tag:GetCard/0 --print-object tag:Pass
 
 wait_for '^ui-button [0-9]+ [0-9]+ Play offline$' "menu"
-win=$(xdotool search --sync --onlyvisible --name '^Scrow$' | head -n 1)
-[ -n "$win" ] || fail "no window named Scrow"
+find_window
 eval "$(xdotool getwindowgeometry --shell "$win")" # X Y WIDTH HEIGHT
 crop="${WIDTH}x${HEIGHT}+${X}+${Y}"
 

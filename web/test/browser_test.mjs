@@ -18,6 +18,8 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { Browser, chromiumPath } from "./cdp.mjs";
+import { GamePage } from "./game_page.mjs";
+import { servePath, startServer, waitForLine } from "./page_server.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [buildDir, outDir] = process.argv.slice(2, 4).map((p) => p && resolve(p));
@@ -64,159 +66,21 @@ const fail = (why) => {
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 let throttle;
-async function startServer() {
+async function startPage() {
   const started = await serveFolder(buildDir);
   server = started.process;
   if (!slow4g) return started.url;
   throttle = spawn(process.execPath, [join(here, "..", "..", "bench", "throttle.mjs"), "--to", started.url],
     { stdio: ["ignore", "pipe", "inherit"] });
-  return new Promise((ok, no) => {
-    let text = "";
-    throttle.stdout.on("data", (d) => {
-      text += d;
-      const m = /throttling (http:\/\/\S+)/.exec(text);
-      if (m) ok(m[1]);
-    });
-    throttle.on("exit", (code) => no(new Error(`the throttling proxy ended (exit ${code})`)));
-  });
+  return (await waitForLine(throttle, /throttling (http:\/\/\S+)/, "the throttling proxy"))[1];
 }
 
 // A page server on a folder, on a free port: its process and its address.
-function serveFolder(folder) {
-  // SCROW_SERVE: another page server (an older one, for a figure from before).
-  const serve = process.env.SCROW_SERVE || join(here, "..", "serve.mjs");
-  const proc = spawn(process.execPath, [serve, folder, "--port", "0"], { stdio: ["ignore", "pipe", "inherit"] });
-  return new Promise((ok, no) => {
-    let text = "";
-    proc.stdout.on("data", (d) => {
-      text += d;
-      const m = /serving (http:\/\/\S+)/.exec(text);
-      if (m) ok({ process: proc, url: m[1] });
-    });
-    proc.on("exit", (code) => no(new Error(`the page server ended (exit ${code})`)));
-  });
-}
-
-// One page of the game: its console lines, what it printed about buttons and objects, and
-// every error it showed.
-class GamePage {
-  constructor(page) {
-    this.page = page;
-    this.lines = [];
-    this.errors = [];
-    this.warnings = [];
-    this.waiters = [];
-    this.scene = "";
-    this.buttons = new Map(); // label -> {x, y}
-    this.field = null; // the text field on screen: {x, y, text}
-    this.objects = new Map(); // path -> {x, y} while shown
-    page.on((method, p) => {
-      if (method === "Runtime.consoleAPICalled") {
-        const text = p.args.map((a) => (a.value !== undefined ? String(a.value) : a.description || "")).join(" ");
-        if (p.type === "error" || p.type === "assert") this.errors.push(`console.${p.type}: ${text}`);
-        else if (p.type === "warning") this.warnings.push(text);
-        for (const line of text.split("\n")) this.line(line, p.timestamp);
-      } else if (method === "Runtime.exceptionThrown") {
-        const d = p.exceptionDetails;
-        this.errors.push(`uncaught: ${(d.exception && d.exception.description) || d.text}`);
-        this.line("", p.timestamp);
-      } else if (method === "Log.entryAdded") {
-        if (p.entry.level === "error") this.errors.push(`${p.entry.source}: ${p.entry.text} ${p.entry.url || ""}`);
-        else if (p.entry.level === "warning") this.warnings.push(p.entry.text);
-      }
-    });
-  }
-
-  line(text, timestamp) {
-    this.lines.push({ text, timestamp });
-    let m;
-    if ((m = /^ui-scene (.*)$/.exec(text))) {
-      this.scene = m[1];
-      this.buttons.clear();
-      this.field = null;
-    } else if ((m = /^ui-button (-?\d+) (-?\d+) (.+)$/.exec(text))) {
-      // Tapped at its centre, which must be on the screen (see tap).
-      this.buttons.set(m[3], { x: +m[1], y: +m[2] });
-    } else if ((m = /^ui-field (-?\d+) (-?\d+) (.*)$/.exec(text))) {
-      this.field = { x: +m[1], y: +m[2], text: m[3] };
-    } else if ((m = /^object (\S+) shown (\d+) (\d+)$/.exec(text))) {
-      this.objects.set(m[1], { x: +m[2], y: +m[3] });
-    } else if ((m = /^object (\S+) hidden$/.exec(text))) {
-      this.objects.delete(m[1]);
-    }
-    this.waiters = this.waiters.filter((w) => !w());
-  }
-
-  // Waits until `ready()` holds (checked at every line the game prints), at most `seconds`.
-  // An error on the page ends the wait at once.
-  until(ready, what, seconds = 60) {
-    const broken = () => this.errors.length && new Error(`the page showed errors:\n  ${this.errors.join("\n  ")}`);
-    if (broken()) return Promise.reject(broken());
-    if (ready()) return Promise.resolve();
-    return new Promise((ok, no) => {
-      const timer = setTimeout(() => no(new Error(`no ${what} after ${seconds} s; the game's last lines:\n  ${this.tail()}`)), seconds * 1000);
-      this.waiters.push(() => {
-        const e = broken();
-        if (!e && !ready()) return false;
-        clearTimeout(timer);
-        if (e) no(e);
-        else ok();
-        return true;
-      });
-    });
-  }
-  tail() {
-    return this.lines.filter((l) => l.text.trim()).slice(-12).map((l) => l.text).join("\n  ");
-  }
-  button(label, seconds) {
-    return this.until(() => this.buttons.has(label), `"${label}" control`, seconds).then(() => this.buttons.get(label));
-  }
-  shown(path, seconds) {
-    return this.until(() => this.objects.has(path), `${path} on screen`, seconds).then(() => this.objects.get(path));
-  }
-  printed(pattern, what, seconds) {
-    const from = this.lines.length;
-    return this.until(() => this.lines.slice(from).some((l) => pattern.test(l.text)), what, seconds);
-  }
-
-  // A finger put down and lifted at a CSS pixel of the page.
-  // A point off the screen fails the test: every control is to be whole on a phone's screen.
-  async tap({ x, y }) {
-    if (!(x >= 0 && y >= 0 && x < viewport.width && y < viewport.height))
-      fail(`a tap at ${x}, ${y} is off the ${viewport.width}x${viewport.height} screen`);
-    const point = { x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 };
-    await this.page.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point] });
-    await sleep(80);
-    await this.page.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-  }
-
-  async screenshot(name) {
-    const { data } = await this.page.send("Page.captureScreenshot", {
-      format: "png",
-      clip: { x: 0, y: 0, width: viewport.width, height: viewport.height, scale: shotScale },
-    });
-    writeFileSync(join(outDir, name), Buffer.from(data, "base64"));
-  }
-
-  // Closes its tab (a tab of its own: a later page attached to the first tab would hear its
-  // console lines again).
-  close() {
-    return this.page.close();
-  }
-
-  evaluate(expression) {
-    return this.page
-      .send("Runtime.evaluate", { expression, awaitPromise: true, returnByValue: true })
-      .then((r) => {
-        if (!r.exceptionDetails) return r.result.value;
-        const d = r.exceptionDetails;
-        return fail(`page script failed: ${d.text}${d.exception && d.exception.description ? ` ${d.exception.description}` : ""}`);
-      });
-  }
-}
+// SCROW_SERVE: another page server (an older one, for a figure from before).
+const serveFolder = (folder) => startServer(folder, [], process.env.SCROW_SERVE || servePath);
 
 async function openPage(url, { fresh = false } = {}) {
-  const page = new GamePage(await browser.page({ fresh }));
+  const page = new GamePage(await browser.page({ fresh }), { viewport, outDir, shotScale });
   for (const m of ["Runtime.enable", "Log.enable", "Page.enable"]) await page.page.send(m);
   if (fresh) await page.page.send("Page.bringToFront"); // (a tab behind another has no focus: the game would pause)
   await page.page.send("Emulation.setDeviceMetricsOverride", { ...viewport, screenOrientation: orientation });
@@ -509,9 +373,14 @@ async function brokenData({ name, data, says }) {
 // by scripts/test-web) finds no violation at the menu, the online panel and the table; in
 // Chromium's accessibility tree every button has a name, the menu's are all there in a main
 // landmark with a heading, and the name field is there only while the online panel shows it.
-// Then keys alone: Tab to "Play offline", Enter, "2 players", the deck by D, the pass control
-// by X; the hint is read out (a live region) and the table comes in words on request.
+// Then keys alone, a whole match (each Tab waits for the game's ring to move, and the page's
+// focus must follow it before Enter): the Game panel's Fastest, "Play offline", "2 players",
+// the deck by D, the pass control by X; the hint is read out (a live region) and the table
+// comes in words on request; then each round the scrow call (S, S), the advert's Close and
+// "Next round", to the last score screen; back at the menu the speed is put back to Normal.
 const axePath = process.env.AXE_CORE || join(here, "..", "..", "build", "test-node", "node_modules", "axe-core", "axe.min.js");
+// (The seed deals the human a first card without a power, so X hands the turn over.)
+const keysArgs = "arg=--seed&arg=7&arg=--print-ui&arg=--print-object&arg=tag:GetCard/0";
 async function accessible(url) {
   if (!existsSync(axePath)) fail(`no axe-core at ${axePath} (scripts/test-web installs it)`);
   const page = await openPage(url, { fresh: true });
@@ -552,12 +421,28 @@ async function accessible(url) {
     await page.page.send("Input.dispatchKeyEvent", { type: "keyUp", key: k, code, windowsVirtualKeyCode: vk });
     await sleep(120);
   };
-  const focused = () => page.evaluate("document.activeElement ? document.activeElement.textContent : ''");
+  // Tab until the game's ring is on the control (each Tab waits for the ring to move), then,
+  // once the page's own focus has followed it to the mirror's button, Enter.
   const press = async (label) => {
-    for (let i = 0; i < 20 && (await focused()) !== label; ++i) await key("Tab", "Tab", 9);
-    if ((await focused()) !== label) fail(`Tab never reached "${label}" (the page's focus is on "${await focused()}")`);
+    for (let i = 0; i < 30 && page.focus !== label; ++i) {
+      const moves = page.focusMoves || 0;
+      await key("Tab", "Tab", 9);
+      await page.until(() => page.focusMoves > moves, `the ring moved by Tab (towards "${label}")`, 10);
+    }
+    if (page.focus !== label) fail(`Tab never reached "${label}" (the ring is on "${page.focus}"); the game's last lines:\n  ${page.tail()}`);
+    const mirrored = `document.activeElement && document.activeElement.textContent === ${JSON.stringify(label)}`;
+    for (let t = 0; t < 50 && !(await page.evaluate(mirrored)); ++t) await sleep(200);
+    if (!(await page.evaluate(mirrored)))
+      fail(`the page's focus did not follow the ring to "${label}" (it is on ${await page.evaluate(
+        "document.activeElement ? document.activeElement.tagName + ' ' + document.activeElement.textContent.slice(0, 40) : 'nothing'")})`);
     await key("Enter", "Enter", 13, "\r");
   };
+  const start = Date.now();
+  // The table at its fastest, on the Game panel.
+  await press("Game");
+  await page.button("Fastest", 20);
+  await press("Fastest");
+  await press("Close");
   await press("Play offline");
   await press("2 players");
   await page.until(() => page.scene === "GameLevel-2", "two-player table", 30);
@@ -572,7 +457,42 @@ async function accessible(url) {
   await pageHolds(page, `!/keep the new card/i.test(document.getElementById('mirror-spoken').textContent)`, "the next hint read out after X discarded", 10);
   await page.evaluate(`[...document.querySelectorAll("#mirror button")].find((b) => b.textContent === "Describe the table").click()`);
   await pageHolds(page, `/Your cards from the left: 1 /.test(document.getElementById('mirror-words').textContent)`, "the table in words", 10);
-  console.log(`browser_test: a screen reader's view: no axe-core violation, every button named; keys alone dealt a table, drew and discarded; read out: "${await hint()}"`);
+  const spoken = await hint();
+
+  // On to the last score screen: on every round's next turn of the human S opens the scrow
+  // panel and S again makes the call; the advert's Close and "Next round" by Tab and Enter.
+  // (Upright, only the first round: the whole match is the sideways run's, 40 s of play.)
+  const rounds = portrait ? 1 : 4;
+  for (let round = 1; round <= rounds; ++round) {
+    await page.until(() => page.scene === "GameLevel-2", `the table of round ${round}`, 60);
+    await page.shown("tag:GetCard/0", 60);
+    await key("s", "KeyS", 83, "s");
+    await sleep(500); // the panel opens
+    await key("s", "KeyS", 83, "s");
+    let closed = false;
+    await page.until(() => page.scene === "ScoreScene" || (!closed && page.buttons.has("Close")), `the round's end after the call (round ${round})`, 60);
+    if (page.scene !== "ScoreScene") {
+      closed = true;
+      await press("Close");
+      await page.until(() => page.scene === "ScoreScene", `the score screen of round ${round}`, 60);
+    }
+    if (round < rounds) await press("Next round");
+  }
+  await page.button(rounds === 4 ? "Play again" : "Next round", 30);
+  await sleep(500);
+  await page.screenshot("keys-scores.png");
+  const played = Math.round((Date.now() - start) / 1000);
+  // The next tests' speed again: Normal (the speed's, the first "Normal" in reading order).
+  await press("Menu");
+  if (rounds < 4) {
+    await page.button("Leave", 10); // (a match under way is left)
+    await press("Leave");
+  }
+  await press("Game");
+  await page.button("Fastest", 20);
+  await press("Normal");
+  await press("Close");
+  console.log(`browser_test: a screen reader's view: no axe-core violation, every button named; keys alone played ${rounds === 4 ? "a whole match" : "a round"} (${played} s); read out: "${spoken}"`);
   if (page.errors.length) fail(`the page showed errors:\n  ${page.errors.join("\n  ")}`);
   await page.close();
 }
@@ -698,11 +618,11 @@ async function main() {
   mkdirSync(outDir, { recursive: true });
   const exe = chromiumPath();
   if (!exe) fail("no chromium on PATH (scripts/test-web installs Debian's; or set CHROMIUM)");
-  const base = await startServer();
+  const base = await startPage();
   // A phone's rule for sound: nothing plays before the page is touched.
   browser = await Browser.launch({ executable: exe, extraArgs: ["--autoplay-policy=document-user-activation-required"] });
   if (failuresOnly || keyboardOnly || shotsOnly || accessOnly) {
-    if (accessOnly) await accessible(`${base}?arg=--print-ui&arg=--print-object&arg=tag:GetCard/0`);
+    if (accessOnly) await accessible(`${base}?${keysArgs}`);
     if (shotsOnly) await shots(base);
     if (keyboardOnly) await softKeyboard(`${base}?arg=--print-ui`);
     if (failuresOnly) await pageFailures();
@@ -792,7 +712,7 @@ async function main() {
   if (wantMatch) await playMatch(page);
   if (wantBench) await bareBench(base);
   if (wantBench) await repeatVisit(url);
-  if (!wantBench) await accessible(`${base}?arg=--print-ui&arg=--print-object&arg=tag:GetCard/0`);
+  if (!wantBench) await accessible(`${base}?${keysArgs}`);
   if (!wantBench) await softKeyboard(url);
   if (!wantBench) await pageFailures();
   if (!wantBench) await backAtTheMenu(base);

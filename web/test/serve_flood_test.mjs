@@ -9,10 +9,9 @@ import { mkdtempSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { request } from "node:http";
 import { connect } from "node:net";
 import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
-import { fileURLToPath } from "node:url";
+import { join } from "node:path";
+import { startServer } from "./page_server.mjs";
 
-const serve = join(dirname(fileURLToPath(import.meta.url)), "..", "serve.mjs");
 const total = Number(process.argv[2] || 20000);
 const tmp = mkdtempSync(join(tmpdir(), "scrow-flood-"));
 writeFileSync(join(tmp, "index.html"), "<!doctype html><title>page</title>\n");
@@ -103,18 +102,9 @@ function closedAfter(port, trickle) {
 const held = (pid, base) => readdirSync(`/proc/${pid}/fd`).length - base;
 const settle = () => new Promise((ok) => setTimeout(ok, 300));
 
-const server = spawn(process.execPath, [serve, tmp, "--port", "0", "--per-address", "32", "--max-connections", "512",
-  "--idle-ms", "1500", "--headers-ms", "1500"], { stdio: ["ignore", "pipe", "inherit"] });
+const { process: server, port } = await startServer(tmp, ["--per-address", "32", "--max-connections", "512",
+  "--idle-ms", "1500", "--headers-ms", "1500"]);
 try {
-  const port = await new Promise((ok, no) => {
-    let text = "";
-    server.stdout.on("data", (d) => {
-      text += d;
-      const m = /serving http:\/\/[^:]+:(\d+)\//.exec(text);
-      if (m) ok(Number(m[1]));
-    });
-    server.on("exit", (code) => no(new Error(`the server ended (exit ${code})`)));
-  });
 
   const base = held(server.pid, 0);
 

@@ -6,15 +6,14 @@
 // or gzip copy when listed, else gzip made by the server, else as it is. A folder that is not
 // there is refused at start, in one line.
 //   node web/test/serve_test.mjs
-import { spawn, spawnSync } from "node:child_process";
+import { spawnSync } from "node:child_process";
 import { mkdtempSync, mkdirSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
 import { request } from "node:http";
 import { connect } from "node:net";
 import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
-import { fileURLToPath } from "node:url";
+import { join } from "node:path";
+import { servePath as serve, startServer } from "./page_server.mjs";
 
-const serve = join(dirname(fileURLToPath(import.meta.url)), "..", "serve.mjs");
 const tmp = mkdtempSync(join(tmpdir(), "scrow-serve-"));
 const site = join(tmp, "site");
 mkdirSync(site);
@@ -60,17 +59,8 @@ const missing = spawnSync(process.execPath, [serve, join(tmp, "nothing-here"), "
 check(missing.status === 2 && missing.stderr.trim().split("\n").length === 1 && /nothing-here is not a folder/.test(missing.stderr),
   `a missing folder is refused in one line (exit ${missing.status}: ${missing.stderr.trim()})`);
 
-const server = spawn(process.execPath, [serve, site, "--port", "0"], { stdio: ["ignore", "pipe", "inherit"] });
+const { process: server, port } = await startServer(site);
 try {
-  const port = await new Promise((ok, no) => {
-    let text = "";
-    server.stdout.on("data", (d) => {
-      text += d;
-      const m = /serving http:\/\/[^:]+:(\d+)\//.exec(text);
-      if (m) ok(Number(m[1]));
-    });
-    server.on("exit", (code) => no(new Error(`the server ended (exit ${code})`)));
-  });
   const cases = [
     ["/%zz", 400, "a bad %-escape"],
     ["/%2e%2e/secret.txt", 404, "a path out of the folder, escaped (the address resolves to /secret.txt)"],
