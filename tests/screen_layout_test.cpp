@@ -35,13 +35,20 @@ struct ScreenCase {
     int width, height; // window (device) pixels
     float ratio;       // device pixels per CSS pixel
     eng::Screen::Insets safe; // device pixels
+    // A phone's table's goals (CSS px), for two players and for four: your cards at least
+    // this wide (and every word, every bot card, the deck and the pile at their sizes,
+    // SizeFaults). 0 where the desktop's table is dealt (a tablet, a window, a screen at the
+    // desktop's pixel ratio), and where a phone's table is still short of them (upright, the
+    // four-player table; the two-player one at 360x640): there they are measured and printed.
+    float ownCss[2] = {0.0f, 0.0f};
 };
 
 const ScreenCase kScreens[] = {
-    {"phone sideways 844x390 at 3x, notch at the side", 2532, 1170, 3.0f, {141, 0, 141, 0}},
-    {"phone upright 390x844 at 3x, notch and home bar", 1170, 2532, 3.0f, {0, 141, 0, 102}},
-    {"phone sideways 2340x1080", 2340, 1080, 2.75f, {}},
-    {"phone upright 1080x2340", 1080, 2340, 2.75f, {}},
+    {"phone sideways 844x390 at 3x, notch at the side", 2532, 1170, 3.0f, {141, 0, 141, 0}, {56.0f, 56.0f}},
+    {"phone upright 390x844 at 3x, notch and home bar", 1170, 2532, 3.0f, {0, 141, 0, 102}, {60.0f, 0.0f}},
+    {"phone sideways 2340x1080", 2340, 1080, 2.75f, {}, {56.0f, 56.0f}},
+    {"phone upright 1080x2340", 1080, 2340, 2.75f, {}, {60.0f, 0.0f}},
+    {"phone upright 540x1170 at 2x", 1080, 2340, 2.0f, {}, {60.0f, 0.0f}},
     {"phone upright 360x640 at 3x", 1080, 1920, 3.0f, {}},
     {"phone upright 405x720", 405, 720, 1.0f, {}},
     {"tablet 1024x768 at 2x", 2048, 1536, 2.0f, {}},
@@ -451,15 +458,15 @@ TEST_P(ScreenLayout, BothTablesMidRoundThePauseAndTheScoresFit) {
 }
 
 // At every moment of a turn that shows something new (the deal's look, the open turn, the
-// scrow plate open, the basra prompt, a drawn card, each power's prompt): nothing of the
-// interface over a card or a seat, and nothing off the screen. The smallest card and word of
-// the table seen are printed; the phone's goals (SizeFaults) are not all reached yet, so they
-// are measured here rather than held.
+// scrow plate open, the basra prompt, a drawn card, each power's prompt): on a phone every
+// card and word at its goal's size (SizeFaults), nothing of the interface over a card or a
+// seat, and nothing off the screen. The smallest card and word of the table seen are printed
+// (on the desktop's table too, where the sizes are measured, not held).
 TEST_P(ScreenLayout, EveryCardAndWordReadsAtEveryMoment) {
     const ScreenCase& c = GetParam();
     Smallest least;
     auto check = [&](TestGame& t, const std::string& moment) {
-        SizeFaults(t, 0.0f, least);
+        EXPECT_TRUE(Clear(SizeFaults(t, c.ownCss[t.GM()->BC.size() == 1 ? 0 : 1], least), moment + ", the sizes"));
         EXPECT_TRUE(Clear(TableFaults(t), moment));
     };
     for (int players : {2, 4}) {

@@ -242,8 +242,8 @@ void PhoneFourSideways(Plan& t) {
     t.human.sign = t.human.seat + glm::vec3(0.0f, 0.03f, -1.6f);
     t.human.score = {0.0f, 0.05f, 2.0f};
     t.human.scrowSign = {-4.5f, 0.1f, 2.0f};
-    t.scrowPanel = {2.3f, 0.05f, 0.6f};
-    t.scrowPanelOpen = {2.3f, 0.05f, 1.6f};
+    t.scrowPanel = {2.3f, 0.05f, 0.4f};
+    t.scrowPanelOpen = {2.3f, 0.05f, 1.4f};
     t.felt = {0.0f, -0.1f, 0.0f};
     t.feltSize = {15.0f, 0.2f, 9.6f};
     t.camera = {0.0f, 10.7f, 13.21f};
@@ -271,11 +271,12 @@ Plan MakePhone(int players, bool portrait) {
     }
     // The scrow panel and its button larger, so their words read; the open panel goes as
     // much further to uncover the button.
-    t.plateScale = 1.3f;
+    t.plateScale = portrait ? 1.3f : 1.4f;
     // A card's corner numbers large enough to read on the pile, the smallest face-up card.
-    t.cardIndex = 0.27f;
+    t.cardIndex = 0.28f;
     // The drawn card held up higher, nearer the eye: the largest card on the screen.
     t.drawnPose.y = std::max(t.drawnPose.y, 1.9f);
+    if (portrait && players == 2) t.drawnPose = {1.35f, 2.4f, 1.8f}; // as wide as your cards
     t.scrowPanelOpen = t.scrowPanel + (t.scrowPanelOpen - t.scrowPanel) * t.plateScale;
     // Found by measuring the cards on the screen (tests/screen_layout_test.cpp) with the basra
     // prompt and the interface where they are: the camera farther behind the human's row and

@@ -535,7 +535,8 @@ void AddTableTags(eng::Scene& s, GameMaster* gm, PlayerControl* pc) {
         eng::Label* label = kit::AddLabel(s, "Tag" + t->gameObject->name, {0, 0, 10, 10}, "", 20);
         label->anchor = label->portraitAnchor = eng::Anchor::TopLeft;
         label->enabled = false;
-        tags->Tags.push_back({t, lineUnder(t), label});
+        // (The powers' prompt is a long line: on a phone it goes where the interface has room.)
+        tags->Tags.push_back({t, lineUnder(t), label, t->gameObject->name == "CardInfo"});
     }
 }
 
