@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "GameSettings.h"
 #include "GameStatistics.h"
 #include "HandRow.h"
 #include "MatchResult.h"
@@ -496,6 +497,45 @@ TEST_P(ScreenLayout, EveryCardAndWordReadsAtEveryMoment) {
             check(t, table + "a swap with your card chosen");
         }
         std::printf("[ figures  ] %s, %d players: %s\n", c.name, players, least.Line().c_str());
+    }
+}
+
+// The longest captions a bot's move gives (wrapped onto two lines where the row is narrow, and
+// in the larger words), for every seat: clear of the cards and the seats (a wrapped caption
+// lay on the top bot's avatar), and inside the screen.
+TEST_P(ScreenLayout, TheLongestCaptionsKeepOffTheSeats) {
+    struct Restore {
+        ~Restore() {
+            GameSettings::sound().largeText = false;
+            GameSettings::Apply();
+        }
+    } restore;
+    for (bool large : {false, true}) {
+        GameSettings::sound().largeText = large;
+        GameSettings::Apply();
+        for (int players : {2, 4}) {
+            TestGame t;
+            t.StartTable(players);
+            t.DealAndWaitForHuman();
+            for (int seat = 1; seat < players; ++seat)
+                for (table::Power power : {table::Power::LookAll, table::Power::Throw}) {
+                    MoveEvent e;
+                    e.seat = seat;
+                    e.move = Move::PowerStarted;
+                    e.cardId = power == table::Power::LookAll ? 12 : 13;
+                    e.power = power;
+                    MoveJournal::Announce(e);
+                    t.Frame();
+                    const std::string caption = t.Find("CaptionText")->GetComponent<eng::Label>()->text;
+                    ASSERT_NE(caption.find("discarded a 1"), std::string::npos) << caption;
+                    std::vector<std::string> faults; // the caption's (the larger words' status line is not its)
+                    for (const std::string& f : TableFaults(t))
+                        if (f.find("CaptionText") != std::string::npos || f.find(caption.substr(0, 16)) != std::string::npos)
+                            faults.push_back(f);
+                    EXPECT_TRUE(Clear(faults, std::to_string(players) + "-player table, " + (large ? "large words, " : "") +
+                                                  "\"" + caption + "\""));
+                }
+        }
     }
 }
 
