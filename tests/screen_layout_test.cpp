@@ -582,7 +582,28 @@ TEST_P(ScreenLayout, TheTutorialKeepsOffTheTableAtEveryStep) {
         ASSERT_TRUE(t.TapObject(target));
         t.Frame();
     }
-    EXPECT_EQ(tutorial->step(), Tutorial::Step::Done);
+    ASSERT_EQ(tutorial->step(), Tutorial::Step::Done);
+    // The closing panel: over the finished table (the pile and the plate no longer matter),
+    // between the revealed hands, off their cards and their totals.
+    ASSERT_TRUE(t.RunUntil([&] { return t.Find("TutorialEnd") && t.Find("TutorialEnd")->activeInHierarchy(); }, 10.0));
+    t.Frame();
+    std::vector<std::string> faults = InterfaceFaults(t);
+    const eng::GameObject* end = t.Find("TutorialEnd");
+    std::vector<const eng::GameObject*> revealed(t.PC()->Cards.begin(), t.PC()->Cards.end());
+    revealed.insert(revealed.end(), t.Bot(0)->Cards.begin(), t.Bot(0)->Cards.end());
+    const auto shown = shapes::OnScreen();
+    for (const shapes::Shape& a : shown) {
+        const bool onPanel = a.object == end || (a.object->parent() && a.object->parent() == end);
+        if (!onPanel) continue;
+        for (const shapes::Shape& b : shown) {
+            const bool total = b.object->name.find("ScoreText") != std::string::npos;
+            const bool card = std::any_of(revealed.begin(), revealed.end(), [&](const eng::GameObject* c) {
+                return b.object == c || b.object->parent() == c;
+            });
+            if ((total || card) && shapes::Overlap(a, b)) faults.push_back(a.name + " covers " + b.name);
+        }
+    }
+    EXPECT_TRUE(Clear(faults, "the tutorial's closing panel"));
 }
 
 
