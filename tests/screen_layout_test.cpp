@@ -500,8 +500,9 @@ TEST_P(ScreenLayout, EveryCardAndWordReadsAtEveryMoment) {
     }
 }
 
-// The longest captions a bot's move gives (wrapped onto two lines where the row is narrow, and
-// in the larger words), for every seat: clear of the cards and the seats (a wrapped caption
+// The longest captions a bot's move gives (a power's start, a swap with another bot, a pile
+// take, a basra; wrapped onto two lines where the row is narrow, and in the larger words), for
+// every seat: clear of the cards and the seats (a wrapped caption
 // lay on the top bot's avatar), and inside the screen.
 TEST_P(ScreenLayout, TheLongestCaptionsKeepOffTheSeats) {
     struct Restore {
@@ -518,16 +519,17 @@ TEST_P(ScreenLayout, TheLongestCaptionsKeepOffTheSeats) {
             t.StartTable(players);
             t.DealAndWaitForHuman();
             for (int seat = 1; seat < players; ++seat)
-                for (table::Power power : {table::Power::LookAll, table::Power::Throw}) {
+                for (const Move move : {Move::PowerStarted, Move::Swap, Move::TakePile, Move::BasraRight}) {
                     MoveEvent e;
                     e.seat = seat;
-                    e.move = Move::PowerStarted;
-                    e.cardId = power == table::Power::LookAll ? 12 : 13;
-                    e.power = power;
+                    e.move = move;
+                    e.cardId = move == Move::PowerStarted ? 13 : move == Move::TakePile ? 10 : 12;
+                    e.power = move == Move::PowerStarted ? table::Power::Throw : table::Power::None;
+                    e.otherSeat = players - seat; // another bot's, or yours on the two-player table
                     MoveJournal::Announce(e);
                     t.Frame();
                     const std::string caption = t.Find("CaptionText")->GetComponent<eng::Label>()->text;
-                    ASSERT_NE(caption.find("discarded a 1"), std::string::npos) << caption;
+                    ASSERT_GT(caption.size(), 25u) << caption;
                     std::vector<std::string> faults; // the caption's (the larger words' status line is not its)
                     for (const std::string& f : TableFaults(t))
                         if (f.find("CaptionText") != std::string::npos || f.find(caption.substr(0, 16)) != std::string::npos)
