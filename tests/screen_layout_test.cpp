@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "GameSettings.h"
 #include "GameStatistics.h"
 #include "HandRow.h"
 #include "MatchResult.h"
@@ -496,6 +497,47 @@ TEST_P(ScreenLayout, EveryCardAndWordReadsAtEveryMoment) {
             check(t, table + "a swap with your card chosen");
         }
         std::printf("[ figures  ] %s, %d players: %s\n", c.name, players, least.Line().c_str());
+    }
+}
+
+// The longest captions a bot's move gives (a power's start, a swap with another bot, a pile
+// take, a basra; wrapped onto two lines where the row is narrow, and in the larger words), for
+// every seat: clear of the cards and the seats (a wrapped caption
+// lay on the top bot's avatar), and inside the screen.
+TEST_P(ScreenLayout, TheLongestCaptionsKeepOffTheSeats) {
+    struct Restore {
+        ~Restore() {
+            GameSettings::sound().largeText = false;
+            GameSettings::Apply();
+        }
+    } restore;
+    for (bool large : {false, true}) {
+        GameSettings::sound().largeText = large;
+        GameSettings::Apply();
+        for (int players : {2, 4}) {
+            TestGame t;
+            t.StartTable(players);
+            t.DealAndWaitForHuman();
+            for (int seat = 1; seat < players; ++seat)
+                for (const Move move : {Move::PowerStarted, Move::Swap, Move::TakePile, Move::BasraRight}) {
+                    MoveEvent e;
+                    e.seat = seat;
+                    e.move = move;
+                    e.cardId = move == Move::PowerStarted ? 13 : move == Move::TakePile ? 10 : 12;
+                    e.power = move == Move::PowerStarted ? table::Power::Throw : table::Power::None;
+                    e.otherSeat = players - seat; // another bot's, or yours on the two-player table
+                    MoveJournal::Announce(e);
+                    t.Frame();
+                    const std::string caption = t.Find("CaptionText")->GetComponent<eng::Label>()->text;
+                    ASSERT_GT(caption.size(), 25u) << caption;
+                    std::vector<std::string> faults; // the caption's (the larger words' status line is not its)
+                    for (const std::string& f : TableFaults(t))
+                        if (f.find("CaptionText") != std::string::npos || f.find(caption.substr(0, 16)) != std::string::npos)
+                            faults.push_back(f);
+                    EXPECT_TRUE(Clear(faults, std::to_string(players) + "-player table, " + (large ? "large words, " : "") +
+                                                  "\"" + caption + "\""));
+                }
+        }
     }
 }
 
