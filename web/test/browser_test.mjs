@@ -40,8 +40,10 @@ const startupOnly = fast3g || slow4g || process.argv.includes("--startup");
 // --keyboard: only the name field typed by a soft keyboard.
 const failuresOnly = process.argv.includes("--failures");
 const keyboardOnly = process.argv.includes("--keyboard");
-// --shots: only pictures of each screen (the menu, both tables, the pause panel, the scores).
+// --shots: only pictures of each screen (the menu and its panels, both tables, the pause
+// panel, the scores); with --large, at the Large size of the words (and the scrow panel open).
 const shotsOnly = process.argv.includes("--shots");
+const large = process.argv.includes("--large");
 // --access: only the screen reader's view and the keys (as in every full run).
 const accessOnly = process.argv.includes("--access");
 if (!buildDir || !outDir) {
@@ -656,12 +658,28 @@ async function shots(base) {
     { fresh: true });
   const menu = await open([]);
   await menu.button("Play offline", 120);
+  if (large) {
+    // The Game panel's Large, kept in the page's storage for the pages after this one.
+    await menu.tap(await menu.button("Game"));
+    await menu.tap(await menu.button("Large"));
+    await menu.tap(await menu.button("Close"));
+    await sleep(1500);
+  }
   await sleep(800);
   await menu.screenshot("shot-menu.png");
+  // Each of the menu's panels (closed again by the back gesture).
+  for (const panel of ["Play offline", "Online", "How to play", "Statistics", "Sound", "Game"]) {
+    await menu.tap(await menu.button(panel));
+    await sleep(800);
+    await menu.screenshot(`shot-panel-${panel.replace(/ /g, "-").toLowerCase()}.png`);
+    await menu.evaluate("history.back()");
+    await menu.printed(/^ui-button \d+ \d+ Play offline$/, `the menu again after ${panel}`, 20);
+    await sleep(300);
+  }
   await menu.close();
   for (const players of [2, 4]) {
     const page = await open(["--players", String(players), "--print-object", "tag:GetCard", "--print-object", "tag:GetCard/0",
-      "--print-object", "tag:Pass"]);
+      "--print-object", "tag:Pass", "--print-object", "ScrowPanel"]);
     await page.shown("tag:GetCard/0", 120); // the deal is over
     await page.tap(await page.shown("tag:GetCard"));
     await page.shown("tag:Pass", 60);
@@ -671,6 +689,15 @@ async function shots(base) {
     await page.button("Resume", 20);
     await sleep(800);
     await page.screenshot(`shot-pause-${players}.png`);
+    if (large) {
+      // The scrow panel open, on the human's next turn.
+      await page.tap(page.buttons.get("Resume"));
+      await page.tap(await page.shown("tag:Pass"));
+      await page.shown("tag:GetCard/0", 120);
+      await page.tap(await page.shown("ScrowPanel"));
+      await sleep(1000);
+      await page.screenshot(`shot-scrow-${players}.png`);
+    }
     await page.close();
   }
   const score = await open(["--scene", "ScoreScene"]);
