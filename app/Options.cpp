@@ -8,6 +8,7 @@
 
 #include "ToolsText.h"
 #include "MatchRules.h"
+#include "OnlineSession.h"
 
 namespace {
 
@@ -137,7 +138,15 @@ bool ReadValue(const std::string& a, const std::string& v, Options& out, bool& s
     if (a == "--simulate" || a == "--rounds" || a == "--players" || a == "--seed" || a == "--jobs")
         return ReadCount(a, v, out, error);
     if (a == "--bots") return ReadBots(v, out, error);
-    if (a == "--scene") {
+    if (a == "--server") {
+        std::string host, why;
+        int port = 0;
+        if (!OnlineSession::ReadServer(v, host, port, why)) {
+            error = "--server " + why;
+            return false;
+        }
+        out.server = v;
+    } else if (a == "--scene") {
         out.scene = v;
     } else if (a == "--print-object") {
         out.printObjects.push_back(v);
@@ -167,7 +176,7 @@ bool ReadValue(const std::string& a, const std::string& v, Options& out, bool& s
 bool TakesValue(const std::string& a) {
     static const char* const kValued[] = {"--seconds", "--size", "--msaa", "--scene", "--print-object", "--simulate",
                                           "--rounds", "--players", "--seed", "--jobs", "--bots", "--speed", "--table-speed",
-                                          "--replay", "--scenario", "--record"};
+                                          "--replay", "--scenario", "--record", "--server"};
     for (const char* name : kValued)
         if (a == name) return true;
     return false;
@@ -283,6 +292,8 @@ const char* UsageText() {
            "                        sheet); every window match is recorded in ~/.local/state/scrow\n"
            "  --speed 1|2|4|8       with --replay in the window: play it that many times as fast (the\n"
            "                        keys 1, 2, 4 and 8 change it as it plays; Space pauses it)\n"
+           "  --server HOST:PORT    the online rooms' server (default 127.0.0.1:8340, as\n"
+           "                        scripts/serve-online starts it)\n"
            "Tools for scripts:\n"
            "  --print-ui            print \"ui-button X Y LABEL\" for every active button and\n"
            "                        \"ui-field X Y TEXT\" for every text field, in window pixels,\n"

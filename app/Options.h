@@ -46,6 +46,8 @@ struct Options {
     int speed = 1;      // --speed 1|2|4|8: how fast --replay plays in the window
     std::string record; // --record FILE: --autoplay or --monkey record their match into FILE
 
+    std::string server; // --server HOST:PORT: the online rooms' server ("": 127.0.0.1:8340)
+
     bool help = false;
 };
 

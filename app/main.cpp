@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "OnlineSession.h"
 #include "Options.h"
 #include "Run.h"
 #include "Tools.h"
@@ -27,6 +28,7 @@ int main(int argc, char* argv[]) {
     }
     // A file-size limit stops a record or a save with one line, not the game.
     eng::UserFolders::TakeLimitsAsWriteErrors();
+    if (!options.server.empty()) OnlineSession::SetServer(options.server);
     if (options.tool()) return RunTool(options);
     return options.headless ? RunHeadless(options) : RunWindow(options);
 }

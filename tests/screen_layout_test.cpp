@@ -22,6 +22,7 @@
 #include "TestGame.h"
 #include "Tutorial.h"
 #include "platform/ads/Presenter.h"
+#include "platform/animation/Animation.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/DrawList.h"
 #include "platform/screen/Screen.h"
@@ -502,9 +503,6 @@ TEST_P(ScreenLayout, EveryCardAndWordReadsAtEveryMoment) {
 // rest of the interface) keeps off the cards, the seats and what the step marks, and all of
 // it reads and fits on the screen.
 TEST_P(ScreenLayout, TheTutorialKeepsOffTheTableAtEveryStep) {
-    if (eng::Screen::height() > eng::Screen::width())
-        GTEST_SKIP() << "the tutorial's box has its place on a screen held sideways; an upright "
-                        "screen's is still to come";
     GameStatistics::figures() = {}; // a first launch: the menu offers the tutorial
     // The row kept tidy, as the window and the page keep it: the wrong basra's penalty card
     // comes to the end of the row, not to the scene data's spare marker further out.
@@ -523,7 +521,14 @@ TEST_P(ScreenLayout, TheTutorialKeepsOffTheTableAtEveryStep) {
     for (int taps = 0; taps < 40 && tutorial->step() != Tutorial::Step::Done; ++taps) {
         ASSERT_TRUE(t.RunUntil([&] { return waitsForTap() && (!tapped || tutorial->step() != last); }, 60.0));
         if (tutorial->step() == Tutorial::Step::Done) break;
+        // The step as it is read: what the last tap set going (a look's lifted card) is over.
+        auto clipsPlay = [&t] {
+            for (const eng::Animation* a : t.engine.activeScene()->ActiveComponents<eng::Animation>())
+                if (a->isPlaying()) return true;
+            return false;
+        };
         t.Run(0.3);
+        ASSERT_TRUE(t.RunUntil([&] { return !clipsPlay(); }, 10.0));
         EXPECT_TRUE(Clear(TableFaults(t), "the tutorial's step " + std::to_string(static_cast<int>(tutorial->step()))));
         tapped = true;
         last = tutorial->step();

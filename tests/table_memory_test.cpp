@@ -60,6 +60,7 @@ TEST(HandMemory, ABotsSwapOrLookIsWrittenDownAndMarksTheCardUntilTheHumanLooks) 
             ASSERT_TRUE(t.RunUntil([&] { return t.PC()->CanPlay; }, 20.0));
             std::string shown = history->Strip->label; // (a long line goes on to a second)
             std::replace(shown.begin(), shown.end(), '\n', ' ');
+            for (size_t at; (at = shown.find("\u00a0")) != std::string::npos;) shown.replace(at, 2, " "); // (a name held whole)
             EXPECT_EQ(shown, "Last: " + history->lines().back());
             EXPECT_FALSE(history->open());
             t.input.TapButton(history->Strip);

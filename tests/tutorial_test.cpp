@@ -5,10 +5,12 @@
 #include "GameSettings.h"
 #include "GameStatistics.h"
 #include "PlayerInfo.h"
+#include "ScreenShapes.h"
 #include "TableJournal.h"
 #include "TableRules.h"
 #include "TestGame.h"
 #include "Tutorial.h"
+#include "platform/screen/Screen.h"
 #include "platform/time/Time.h"
 
 namespace {
@@ -64,7 +66,7 @@ TEST(Tutorial, ARoundPlayedByTheStepsTapsEndsByOfferingARealMatch) {
     EXPECT_EQ(game.Bot(0)->policy, &NormalPolicy::Get());
     ASSERT_EQ(game.tutorial->step(), Step::FirstLook);
     // What the human looks at, as the steps name it: the 7's own third card, the 9's look at
-    // Bot 1's 8, the 12's at the card the swap brought and at Bot 1's first.
+    // Bot 1's 8, the 12's at Bot 1's first and at the card the swap brought.
     std::vector<int> looked;
     auto looks = MoveJournal::Subscribe([&](const MoveEvent& e) {
         if (e.seat == 0 && e.move == Move::Look) looked.push_back(e.cardId);
@@ -91,7 +93,7 @@ TEST(Tutorial, ARoundPlayedByTheStepsTapsEndsByOfferingARealMatch) {
                          Step::UsePower,   Step::LookOwn,      Step::Basra,       Step::BasraYes,    Step::WrongBasra,
                          Step::WrongBasraYes, Step::DrawNine,  Step::LayNine,     Step::LookBot,     Step::DrawEleven,
                          Step::LayEleven,  Step::SwapOwn,      Step::SwapBot,     Step::DrawTwelve,  Step::LayTwelve,
-                         Step::LookAllOwn, Step::LookAllBot,   Step::DrawThirteen, Step::LayThirteen, Step::ThrowOwn,
+                         Step::LookAllBot, Step::LookAllOwn,   Step::DrawThirteen, Step::LayThirteen, Step::ThrowOwn,
                          Step::ScrowPanel, Step::ScrowButton};
     for (Step want : taps) {
         SCOPED_TRACE(static_cast<int>(want));
@@ -105,7 +107,7 @@ TEST(Tutorial, ARoundPlayedByTheStepsTapsEndsByOfferingARealMatch) {
         ASSERT_TRUE(game.RunToTapStep(want));
     }
     ASSERT_EQ(game.tutorial->step(), Step::Done);
-    EXPECT_EQ(looked, (std::vector<int>{5, 8, 1, 5}));
+    EXPECT_EQ(looked, (std::vector<int>{5, 8, 5, 1}));
     // The round as the steps tell it: the human's 2, 1 and 1 against the bot's 5 5 8 10.
     EXPECT_EQ(game.GM()->numbers, (std::vector<int>{4, 28}));
     EXPECT_NE(game.FindButton("Play a real match"), nullptr) << "it ends by offering a real match";
@@ -189,6 +191,42 @@ TEST(Tutorial, TheStatusLineNamesNoRoundOfAMatch) {
     const std::string line = o->GetComponent<eng::Label>()->text;
     EXPECT_NE(line.find("cards in the deck"), std::string::npos) << line;
     EXPECT_EQ(line.find("Round"), std::string::npos) << line;
+}
+
+// A phone turned in the middle of a step: the box is laid again for the screen it is on now,
+// off the hands, the seats and the status line (it kept the place it had on the other shape).
+TEST(Tutorial, ThePhoneTurnedMidStepLaysTheBoxAgain) {
+    struct Phone {
+        Phone() { Set(2532, 1170); }
+        ~Phone() {
+            eng::Screen::SetSize(1280, 720);
+            eng::Screen::SetPixelRatio(1.0f);
+        }
+        static void Set(int w, int h) {
+            eng::Screen::SetSize(w, h);
+            eng::Screen::SetPixelRatio(3.0f);
+        }
+    } phone;
+    TutorialGame game;
+    ASSERT_TRUE(game.RunToTapStep(Step::FirstLook));
+    ASSERT_EQ(game.tutorial->step(), Step::Draw);
+    auto boxFaults = [&] {
+        std::vector<const eng::GameObject*> hands(game.PC()->Cards.begin(), game.PC()->Cards.end());
+        for (const eng::GameObject* c : game.Bot(0)->Cards) hands.push_back(c);
+        std::vector<std::string> out;
+        for (const std::string& f : shapes::Faults(shapes::OnScreen(), hands))
+            if (f.find("Tutorial") != std::string::npos) out.push_back(f);
+        return ::testing::PrintToString(out);
+    };
+    EXPECT_EQ(boxFaults(), "{}") << "sideways";
+    for (const glm::ivec2 turned : {glm::ivec2(1080, 1920), glm::ivec2(2532, 1170)}) {
+        Phone::Set(turned.x, turned.y);
+        game.Run(1.0);
+        ASSERT_EQ(game.tutorial->step(), Step::Draw);
+        EXPECT_EQ(boxFaults(), "{}") << "turned to " << turned.x << "x" << turned.y;
+    }
+    game.TapTarget();
+    EXPECT_EQ(game.tutorial->step(), Step::Keep) << "the deck still takes the step's tap";
 }
 
 TEST(Tutorial, SkipLeavesForTheOfflinePanelAndTheMenuOffersItOnlyAtFirst) {

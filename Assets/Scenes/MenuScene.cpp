@@ -146,30 +146,96 @@ void AddOfflinePage(eng::Scene& s, const MenuPages& pages) {
 
 }
 
-// The online page: the player's name and the rooms lookup.
+// A text field on the online page.
+eng::InputField* AddField(eng::Scene& s, const char* name, CanvasRect wide, CanvasRect tall, const char* placeholder,
+                          eng::GameObject* parent) {
+    auto* input = s.CreateObject(name, parent)->AddComponent<eng::InputField>();
+    input->rect = wide;
+    both(input, tall);
+    input->fontSize = 30.0f;
+    input->placeholder = placeholder;
+    return input;
+}
+
+// The online page: the player's name, the rooms of the server (create, join, the waiting
+// room) and the rooms lookup.
 void AddOnlinePage(eng::Scene& s, const MenuPages& pages) {
     MenuScript* menu = pages.menu;
     eng::GameObject* mainPanel = pages.main;
     eng::GameObject* online = pages.online;
-    both(kit::AddLabel(s, "OnlineTitle", {340, 70, 600, 80}, "Online rooms", 54, online), {60, 220, 600, 100});
-    eng::GameObject* field = s.CreateObject("NameField", online);
-    auto* input = field->AddComponent<eng::InputField>();
-    input->rect = {420, 180, 440, 92};
-    both(input, {110, 360, 500, 104});
-    input->fontSize = 30.0f;
-    input->placeholder = "Your name";
     auto* onlineMenu = s.CreateObject("OnlineMenu", online)->AddComponent<OnlineMenu>();
     onlineMenu->PlayerName = "Player";
-    onlineMenu->NameField = input;
-    both(kit::AddButton(s, "FindRooms", {470, 296, 340, 96}, "Find rooms", [onlineMenu] { onlineMenu->GetRooms(); },
-                        online),
-         {160, 500, 400, 104});
-    onlineMenu->AnswerText = kit::AddLabel(s, "RoomsFound", {140, 404, 1000, 52}, "", 28, online);
-    onlineMenu->AnswerText->portrait = CanvasRect{20, 630, 680, 60};
-    both(kit::AddButton(s, "OnlineBack", {470, 470, 340, 96}, "Back", [menu, mainPanel] { menu->OpenMenu(mainPanel); },
-                        online),
-         {160, 740, 400, 104});
+    OnlineMenu* om = onlineMenu;
+    // Each page is an object of its own under the panel; the status line is shared.
+    eng::GameObject* home = s.CreateObject("OnlineHome", online);
+    eng::GameObject* create = s.CreateObject("OnlineCreate", online);
+    eng::GameObject* join = s.CreateObject("OnlineJoin", online);
+    eng::GameObject* room = s.CreateObject("OnlineRoom", online);
+    om->Home = home;
+    om->CreatePage = create;
+    om->JoinPage = join;
+    om->RoomPage = room;
 
+    // Home: the name, Create and Join, the lookup, Back.
+    both(kit::AddLabel(s, "OnlineTitle", {340, 62, 600, 70}, "Online rooms", 54, home), {60, 215, 600, 80});
+    onlineMenu->NameField = AddField(s, "NameField", {420, 142, 440, 80}, {110, 300, 500, 96}, "Your name", home);
+    both(kit::AddButton(s, "CreateRoom", {180, 244, 300, 88}, "Create room", [om] { om->OpenCreate(); }, home),
+         {110, 410, 240, 96});
+    both(kit::AddButton(s, "JoinRoom", {490, 244, 300, 88}, "Join room", [om] { om->OpenJoin(); }, home),
+         {370, 410, 240, 96});
+    both(kit::AddButton(s, "FindRooms", {800, 244, 300, 88}, "Find rooms", [om] { om->GetRooms(); }, home),
+         {160, 520, 400, 96});
+    onlineMenu->AnswerText = kit::AddLabel(s, "RoomsFound", {140, 350, 1000, 48}, "", 28, home);
+    onlineMenu->AnswerText->portrait = CanvasRect{20, 630, 680, 56};
+    both(kit::AddButton(s, "OnlineBack", {470, 476, 340, 96}, "Back", [menu, mainPanel] { menu->OpenMenu(mainPanel); },
+                        home),
+         {160, 760, 400, 96});
+
+    // Create: 2 or 4 seats, the bots' level, a pass (none: anyone with the code comes in).
+    both(kit::AddLabel(s, "CreateTitle", {340, 62, 600, 70}, "Create a room", 54, create), {60, 215, 600, 80});
+    for (int i = 0; i < 2; ++i) {
+        const int seats = i == 0 ? 2 : 4;
+        eng::Button* b = kit::AddButton(s, i == 0 ? "TwoSeats" : "FourSeats", {300.0f + 350.0f * i, 140, 330, 80},
+                                        i == 0 ? "2 seats" : "4 seats", [om, seats] { om->SetSeats(seats); }, create);
+        b->portrait = CanvasRect{40.0f + 330.0f * i, 300, 310, 90};
+        om->SeatButtons.push_back(b);
+    }
+    static const char* const kLevels[] = {"easy", "normal", "hard"};
+    static const char* const kLevelLabels[] = {"Easy bots", "Normal bots", "Hard bots"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string level = kLevels[i];
+        eng::Button* b = kit::AddButton(s, std::string("Level") + kLevelLabels[i], {250.0f + 265.0f * i, 236, 250, 80},
+                                        kLevelLabels[i], [om, level] { om->SetLevel(level); }, create);
+        b->portrait = CanvasRect{20.0f + 230.0f * i, 406, 220, 90};
+        b->fontSize = 26;
+        om->LevelButtons.push_back(b);
+    }
+    om->PassField = AddField(s, "PassField", {420, 332, 440, 72}, {110, 512, 500, 90}, "Pass (may stay empty)", create);
+    both(kit::AddButton(s, "CreateBack", {300, 476, 330, 96}, "Back", [om] { om->BackHome(); }, create),
+         {40, 760, 310, 96});
+    both(kit::AddButton(s, "CreateGo", {650, 476, 330, 96}, "Create", [om] { om->CreateRoom(); }, create),
+         {370, 760, 310, 96});
+
+    // Join: the code and its pass.
+    both(kit::AddLabel(s, "JoinTitle", {340, 62, 600, 70}, "Join a room", 54, join), {60, 215, 600, 80});
+    om->CodeField = AddField(s, "CodeField", {420, 150, 440, 80}, {110, 310, 500, 96}, "Room code", join);
+    om->JoinPassField = AddField(s, "JoinPassField", {420, 250, 440, 80}, {110, 420, 500, 96}, "Pass (if it has one)", join);
+    both(kit::AddButton(s, "JoinBack", {300, 476, 330, 96}, "Back", [om] { om->BackHome(); }, join), {40, 760, 310, 96});
+    both(kit::AddButton(s, "JoinGo", {650, 476, 330, 96}, "Join", [om] { om->JoinRoom(); }, join), {370, 760, 310, 96});
+
+    // The waiting room: the code to share, the seats, Start (the host), Leave.
+    om->RoomTitle = both(kit::AddLabel(s, "RoomTitle", {340, 56, 600, 64}, "Room", 50, room), {60, 210, 600, 76});
+    om->RoomNote = both(kit::AddLabel(s, "RoomNote", {140, 122, 1000, 40}, "", 24, room), {20, 290, 680, 44});
+    for (int i = 0; i < 4; ++i)
+        om->SeatLines.push_back(both(kit::AddLabel(s, "RoomSeat" + std::to_string(i + 1), {290, 170.0f + 50.0f * i, 700, 44},
+                                                   "", 28, room),
+                                     {40, 350.0f + 64.0f * i, 640, 56}));
+    both(kit::AddButton(s, "RoomLeave", {300, 476, 330, 96}, "Leave", [om] { om->LeaveRoom(); }, room), {40, 760, 310, 96});
+    om->StartButton =
+        both(kit::AddButton(s, "RoomStart", {650, 476, 330, 96}, "Start", [om] { om->StartMatch(); }, room), {370, 760, 310, 96});
+
+    // What went wrong, on every page.
+    om->Status = both(kit::AddLabel(s, "OnlineStatus", {140, 410, 1000, 48}, "", 26, online), {20, 686, 680, 60});
 }
 
 } // namespace

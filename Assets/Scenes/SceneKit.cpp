@@ -222,6 +222,29 @@ eng::Color ValueBand(int value) {
     return {0.84f, 0.37f, 0.0f, 1.0f};
 }
 
+void PrintFace(eng::MeshRenderer& mesh, int id) {
+    if (id == 0) { // a card whose value the player was never shown: a blank face
+        mesh.top.band = mesh.top.color;
+        mesh.top.text.clear();
+        mesh.top.sign = table::PowerSign(table::Power::None);
+        mesh.top.underline = false;
+        return;
+    }
+    mesh.top.band = ValueBand(table::CardValue(id));
+    mesh.top.text = std::to_string(id);
+    mesh.top.sign = table::PowerSign(table::PowerOf(id));
+    mesh.top.underline = table::ReadsAsAnotherUpsideDown(id);
+    // The cards that may not be taken back from the pile are printed red.
+    mesh.top.textColor = !table::TakeableFromPile(id) ? eng::Color{0.65f, 0.1f, 0.12f, 1.0f} : eng::Color{0.1f, 0.1f, 0.15f, 1.0f};
+}
+
+void SetCardValue(eng::GameObject* card, int id) {
+    if (!card) return;
+    if (auto* rec = card->GetComponent<CardID>()) rec->ID = id;
+    if (eng::GameObject* body = card->GetChild(0))
+        if (auto* mesh = body->GetComponent<eng::MeshRenderer>()) PrintFace(*mesh, id);
+}
+
 namespace {
 eng::GameObject* MakeCardTemplate(eng::Scene& s, int id, const std::vector<ClipPtr>& clips) {
     eng::GameObject* card = s.CreateTemplate("Card " + std::to_string(id));
@@ -238,12 +261,7 @@ eng::GameObject* MakeCardTemplate(eng::Scene& s, int id, const std::vector<ClipP
                          {0.93f, 0.92f, 0.88f, 1.0f});
     mesh->top.color = {0.98f, 0.97f, 0.93f, 1.0f};
     mesh->top.paper = true;
-    mesh->top.band = ValueBand(table::CardValue(id));
-    mesh->top.text = std::to_string(id);
-    mesh->top.sign = table::PowerSign(table::PowerOf(id));
-    mesh->top.underline = table::ReadsAsAnotherUpsideDown(id);
-    // The cards that may not be taken back from the pile are printed red.
-    mesh->top.textColor = !table::TakeableFromPile(id) ? eng::Color{0.65f, 0.1f, 0.12f, 1.0f} : eng::Color{0.1f, 0.1f, 0.15f, 1.0f};
+    PrintFace(*mesh, id);
     mesh->bottom.color = kBackColor;
     mesh->bottom.pattern = true;
     mesh->bottom.mark = kBackMark;

@@ -49,6 +49,11 @@ inline const eng::Color kBackColor{0.14f, 0.22f, 0.52f, 1.0f};
 inline const char* const kBackMark = "S";
 eng::Color ValueBand(int value);
 
+// A card's face printed for its value (0: a card the player was never shown, printed blank).
+void PrintFace(eng::MeshRenderer& mesh, int id);
+// A card's value set, its record's and its face's (an online table learns values as it goes).
+void SetCardValue(eng::GameObject* card, int id);
+
 // The 52 (or the stacked) card templates.
 std::vector<eng::GameObject*> MakeDeck(eng::Scene& s, const layout::Plan& table);
 

@@ -27,6 +27,8 @@
 #include "TableStatus.h"
 #include "TableTurn.h"
 #include "TableLayout.h"
+#include "OnlineSession.h"
+#include "OnlineTable.h"
 #include "Tutorial.h"
 #include "TutorialScene.h"
 #include "TableLooks.h"
@@ -542,6 +544,9 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
     // The table is laid out for the screen it is dealt on (and again when it turns).
     const layout::Plan& L = layout::For(players, portrait);
     const kit::Sounds& snd = kit::GameSounds();
+    // An online match: the server's lines drive the table. Made first, so that it sees each
+    // frame before the table's own components do.
+    OnlineTable* online = !twin && OnlineSession::Get().inMatch() ? s.CreateObject("OnlineTable")->AddComponent<OnlineTable>() : nullptr;
     AddTableCamera(s, L);
     // The menu's "Learn to play": the tutorial starts before the table deals.
     Tutorial* tutorial = !twin && players == 2 && Tutorial::Pending() ? kit::AddTutorial(s) : nullptr;
@@ -556,6 +561,13 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
     AddHumanRowAndAdverts(s, L, gm, pc);
     AddReadouts(s, L, gm, pc);
     AddHistory(s, gm);
+    if (online) {
+        // Whose turn it is when a friend is thinking, a refused move, a dropped connection.
+        online->Line = kit::AddLabel(s, "OnlineLine", {290, 92, 700, 36}, "", 24);
+        online->Line->Place(online->Line->rect, eng::Anchor::Top, {20, 150, 680, 44}, eng::Anchor::Top);
+        online->Line->color = {0.6f, 0.9f, 1.0f, 1.0f};
+        online->Line->spoken = true;
+    }
     AddHandMarks(s, gm, pc);
     AddTableTags(s, gm, pc);
     if (tutorial) {

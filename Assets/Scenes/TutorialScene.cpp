@@ -21,9 +21,10 @@ Tutorial* AddTutorial(eng::Scene& s) {
 void AddTutorialPanels(eng::Scene& s, Tutorial* tutorial) {
     // The steps, on the felt right of the middle, held to the right edge, clear of the hands,
     // the pile, the drawn card and the basra prompt (which ends at x 830 on the desktop's
-    // table); upright, in the band under your hand, above the status line. Its lines are
-    // wrapped to their width at the size this screen draws them (Tutorial::Show): on the
-    // desktop 36 characters of the step's size a line, 44 of the smaller ones.
+    // table); upright, in a band the table leaves free, chosen at each step as the table
+    // shows then (Tutorial::StackUpright; the places below are only its first). Its lines
+    // are wrapped to their width at the size this screen draws them: on the desktop 36
+    // characters of the step's size a line, 44 of the smaller ones.
     namespace Anchor = eng::Anchor;
     const float x = 840.0f, w = 432.0f, px = 16.0f, pw = 688.0f, py = 958.0f;
     auto place = [](eng::UIElement* e, eng::CanvasRect wide, eng::CanvasRect upright) {
@@ -35,6 +36,7 @@ void AddTutorialPanels(eng::Scene& s, Tutorial* tutorial) {
     tutorial->Box = box->gameObject;
     eng::Label* title = AddLabel(s, "TutorialTitle", {x + 12, 146, w - 24, 30}, "Learn to play", 20, tutorial->Box);
     title->color = {1.0f, 0.84f, 0.3f, 1.0f};
+    title->shownOn = eng::UIElement::Shapes::Landscape; // (upright the box is as short as it can be)
     place(title, {x + 12, 146, w - 24, 30}, {px + 12, py + 26, 400, 30});
     tutorial->Line = AddLabel(s, "TutorialLine", {x + 8, 178, w - 16, 58}, "", 21, tutorial->Box);
     place(tutorial->Line, {x + 8, 178, w - 16, 58}, {px + 12, py + 82, pw - 24, 54});

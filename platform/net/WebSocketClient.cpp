@@ -51,6 +51,10 @@ struct WebSocketClient::Impl {
         const auto until = std::chrono::steady_clock::now() +
                            std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
         ioc.restart();
+        if (seconds <= 0) {
+            ioc.poll(); // what is ready, without waiting
+            return;
+        }
         while (!done() && std::chrono::steady_clock::now() < until) {
             if (ioc.run_one_until(until) == 0) break;
         }

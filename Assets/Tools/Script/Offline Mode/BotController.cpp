@@ -159,6 +159,16 @@ void BotController::Begin(const Decision& first) {
         StartCoroutine(WaitAndBasra());
         return;
     }
+    // A wrong basra, decided from afar: the penalty glides to the marker after the hand's cards.
+    if (first.act == Decision::Act::WrongBasra && GM->LastCard && first.slot >= 0 &&
+        first.slot < static_cast<int>(Cards.size()) && Cards[static_cast<size_t>(first.slot)] &&
+        Cards.size() < CartPostion.size()) {
+        WatingCart = nullptr;
+        eng::GameObject* penalty = table::WrongBasra(AsMover(), Cards[static_cast<size_t>(first.slot)]);
+        CardsKnowing = first.knowing;
+        StartCoroutine(WaitAndPenalty(penalty, static_cast<int>(Cards.size())));
+        return;
+    }
     if (first.act == Decision::Act::TakePile && GM->LastCard && first.slot >= 0 &&
         first.slot < static_cast<int>(Cards.size())) {
         TakeInGround = true;
@@ -325,6 +335,12 @@ eng::Sequence BotController::WaitAndBasra() {
     co_await eng::Wait(1.5);
     while (remove) co_await eng::Wait(0.0);
     GM->BotTurn(gameObject);
+}
+
+eng::Sequence BotController::WaitAndPenalty(eng::GameObject* penalty, int slot) {
+    while (penalty && !table::GlidePenalty(AsMover(), penalty, slot)) co_await eng::Wait(0.0);
+    GM->BotTurn(gameObject);
+    if (penalty) table::AddToHand(AsMover(), penalty);
 }
 
 eng::Sequence BotController::WaitAndRemove() {

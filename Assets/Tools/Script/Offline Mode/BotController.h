@@ -69,6 +69,7 @@ private:
     eng::Sequence WaitAndLook();
     eng::Sequence WaitAndRemove();
     eng::Sequence WaitAndBasra();
+    eng::Sequence WaitAndPenalty(eng::GameObject* penalty, int slot);
     void GetAllCard();
     void BotLook();
 

@@ -29,6 +29,7 @@ const char* NameOf(Decision::Act act) {
     case Decision::Act::LookOwn: return "look own";
     case Decision::Act::LookOther: return "look other";
     case Decision::Act::Wait: return "wait";
+    case Decision::Act::WrongBasra: return "wrong basra";
     }
     return "?";
 }

@@ -55,6 +55,10 @@ struct Decision {
         LookOwn,   // discard the 7 or 8 and look at the own card in `slot`
         LookOther, // discard the 9 or 10 and look at card `takeSlot` of other player `takeFrom`
         Wait,      // not decided yet (a player choosing from afar): the bot asks again next frame
+        // A basra on the card in `slot` that proved wrong (a player's, decided from afar): the
+        // card turns up and the pile top comes into the hand as the penalty. No policy of the
+        // table's own makes it.
+        WrongBasra,
     };
     Act act = Act::Draw;
     int slot = -1;

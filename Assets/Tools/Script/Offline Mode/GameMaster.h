@@ -22,6 +22,19 @@ namespace table {
 GameMaster* FindGameMaster();
 } // namespace table
 
+// A table whose moves are decided elsewhere (an online match: the server deals, judges and
+// scores) holds the deal until the server has dealt, lets another seat open the round, and
+// holds the reveal and the score screen until the server's cards and scores are in. An
+// offline table has none.
+class TableDriver {
+public:
+    virtual ~TableDriver() = default;
+    virtual bool HoldDeal() const = 0;
+    virtual int FirstSeat() const = 0; // 0 the human, 1... the bots
+    virtual bool HoldReveal() = 0;  // asked as the round is to be revealed: the cards may get their values then
+    virtual bool HoldScores() = 0;  // asked as the score screen is due: the scores may be set then
+};
+
 class GameMaster : public eng::ComponentOf<GameMaster> {
 public:
     std::vector<eng::GameObject*> CloneCard;         // dealt cards, in deal order
@@ -46,6 +59,7 @@ public:
     bool haveWiner = false;
     std::vector<eng::TextMesh*> ScoreText;           // per player: round total label
     std::vector<int> numbers;                        // per player: round total
+    TableDriver* Driver = nullptr;                   // none offline
 
     void Start() override;
     void Update() override;
@@ -73,5 +87,12 @@ private:
     void OpenHumanTurn();
     eng::Sequence WaitAndBotPlay();
     eng::Sequence LoadSceneScore();
+    eng::Sequence RevealWhenDriverIsReady();
     void FindLowes();
+    // The round's end turns the cards up once the moves still under way have landed
+    // (ShowAllCard).
+    bool MovesUnderWay() const;
+    eng::Sequence TurnUpWhenStill();
+    void TurnUp();
+    bool revealDue_ = false;
 };

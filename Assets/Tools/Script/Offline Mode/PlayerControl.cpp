@@ -167,6 +167,7 @@ void PlayerControl::PickUpPileTop(GameObject* top) {
 
 // Own-card tap: the basra prompt opens (only with a pile top to match).
 void PlayerControl::OfferBasra(GameObject* own) {
+    if (!BasraOffered) return;
     for (size_t i = 0; i < Cards.size(); ++i) {
         if (Cards[i] != own || !GM->LastCard) continue;
         CanPlay = false;
@@ -508,6 +509,7 @@ void PlayerControl::Removing() {
 
 void PlayerControl::basra(bool yesOrNo) {
     if (!BasraMassege || !BasraMassege->activeSelf()) return;
+    if (BasraJudge && BasraJudge(yesOrNo)) return;
 
     // A penalty card needs the marker after the one under the hand's last card.
     bool found = false;

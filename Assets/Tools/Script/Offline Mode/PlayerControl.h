@@ -3,6 +3,7 @@
 // frame seven handlers run in a fixed order and each acts only while its flag is set.
 #include <array>
 #include <string>
+#include <functional>
 #include <vector>
 
 #include "TableJournal.h"
@@ -32,6 +33,10 @@ public:
     bool lookInYourCart = false;
     bool lookInAnotherCard = false;
     bool CanBasra = false;
+    bool BasraOffered = true;  // an own-card tap offers the basra
+    // A table whose rules are judged elsewhere (online) hears the prompt's answer first: true
+    // holds it there (the answer is given again once the card's value is known).
+    std::function<bool(bool)> BasraJudge;
     GameMaster* GM = nullptr;
     eng::GameObject* PassCard = nullptr;        // pass control and pile marker
     eng::GameObject* WatingCart = nullptr;      // the card in play

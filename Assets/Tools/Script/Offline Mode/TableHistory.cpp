@@ -155,9 +155,10 @@ void TableHistory::Show() {
         const std::string label = open() ? "Moves this round (tap to close)"
                                   : lines_.empty() ? "Moves: none yet"
                                                    : "Last: " + lines_.back();
-        // A long line goes on to a second line rather than shrink past reading.
+        // A long line goes on to a second line rather than shrink past reading (a seat's name
+        // whole on one of them).
         const float size = std::max(Strip->fontSize, eng::Canvas::OnScreen().Units(eng::Canvas::kTextCss));
-        Strip->label = eng::FitToWidth(label, (Strip->Placed().w - 12.0f) * kBoldNarrowing, size);
+        Strip->label = eng::FitToWidth(match::NamesKeptTogether(label), (Strip->Placed().w - 12.0f) * kBoldNarrowing, size);
     }
     if (List) List->enabled = open_;
     for (size_t i = 0; i < Lines.size(); ++i)

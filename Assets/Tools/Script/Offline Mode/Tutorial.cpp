@@ -1,11 +1,13 @@
 #include "Tutorial.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "BotController.h"
 #include "DeckSetup.h"
 #include "GameInfo.h"
 #include "GameMaster.h"
+#include "MatchResult.h"
 #include "PlayerControl.h"
 #include "PlayerInfo.h"
 #include "SceneNames.h"
@@ -13,6 +15,7 @@
 #include "TableRules.h"
 #include "platform/app/Engine.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Renderer.h"
 #include "platform/random/Random.h"
 #include "platform/scene/Camera.h"
 #include "platform/time/Time.h"
@@ -47,7 +50,6 @@ Words WordsFor(Tutorial::Step s) {
     case S::BotAfterDiscard:
     case S::BotAfterLook:
     case S::BotAfterBasra:
-    case S::BotAfterTwelve:
     case S::BotAfterThrow:
         return {"Bot 1 takes its turn.", "Watch the pile: what the others lay down tells you about their hands.", wait};
     case S::DrawAgain:
@@ -67,7 +69,7 @@ Words WordsFor(Tutorial::Step s) {
                 "Tap your third card, marked with the ring."};
     case S::Basra:
         return {"Bot 1 laid a 5, the same as your third card. Tap that card.",
-                "A basra: at the start of a turn, throw away a card equal to the pile's top.",
+                "A basra: at a turn's start, throw away a card equal to the pile's top.",
                 "Tap your third card, the 5."};
     case S::BasraYes:
         return {"Tap Yes to make the basra.", "Right, and your card is gone; wrong, and the pile's top joins your hand.",
@@ -111,12 +113,14 @@ Words WordsFor(Tutorial::Step s) {
     case S::LayTwelve:
         return {"A 12! Tap the pile to lay it down and use its power.",
                 "A 12 lets you look at one card of every hand, yours too.", "Tap the pile, marked with the ring."};
-    case S::LookAllOwn:
-        return {"Tap the card you took from Bot 1 to see it.", "First your own hand: what did the swap bring?",
-                "Tap your last card, marked with the ring."};
     case S::LookAllBot:
-        return {"A 1: a good swap! Now tap Bot 1's card in the ring.", "Then one card of each other player.",
+        return {"Tap Bot 1's card in the ring to see it.", "One card of each other player first.",
                 "Tap Bot 1's card, marked with the ring."};
+    case S::LookAllOwn:
+        return {"Now tap the card you took from Bot 1.", "Then one of yours: what did the swap bring?",
+                "Tap your last card, marked with the ring."};
+    case S::BotAfterTwelve:
+        return {"A 1: a good swap! Bot 1 takes its turn.", "Your hand is low now: a 2, a 1, a 6 and a 1.", wait};
     case S::DrawThirteen:
         return {"Your turn: tap the deck.", "One more power to learn.", "Tap the deck, marked with the ring."};
     case S::LayThirteen:
@@ -127,7 +131,7 @@ Words WordsFor(Tutorial::Step s) {
                 "Tap your 6, marked with the ring."};
     case S::ScrowPanel:
         return {"You hold a 2 and two 1s: 4 in all, a low hand. Tap the scrow panel.",
-                "The scrow call ends the round after every other player has had one more turn.",
+                "The round ends after everyone else has had one more turn.",
                 "Tap the scrow panel, marked with the ring."};
     case S::ScrowButton:
         return {"Tap SCROW! to make the call.", "Call when you think your hand is the lowest.", "Tap SCROW!"};
@@ -140,10 +144,11 @@ Words WordsFor(Tutorial::Step s) {
 }
 
 // A line of the box wrapped to its label's width at the size it is drawn on this screen
-// (a phone's letters are larger than the box's own).
+// (a phone's letters are larger than the box's own); a seat's name stays on one line ("Bot 1").
 std::string Fitted(const eng::Label& label, const std::string& text) {
     const eng::CanvasPlacement on = eng::Canvas::OnScreen();
-    return eng::FitToWidth(text, label.Placed(on).w, std::max(label.fontSize, on.Units(eng::Canvas::kTextCss)));
+    return eng::FitToWidth(match::NamesKeptTogether(text), label.Placed(on).w,
+                           std::max(label.fontSize, on.Units(eng::Canvas::kTextCss)));
 }
 
 // The lines a text takes as drawn, each about 1.17 of its size tall.
@@ -254,6 +259,12 @@ void Tutorial::Update() {
         break;
     default: break;
     }
+    // The screen turned (or changed its size), or the table was laid out anew under the box:
+    // the box is laid again.
+    if (Box && Box->activeSelf()) {
+        const eng::CanvasPlacement on = eng::Canvas::OnScreen();
+        if (on.size != laidOn_ || (on.portrait && !FreeBands(on).Near(laidBands_))) Stack();
+    }
     // The ring follows the card it marks.
     const eng::GameObject* target = Target();
     if (Mark) {
@@ -311,7 +322,7 @@ void Tutorial::OnMove(const MoveEvent& e) {
         if (e.move == Move::PowerStarted) Go(Step::SwapOwn);
         break;
     case Step::LayTwelve:
-        if (e.move == Move::PowerStarted) Go(Step::LookAllOwn);
+        if (e.move == Move::PowerStarted) Go(Step::LookAllBot);
         break;
     case Step::LayThirteen:
         if (e.move == Move::PowerStarted) Go(Step::ThrowOwn);
@@ -322,10 +333,10 @@ void Tutorial::OnMove(const MoveEvent& e) {
     case Step::SwapBot:
         if (e.move == Move::Swap) Go(Step::BotAfterSwap);
         break;
-    case Step::LookAllOwn:
-        if (e.move == Move::Look) Go(Step::LookAllBot);
-        break;
     case Step::LookAllBot:
+        if (e.move == Move::Look) Go(Step::LookAllOwn);
+        break;
+    case Step::LookAllOwn:
         if (e.move == Move::Look) Go(Step::BotAfterTwelve);
         break;
     case Step::ThrowOwn:
@@ -341,14 +352,14 @@ void Tutorial::OnMove(const MoveEvent& e) {
 void Tutorial::Go(Step next) {
     step_ = next;
     botMoved_ = false;
-    if (Nudge) Nudge->text.clear();
+    nudge_.clear();
     Show();
 }
 
 void Tutorial::Show() {
     const Words w = WordsFor(step_);
-    if (Line) Line->text = Fitted(*Line, w.line);
-    if (Why) Why->text = Fitted(*Why, w.why);
+    line_ = w.line;
+    why_ = w.why;
     Stack();
     // An interface button to tap is lit while its step lasts.
     eng::Button* button = TargetButton();
@@ -363,7 +374,7 @@ void Tutorial::Show() {
 }
 
 void Tutorial::Refused() {
-    if (Nudge) Nudge->text = Fitted(*Nudge, WordsFor(step_).nudge);
+    nudge_ = WordsFor(step_).nudge;
     Stack();
 }
 
@@ -383,6 +394,14 @@ void Tutorial::Stack() {
     auto* panel = Box->GetComponent<eng::Panel>();
     if (!skip || !panel || !title) return;
     const eng::CanvasPlacement on = eng::Canvas::OnScreen();
+    laidOn_ = on.size;
+    if (on.portrait) {
+        StackUpright(on, *panel, *skip);
+        return;
+    }
+    Line->text = Fitted(*Line, line_);
+    Why->text = Fitted(*Why, why_);
+    Nudge->text = nudge_.empty() ? std::string() : Fitted(*Nudge, nudge_);
     constexpr float kLineLeast = 58.0f, kWhyLeast = 48.0f, kGap = 4.0f, kSkipWide = 160.0f, kSkipTall = 44.0f;
     const float finger = on.Units(eng::Canvas::kFingerCss);
     const float right = panel->rect.x + panel->rect.w;
@@ -405,6 +424,136 @@ void Tutorial::Stack() {
     if (!skipUp) skip->rect = {right - kSkipWide - 10.0f, Nudge->rect.y + Nudge->rect.h + 10.0f, kSkipWide, kSkipTall};
     const float bottom = skipUp ? Nudge->rect.y + Nudge->rect.h : skip->rect.y + skip->rect.h;
     panel->rect.h = bottom + (skipUp ? 2.0f : 8.0f) - panel->rect.y;
+}
+
+// Upright, the box takes a band as wide as the screen that the table leaves free: under your
+// seat, above the status line; or else under the far hand, above the deck and the pile (while
+// no drawn card is held up there); or else above your hand, under the middle's pieces; never
+// the band where the step's prompt shows (the basra prompt lies under your seat, a power's
+// prompt above your hand). Its lines stand left of Skip (the title is for a
+// screen held sideways), and a gentle line takes the reason's place.
+void Tutorial::StackUpright(const eng::CanvasPlacement& on, eng::Panel& panel, eng::Button& skip) {
+    constexpr float kEdge = 16.0f, kPad = 8.0f, kGap = 2.0f, kSkipWide = 160.0f, kSkipTall = 44.0f, kClear = 6.0f;
+    auto put = [](eng::UIElement& e, const eng::CanvasRect& r) {
+        e.portrait = r;
+        e.portraitAnchor = eng::Anchor::TopLeft; // (so its place is the canvas's own)
+    };
+    const float finger = std::max(kSkipTall, on.Units(eng::Canvas::kFingerCss));
+    const float x = kEdge, w = on.size.x - 2.0f * kEdge;
+    const float textX = x + 12.0f, textW = w - 24.0f - kSkipWide - 8.0f;
+    put(*Line, {textX, 0.0f, textW, 10.0f});
+    put(*Why, {textX, 0.0f, textW, 10.0f});
+    put(*Nudge, {textX, 0.0f, textW, 10.0f});
+    Line->text = Fitted(*Line, line_);
+    Why->text = nudge_.empty() ? Fitted(*Why, why_) : std::string();
+    Nudge->text = nudge_.empty() ? std::string() : Fitted(*Nudge, nudge_);
+    const float lineH = LinesTall(*Line, on), whyH = LinesTall(nudge_.empty() ? *Why : *Nudge, on);
+    const float h = std::max(finger, lineH + kGap + whyH) + 2.0f * kPad;
+
+    // The bands, from where the table's pieces show now.
+    const Band bands = FreeBands(on);
+    laidBands_ = bands;
+    const bool basraPrompt = PC && PC->BasraMassege && PC->BasraMassege->activeSelf();
+    const bool powerPrompt = PC && PC->CardInfo && PC->CardInfo->gameObject->activeSelf() && !PC->CardInfo->text.empty();
+    struct Room {
+        float top, bottom;
+        bool allowed;
+    };
+    // (Over the middle only while no drawn card is held up there.)
+    bool held = false;
+    for (Step drawn : {Step::Keep, Step::Discard, Step::UsePower, Step::LayNine, Step::LayEleven, Step::LayTwelve,
+                       Step::LayThirteen})
+        held = held || step_ == drawn;
+    const Room rooms[3] = {{bands.underSeat + kClear, bands.status - kClear, !basraPrompt},
+                           {bands.underFar + kClear, bands.middle - kClear, !held},
+                           {bands.overHand + kClear, bands.hand - kClear, !powerPrompt}};
+    const Room* best = nullptr;
+    for (const Room& r : rooms) {
+        if (!r.allowed) continue;
+        if (r.bottom - r.top >= h) {
+            best = &r;
+            break;
+        }
+        if (!best || r.bottom - r.top > best->bottom - best->top) best = &r;
+    }
+    const float y = best ? std::max(best->top, 0.5f * (best->top + best->bottom) - 0.5f * h) : bands.status - h;
+    put(panel, {x, y, w, h});
+    Line->portrait->y = y + kPad;
+    Line->portrait->h = lineH;
+    eng::Label& second = nudge_.empty() ? *Why : *Nudge;
+    second.portrait->y = Line->portrait->y + lineH + kGap;
+    second.portrait->h = whyH;
+    put(skip, {x + w - kSkipWide - 10.0f, y + 0.5f * (h - finger), kSkipWide, finger});
+}
+
+// Where the table's pieces show on the canvas: the rows of the human's seat and hand, the
+// pieces of the middle, the status line (y coordinates, canvas pixels).
+Tutorial::Band Tutorial::FreeBands(const eng::CanvasPlacement& on) const {
+    Band b;
+    b.status = on.size.y;
+    if (const eng::GameObject* o = eng::GameObject::Find("StatusText"))
+        if (const auto* l = o->GetComponent<eng::Label>()) b.status = l->Placed(on).y;
+    const eng::Camera* cam = eng::Camera::main();
+    if (!cam || !GM || !PC) return b;
+    // A box seen by the camera: its corners, on the canvas.
+    auto seen = [&](const glm::mat4& m, glm::vec3 half, glm::vec3 centre, float& top, float& bottom) {
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 corner = centre + glm::vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
+            const glm::vec3 screen = cam->WorldToScreenPoint(glm::vec3(m * glm::vec4(corner, 1.0f)));
+            const float y = eng::Canvas::ScreenToCanvas({screen.x, screen.y}).y;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    };
+    // An object's boxes, its children's too.
+    std::function<void(const eng::GameObject*, float&, float&)> boxes = [&](const eng::GameObject* o, float& top, float& bottom) {
+        if (!o) return;
+        if (const auto* mesh = o->GetComponent<eng::MeshRenderer>())
+            seen(o->transform.LocalToWorld(), 0.5f * mesh->size, mesh->offset, top, bottom);
+        if (const auto* words = o->GetComponent<eng::TextMesh>(); words && !words->text.empty()) {
+            // (lying in its object's XZ plane, about 0.6 of its size a letter)
+            size_t longest = 0, line = 0, lines = 1;
+            for (unsigned char c : words->text) {
+                if (c == '\n') ++lines, line = 0;
+                else if ((c & 0xC0) != 0x80) longest = std::max(longest, ++line);
+            }
+            const float w = 0.62f * words->characterSize * static_cast<float>(longest);
+            const float d = words->characterSize * static_cast<float>(lines);
+            seen(o->transform.LocalToWorld(), {0.5f * w, 0.0f, 0.5f * d}, {}, top, bottom);
+        }
+        for (const eng::GameObject* c : o->children()) boxes(c, top, bottom);
+    };
+    // The hand: a card's footprint (the ring's, a little larger) at each slot marker that holds
+    // a card or takes the next one.
+    float handTop = 1e9f, handBottom = -1e9f;
+    glm::vec2 card{1.0f, 1.4f};
+    if (Mark)
+        if (const auto* ring = Mark->GetComponent<eng::SpriteRenderer>()) card = ring->size;
+    for (size_t i = 0; i < PC->CartPostion.size() && i <= PC->Cards.size(); ++i)
+        seen(PC->CartPostion[i]->transform.LocalToWorld(), {0.5f * card.x, 0.02f, 0.5f * card.y}, {}, handTop, handBottom);
+    float seatTop = handTop, seatBottom = handBottom;
+    for (const eng::GameObject* c : PC->gameObject->children())
+        if (c->name == "Seat" || c->name == "Avatar") boxes(c, seatTop, seatBottom);
+    boxes(GM->PlayertGreenSign, seatTop, seatBottom);
+    // The middle: the deck, the pile (with the pass control and its word under it), the plate.
+    float middleTop = 1e9f, middleBottom = -1e9f;
+    boxes(GM->InLand, middleTop, middleBottom);
+    boxes(PC->PassCard, middleTop, middleBottom);
+    boxes(GM->LastCard, middleTop, middleBottom);
+    if (Scrow) boxes(Scrow->gameObject, middleTop, middleBottom);
+    // The far hand: the bot's cards and its seat (its name, and on a phone what it knows, under them).
+    float farTop = 1e9f, farBottom = -1e9f;
+    for (const BotController* bot : GM->BC) {
+        for (size_t i = 0; i < bot->CartPostion.size() && i < bot->Cards.size(); ++i)
+            seen(bot->CartPostion[i]->transform.LocalToWorld(), {0.5f * card.x, 0.02f, 0.5f * card.y}, {}, farTop, farBottom);
+        boxes(bot->gameObject, farTop, farBottom);
+    }
+    b.underFar = farBottom;
+    b.middle = middleTop;
+    b.hand = handTop;
+    b.underSeat = seatBottom;
+    b.overHand = middleBottom + on.Units(eng::Canvas::kTextCss) * 1.4f; // (the pass control's word)
+    return b;
 }
 
 void Tutorial::Finish() {

@@ -11,7 +11,7 @@
 //   discard it; draw a 7 and use its power on the third card (a 5); a basra with the 5; a
 //   basra on a guess with the unseen last card (a 6, wrong: the bot's 10 joins the hand);
 //   draw a 9 and look at the bot's third card (an 8); draw an 11 and swap the 10 for the
-//   bot's last card; draw a 12 and look at that card (a 1) and at the bot's first; draw a 13
+//   bot's last card; draw a 12 and look at the bot's first card and at the card the swap brought (a 1); draw a 13
 //   and throw the 6; the scrow call; the bot's last turn; the reveal (4 against 28).
 //
 // Nothing of the rules knows about it: it only reads the table, listens to the moves and
@@ -61,8 +61,8 @@ public:
         BotAfterSwap,
         DrawTwelve,
         LayTwelve,
-        LookAllOwn,
         LookAllBot,
+        LookAllOwn,
         BotAfterTwelve,
         DrawThirteen,
         LayThirteen,
@@ -131,6 +131,22 @@ private:
     void Show();
     void Refused();
     void Stack();
+    // Upright: where the box goes, and the y coordinates it keeps clear of.
+    struct Band {
+        float underSeat = 0.0f; // the bottom of your seat (your name, avatar and turn sign)
+        float status = 0.0f;    // the top of the status line
+        float underFar = 0.0f;  // the bottom of the far hand (the bot's cards and name)
+        float middle = 0.0f;    // the top of the middle's pieces (deck, pile, plate)
+        float overHand = 0.0f;  // the bottom of the middle's pieces
+        float hand = 0.0f;      // the top of your hand's row
+        bool Near(const Band& o) const {
+            auto near = [](float a, float b) { return a - b < 4.0f && b - a < 4.0f; };
+            return near(underSeat, o.underSeat) && near(status, o.status) && near(underFar, o.underFar) &&
+                   near(middle, o.middle) && near(overHand, o.overHand) && near(hand, o.hand);
+        }
+    };
+    void StackUpright(const eng::CanvasPlacement& on, eng::Panel& panel, eng::Button& skip);
+    Band FreeBands(const eng::CanvasPlacement& on) const;
     void Finish();
 
     Step step_ = Step::FirstLook;
@@ -142,6 +158,9 @@ private:
     bool botMoved_ = false;      // the bot's hand-over, in the steps that wait for it
     double endAt_ = -1.0;        // game time at which the closing panel shows
     bool leaving_ = false;
+    std::string line_, why_, nudge_; // the step's words, as written (wrapped where they are laid)
+    glm::vec2 laidOn_{0.0f};         // the canvas the box was laid on
+    Band laidBands_;                 // and, upright, the table it was laid over
     eng::Button* lit_ = nullptr; // the interface button lit for its step
     eng::Color litWas_{};
 };

@@ -2,6 +2,11 @@
 // The online menu: shows the player's name and, on request, looks up the first room of the
 // cloud collection "QuickGame" and writes what it finds to the log and on the panel.
 //
+// Beside the lookup it holds the rooms of a scrow-server (OnlineSession): Create (2 or 4 seats,
+// the bots' level, an optional pass), Join (a code and its pass), and the waiting room (the
+// seats and their names, Start for the host, Leave). When the host starts, every seated
+// player's table loads. What goes wrong shows as one line on the panel (`Status`).
+//
 // The lookup's continuation runs on the database's thread. It writes log lines only and
 // reaches nothing of this component; it holds the component's owner token while it writes,
 // so a lookup that answers after the menu has been left writes nothing.
@@ -20,11 +25,43 @@ public:
     eng::InputField* NameField = nullptr;
     eng::cloud::Database* db = nullptr;
     eng::Label* AnswerText = nullptr;  // what the lookup found: the first room's name, or why not
-    std::vector<std::string> RoomID;   // not used yet
-    std::vector<std::string> RoomPass; // not used yet
+    std::vector<std::string> RoomID;   // the rooms this player was seated in (their codes)
+    std::vector<std::string> RoomPass; // and the passes, as typed
+
+    // The room pages (objects under the online panel; one shows at a time) and their parts.
+    eng::GameObject* Home = nullptr;       // the name, Create, Join, the lookup
+    eng::GameObject* CreatePage = nullptr; // seats, level, pass
+    eng::GameObject* JoinPage = nullptr;   // code, pass
+    eng::GameObject* RoomPage = nullptr;   // the waiting room
+    eng::Label* Status = nullptr;          // what went wrong, in the player's words
+    eng::InputField* PassField = nullptr;  // Create's pass
+    eng::InputField* CodeField = nullptr;  // Join's code
+    eng::InputField* JoinPassField = nullptr;
+    std::vector<eng::Button*> SeatButtons;  // 2 seats, 4 seats
+    std::vector<eng::Button*> LevelButtons; // easy, normal, hard
+    eng::Label* RoomTitle = nullptr;
+    eng::Label* RoomNote = nullptr;
+    std::vector<eng::Label*> SeatLines;     // one per seat of the room
+    eng::Button* StartButton = nullptr;
+    int Seats = 2;
+    std::string Level = "normal";
 
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
+
+    void ShowPage(eng::GameObject* page);
+    void OpenCreate();
+    void OpenJoin();
+    void BackHome();
+    void SetSeats(int seats);
+    void SetLevel(const std::string& level);
+    void CreateRoom();
+    void JoinRoom();
+    void StartMatch();
+    void LeaveRoom();
+    // A seat of the waiting room as its line reads ("Bot", "House", a name; "(you)", "host").
+    static std::string SeatLine(int seat, const std::string& kind, const std::string& name, bool you, bool host);
 
     // What the panel says when the lookup fails (the reason goes to the log).
     static constexpr const char* kLookupFailed = "Could not reach the rooms; try again later";
@@ -44,5 +81,7 @@ public:
     void RetrieveFirstDocument();
 
 private:
+    void ShowRoom();
+    std::string TypedName() const;
     eng::Lifetime lifetime_; // answers for this component run while it lives
 };

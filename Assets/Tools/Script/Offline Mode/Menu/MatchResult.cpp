@@ -2,9 +2,20 @@
 
 #include <algorithm>
 
+#include "platform/ui/UI.h"
+
 namespace match {
 
 std::string SeatName(int seat) { return seat == 0 ? "You" : "Bot " + std::to_string(seat); }
+
+std::string NamesKeptTogether(std::string text) {
+    for (int seat = 1; seat <= 3; ++seat) {
+        const std::string name = SeatName(seat), kept = eng::KeptTogether(name);
+        for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + kept.size()))
+            text.replace(at, name.size(), kept);
+    }
+    return text;
+}
 
 std::string WinnerLine(const std::vector<int>& totals) {
     if (totals.empty()) return {};

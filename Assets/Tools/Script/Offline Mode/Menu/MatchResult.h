@@ -8,6 +8,8 @@ namespace match {
 
 // "You" for seat 0, then "Bot 1", "Bot 2", ...
 std::string SeatName(int seat);
+// The text with each bot's name held on one line where it wraps ("Bot 1" with no-break space).
+std::string NamesKeptTogether(std::string text);
 // "You win!", "Bot 2 wins", "You and Bot 2 share the win", "Bot 1, Bot 2 and Bot 3 share
 // the win"; empty for no totals.
 std::string WinnerLine(const std::vector<int>& totals);
