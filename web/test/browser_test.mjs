@@ -71,7 +71,9 @@ async function startPage() {
   const started = await serveFolder(buildDir);
   server = started.process;
   if (!slow4g) return started.url;
-  throttle = spawn(process.execPath, [join(here, "..", "..", "bench", "throttle.mjs"), "--to", started.url],
+  // (SCROW_THROTTLE_LOG=1: each answer as it went through, on stderr.)
+  throttle = spawn(process.execPath, [join(here, "..", "..", "bench", "throttle.mjs"), "--to", started.url,
+    ...(process.env.SCROW_THROTTLE_LOG ? ["--log"] : [])],
     { stdio: ["ignore", "pipe", "inherit"] });
   return (await waitForLine(throttle, /throttling (http:\/\/\S+)/, "the throttling proxy"))[1];
 }
@@ -800,6 +802,12 @@ async function main() {
   console.log(`browser_test: menu after ${Math.round(startup)} ms; canvas ${size[0]}x${size[1]} for ${viewport.width}x${viewport.height} at ${viewport.deviceScaleFactor}x`);
   if (size[0] !== viewport.width * viewport.deviceScaleFactor || size[1] !== viewport.height * viewport.deviceScaleFactor)
     fail(`the canvas is ${size[0]}x${size[1]}, not the window at its pixel ratio`);
+  if (slow4g) {
+    // What the page did before the menu, in order (the marks of web/index.html).
+    const marks = await page.evaluate(`performance.getEntriesByType("mark").filter((m) => m.name.startsWith("scrow: "))
+      .map((m) => m.name.slice(7) + " " + Math.round(m.startTime))`);
+    console.log(`browser_test: before the menu: ${marks.join(", ")}, the menu ${Math.round(startup)} (ms)`);
+  }
   if (startupOnly) {
     // (A page without a service worker, as before there was one, is timed all the same.)
     await page.evaluate("Promise.race([navigator.serviceWorker.ready, new Promise((r) => setTimeout(r, 5000))]).then(() => true)");
