@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "GameSettings.h"
 #include "GameStatistics.h"
 #include "HandRow.h"
 #include "MatchResult.h"
@@ -499,6 +500,47 @@ TEST_P(ScreenLayout, EveryCardAndWordReadsAtEveryMoment) {
     }
 }
 
+// The longest captions a bot's move gives (a power's start, a swap with another bot, a pile
+// take, a basra; wrapped onto two lines where the row is narrow, and in the larger words), for
+// every seat: clear of the cards and the seats (a wrapped caption
+// lay on the top bot's avatar), and inside the screen.
+TEST_P(ScreenLayout, TheLongestCaptionsKeepOffTheSeats) {
+    struct Restore {
+        ~Restore() {
+            GameSettings::sound().largeText = false;
+            GameSettings::Apply();
+        }
+    } restore;
+    for (bool large : {false, true}) {
+        GameSettings::sound().largeText = large;
+        GameSettings::Apply();
+        for (int players : {2, 4}) {
+            TestGame t;
+            t.StartTable(players);
+            t.DealAndWaitForHuman();
+            for (int seat = 1; seat < players; ++seat)
+                for (const Move move : {Move::PowerStarted, Move::Swap, Move::TakePile, Move::BasraRight}) {
+                    MoveEvent e;
+                    e.seat = seat;
+                    e.move = move;
+                    e.cardId = move == Move::PowerStarted ? 13 : move == Move::TakePile ? 10 : 12;
+                    e.power = move == Move::PowerStarted ? table::Power::Throw : table::Power::None;
+                    e.otherSeat = players - seat; // another bot's, or yours on the two-player table
+                    MoveJournal::Announce(e);
+                    t.Frame();
+                    const std::string caption = t.Find("CaptionText")->GetComponent<eng::Label>()->text;
+                    ASSERT_GT(caption.size(), 25u) << caption;
+                    std::vector<std::string> faults; // the caption's (the larger words' status line is not its)
+                    for (const std::string& f : TableFaults(t))
+                        if (f.find("CaptionText") != std::string::npos || f.find(caption.substr(0, 16)) != std::string::npos)
+                            faults.push_back(f);
+                    EXPECT_TRUE(Clear(faults, std::to_string(players) + "-player table, " + (large ? "large words, " : "") +
+                                                  "\"" + caption + "\""));
+                }
+        }
+    }
+}
+
 // The tutorial's round at every shape: at each step that waits for a tap, its box (and the
 // rest of the interface) keeps off the cards, the seats and what the step marks, and all of
 // it reads and fits on the screen.
@@ -542,7 +584,28 @@ TEST_P(ScreenLayout, TheTutorialKeepsOffTheTableAtEveryStep) {
         ASSERT_TRUE(t.TapObject(target));
         t.Frame();
     }
-    EXPECT_EQ(tutorial->step(), Tutorial::Step::Done);
+    ASSERT_EQ(tutorial->step(), Tutorial::Step::Done);
+    // The closing panel: over the finished table (the pile and the plate no longer matter),
+    // between the revealed hands, off their cards and their totals.
+    ASSERT_TRUE(t.RunUntil([&] { return t.Find("TutorialEnd") && t.Find("TutorialEnd")->activeInHierarchy(); }, 10.0));
+    t.Frame();
+    std::vector<std::string> faults = InterfaceFaults(t);
+    const eng::GameObject* end = t.Find("TutorialEnd");
+    std::vector<const eng::GameObject*> revealed(t.PC()->Cards.begin(), t.PC()->Cards.end());
+    revealed.insert(revealed.end(), t.Bot(0)->Cards.begin(), t.Bot(0)->Cards.end());
+    const auto shown = shapes::OnScreen();
+    for (const shapes::Shape& a : shown) {
+        const bool onPanel = a.object == end || (a.object->parent() && a.object->parent() == end);
+        if (!onPanel) continue;
+        for (const shapes::Shape& b : shown) {
+            const bool total = b.object->name.find("ScoreText") != std::string::npos;
+            const bool card = std::any_of(revealed.begin(), revealed.end(), [&](const eng::GameObject* c) {
+                return b.object == c || b.object->parent() == c;
+            });
+            if ((total || card) && shapes::Overlap(a, b)) faults.push_back(a.name + " covers " + b.name);
+        }
+    }
+    EXPECT_TRUE(Clear(faults, "the tutorial's closing panel"));
 }
 
 

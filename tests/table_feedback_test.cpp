@@ -57,9 +57,9 @@ const BotMoveCase kBotMoves[] = {
     {"Swap", {9, 9, 9, 9}, 2, 6, 11,
      {"Bot 1 drew a card", "Bot 1 discarded an 11: a swap", "Bot 1 swapped a card with yours"}},
     {"Look", {9, 9, 9, 9}, 2, 6, 12,
-     {"Bot 1 drew a card", "Bot 1 discarded a 12: a look at every hand", "Bot 1 looked at every hand"}},
+     {"Bot 1 drew a card", "Bot 1 discarded a 12: a look round", "Bot 1 looked at every hand"}},
     {"Throw", {9, 9, 9, 9}, 2, 6, 13,
-     {"Bot 1 drew a card", "Bot 1 discarded a 13: a card thrown away", "Bot 1 threw away its 9"}},
+     {"Bot 1 drew a card", "Bot 1 discarded a 13: a throw", "Bot 1 threw away its 9"}},
     // A 13 with no card known to throw is only discarded.
     {"ThirteenWithNothingKnown", {9, 9, 9, 9}, 0, 6, 13, {"Bot 1 drew a card", "Bot 1 discarded a 13"}},
     {"Scrow", {1, 2, 1, 3}, 4, 6, 6, {"Bot 1 called scrow!"}},

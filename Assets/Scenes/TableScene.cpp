@@ -65,7 +65,10 @@ namespace Anchor = eng::Anchor;
 // history strip share the row under the hint, the caption at the left: the far bot's cards
 // begin just under that row on a 9:16 phone, so the row is as tall as a finger and no more.
 const kit::Spot kHintText{{100, 2, 750, 64}, Anchor::Top, {108, 4, 604, 76}, Anchor::Top};
-const kit::Spot kCaptionText{{336, 68, 516, 36}, Anchor::Top, {16, 84, 296, 88}, Anchor::Top};
+// Sideways the caption's row is as wide as the hint's, so the longest caption keeps to one line
+// (a second one lay on the top bot's seat); upright it starts under the pause button and
+// holds it on two lines, in the larger words too.
+const kit::Spot kCaptionText{{100, 68, 750, 36}, Anchor::Top, {16, 102, 296, 74}, Anchor::Top};
 // The history strip holds to the top-right corner (tall enough for a long move on two lines);
 // upright, beside the caption. Its list opens under it.
 const kit::Spot kHistoryStrip{{860, 54, 412, 48}, Anchor::TopRight, {320, 84, 384, 88}, Anchor::Top};
