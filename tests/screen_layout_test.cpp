@@ -36,13 +36,20 @@ struct ScreenCase {
     int width, height; // window (device) pixels
     float ratio;       // device pixels per CSS pixel
     eng::Screen::Insets safe; // device pixels
+    // A phone's table's goals (CSS px), for two players and for four: your cards at least
+    // this wide (and every word, every bot card, the deck and the pile at their sizes,
+    // SizeFaults). 0 where the desktop's table is dealt (a tablet, a window, a screen at the
+    // desktop's pixel ratio), and where a phone's table is still short of them (upright, the
+    // four-player table; the two-player one at 360x640): there they are measured and printed.
+    float ownCss[2] = {0.0f, 0.0f};
 };
 
 const ScreenCase kScreens[] = {
-    {"phone sideways 844x390 at 3x, notch at the side", 2532, 1170, 3.0f, {141, 0, 141, 0}},
-    {"phone upright 390x844 at 3x, notch and home bar", 1170, 2532, 3.0f, {0, 141, 0, 102}},
-    {"phone sideways 2340x1080", 2340, 1080, 2.75f, {}},
-    {"phone upright 1080x2340", 1080, 2340, 2.75f, {}},
+    {"phone sideways 844x390 at 3x, notch at the side", 2532, 1170, 3.0f, {141, 0, 141, 0}, {56.0f, 56.0f}},
+    {"phone upright 390x844 at 3x, notch and home bar", 1170, 2532, 3.0f, {0, 141, 0, 102}, {60.0f, 0.0f}},
+    {"phone sideways 2340x1080", 2340, 1080, 2.75f, {}, {56.0f, 56.0f}},
+    {"phone upright 1080x2340", 1080, 2340, 2.75f, {}, {60.0f, 0.0f}},
+    {"phone upright 540x1170 at 2x", 1080, 2340, 2.0f, {}, {60.0f, 0.0f}},
     {"phone upright 360x640 at 3x", 1080, 1920, 3.0f, {}},
     {"phone upright 405x720", 405, 720, 1.0f, {}},
     {"tablet 1024x768 at 2x", 2048, 1536, 2.0f, {}},
@@ -310,7 +317,7 @@ std::vector<std::string> SizeFaults(TestGame& t, float ownCss, Smallest& least) 
         least.own = std::min(least.own, width(c));
         if (held && width(c) < ownCss) out.push_back("your " + c->name + " is " + fmt(width(c)) + " CSS px wide");
     }
-    if (const eng::GameObject* d = t.PC()->WatingCart; shown(d)) {
+    if (const eng::GameObject* d = t.PC()->WatingCart; shown(d) && d != t.GM()->LastCard) { // (held, not passed)
         least.drawn = std::min(least.drawn, width(d));
         if (held && width(d) < ownCss) out.push_back("the drawn card is " + fmt(width(d)) + " CSS px wide");
     }
@@ -349,11 +356,16 @@ std::vector<std::string> SizeFaults(TestGame& t, float ownCss, Smallest& least) 
         auto em = [&](float worldEm) { return CssAcross(tr, {0, y, 0}, {0, 0, 0.5f * worldEm}); };
         const bool banded = f.band.w > 0.0f;
         if (!f.text.empty()) {
-            const float big = banded ? std::min(h * 0.46f, w * 0.72f) : f.round ? std::min(h * 0.32f, w * 0.5f) : std::min(h * 0.40f, w * 0.62f);
+            // (Large corner copies widen the bands; the big text keeps between them.)
+            const float stripe = f.index > 0.0f ? f.index + 0.02f : 0.13f;
+            const float between = f.index > 0.0f ? (1.0f - 2.0f * stripe) * 0.9f : 1.0f;
+            const float big = banded ? std::min({h * 0.46f, w * 0.72f, h * between}) : f.round ? std::min(h * 0.32f, w * 0.5f) : std::min({h * 0.40f, w * 0.62f, h * between});
             const float fits = 0.8f * w / (0.6f * static_cast<float>(f.text.size()));
             if (em(std::min(big, fits)) > 0.5f) word(em(std::min(big, fits)), "the words \"" + f.text + "\" on " + PathOf(m->gameObject));
-            if (f.text.size() <= 3 && !f.round && em(h * (banded ? 0.13f : 0.12f)) > 0.5f)
-                word(em(h * (banded ? 0.13f : 0.12f)), "the corner \"" + f.text + "\" of " + PathOf(m->gameObject));
+            const float cornerFits = (f.index > 0.0f ? 0.5f : 0.3f) * w / (0.6f * static_cast<float>(f.text.size()));
+            const float corner = std::min(cornerFits, h * (f.index > 0.0f ? f.index : banded ? 0.13f : 0.12f));
+            if (f.text.size() <= 3 && !f.round && em(corner) > 0.5f)
+                word(em(corner), "the corner \"" + f.text + "\" of " + PathOf(m->gameObject));
         }
         if (!f.note.empty()) {
             const float note = f.round ? h * 0.17f : std::max(h * 0.085f, std::min(h * 0.3f, w * 0.12f));
@@ -447,15 +459,15 @@ TEST_P(ScreenLayout, BothTablesMidRoundThePauseAndTheScoresFit) {
 }
 
 // At every moment of a turn that shows something new (the deal's look, the open turn, the
-// scrow plate open, the basra prompt, a drawn card, each power's prompt): nothing of the
-// interface over a card or a seat, and nothing off the screen. The smallest card and word of
-// the table seen are printed; the phone's goals (SizeFaults) are not all reached yet, so they
-// are measured here rather than held.
+// scrow plate open, the basra prompt, a drawn card, each power's prompt): on a phone every
+// card and word at its goal's size (SizeFaults), nothing of the interface over a card or a
+// seat, and nothing off the screen. The smallest card and word of the table seen are printed
+// (on the desktop's table too, where the sizes are measured, not held).
 TEST_P(ScreenLayout, EveryCardAndWordReadsAtEveryMoment) {
     const ScreenCase& c = GetParam();
     Smallest least;
     auto check = [&](TestGame& t, const std::string& moment) {
-        SizeFaults(t, 0.0f, least);
+        EXPECT_TRUE(Clear(SizeFaults(t, c.ownCss[t.GM()->BC.size() == 1 ? 0 : 1], least), moment + ", the sizes"));
         EXPECT_TRUE(Clear(TableFaults(t), moment));
     };
     for (int players : {2, 4}) {
