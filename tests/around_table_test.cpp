@@ -808,6 +808,37 @@ TEST_F(SoundSettings, ThePanelsChangesAreKeptAcrossLaunches) {
     EXPECT_FLOAT_EQ(eng::Audio::volume(), 0.25f);
 }
 
+// Card hints are a choice of how the game plays: switched in the menu's Game panel, and in a
+// match on the pause panel itself; the Sound panel has sound only. The setting keeps its name.
+TEST_F(SoundSettings, CardHintsAreSwitchedInTheGamePanelAndOnThePausePanel) {
+    EXPECT_TRUE(GameSettings::Load());
+    tools::Game table;
+    table.Frame();
+    ASSERT_TRUE(table.PressButton("Sound"));
+    table.Frame();
+    EXPECT_EQ(table.FindButton("Card hints: off"), nullptr) << "not among the sound's controls";
+    table.input.Back();
+    table.Frame();
+    ASSERT_TRUE(table.PressButton("Game"));
+    table.Frame();
+    ASSERT_TRUE(table.PressButton("Card hints: off"));
+    table.Frame();
+    EXPECT_TRUE(GameSettings::sound().hints);
+    EXPECT_NE(table.FindButton("Card hints: on"), nullptr);
+    EXPECT_EQ(Read(file), "sound on\nvolume 80\nhints on\n");
+    table.input.Back();
+    table.Frame();
+    StartDealing(table);
+    table.input.Back();
+    table.Frame();
+    ASSERT_TRUE(Shown(table, "PausePanel"));
+    ASSERT_TRUE(table.PressButton("Card hints: on"));
+    table.Frame();
+    EXPECT_FALSE(GameSettings::sound().hints);
+    EXPECT_NE(table.FindButton("Card hints: off"), nullptr);
+    EXPECT_EQ(Read(file), "sound on\nvolume 80\n");
+}
+
 // Easy mode's card hints: off by default and then not written (a file of an older version reads
 // the same); "hints on" round-trips; a bad value is reported like any other line.
 TEST(SettingsText, CardHintsAreOffByDefaultAndWrittenOnlyWhenOn) {

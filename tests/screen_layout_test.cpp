@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "GameSettings.h"
 #include "GameStatistics.h"
 #include "HandRow.h"
 #include "MatchResult.h"
@@ -35,13 +36,20 @@ struct ScreenCase {
     int width, height; // window (device) pixels
     float ratio;       // device pixels per CSS pixel
     eng::Screen::Insets safe; // device pixels
+    // A phone's table's goals (CSS px), for two players and for four: your cards at least
+    // this wide (and every word, every bot card, the deck and the pile at their sizes,
+    // SizeFaults). 0 where the desktop's table is dealt (a tablet, a window, a screen at the
+    // desktop's pixel ratio), and where a phone's table is still short of them (upright, the
+    // four-player table; the two-player one at 360x640): there they are measured and printed.
+    float ownCss[2] = {0.0f, 0.0f};
 };
 
 const ScreenCase kScreens[] = {
-    {"phone sideways 844x390 at 3x, notch at the side", 2532, 1170, 3.0f, {141, 0, 141, 0}},
-    {"phone upright 390x844 at 3x, notch and home bar", 1170, 2532, 3.0f, {0, 141, 0, 102}},
-    {"phone sideways 2340x1080", 2340, 1080, 2.75f, {}},
-    {"phone upright 1080x2340", 1080, 2340, 2.75f, {}},
+    {"phone sideways 844x390 at 3x, notch at the side", 2532, 1170, 3.0f, {141, 0, 141, 0}, {56.0f, 56.0f}},
+    {"phone upright 390x844 at 3x, notch and home bar", 1170, 2532, 3.0f, {0, 141, 0, 102}, {60.0f, 0.0f}},
+    {"phone sideways 2340x1080", 2340, 1080, 2.75f, {}, {56.0f, 56.0f}},
+    {"phone upright 1080x2340", 1080, 2340, 2.75f, {}, {60.0f, 0.0f}},
+    {"phone upright 540x1170 at 2x", 1080, 2340, 2.0f, {}, {60.0f, 0.0f}},
     {"phone upright 360x640 at 3x", 1080, 1920, 3.0f, {}},
     {"phone upright 405x720", 405, 720, 1.0f, {}},
     {"tablet 1024x768 at 2x", 2048, 1536, 2.0f, {}},
@@ -309,7 +317,7 @@ std::vector<std::string> SizeFaults(TestGame& t, float ownCss, Smallest& least) 
         least.own = std::min(least.own, width(c));
         if (held && width(c) < ownCss) out.push_back("your " + c->name + " is " + fmt(width(c)) + " CSS px wide");
     }
-    if (const eng::GameObject* d = t.PC()->WatingCart; shown(d)) {
+    if (const eng::GameObject* d = t.PC()->WatingCart; shown(d) && d != t.GM()->LastCard) { // (held, not passed)
         least.drawn = std::min(least.drawn, width(d));
         if (held && width(d) < ownCss) out.push_back("the drawn card is " + fmt(width(d)) + " CSS px wide");
     }
@@ -348,11 +356,16 @@ std::vector<std::string> SizeFaults(TestGame& t, float ownCss, Smallest& least) 
         auto em = [&](float worldEm) { return CssAcross(tr, {0, y, 0}, {0, 0, 0.5f * worldEm}); };
         const bool banded = f.band.w > 0.0f;
         if (!f.text.empty()) {
-            const float big = banded ? std::min(h * 0.46f, w * 0.72f) : f.round ? std::min(h * 0.32f, w * 0.5f) : std::min(h * 0.40f, w * 0.62f);
+            // (Large corner copies widen the bands; the big text keeps between them.)
+            const float stripe = f.index > 0.0f ? f.index + 0.02f : 0.13f;
+            const float between = f.index > 0.0f ? (1.0f - 2.0f * stripe) * 0.9f : 1.0f;
+            const float big = banded ? std::min({h * 0.46f, w * 0.72f, h * between}) : f.round ? std::min(h * 0.32f, w * 0.5f) : std::min({h * 0.40f, w * 0.62f, h * between});
             const float fits = 0.8f * w / (0.6f * static_cast<float>(f.text.size()));
             if (em(std::min(big, fits)) > 0.5f) word(em(std::min(big, fits)), "the words \"" + f.text + "\" on " + PathOf(m->gameObject));
-            if (f.text.size() <= 3 && !f.round && em(h * (banded ? 0.13f : 0.12f)) > 0.5f)
-                word(em(h * (banded ? 0.13f : 0.12f)), "the corner \"" + f.text + "\" of " + PathOf(m->gameObject));
+            const float cornerFits = (f.index > 0.0f ? 0.5f : 0.3f) * w / (0.6f * static_cast<float>(f.text.size()));
+            const float corner = std::min(cornerFits, h * (f.index > 0.0f ? f.index : banded ? 0.13f : 0.12f));
+            if (f.text.size() <= 3 && !f.round && em(corner) > 0.5f)
+                word(em(corner), "the corner \"" + f.text + "\" of " + PathOf(m->gameObject));
         }
         if (!f.note.empty()) {
             const float note = f.round ? h * 0.17f : std::max(h * 0.085f, std::min(h * 0.3f, w * 0.12f));
@@ -446,15 +459,15 @@ TEST_P(ScreenLayout, BothTablesMidRoundThePauseAndTheScoresFit) {
 }
 
 // At every moment of a turn that shows something new (the deal's look, the open turn, the
-// scrow plate open, the basra prompt, a drawn card, each power's prompt): nothing of the
-// interface over a card or a seat, and nothing off the screen. The smallest card and word of
-// the table seen are printed; the phone's goals (SizeFaults) are not all reached yet, so they
-// are measured here rather than held.
+// scrow plate open, the basra prompt, a drawn card, each power's prompt): on a phone every
+// card and word at its goal's size (SizeFaults), nothing of the interface over a card or a
+// seat, and nothing off the screen. The smallest card and word of the table seen are printed
+// (on the desktop's table too, where the sizes are measured, not held).
 TEST_P(ScreenLayout, EveryCardAndWordReadsAtEveryMoment) {
     const ScreenCase& c = GetParam();
     Smallest least;
     auto check = [&](TestGame& t, const std::string& moment) {
-        SizeFaults(t, 0.0f, least);
+        EXPECT_TRUE(Clear(SizeFaults(t, c.ownCss[t.GM()->BC.size() == 1 ? 0 : 1], least), moment + ", the sizes"));
         EXPECT_TRUE(Clear(TableFaults(t), moment));
     };
     for (int players : {2, 4}) {
@@ -496,6 +509,47 @@ TEST_P(ScreenLayout, EveryCardAndWordReadsAtEveryMoment) {
             check(t, table + "a swap with your card chosen");
         }
         std::printf("[ figures  ] %s, %d players: %s\n", c.name, players, least.Line().c_str());
+    }
+}
+
+// The longest captions a bot's move gives (a power's start, a swap with another bot, a pile
+// take, a basra; wrapped onto two lines where the row is narrow, and in the larger words), for
+// every seat: clear of the cards and the seats (a wrapped caption
+// lay on the top bot's avatar), and inside the screen.
+TEST_P(ScreenLayout, TheLongestCaptionsKeepOffTheSeats) {
+    struct Restore {
+        ~Restore() {
+            GameSettings::sound().largeText = false;
+            GameSettings::Apply();
+        }
+    } restore;
+    for (bool large : {false, true}) {
+        GameSettings::sound().largeText = large;
+        GameSettings::Apply();
+        for (int players : {2, 4}) {
+            TestGame t;
+            t.StartTable(players);
+            t.DealAndWaitForHuman();
+            for (int seat = 1; seat < players; ++seat)
+                for (const Move move : {Move::PowerStarted, Move::Swap, Move::TakePile, Move::BasraRight}) {
+                    MoveEvent e;
+                    e.seat = seat;
+                    e.move = move;
+                    e.cardId = move == Move::PowerStarted ? 13 : move == Move::TakePile ? 10 : 12;
+                    e.power = move == Move::PowerStarted ? table::Power::Throw : table::Power::None;
+                    e.otherSeat = players - seat; // another bot's, or yours on the two-player table
+                    MoveJournal::Announce(e);
+                    t.Frame();
+                    const std::string caption = t.Find("CaptionText")->GetComponent<eng::Label>()->text;
+                    ASSERT_GT(caption.size(), 25u) << caption;
+                    std::vector<std::string> faults; // the caption's (the larger words' status line is not its)
+                    for (const std::string& f : TableFaults(t))
+                        if (f.find("CaptionText") != std::string::npos || f.find(caption.substr(0, 16)) != std::string::npos)
+                            faults.push_back(f);
+                    EXPECT_TRUE(Clear(faults, std::to_string(players) + "-player table, " + (large ? "large words, " : "") +
+                                                  "\"" + caption + "\""));
+                }
+        }
     }
 }
 
@@ -542,7 +596,28 @@ TEST_P(ScreenLayout, TheTutorialKeepsOffTheTableAtEveryStep) {
         ASSERT_TRUE(t.TapObject(target));
         t.Frame();
     }
-    EXPECT_EQ(tutorial->step(), Tutorial::Step::Done);
+    ASSERT_EQ(tutorial->step(), Tutorial::Step::Done);
+    // The closing panel: over the finished table (the pile and the plate no longer matter),
+    // between the revealed hands, off their cards and their totals.
+    ASSERT_TRUE(t.RunUntil([&] { return t.Find("TutorialEnd") && t.Find("TutorialEnd")->activeInHierarchy(); }, 10.0));
+    t.Frame();
+    std::vector<std::string> faults = InterfaceFaults(t);
+    const eng::GameObject* end = t.Find("TutorialEnd");
+    std::vector<const eng::GameObject*> revealed(t.PC()->Cards.begin(), t.PC()->Cards.end());
+    revealed.insert(revealed.end(), t.Bot(0)->Cards.begin(), t.Bot(0)->Cards.end());
+    const auto shown = shapes::OnScreen();
+    for (const shapes::Shape& a : shown) {
+        const bool onPanel = a.object == end || (a.object->parent() && a.object->parent() == end);
+        if (!onPanel) continue;
+        for (const shapes::Shape& b : shown) {
+            const bool total = b.object->name.find("ScoreText") != std::string::npos;
+            const bool card = std::any_of(revealed.begin(), revealed.end(), [&](const eng::GameObject* c) {
+                return b.object == c || b.object->parent() == c;
+            });
+            if ((total || card) && shapes::Overlap(a, b)) faults.push_back(a.name + " covers " + b.name);
+        }
+    }
+    EXPECT_TRUE(Clear(faults, "the tutorial's closing panel"));
 }
 
 

@@ -101,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(BothTables, RotationTest, ::testing::Values(2, 4),
                          [](const auto& info) { return std::to_string(info.param) + "Players"; });
 
 // The deck runs out: the hand-over that finds it empty ends the round in that same call,
-// without the one-second pause, whoever moved and whoever would be next.
+// without the one-second pause, whoever moved and whoever would be next: it is counted then,
+// and its cards turn up when the last card has landed.
 struct EmptyDeckCase {
     const char* name;
     int players;
@@ -136,7 +137,14 @@ TEST_P(EmptyDeckTest, TheHandOverThatFindsTheDeckEmptyEndsTheRoundAtOnce) {
     }
     EXPECT_TRUE(gm->Cards.empty());
     EXPECT_EQ(LineAfterLast(t.InfoLog(), c.ender), "Game end ..");
-    EXPECT_TRUE(RoundRevealed(*gm)) << "the round ends in the frame of the hand-over";
+    const std::vector<std::string>* counted = t.Info()->RoundList(t.Info()->Round);
+    EXPECT_TRUE(counted && counted->size() == static_cast<size_t>(c.players))
+        << "the round is counted in the frame of the hand-over";
+    // The cards turn up as soon as the last move has landed (the human's discard glides onto
+    // the pile for a moment; a bot's has landed by its hand-over).
+    ASSERT_TRUE(t.RunUntil([gm] { return RoundRevealed(*gm); }, 1.0));
+    EXPECT_LE(t.engine.frame() - end, kOneSecond / 2);
+    end = t.engine.frame();
     const int botNumper = gm->botNumper;
 
     // Nobody moves again: the signs stay as they are, no one hands over, the human's turn

@@ -175,3 +175,66 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(eng::ads::BehaviourName(info.param.behaviour)); });
 
 } // namespace
+
+namespace {
+
+// A card that plays a clip or glides when the round ends: the round is counted at once, the
+// card on its way into a hand counted in it, and the cards turn up (the labels with them, the
+// score scene 4 s later) only once it has landed. Two ways it comes: the human looks at an own
+// card with the deck's last card (the look plays on after the hand-over that ends the round),
+// and a keep still gliding when the round is ended.
+enum class Midway { Look, Keep };
+
+TEST(RoundEndMidway, TheCardsTurnUpWhenTheMovesUnderWayHaveLandedAndEveryCardCounts) {
+    for (const Midway midway : {Midway::Look, Midway::Keep}) {
+        SCOPED_TRACE(midway == Midway::Look ? "a look still playing" : "a kept card still gliding");
+        // The deal, then the one card left in the deck: a 7 to look with, or a 10 to keep.
+        TestGame t(TestGame::Deck(2, {{1, 2, 3, 4}, {{5, 5, 5, 5}}, {midway == Midway::Look ? 7 : 10}, 6, 0}));
+        t.StartTable(2);
+        t.DealAndWaitForHuman();
+        GameMaster* gm = t.GM();
+        eng::GameObject* moving = nullptr; // the card still under way when the round ends
+        t.Tap(gm->InLand);
+        if (midway == Midway::Look) {
+            t.Tap(t.PC()->PassCard);
+            moving = t.PC()->Cards[1];
+            t.Tap(moving); // the look, and the hand-over: the deck is empty, the round ends
+        } else {
+            moving = t.PC()->WatingCart;
+            t.Tap(t.PC()->Cards[0]); // the 10 will replace the 1
+            for (int f = 0; f < 10; ++f) t.Frame();
+            ASSERT_TRUE(t.PC()->TakeIt) << "the keep is still under way";
+            t.PC()->CanPlay = false;
+            gm->ShowAllCard();
+        }
+        ASSERT_EQ(t.Info()->RoundOneScore.size(), 2u) << "the round is counted at once";
+        EXPECT_EQ(gm->numbers, (std::vector<int>{midway == Midway::Look ? 10 : 19, 20}))
+            << "a card on its way into a hand counts in it (10 + 2 + 3 + 4), the card it replaces not";
+        const int64_t ended = t.engine.frame();
+        const auto* anim = moving->GetComponent<eng::Animation>();
+        ASSERT_TRUE(anim->isPlaying() || t.PC()->TakeIt);
+        EXPECT_FALSE(gm->ScoreText[0]->gameObject->activeSelf()) << "no total shows while the card moves";
+
+        ASSERT_TRUE(t.RunUntil([gm] { return gm->ScoreText[0]->gameObject->activeSelf(); }, 6.0));
+        const int64_t turnedUp = t.engine.frame();
+        EXPECT_GT(turnedUp, ended);
+        EXPECT_FALSE(t.PC()->TakeIt);
+        std::vector<std::vector<eng::GameObject*>> hands{t.PC()->Cards};
+        for (auto* bot : gm->BC) hands.push_back(bot->Cards);
+        for (const auto& hand : hands)
+            for (auto* card : hand)
+                if (card) {
+                    const auto& clips = card->GetComponent<eng::Animation>()->history();
+                    EXPECT_EQ(std::count(clips.begin(), clips.end(), std::string("FlipEndGame")), 1) << card->name;
+                    EXPECT_EQ(clips.back(), "FlipEndGame") << card->name << " turned up after its move, not cut into it";
+                }
+        if (midway == Midway::Keep) {
+            EXPECT_EQ(table::IndexIn(t.PC()->Cards, moving), 0);
+            EXPECT_EQ(gm->ScoreText[0]->text, "19");
+        }
+        ASSERT_TRUE(t.RunUntil([&t] { return t.SceneName() == "ScoreScene"; }, 6.0));
+        EXPECT_EQ(t.engine.frame() - turnedUp, 4 * kOneSecond) << "the score scene 4 s after the cards turned up";
+    }
+}
+
+} // namespace

@@ -3,6 +3,11 @@
 // turn is what it would have done on the table it was dealt on, places aside.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "BotController.h"
@@ -15,9 +20,13 @@
 #include "TableLayout.h"
 #include "TableTurn.h"
 #include "TestGame.h"
+#include "ToolsAutoPlayer.h"
+#include "ToolsMatch.h"
 #include "ToolsMonkey.h"
+#include "TableState.h"
 #include "platform/animation/Animation.h"
 #include "platform/app/MainThread.h"
+#include "platform/random/Random.h"
 #include "platform/screen/Screen.h"
 
 namespace {
@@ -191,4 +200,90 @@ TEST(TableTurn, ACardComingIntoAFullHandTakesTheEntryTheLeavingCardEmpties) {
     EXPECT_EQ(bot->Cards[2], coming);
     EXPECT_EQ(table::IndexIn(bot->Cards, passing), -1);
     EXPECT_EQ(bot->Cards.size(), 4u);
+}
+
+namespace {
+
+// What is under way in a frame: the human's turn state and each bot's move (its flags, the
+// cards its move holds, whether a timed step of it runs).
+std::string MomentOf(const TableState& s) {
+    std::string m = s.human.turnText;
+    for (const TableState::Bot& b : s.bots) {
+        m += " |";
+        if (b.keeping) m += " keeps";
+        if (b.discarding) m += " discards";
+        if (b.takingPile) m += " takes the pile";
+        if (b.throwing || !b.thrown.none()) m += " throws";
+        if (!b.swapOwn.none() && !b.swapOther.none()) m += " swaps";
+        if (!b.held.none() && b.busy) m += " holds";
+        if (b.busy) m += " busy";
+    }
+    if (!s.dealing.none()) m += " | dealing";
+    return m;
+}
+
+} // namespace
+
+// Whatever is under way (a deal, a draw held up, a keep or a swap gliding, a throw, a look, a
+// basra prompt, a bot's move), the table turned to the other shape at that very frame is the
+// same table, and so is the table Continue rebuilds from the record cut there: 52 cards
+// (deck + pile + hands + on their way), `TableState` for `TableState`, every card in its
+// place. Two auto-played rounds of each table, checked at the first frame of every moment.
+TEST(TableTurn, EveryMomentOfATurnKeepsItsCardsThroughATurnOfTheScreenAndAContinue) {
+    RestoreScreen restore;
+    std::set<std::string> all;
+    for (int players : {2, 4}) {
+        SCOPED_TRACE(std::to_string(players) + " players");
+        const std::string record = (std::filesystem::temp_directory_path() /
+                                    ("scrow-turn-test-" + std::to_string(::getpid()) + ".txt")).string();
+        eng::Screen::SetSize(1280, 720);
+        eng::Random::Seed(7);
+        tools::Game table;
+        MatchRecorder recorder(&table.input);
+        recorder.file = record;
+        recorder.nextSeed = [] { return uint64_t{7}; };
+        table.engine.SetInput(&recorder.input());
+        table.engine.onSceneLoaded = [&recorder](const std::string& name) { recorder.SceneLoaded(name); };
+        tools::AutoPlayer player(7);
+        tools::MatchRunner runner(table, players);
+        std::set<std::string> moments;
+        const std::string fault = runner.Play(
+            2, [&] { player.BeforeFrame(table); },
+            [&]() -> std::string {
+                recorder.AfterFrame();
+                GameMaster* gm = table.GM();
+                if (!gm || gm->ScoreText.empty() || gm->ScoreText[0]->gameObject->activeSelf()) return tools::CheckTableFrame(table);
+                const TableState before = TableStateOf(*gm);
+                const std::string moment = MomentOf(before);
+                if (!moments.insert(moment).second) return tools::CheckTableFrame(table);
+                const std::string at = "at '" + moment + "' (frame " + std::to_string(table.engine.frame()) + "): ";
+                if (gm->Cards.size() + before.cards.size() != 52)
+                    return at + std::to_string(gm->Cards.size()) + " in the deck and " +
+                           std::to_string(before.cards.size()) + " on the table";
+                TableTurn* turn = gm->gameObject->scene()->ComponentsOf<TableTurn>().front();
+                const bool upright = !turn->portrait;
+                eng::Screen::SetSize(upright ? 720 : 1280, upright ? 1280 : 720);
+                turn->LayOutFor(upright);
+                if (const std::string d = FirstDifference(TableStateOf(*gm), before); !d.empty()) return at + "turned: " + d;
+                if (const std::string f = tools::CheckTableFrame(table); !f.empty()) return at + "turned: " + f;
+                const std::string d = tools::CutAndContinue(table, recorder, record);
+                runner.TableRebuilt();
+                if (!d.empty()) return at + "continued: " + d;
+                return tools::CheckTableFrame(table);
+            });
+        recorder.Finish();
+        table.engine.onSceneLoaded = nullptr;
+        table.engine.SetInput(&table.input);
+        std::error_code ec;
+        std::filesystem::remove(record, ec);
+        EXPECT_EQ(fault, "");
+        all.insert(moments.begin(), moments.end());
+    }
+    std::string seen;
+    for (const std::string& m : all) seen += "\n  " + m;
+    for (const char* moment : {"Drawn", "Picked", "Keeping |", "Keeping from pile", "Swap", "Throw", "Look own", "Look other",
+                               "Look all", "Prompt open", "Penalty", "keeps", "discards", "takes the pile", "throws",
+                               "swaps", "dealing"})
+        EXPECT_TRUE(std::any_of(all.begin(), all.end(), [moment](const std::string& m) { return m.find(moment) != std::string::npos; }))
+            << "no moment of '" << moment << "' came up; the moments:" << seen;
 }

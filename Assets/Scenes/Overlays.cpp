@@ -163,8 +163,8 @@ eng::GameObject* AddRulesPanel(eng::Scene& s) {
 
 eng::GameObject* AddSoundPanel(eng::Scene& s) {
     eng::GameObject* panel = Backdrop(s, "SoundPanel", 0.9f);
-    eng::Panel* box = AddPanel(s, "SoundBox", {340, 100, 600, 540}, panel);
-    box->portrait = eng::CanvasRect{60, 320, 600, 700};
+    eng::Panel* box = AddPanel(s, "SoundBox", {340, 100, 600, 440}, panel);
+    box->portrait = eng::CanvasRect{60, 320, 600, 560};
     box->color = {0.13f, 0.16f, 0.21f, 1.0f};
     eng::Label* title = AddLabel(s, "SoundTitle", {340, 114, 600, 60}, "Sound", 44, panel);
     title->portrait = eng::CanvasRect{60, 340, 600, 70};
@@ -188,42 +188,43 @@ eng::GameObject* AddSoundPanel(eng::Scene& s) {
     slider->portrait = eng::CanvasRect{100, 590, 520, 92};
     slider->onChange = [sound](float v) { sound->SetVolume(v); };
     sound->Volume = slider;
-    // Easy mode, beside the sound: the rank of each card you know shows in its corner.
-    sound->Hints = AddButton(s, "HintsSwitch", {465, 410, 350, 88}, "Card hints: off", [sound] { sound->SwitchHints(); }, panel);
-    sound->Hints->portrait = eng::CanvasRect{140, 720, 440, 96};
-    AddClose(s, panel, {520, 520, 240, 88}, {220, 850, 280, 96}, eng::Anchor::Middle);
+    AddClose(s, panel, {520, 420, 240, 88}, {220, 740, 280, 96}, eng::Anchor::Middle);
     return panel;
 }
 
 eng::GameObject* AddGamePanel(eng::Scene& s) {
     eng::GameObject* panel = Backdrop(s, "GamePanel", 0.9f);
-    eng::Panel* box = AddPanel(s, "GameBox", {290, 36, 700, 600}, panel);
+    eng::Panel* box = AddPanel(s, "GameBox", {290, 30, 700, 606}, panel);
     box->portrait = eng::CanvasRect{40, 300, 640, 760};
     box->color = {0.13f, 0.16f, 0.21f, 1.0f};
-    eng::Label* title = AddLabel(s, "GameTitle", {340, 50, 600, 60}, "Game", 44, panel);
+    eng::Label* title = AddLabel(s, "GameTitle", {340, 40, 600, 60}, "Game", 44, panel);
     title->portrait = eng::CanvasRect{60, 320, 600, 70};
     title->color = kHeading;
-    AddLabel(s, "SpeedTitle", {340, 116, 600, 40}, "Speed of the table", 28, panel)->portrait = eng::CanvasRect{60, 400, 600, 44};
+    AddLabel(s, "SpeedTitle", {340, 106, 600, 40}, "Speed of the table", 28, panel)->portrait = eng::CanvasRect{60, 400, 600, 44};
     auto* game = panel->AddComponent<GamePanel>();
     for (int i = 0; i < static_cast<int>(speed::kCount); ++i) {
         const Speed sp = speed::kAll[i];
-        eng::Button* b = AddButton(s, std::string("Speed") + speed::Label(sp), {320.0f + 220.0f * i, 164, 200, 88},
+        eng::Button* b = AddButton(s, std::string("Speed") + speed::Label(sp), {320.0f + 220.0f * i, 150, 200, 88},
                                    speed::Label(sp), [game, sp] { game->SetSpeed(sp); }, panel);
         b->portrait = eng::CanvasRect{60.0f + 205.0f * i, 456, 190, 96};
         game->SpeedButtons.push_back(b);
     }
-    game->Note = AddLabel(s, "SpeedNote", {310, 258, 660, 60}, "", 24, panel);
+    game->Note = AddLabel(s, "SpeedNote", {310, 240, 660, 50}, "", 24, panel);
     game->Note->portrait = eng::CanvasRect{60, 562, 600, 44};
     // The size of the words: the interface's and the table's.
-    AddLabel(s, "TextTitle", {340, 330, 600, 40}, "Size of the words", 28, panel)->portrait = eng::CanvasRect{60, 626, 600, 44};
+    AddLabel(s, "TextTitle", {340, 296, 600, 40}, "Size of the words", 28, panel)->portrait = eng::CanvasRect{60, 626, 600, 44};
     const char* sizes[2] = {"Normal", "Large"};
     for (int i = 0; i < 2; ++i) {
-        eng::Button* b = AddButton(s, std::string("Text") + sizes[i], {420.0f + 230.0f * i, 376, 210, 88}, sizes[i],
+        eng::Button* b = AddButton(s, std::string("Text") + sizes[i], {420.0f + 230.0f * i, 340, 210, 88}, sizes[i],
                                    [game, i] { game->SetLargeText(i == 1); }, panel);
         b->portrait = eng::CanvasRect{120.0f + 250.0f * i, 682, 230, 96};
         game->TextButtons.push_back(b);
     }
-    AddClose(s, panel, {520, 532, 240, 88}, {220, 900, 280, 96}, eng::Anchor::Middle);
+    // Easy mode: the rank of each card you know shows in its corner.
+    game->Hints = AddButton(s, "HintsSwitch", {465, 440, 350, 88}, "Card hints: off", [game] { game->SwitchHints(); }, panel);
+    game->Hints->portrait = eng::CanvasRect{140, 800, 440, 96};
+    game->Show();
+    AddClose(s, panel, {520, 540, 240, 88}, {220, 920, 280, 96}, eng::Anchor::Middle);
     return panel;
 }
 
@@ -278,17 +279,23 @@ void AddPauseMenu(eng::Scene& s) {
         AddButton(s, "PauseButton", {8, 8, 84, 84}, "II", [pause] { pause->Pause(); })
             ->Place({8, 8, 84, 84}, eng::Anchor::TopLeft, {8, 8, 92, 92}, eng::Anchor::TopLeft);
     eng::GameObject* panel = Backdrop(s, "PausePanel", 0.82f);
-    AddPanel(s, "PauseBox", {400, 50, 480, 560}, panel)->portrait = eng::CanvasRect{130, 200, 460, 700};
-    eng::Label* title = AddLabel(s, "PauseTitle", {400, 60, 480, 80}, "Paused", 60, panel);
-    title->portrait = eng::CanvasRect{130, 220, 460, 100};
+    AddPanel(s, "PauseBox", {400, 30, 480, 590}, panel)->portrait = eng::CanvasRect{130, 190, 460, 780};
+    eng::Label* title = AddLabel(s, "PauseTitle", {400, 40, 480, 80}, "Paused", 60, panel);
+    title->portrait = eng::CanvasRect{130, 210, 460, 100};
     title->color = kHeading;
-    const char* names[4] = {"Resume", "PauseRules", "PauseSound", "PauseMenu"};
-    const char* labels[4] = {"Resume", "How to play", "Sound", "Main menu"};
-    std::function<void()> calls[4] = {[pause] { pause->Resume(); }, [pause] { pause->Open(pause->Rules); },
-                                      [pause] { pause->Open(pause->Sound); }, [pause] { pause->Open(pause->Ask); }};
-    for (int i = 0; i < 4; ++i)
-        AddButton(s, names[i], {460, 170.0f + 110.0f * i, 360, 92}, labels[i], calls[i], panel)->portrait =
-            eng::CanvasRect{150, 380.0f + 130.0f * i, 420, 108};
+    // The card hints' switch is here too, where a player in a match looks for it.
+    auto* hints = panel->AddComponent<GamePanel>();
+    const char* names[5] = {"Resume", "PauseRules", "PauseSound", "HintsSwitch", "PauseMenu"};
+    const char* labels[5] = {"Resume", "How to play", "Sound", "Card hints: off", "Main menu"};
+    std::function<void()> calls[5] = {[pause] { pause->Resume(); }, [pause] { pause->Open(pause->Rules); },
+                                      [pause] { pause->Open(pause->Sound); }, [hints] { hints->SwitchHints(); },
+                                      [pause] { pause->Open(pause->Ask); }};
+    for (int i = 0; i < 5; ++i) {
+        eng::Button* b = AddButton(s, names[i], {460, 130.0f + 98.0f * i, 360, 88}, labels[i], calls[i], panel);
+        b->portrait = eng::CanvasRect{150, 350.0f + 118.0f * i, 420, 104};
+        if (i == 3) hints->Hints = b;
+    }
+    hints->Show(); // (its Start waits for the panel to show)
     pause->Panel = panel;
     // Made after the pause panel's controls, so they lie over them and take their taps.
     pause->Rules = AddRulesPanel(s);

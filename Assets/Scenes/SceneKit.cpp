@@ -246,7 +246,7 @@ void SetCardValue(eng::GameObject* card, int id) {
 }
 
 namespace {
-eng::GameObject* MakeCardTemplate(eng::Scene& s, int id, const std::vector<ClipPtr>& clips) {
+eng::GameObject* MakeCardTemplate(eng::Scene& s, int id, const std::vector<ClipPtr>& clips, float index) {
     eng::GameObject* card = s.CreateTemplate("Card " + std::to_string(id));
     card->tag = names::tag::kCard;
     card->transform.localEulerAngles = {0.0f, 0.0f, 180.0f};
@@ -262,6 +262,7 @@ eng::GameObject* MakeCardTemplate(eng::Scene& s, int id, const std::vector<ClipP
     mesh->top.color = {0.98f, 0.97f, 0.93f, 1.0f};
     mesh->top.paper = true;
     PrintFace(*mesh, id);
+    mesh->top.index = index;
     mesh->bottom.color = kBackColor;
     mesh->bottom.pattern = true;
     mesh->bottom.mark = kBackMark;
@@ -280,7 +281,7 @@ std::vector<eng::GameObject*> MakeDeck(eng::Scene& s, const layout::Plan& table)
     const auto clips = CardClips(table);
     std::vector<int> ids = DeckSetup::Deck().empty() ? DeckSetup::StandardDeck() : DeckSetup::Deck();
     std::vector<eng::GameObject*> deck;
-    for (int id : ids) deck.push_back(MakeCardTemplate(s, id, clips));
+    for (int id : ids) deck.push_back(MakeCardTemplate(s, id, clips, table.cardIndex));
     return deck;
 }
 

@@ -62,6 +62,11 @@ Seat Side(const std::string& name, const std::string& label, float side) {
     s.sign = {side * 6.0f, 0.03f, -3.3f};
     s.score = {side * 4.85f, 0.05f, -0.85f};
     s.scrowSign = {side * 6.0f, 0.1f, 1.8f};
+    // The avatar under the name, toward the human; what the bot knows past it, a little
+    // toward the table's middle.
+    s.avatar = {0.0f, 0.03f, 0.9f};
+    s.knows = s.avatar + glm::vec3(-side * 0.45f, 0.02f, 1.1f);
+    s.knowsSize = 0.36f;
     return s;
 }
 
@@ -182,9 +187,76 @@ void MoveSeat(Seat& s, const glm::vec3& by) {
     for (glm::vec3& p : s.slots) p += by;
 }
 
+// ---- a phone's four-player tables ----------------------------------------------------------
+// A phone's screen is too small for the desktop's square of seats. Sideways, every bot's
+// cards face the human: Bot 2's row across the top, Bot 1's and Bot 3's hands two by two
+// either side of the deck and the pile; each name and avatar above its cards. The volumes
+// are a hand's cards and a little more, and every hand lies as far from the pile and the
+// other hands as a swap needs: in a keep or a swap each card leaves its hand before the
+// other comes in (tests/table_layout_test.cpp).
+constexpr float kPhoneMargin = 0.05f; // a volume's edge past its cards
+
+// A bot's seat facing the human, its name and avatar `nameAt` from the middle of its cards.
+Seat FacingSeat(const std::string& name, const std::string& label, const std::vector<glm::vec3>& slots,
+                const glm::vec3& nameAt) {
+    Seat s = North(name, label);
+    s.slots = slots;
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const glm::vec3& p : slots) lo = glm::min(lo, p), hi = glm::max(hi, p);
+    const glm::vec3 mid = 0.5f * (lo + hi);
+    s.volumeCenter = {mid.x, kVolumeY, mid.z};
+    s.volumeSize = {hi.x - lo.x + kCardWidth + 2.0f * kPhoneMargin, kVolumeHeight, hi.z - lo.z + kCardDepth + 2.0f * kPhoneMargin};
+    s.seat = glm::vec3(mid.x, 0.0f, mid.z) + nameAt;
+    s.avatar = {-1.0f, 0.03f, 0.0f};
+    s.knows = {1.3f, 0.05f, 0.0f};
+    s.knowsSize = 0.36f;
+    s.sign = s.seat + glm::vec3(-1.0f, 0.03f, 0.0f);
+    s.score = {mid.x, 0.05f, mid.z + 0.5f * (hi.z - lo.z) + 0.95f};
+    s.scrowSign = s.seat + glm::vec3(0.0f, 0.1f, 0.0f);
+    s.hold = {mid.x * 0.5f, 0.9f, mid.z + 1.6f};
+    return s;
+}
+
+// Four cards two by two round (x, z), in reading order.
+std::vector<glm::vec3> Square(float x, float z) {
+    constexpr float kAcross = 0.9f, kDown = 1.2f;
+    std::vector<glm::vec3> out;
+    for (float dz : {-0.5f * kDown, 0.5f * kDown})
+        for (float dx : {-0.5f * kAcross, 0.5f * kAcross}) out.push_back({x + dx, kSlotY, z + dz});
+    return out;
+}
+
+void PhoneFourSideways(Plan& t) {
+    constexpr float kSideX = 4.7f, kFarRow = -3.1f, kNearRow = 3.1f;
+    std::vector<glm::vec3> far;
+    for (float o : kRowOffsets) far.push_back({-o, kSlotY, kFarRow});
+    t.bots.clear();
+    t.bots.push_back(FacingSeat("Bot1", "Bot 1", Square(-kSideX, 0.0f), {0.3f, 0.0f, -1.75f}));
+    t.bots.push_back(FacingSeat("Bot2", "Bot 2", far, {3.3f, 0.0f, 0.0f}));
+    t.bots.push_back(FacingSeat("Bot3", "Bot 3", Square(kSideX, 0.0f), {0.3f, 0.0f, -1.75f}));
+    for (glm::vec3& p : t.human.slots) p.z = kNearRow;
+    t.human.volumeCenter.z = kNearRow;
+    t.human.volumeSize = {6.3f + kCardWidth + 2.0f * kPhoneMargin, kVolumeHeight, kCardDepth + 2.0f * kPhoneMargin};
+    t.human.seat = {-4.5f, 0.0f, 3.35f};
+    t.human.avatar = {0.0f, 0.03f, -0.85f};
+    t.human.sign = t.human.seat + glm::vec3(0.0f, 0.03f, -1.6f);
+    t.human.score = {0.0f, 0.05f, 2.0f};
+    t.human.scrowSign = {-4.5f, 0.1f, 2.0f};
+    t.scrowPanel = {2.3f, 0.05f, 0.4f};
+    t.scrowPanelOpen = {2.3f, 0.05f, 1.4f};
+    t.felt = {0.0f, -0.1f, 0.0f};
+    t.feltSize = {15.0f, 0.2f, 9.6f};
+    t.camera = {0.0f, 10.7f, 13.21f};
+    t.cameraEuler = {-39.0f, 0.0f, 0.0f};
+    t.cameraFov = 19.0f;
+    t.drawnPose = {-0.9f, 2.3f, 2.0f}; // over the felt between the deck and your row, near the eye
+    t.cardInfo = {0.3f, 0.04f, 1.8f};
+}
+
 Plan MakePhone(int players, bool portrait) {
     Plan t = portrait ? MakeUpright(players) : Make(players);
     t.phone = true;
+    if (!portrait && players == 4) PhoneFourSideways(t);
     if (!portrait && players == 2) {
         // A sideways phone is short: the far row a little nearer, your name close under your
         // row, the scrow panel up beside it, where the narrower view still shows them.
@@ -193,14 +265,18 @@ Plan MakePhone(int players, bool portrait) {
         t.human.seat = {-4.6f, 0.0f, 3.1f};
         t.human.sign = {-4.6f, 0.03f, 2.45f};
         t.human.scrowSign = {-4.6f, 0.1f, 3.75f};
+        t.human.avatar = {0.0f, 0.03f, 0.9f};
         t.scrowPanel = {3.75f, 0.05f, 1.7f};
         t.scrowPanelOpen = {3.75f, 0.05f, 0.9f};
     }
     // The scrow panel and its button larger, so their words read; the open panel goes as
     // much further to uncover the button.
-    t.plateScale = 1.3f;
+    t.plateScale = portrait ? 1.3f : 1.4f;
+    // A card's corner numbers large enough to read on the pile, the smallest face-up card.
+    t.cardIndex = 0.28f;
     // The drawn card held up higher, nearer the eye: the largest card on the screen.
-    t.drawnPose.y = 1.9f;
+    t.drawnPose.y = std::max(t.drawnPose.y, 1.9f);
+    if (portrait && players == 2) t.drawnPose = {1.35f, 2.4f, 1.8f}; // as wide as your cards
     t.scrowPanelOpen = t.scrowPanel + (t.scrowPanelOpen - t.scrowPanel) * t.plateScale;
     // Found by measuring the cards on the screen (tests/screen_layout_test.cpp) with the basra
     // prompt and the interface where they are: the camera farther behind the human's row and
@@ -211,10 +287,6 @@ Plan MakePhone(int players, bool portrait) {
         t.camera = {0.0f, 13.0f, 17.3f};
         t.cameraEuler = {-36.0f, 0.0f, 0.0f};
         t.cameraFov = 15.5f;
-    } else if (!portrait) {
-        t.camera = {0.0f, 17.0f, 20.0f};
-        t.cameraEuler = {-39.0f, 0.0f, 0.0f};
-        t.cameraFov = 18.0f;
     } else if (players == 2) {
         t.portraitCamera = {0.0f, 14.0f, 19.0f};
         t.portraitCameraEuler = {-39.0f, 0.0f, 0.0f};

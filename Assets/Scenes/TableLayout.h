@@ -31,6 +31,9 @@ struct Seat {
     glm::vec3 sign{0.0f};       // turn sign
     glm::vec3 score{0.0f};      // round total label
     glm::vec3 scrowSign{0.0f};  // the sign of a scrow call: beside the hand, clear of it
+    glm::vec3 avatar{-1.2f, 0.03f, 0.0f}; // the avatar, from the seat (beside the name)
+    glm::vec3 knows{0.0f, 0.05f, 0.46f};  // a bot's "knows N" line, from the seat
+    float knowsSize = 0.5f;
     glm::vec3 FaceDown() const { return {0.0f, yaw, 180.0f}; }
 };
 
@@ -39,6 +42,7 @@ struct Plan {
     bool portrait = false;      // laid out for a screen taller than wide
     bool phone = false;         // for a touch screen a hand's width (PhoneScreen)
     float plateScale = 1.0f;    // the scrow panel and its button, larger on a phone
+    float cardIndex = 0.0f;     // a card face's corner copies as a share of its height (0: the usual)
     std::string scene;          // "GameLevel-2" or "GameLevel"
     Seat human;
     std::vector<Seat> bots;     // in turn order

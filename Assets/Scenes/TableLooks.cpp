@@ -173,7 +173,7 @@ void TableTags::Update() {
         const bool shown = t.source->gameObject->activeInHierarchy() && !t.source->text.empty();
         const float css = phone && cam && shown ? LetterCss(*t.source) : 0.0f;
         // (A sign scaled down to nothing is not shown.)
-        const bool moved = phone && shown && css > 0.5f && css < eng::Canvas::kTextCss;
+        const bool moved = phone && shown && css > 0.5f && (css < eng::Canvas::kTextCss || t.always);
         t.source->enabled = !moved;
         if (t.second) t.second->enabled = !moved;
         t.label->enabled = moved;

@@ -67,6 +67,7 @@ public:
         eng::TextMesh* source = nullptr;
         eng::TextMesh* second = nullptr; // a line that goes under it (a bot's "knows 2")
         eng::Label* label = nullptr;
+        bool always = false; // on the interface on a phone whatever its size (a long line)
     };
     std::vector<Tag> Tags;
     GameMaster* GM = nullptr; // the hands, to keep off

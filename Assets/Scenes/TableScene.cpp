@@ -65,7 +65,10 @@ namespace Anchor = eng::Anchor;
 // history strip share the row under the hint, the caption at the left: the far bot's cards
 // begin just under that row on a 9:16 phone, so the row is as tall as a finger and no more.
 const kit::Spot kHintText{{100, 2, 750, 64}, Anchor::Top, {108, 4, 604, 76}, Anchor::Top};
-const kit::Spot kCaptionText{{336, 68, 516, 36}, Anchor::Top, {16, 84, 296, 88}, Anchor::Top};
+// Sideways the caption's row is as wide as the hint's, so the longest caption keeps to one line
+// (a second one lay on the top bot's seat); upright it starts under the pause button and
+// holds it on two lines, in the larger words too.
+const kit::Spot kCaptionText{{100, 68, 750, 36}, Anchor::Top, {16, 102, 296, 74}, Anchor::Top};
 // The history strip holds to the top-right corner (tall enough for a long move on two lines);
 // upright, beside the caption. Its list opens under it.
 const kit::Spot kHistoryStrip{{860, 54, 412, 48}, Anchor::TopRight, {320, 84, 384, 88}, Anchor::Top};
@@ -107,8 +110,7 @@ void AddRim(eng::Scene& s, const glm::vec3& centre, const glm::vec3& size) {
 // it reads from across the table.
 void AddAvatar(eng::Scene& s, GameObject* player, const layout::Seat& seat, int index, GameObject* turnSign,
                BotController* bot) {
-    const bool side = std::abs(seat.seat.x) > std::abs(seat.seat.z) + 1.0f;
-    const glm::vec3 at = side ? glm::vec3(0.0f, 0.03f, 0.9f) : glm::vec3(-1.2f, 0.03f, 0.0f);
+    const glm::vec3 at = seat.avatar;
     GameObject* disc = Settled(Make(s, "Avatar", at, {}, player));
     auto* m = kit::AddMesh(disc, {0.9f, 0.02f, 0.9f}, kSeatColors[index]);
     m->top.round = true;
@@ -124,12 +126,11 @@ void AddAvatar(eng::Scene& s, GameObject* player, const layout::Seat& seat, int 
     if (!bot) return;
     // (A side seat's line lies past the end of its row, a little toward the table's middle;
     // the far seat's between its name and its row, a little larger, as it is seen from farther.)
-    const glm::vec3 under = at + glm::vec3(seat.seat.x < 0.0f ? 0.45f : -0.45f, 0.02f, 1.1f);
-    GameObject* line = Settled(Make(s, "Knows", side ? under : glm::vec3(0.0f, 0.05f, 0.46f), {}, player));
+    GameObject* line = Settled(Make(s, "Knows", seat.knows, {}, player));
     auto* badge = player->AddComponent<SeatBadge>();
     badge->Bot = bot;
     badge->TurnSign = turnSign;
-    badge->Line = kit::AddText(line, "", side ? 0.36f : 0.5f, {1.0f, 0.88f, 0.55f, 1.0f});
+    badge->Line = kit::AddText(line, "", seat.knowsSize, {1.0f, 0.88f, 0.55f, 1.0f});
 }
 
 // A scrow sign: child 1 of a player object; its default clip pops it up.
@@ -287,7 +288,9 @@ void AddPrompts(eng::Scene& s, const layout::Plan& L, PlayerControl* pc) {
     // phone's rows reach higher up the screen: there it holds to the left edge, beside the
     // deck, where the felt is bare.)
     const bool aside = L.phone && !L.portrait && L.players == 2;
-    const float bx = aside ? 16.0f : 450.0f, by = aside ? 250.0f : 204.0f;
+    // (With four players there, it lies across the felt between the pile and your row.)
+    const bool below = L.phone && !L.portrait && L.players == 4;
+    const float bx = aside ? 16.0f : 450.0f, by = aside ? 250.0f : below ? 440.0f : 204.0f;
     const glm::vec2 at = aside ? Anchor::Left : Anchor::Middle;
     eng::Panel* basraPanel = kit::AddPanel(s, "BasraMassege", {bx, by, 380, 124});
     basraPanel->anchor = at;
@@ -434,6 +437,7 @@ void AddReadouts(eng::Scene& s, const layout::Plan& L, GameMaster* gm, PlayerCon
     // (A sideways phone's two-player table has your name at the left of your row: the line
     // goes right, as it does on a table dealt upright and turned.)
     if (L.phone && L.players == 2) status->Text->Place({876, 638, 392, 80}, Anchor::BottomRight, {16, 1214, 688, 60}, Anchor::Bottom);
+    if (L.phone && L.players == 4) status->Text->Place({866, 604, 402, 114}, Anchor::BottomRight, {16, 1214, 688, 60}, Anchor::Bottom);
     status->Text->color = {0.75f, 0.82f, 0.78f, 1.0f};
     status->Text->alignLeft = true;
     status->GM = gm;
@@ -534,7 +538,8 @@ void AddTableTags(eng::Scene& s, GameMaster* gm, PlayerControl* pc) {
         eng::Label* label = kit::AddLabel(s, "Tag" + t->gameObject->name, {0, 0, 10, 10}, "", 20);
         label->anchor = label->portraitAnchor = eng::Anchor::TopLeft;
         label->enabled = false;
-        tags->Tags.push_back({t, lineUnder(t), label});
+        // (The powers' prompt is a long line: on a phone it goes where the interface has room.)
+        tags->Tags.push_back({t, lineUnder(t), label, t->gameObject->name == "CardInfo"});
     }
 }
 

@@ -1,5 +1,6 @@
 #include "TableTurn.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -107,18 +108,24 @@ void TableTurn::LayOutFor(bool portraitScreen) {
         GameObject* piece;
         const GameObject* twin;
         glm::vec3 from;
+        glm::vec3 turn; // its rotation before
     };
     std::vector<Move> moves;
     for (const auto& [path, piece] : now) {
         const auto it = then.find(path);
-        if (it != then.end()) moves.push_back({piece, it->second, piece->transform.position()});
+        if (it != then.end()) moves.push_back({piece, it->second, piece->transform.position(), piece->transform.localEulerAngles});
     }
     // Each card goes with the piece it lies on (a slot marker, the pile), found before the move.
+    // (One that lies as its marker does turns with it: a seat's hand may lie another way on
+    // the other shape's table.)
     std::vector<std::pair<GameObject*, const GameObject*>> carried;
+    std::vector<GameObject*> turned;
     for (GameObject* card : Cards(live))
         for (const Move& m : moves)
             if (table::Arrived(card, m.from)) { // the rules' own test of a card at its place
                 carried.push_back({card, m.piece});
+                if (glm::all(glm::lessThan(glm::abs(card->transform.localEulerAngles - m.turn), glm::vec3(0.01f))))
+                    turned.push_back(card);
                 break;
             }
 
@@ -144,7 +151,11 @@ void TableTurn::LayOutFor(bool portraitScreen) {
             if (const auto* twinView = m.twin->GetComponent<ScreenShapeCamera>())
                 view->SetViews(twinView->landscape, twinView->portrait);
     }
-    for (const auto& [card, piece] : carried) card->transform.SetPosition(piece->transform.position());
+    for (const auto& [card, piece] : carried) {
+        card->transform.SetPosition(piece->transform.position());
+        if (std::find(turned.begin(), turned.end(), card) != turned.end())
+            card->transform.localEulerAngles = piece->transform.localEulerAngles;
+    }
 
     // A card held up (a bot's drawn card, the human's drawn or picked card) goes to where the
     // new table holds it, and a swap under way goes on between the places its cards have now.

@@ -51,16 +51,18 @@ void AddTutorialPanels(eng::Scene& s, Tutorial* tutorial) {
     skip->fontSize = 20;
     place(skip, {x + w - 170, 350, 160, 44}, {px + pw - 170, py + 20, 160, 44});
 
-    // The closing panel, between the two revealed hands: the round's result and the way on.
-    eng::Panel* end = AddPanel(s, "TutorialEnd", {240, 236, 800, 272});
+    // The closing panel, between the two revealed hands (under the far total, over yours):
+    // the round's result and the way on. Upright it is laid where the hands show
+    // (Tutorial::PlaceEnd).
+    eng::Panel* end = AddPanel(s, "TutorialEnd", {240, 222, 800, 252});
     end->color = {0.13f, 0.16f, 0.21f, 0.97f};
     tutorial->End = end->gameObject;
-    AddLabel(s, "TutorialEndTitle", {340, 244, 600, 56}, "That is the whole game!", 38, tutorial->End)->color = {
+    AddLabel(s, "TutorialEndTitle", {340, 228, 600, 50}, "That is the whole game!", 38, tutorial->End)->color = {
         1.0f, 0.84f, 0.3f, 1.0f};
-    tutorial->EndText = AddLabel(s, "TutorialEndText", {270, 300, 740, 110}, "", 24, tutorial->End);
-    AddButton(s, "TutorialPlay", {300, 424, 330, 68}, "Play a real match", [tutorial] { tutorial->Leave(true); },
+    tutorial->EndText = AddLabel(s, "TutorialEndText", {270, 278, 740, 104}, "", 24, tutorial->End);
+    AddButton(s, "TutorialPlay", {300, 392, 330, 68}, "Play a real match", [tutorial] { tutorial->Leave(true); },
               tutorial->End);
-    AddButton(s, "TutorialMenu", {650, 424, 330, 68}, "Main menu", [tutorial] { tutorial->Leave(false); }, tutorial->End);
+    AddButton(s, "TutorialMenu", {650, 392, 330, 68}, "Main menu", [tutorial] { tutorial->Leave(false); }, tutorial->End);
     tutorial->End->SetActive(false);
 }
 

@@ -144,10 +144,11 @@ void FillBox(SDL_Surface* s, int x0, int y0, int x1, int y1, const Color& c) {
 }
 
 // The value's colour in a stripe across each end, and a thin frame of it inside the edge.
-void DrawBands(SDL_Surface* s, const Color& band, const Color& base) {
+// `share`: each stripe's height as a share of the face's.
+void DrawBands(SDL_Surface* s, const Color& band, const Color& base, float share) {
     const int w = s->w, h = s->h;
     const int m = std::min(w, h);
-    const int stripe = std::max(3, static_cast<int>(h * 0.13f));
+    const int stripe = std::max(3, static_cast<int>(h * share));
     FillBox(s, 0, 0, w, stripe, band);
     FillBox(s, 0, h - stripe, w, h, band);
     const Color frame = base + (band - base) * 0.55f;
@@ -406,9 +407,12 @@ SDL_Surface* RenderFace(Fonts& fonts, const BoxFace& face, int wPx, int hPx) {
     if (!s) return nullptr;
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, Byte(face.color.x), Byte(face.color.y), Byte(face.color.z), 255));
     const bool banded = face.band.w > 0.0f;
+    // The corner copies' height, and the bands' behind them (a little taller than large ones).
+    const float cornerShare = face.index > 0.0f ? face.index : banded ? 0.13f : 0.12f;
+    const float stripe = face.index > 0.0f ? face.index + 0.02f : 0.13f;
     if (face.paper) DrawPaper(s);
     if (face.pattern) DrawBackPattern(s, face.color);
-    if (banded) DrawBands(s, face.band, face.color);
+    if (banded) DrawBands(s, face.band, face.color, stripe);
     if (!face.text.empty() || !face.note.empty()) DrawEdge(s, face.color);
     if (face.pattern && !face.mark.empty()) DrawMedallion(fonts, s, face.color, face.mark);
     if (face.avatar > 0) DrawAvatar(s, face.color, face.textColor, face.avatar);
@@ -419,11 +423,13 @@ SDL_Surface* RenderFace(Fonts& fonts, const BoxFace& face, int wPx, int hPx) {
     int bigBottom = h / 2;
     if (!face.text.empty()) {
         // The big value, a little above the middle when a note shares the face.
-        const int px = std::max(8, static_cast<int>(banded       ? std::min(h * 0.46f, w * 0.72f)
+        // (Between large corner copies' bands it keeps to the middle, with room for a sign.)
+        const float between = face.index > 0.0f ? (1.0f - 2.0f * stripe) * 0.9f : 1.0f;
+        const int px = std::max(8, static_cast<int>(banded       ? std::min({h * 0.46f, w * 0.72f, h * between})
                                                     : face.round ? std::min(h * 0.32f, w * 0.5f)
-                                                                 : std::min(h * 0.40f, w * 0.62f)));
+                                                                 : std::min({h * 0.40f, w * 0.62f, h * between})));
         if (SDL_Surface* t = FittedText(fonts, face.text, px, true, ink, static_cast<int>(w * 0.8f))) {
-            const bool below = !face.note.empty() || !face.sign.empty();
+            const bool below = !face.note.empty() || (!face.sign.empty() && face.index <= 0.0f);
             const int cy = below ? static_cast<int>(h * 0.42f) : h / 2;
             if (face.underline) Underline(t, ink);
             BlitAt(t, s, (w - t->w) / 2, cy - t->h / 2);
@@ -433,11 +439,11 @@ SDL_Surface* RenderFace(Fonts& fonts, const BoxFace& face, int wPx, int hPx) {
         // A short text also stands small in the top-left corner and, upside down, in the
         // bottom-right one, so the face reads from either end.
         const bool index = face.text.size() <= 3 && !face.round;
-        const int cpx = std::max(6, static_cast<int>(h * (banded ? 0.13f : 0.12f)));
+        const int cpx = std::max(6, static_cast<int>(h * cornerShare));
         const SDL_Color cornerInk = banded ? SDL_Color{255, 255, 255, 255} : ink;
-        SDL_Surface* c = index ? FittedText(fonts, face.text, cpx, true, cornerInk, static_cast<int>(w * 0.3f)) : nullptr;
+        SDL_Surface* c = index ? FittedText(fonts, face.text, cpx, true, cornerInk, static_cast<int>(w * (face.index > 0.0f ? 0.5f : 0.3f))) : nullptr;
         if (c) {
-            const int mx = static_cast<int>(w * 0.07f), my = banded ? std::max(0, (static_cast<int>(h * 0.13f) - c->h) / 2) : static_cast<int>(h * 0.04f);
+            const int mx = static_cast<int>(w * 0.07f), my = banded ? std::max(0, (static_cast<int>(h * stripe) - c->h) / 2) : static_cast<int>(h * 0.04f);
             if (face.underline) Underline(c, cornerInk); // in the copy, so it turns with it
             BlitAt(c, s, mx, my);
             if (SDL_Surface* r = Rotated180(c)) {
@@ -447,7 +453,19 @@ SDL_Surface* RenderFace(Fonts& fonts, const BoxFace& face, int wPx, int hPx) {
             SDL_FreeSurface(c);
         }
     }
-    if (!face.sign.empty()) {
+    if (!face.sign.empty() && face.index > 0.0f && banded) {
+        // Beside large corner copies the sign stands in the bands too, at the other end of each.
+        const int spx = std::max(6, static_cast<int>(h * face.index * 0.9f));
+        if (SDL_Surface* g = FittedText(fonts, face.sign, spx, true, SDL_Color{255, 255, 255, 255}, static_cast<int>(w * 0.3f))) {
+            const int mx = static_cast<int>(w * 0.07f), my = std::max(0, (static_cast<int>(h * stripe) - g->h) / 2);
+            BlitAt(g, s, w - mx - g->w, my);
+            if (SDL_Surface* r = Rotated180(g)) {
+                BlitAt(r, s, mx, h - my - r->h);
+                SDL_FreeSurface(r);
+            }
+            SDL_FreeSurface(g);
+        }
+    } else if (!face.sign.empty()) {
         // The sign sits between the big text and the lower corner.
         const int spx = std::max(8, static_cast<int>(h * 0.2f));
         if (SDL_Surface* g = FittedText(fonts, face.sign, spx, true, ink, static_cast<int>(w * 0.6f))) {
@@ -480,11 +498,11 @@ SDL_Surface* RenderFace(Fonts& fonts, const BoxFace& face, int wPx, int hPx) {
 float FaceNoteScale(const BoxFace& face) { return face.note.empty() ? 1.0f : UI::TextScale(); }
 
 std::string FaceKey(const BoxFace& face, int wPx, int hPx) {
-    char head[280];
-    std::snprintf(head, sizeof head, "%dx%d|%.3f,%.3f,%.3f|%.3f,%.3f,%.3f|%d|%.3f,%.3f,%.3f,%.3f|%d%d|%d|%.2f|", wPx, hPx, face.color.x,
+    char head[300];
+    std::snprintf(head, sizeof head, "%dx%d|%.3f,%.3f,%.3f|%.3f,%.3f,%.3f|%d|%.3f,%.3f,%.3f,%.3f|%d%d|%d|%.2f|%.3f|", wPx, hPx, face.color.x,
                   face.color.y, face.color.z, face.textColor.x, face.textColor.y, face.textColor.z, face.pattern ? 1 : 0,
                   face.band.x, face.band.y, face.band.z, face.band.w, face.paper ? 1 : 0, face.round ? 1 : 0, face.avatar,
-                  FaceNoteScale(face));
+                  FaceNoteScale(face), face.index);
     return head + face.text + '\x1f' + face.note + '\x1f' + face.sign + '\x1f' + face.mark + (face.underline ? "\x1f_" : "");
 }
 

@@ -16,7 +16,9 @@ namespace eng {
 // `mark`, a medallion in the middle bearing that text (a back's emblem); `round`, the face
 // cut to a disc (or an ellipse) instead of a card's rounded corners; `avatar`, when above 0,
 // a simple face drawn on it (a player's avatar: eyes, a smile, hair in the face's colour), in
-// one of four looks (1 to 4, each told apart by its eyes, mouth and hair).
+// one of four looks (1 to 4, each told apart by its eyes, mouth and hair). `index`, when above
+// 0, the corner copies' height as a share of the face's (a card seen small, as on a phone,
+// gets large ones; its bands grow to hold them and the big text keeps between them).
 struct BoxFace {
     Color color{0.9f, 0.9f, 0.9f, 1.0f};
     std::string text;
@@ -30,6 +32,7 @@ struct BoxFace {
     std::string mark;
     bool round = false;
     int avatar = 0;
+    float index = 0.0f;
 };
 
 // A box drawn at its object's transform: `size` in local units; the top face looks along

@@ -50,6 +50,7 @@ struct Hash {
         Add(f.mark);
         Add(f.round);
         Add(f.avatar);
+        Add(f.index);
     }
     void Add(const CanvasRect& r) {
         Add(r.x);

@@ -18,6 +18,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { Browser, chromiumPath } from "./cdp.mjs";
+import { GamePage } from "./game_page.mjs";
 import { servePath, startServer, waitForLine } from "./page_server.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -40,8 +41,10 @@ const startupOnly = fast3g || slow4g || process.argv.includes("--startup");
 // --keyboard: only the name field typed by a soft keyboard.
 const failuresOnly = process.argv.includes("--failures");
 const keyboardOnly = process.argv.includes("--keyboard");
-// --shots: only pictures of each screen (the menu, both tables, the pause panel, the scores).
+// --shots: only pictures of each screen (the menu and its panels, both tables, the pause
+// panel, the scores); with --large, at the Large size of the words (and the scrow panel open).
 const shotsOnly = process.argv.includes("--shots");
+const large = process.argv.includes("--large");
 // --access: only the screen reader's view and the keys (as in every full run).
 const accessOnly = process.argv.includes("--access");
 if (!buildDir || !outDir) {
@@ -69,7 +72,9 @@ async function startPage() {
   const started = await serveFolder(buildDir);
   server = started.process;
   if (!slow4g) return started.url;
-  throttle = spawn(process.execPath, [join(here, "..", "..", "bench", "throttle.mjs"), "--to", started.url],
+  // (SCROW_THROTTLE_LOG=1: each answer as it went through, on stderr.)
+  throttle = spawn(process.execPath, [join(here, "..", "..", "bench", "throttle.mjs"), "--to", started.url,
+    ...(process.env.SCROW_THROTTLE_LOG ? ["--log"] : [])],
     { stdio: ["ignore", "pipe", "inherit"] });
   return (await waitForLine(throttle, /throttling (http:\/\/\S+)/, "the throttling proxy"))[1];
 }
@@ -78,129 +83,8 @@ async function startPage() {
 // SCROW_SERVE: another page server (an older one, for a figure from before).
 const serveFolder = (folder) => startServer(folder, [], process.env.SCROW_SERVE || servePath);
 
-// One page of the game: its console lines, what it printed about buttons and objects, and
-// every error it showed.
-class GamePage {
-  constructor(page) {
-    this.page = page;
-    this.lines = [];
-    this.errors = [];
-    this.warnings = [];
-    this.waiters = [];
-    this.scene = "";
-    this.buttons = new Map(); // label -> {x, y}
-    this.field = null; // the text field on screen: {x, y, text}
-    this.objects = new Map(); // path -> {x, y} while shown
-    page.on((method, p) => {
-      if (method === "Runtime.consoleAPICalled") {
-        const text = p.args.map((a) => (a.value !== undefined ? String(a.value) : a.description || "")).join(" ");
-        if (p.type === "error" || p.type === "assert") this.errors.push(`console.${p.type}: ${text}`);
-        else if (p.type === "warning") this.warnings.push(text);
-        for (const line of text.split("\n")) this.line(line, p.timestamp);
-      } else if (method === "Runtime.exceptionThrown") {
-        const d = p.exceptionDetails;
-        this.errors.push(`uncaught: ${(d.exception && d.exception.description) || d.text}`);
-        this.line("", p.timestamp);
-      } else if (method === "Log.entryAdded") {
-        if (p.entry.level === "error") this.errors.push(`${p.entry.source}: ${p.entry.text} ${p.entry.url || ""}`);
-        else if (p.entry.level === "warning") this.warnings.push(p.entry.text);
-      }
-    });
-  }
-
-  line(text, timestamp) {
-    this.lines.push({ text, timestamp });
-    let m;
-    if ((m = /^ui-scene (.*)$/.exec(text))) {
-      this.scene = m[1];
-      this.buttons.clear();
-      this.field = null;
-    } else if ((m = /^ui-button (-?\d+) (-?\d+) (.+)$/.exec(text))) {
-      // Tapped at its centre, which must be on the screen (see tap).
-      this.buttons.set(m[3], { x: +m[1], y: +m[2] });
-    } else if ((m = /^ui-focus (.*)$/.exec(text))) {
-      this.focus = m[1]; // where the game's focus ring is (its moves counted)
-      this.focusMoves = (this.focusMoves || 0) + 1;
-    } else if ((m = /^ui-field (-?\d+) (-?\d+) (.*)$/.exec(text))) {
-      this.field = { x: +m[1], y: +m[2], text: m[3] };
-    } else if ((m = /^object (\S+) shown (\d+) (\d+)$/.exec(text))) {
-      this.objects.set(m[1], { x: +m[2], y: +m[3] });
-    } else if ((m = /^object (\S+) hidden$/.exec(text))) {
-      this.objects.delete(m[1]);
-    }
-    this.waiters = this.waiters.filter((w) => !w());
-  }
-
-  // Waits until `ready()` holds (checked at every line the game prints), at most `seconds`.
-  // An error on the page ends the wait at once.
-  until(ready, what, seconds = 60) {
-    const broken = () => this.errors.length && new Error(`the page showed errors:\n  ${this.errors.join("\n  ")}`);
-    if (broken()) return Promise.reject(broken());
-    if (ready()) return Promise.resolve();
-    return new Promise((ok, no) => {
-      const timer = setTimeout(() => no(new Error(`no ${what} after ${seconds} s; the game's last lines:\n  ${this.tail()}`)), seconds * 1000);
-      this.waiters.push(() => {
-        const e = broken();
-        if (!e && !ready()) return false;
-        clearTimeout(timer);
-        if (e) no(e);
-        else ok();
-        return true;
-      });
-    });
-  }
-  tail() {
-    return this.lines.filter((l) => l.text.trim()).slice(-12).map((l) => l.text).join("\n  ");
-  }
-  button(label, seconds) {
-    return this.until(() => this.buttons.has(label), `"${label}" control`, seconds).then(() => this.buttons.get(label));
-  }
-  shown(path, seconds) {
-    return this.until(() => this.objects.has(path), `${path} on screen`, seconds).then(() => this.objects.get(path));
-  }
-  printed(pattern, what, seconds) {
-    const from = this.lines.length;
-    return this.until(() => this.lines.slice(from).some((l) => pattern.test(l.text)), what, seconds);
-  }
-
-  // A finger put down and lifted at a CSS pixel of the page.
-  // A point off the screen fails the test: every control is to be whole on a phone's screen.
-  async tap({ x, y }) {
-    if (!(x >= 0 && y >= 0 && x < viewport.width && y < viewport.height))
-      fail(`a tap at ${x}, ${y} is off the ${viewport.width}x${viewport.height} screen`);
-    const point = { x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 };
-    await this.page.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point] });
-    await sleep(80);
-    await this.page.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-  }
-
-  async screenshot(name) {
-    const { data } = await this.page.send("Page.captureScreenshot", {
-      format: "png",
-      clip: { x: 0, y: 0, width: viewport.width, height: viewport.height, scale: shotScale },
-    });
-    writeFileSync(join(outDir, name), Buffer.from(data, "base64"));
-  }
-
-  // Closes its tab (a tab of its own: a later page attached to the first tab would hear its
-  // console lines again).
-  close() {
-    return this.page.close();
-  }
-
-  evaluate(expression) {
-    return this.page
-      .send("Runtime.evaluate", { expression, awaitPromise: true, returnByValue: true })
-      .then((r) => {
-        if (!r.exceptionDetails) return r.result.value;
-        const d = r.exceptionDetails;
-        return fail(`page script failed: ${d.text}${d.exception && d.exception.description ? ` ${d.exception.description}` : ""}`);
-      });
-  }
-}
-
 async function openPage(url, { fresh = false } = {}) {
-  const page = new GamePage(await browser.page({ fresh }));
+  const page = new GamePage(await browser.page({ fresh }), { viewport, outDir, shotScale });
   for (const m of ["Runtime.enable", "Log.enable", "Page.enable"]) await page.page.send(m);
   if (fresh) await page.page.send("Page.bringToFront"); // (a tab behind another has no focus: the game would pause)
   await page.page.send("Emulation.setDeviceMetricsOverride", { ...viewport, screenOrientation: orientation });
@@ -656,12 +540,28 @@ async function shots(base) {
     { fresh: true });
   const menu = await open([]);
   await menu.button("Play offline", 120);
+  if (large) {
+    // The Game panel's Large, kept in the page's storage for the pages after this one.
+    await menu.tap(await menu.button("Game"));
+    await menu.tap(await menu.button("Large"));
+    await menu.tap(await menu.button("Close"));
+    await sleep(1500);
+  }
   await sleep(800);
   await menu.screenshot("shot-menu.png");
+  // Each of the menu's panels (closed again by the back gesture).
+  for (const panel of ["Play offline", "Online", "How to play", "Statistics", "Sound", "Game"]) {
+    await menu.tap(await menu.button(panel));
+    await sleep(800);
+    await menu.screenshot(`shot-panel-${panel.replace(/ /g, "-").toLowerCase()}.png`);
+    await menu.evaluate("history.back()");
+    await menu.printed(/^ui-button \d+ \d+ Play offline$/, `the menu again after ${panel}`, 20);
+    await sleep(300);
+  }
   await menu.close();
   for (const players of [2, 4]) {
     const page = await open(["--players", String(players), "--print-object", "tag:GetCard", "--print-object", "tag:GetCard/0",
-      "--print-object", "tag:Pass"]);
+      "--print-object", "tag:Pass", "--print-object", "ScrowPanel"]);
     await page.shown("tag:GetCard/0", 120); // the deal is over
     await page.tap(await page.shown("tag:GetCard"));
     await page.shown("tag:Pass", 60);
@@ -671,6 +571,15 @@ async function shots(base) {
     await page.button("Resume", 20);
     await sleep(800);
     await page.screenshot(`shot-pause-${players}.png`);
+    if (large) {
+      // The scrow panel open, on the human's next turn.
+      await page.tap(page.buttons.get("Resume"));
+      await page.tap(await page.shown("tag:Pass"));
+      await page.shown("tag:GetCard/0", 120);
+      await page.tap(await page.shown("ScrowPanel"));
+      await sleep(1000);
+      await page.screenshot(`shot-scrow-${players}.png`);
+    }
     await page.close();
   }
   const score = await open(["--scene", "ScoreScene"]);
@@ -773,6 +682,12 @@ async function main() {
   console.log(`browser_test: menu after ${Math.round(startup)} ms; canvas ${size[0]}x${size[1]} for ${viewport.width}x${viewport.height} at ${viewport.deviceScaleFactor}x`);
   if (size[0] !== viewport.width * viewport.deviceScaleFactor || size[1] !== viewport.height * viewport.deviceScaleFactor)
     fail(`the canvas is ${size[0]}x${size[1]}, not the window at its pixel ratio`);
+  if (slow4g) {
+    // What the page did before the menu, in order (the marks of web/index.html).
+    const marks = await page.evaluate(`performance.getEntriesByType("mark").filter((m) => m.name.startsWith("scrow: "))
+      .map((m) => m.name.slice(7) + " " + Math.round(m.startTime))`);
+    console.log(`browser_test: before the menu: ${marks.join(", ")}, the menu ${Math.round(startup)} (ms)`);
+  }
   if (startupOnly) {
     // (A page without a service worker, as before there was one, is timed all the same.)
     await page.evaluate("Promise.race([navigator.serviceWorker.ready, new Promise((r) => setTimeout(r, 5000))]).then(() => true)");

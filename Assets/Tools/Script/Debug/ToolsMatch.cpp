@@ -111,7 +111,9 @@ std::string MatchRunner::PlayRound(const std::function<void()>& beforeFrame,
         GameInfo* info = table_.Info();
         if (!counted && gm && info) {
             const std::vector<std::string>* list = info->RoundList(info->Round);
-            if (list && static_cast<int>(list->size()) >= players) {
+            // Counted when the cards are turned up (after the moves still under way landed).
+            const bool shown = !gm->ScoreText.empty() && gm->ScoreText[0]->gameObject->activeSelf();
+            if (list && static_cast<int>(list->size()) >= players && shown) {
                 counted = true;
                 for (int s = 0; s < players; ++s) r.scores.push_back(GameInfo::ScoreValue((*list)[static_cast<size_t>(s)]));
                 r.totals.push_back(RevealedTotal(gm->PC->Cards));

@@ -70,34 +70,6 @@ bool MidRound(const Game& table) {
     return table.InTable() && gm && gm->GameStart && !gm->ScoreText.empty() && !gm->ScoreText[0]->gameObject->activeSelf();
 }
 
-// Cuts the record at this frame and rebuilds the match from it in the same engine, as
-// Continue does after the game was killed; the recorder goes on into the same file. "" when
-// the rebuilt table is the live one, else the first difference.
-std::string CutAndContinue(Game& table, MatchRecorder& recorder, const std::string& record) {
-    GameMaster* gm = table.GM();
-    if (!gm) return "";
-    recorder.Flush();
-    const TableState live = TableStateOf(*gm);
-    MatchReplay replay;
-    std::string problem;
-    if (!MatchReplay::Load(record, replay, problem)) return "the cut record does not load: " + problem;
-    table.engine.onSceneLoaded = nullptr;
-    // The game is killed here: the match it kept in memory goes with it.
-    if (GameInfo* info = table.Info()) info->EndMatch();
-    eng::Screen::SetSize(replay.screen.x, replay.screen.y);
-    auto rebuilt = std::make_unique<MatchReplayer>(table.engine, replay);
-    rebuilt->RunToEnd();
-    const int64_t origin = rebuilt->origin();
-    const MatchSheet sheet = rebuilt->sheet;
-    rebuilt.reset();
-    table.engine.SetInput(&recorder.input());
-    table.engine.onSceneLoaded = [&recorder](const std::string& name) { recorder.SceneLoaded(name); };
-    recorder.Continue(record, replay, origin, sheet);
-    GameMaster* again = table.GM();
-    if (!again) return "the rebuilt match has no table";
-    return FirstDifference(TableStateOf(*again), live);
-}
-
 class Monkey {
 public:
     Monkey(Game& table, uint64_t seed, bool turns = false)
@@ -259,6 +231,31 @@ private:
 };
 
 } // namespace
+
+std::string CutAndContinue(Game& table, MatchRecorder& recorder, const std::string& record) {
+    GameMaster* gm = table.GM();
+    if (!gm) return "";
+    recorder.Flush();
+    const TableState live = TableStateOf(*gm);
+    MatchReplay replay;
+    std::string problem;
+    if (!MatchReplay::Load(record, replay, problem)) return "the cut record does not load: " + problem;
+    table.engine.onSceneLoaded = nullptr;
+    // The game is killed here: the match it kept in memory goes with it.
+    if (GameInfo* info = table.Info()) info->EndMatch();
+    eng::Screen::SetSize(replay.screen.x, replay.screen.y);
+    auto rebuilt = std::make_unique<MatchReplayer>(table.engine, replay);
+    rebuilt->RunToEnd();
+    const int64_t origin = rebuilt->origin();
+    const MatchSheet sheet = rebuilt->sheet;
+    rebuilt.reset();
+    table.engine.SetInput(&recorder.input());
+    table.engine.onSceneLoaded = [&recorder](const std::string& name) { recorder.SceneLoaded(name); };
+    recorder.Continue(record, replay, origin, sheet);
+    GameMaster* again = table.GM();
+    if (!again) return "the rebuilt match has no table";
+    return FirstDifference(TableStateOf(*again), live);
+}
 
 std::string CheckTableFrame(const Game& table) {
     GameMaster* gm = table.GM();

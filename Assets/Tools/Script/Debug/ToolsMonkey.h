@@ -13,6 +13,8 @@
 
 #include "platform/random/Random.h"
 
+class MatchRecorder;
+
 namespace tools {
 
 class Game;
@@ -56,6 +58,12 @@ MonkeyResult RunMonkey(const MonkeyOptions& options);
 
 // The invariants of one frame of a table, without the round bound: "" or "invariant: detail".
 std::string CheckTableFrame(const Game& table);
+
+// Cuts `record` (which `recorder` writes) at this frame and rebuilds the match from it in the
+// same engine, as Continue does after the game was killed; the recorder goes on into the same
+// file. "" when the rebuilt table is the live one (`TableState` for `TableState`), else the
+// first difference.
+std::string CutAndContinue(Game& table, MatchRecorder& recorder, const std::string& record);
 
 // One line for the command line: the counts, or the violation with seed, round and frame.
 // The counts of several jobs (AddCounts) say how many jobs played them.

@@ -15,9 +15,11 @@
 #include "TableMoves.h"
 #include "TablePlumbing.h"
 #include "TableRules.h"
+#include "platform/animation/Animation.h"
 #include "platform/log/Log.h"
 #include "platform/app/Engine.h"
 #include "platform/screen/Screen.h"
+#include "platform/time/Time.h"
 
 GameMaster* table::FindGameMaster() {
     eng::GameObject* o = FindNamed(names::object::kGameMaster);
@@ -162,27 +164,63 @@ void GameMaster::SelectShadowBots(bool onOff) {
 
 // ---- round end --------------------------------------------------------------------------
 
+namespace {
+
+// A hand as it stands once the moves under way have landed: a kept card in, the card it
+// replaces out, a penalty card in (whether or not the hand's volume has seen them yet).
+std::vector<eng::GameObject*> Landed(std::vector<eng::GameObject*> hand, bool keeping, eng::GameObject* kept,
+                                     eng::GameObject* replaced, eng::GameObject* penalty) {
+    auto add = [&hand](eng::GameObject* c) {
+        if (c && table::IndexIn(hand, c) < 0) hand.push_back(c);
+    };
+    if (keeping && kept && replaced) {
+        const int at = table::IndexIn(hand, replaced);
+        if (at >= 0) hand[static_cast<size_t>(at)] = nullptr;
+        add(kept);
+    }
+    add(penalty);
+    return hand;
+}
+
+} // namespace
+
+// The round is counted at once, every card of each hand, a card still on its way into a hand
+// counted in it; the cards turn up when nothing is on its way any more (a look or a glide
+// still playing is waited for, a few seconds at most), and the score scene follows that.
+// With nothing moving it all comes at once.
 void GameMaster::ShowAllCard() {
+    if (revealDue_) return;
     if (Driver && Driver->HoldReveal()) {
         StartCoroutine(RevealWhenDriverIsReady());
         return;
     }
     auto count = [this](const std::vector<eng::GameObject*>& hand, size_t k) {
         bool any = false;
-        for (eng::GameObject* card : hand) {
-            if (!card) continue;
-            table::PlayClip(card, names::clip::kReveal);
-            any = true;
-        }
+        for (eng::GameObject* card : hand) any = any || card;
         if (!any) return; // an empty hand leaves its label as it was
         numbers[k] += table::HandTotal(hand);
         ScoreText[k]->text = std::to_string(numbers[k]);
     };
-    count(PC->Cards, 0);
-    for (size_t b = 0; b < BC.size(); ++b) count(BC[b]->Cards, b + 1);
+    const bool humanKeeps = PC->TakeIt || PC->TakeItFromGround;
+    count(Landed(PC->Cards, humanKeeps, PC->WatingCart, PC->oldCard, PC->GetLastCardBasra), 0);
+    for (size_t b = 0; b < BC.size(); ++b)
+        count(Landed(BC[b]->Cards, BC[b]->TakeIt, BC[b]->WatingCart, BC[b]->oldCard, nullptr), b + 1);
     for (auto* s : BotGreenSign) s->SetActive(false); // nobody's turn any more
     Announce(nullptr, Move::RoundEnd);
     FindLowes();
+}
+
+bool GameMaster::MovesUnderWay() const {
+    for (const eng::Animation* a : gameObject->scene()->ComponentsOf<eng::Animation>())
+        if (a->isPlaying() && a->gameObject->CompareTag(names::tag::kCard) && eng::Scene::OnActiveObject(a)) return true;
+    const PlayerControl& h = *PC;
+    if (StartCard || h.removedCard || h.GetLastCardBasra || h.change ||
+        (h.WatingCart && (h.PassOrNot || h.TakeIt || h.TakeItFromGround || h.TakeInGround)))
+        return true;
+    for (const BotController* b : BC)
+        if (b->TakeIt || b->PassOrNot || b->TakeInGround || b->remove || b->removedCard || (b->FirstCard && b->ScondCard))
+            return true;
+    return false;
 }
 
 void GameMaster::FindLowes() {
@@ -192,8 +230,30 @@ void GameMaster::FindLowes() {
     for (size_t i = 0; i < numbers.size(); ++i) {
         if (numbers[i] == lowest) ScoreText[i]->color = eng::Colors::green;
         if (info) info->AddScore(scores[i]);
-        ScoreText[i]->gameObject->SetActive(true);
     }
+    if (!MovesUnderWay()) {
+        TurnUp();
+        return;
+    }
+    revealDue_ = true;
+    StartCoroutine(TurnUpWhenStill());
+}
+
+eng::Sequence GameMaster::TurnUpWhenStill() {
+    constexpr double kLongest = 5.0; // longer than any glide or clip of a move
+    const double until = eng::Time::time() + kLongest;
+    while (MovesUnderWay() && eng::Time::time() < until) co_await eng::Wait(0.0);
+    TurnUp();
+}
+
+void GameMaster::TurnUp() {
+    auto up = [](const std::vector<eng::GameObject*>& hand) {
+        for (eng::GameObject* card : hand)
+            if (card) table::PlayClip(card, names::clip::kReveal);
+    };
+    up(PC->Cards);
+    for (BotController* bot : BC) up(bot->Cards);
+    for (eng::TextMesh* label : ScoreText) label->gameObject->SetActive(true);
     table::PlaySound(AS, soundEffect, 2);
     StartCoroutine(LoadSceneScore());
 }

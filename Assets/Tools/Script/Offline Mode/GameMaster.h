@@ -89,4 +89,10 @@ private:
     eng::Sequence LoadSceneScore();
     eng::Sequence RevealWhenDriverIsReady();
     void FindLowes();
+    // The round's end turns the cards up once the moves still under way have landed
+    // (ShowAllCard).
+    bool MovesUnderWay() const;
+    eng::Sequence TurnUpWhenStill();
+    void TurnUp();
+    bool revealDue_ = false;
 };

@@ -128,8 +128,10 @@ std::string TableHistory::DiscardLine(const std::string& who, const MoveEvent& e
     const bool starts = e.move == Move::PowerStarted;
     switch (e.power) {
     case table::Power::Swap: return who + " discarded an 11" + (starts ? ": a swap" : "");
-    case table::Power::LookAll: return who + " discarded a 12" + (starts ? ": a look at every hand" : "");
-    case table::Power::Throw: return who + " discarded a 13" + (starts ? ": a card thrown away" : "");
+    // (Short: the caption's two lines hold it on a narrow screen in the larger words; the
+    // look itself and the card thrown are told next.)
+    case table::Power::LookAll: return who + " discarded a 12" + (starts ? ": a look round" : "");
+    case table::Power::Throw: return who + " discarded a 13" + (starts ? ": a throw" : "");
     default: return starts ? std::string() : who + " discarded " + The(e.cardId);
     }
 }

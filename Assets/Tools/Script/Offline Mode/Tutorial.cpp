@@ -256,6 +256,7 @@ void Tutorial::Update() {
     case Step::Done:
         // Back from the pause panel: the table stays still under the closing panel.
         if (!leaving_ && eng::Time::scale() > 0.0) eng::Time::SetScale(0.0);
+        if (End && End->activeSelf() && eng::Canvas::OnScreen().size != endLaidOn_) PlaceEnd();
         break;
     default: break;
     }
@@ -556,17 +557,66 @@ Tutorial::Band Tutorial::FreeBands(const eng::CanvasPlacement& on) const {
     return b;
 }
 
+// Upright, the closing panel stands between the revealed hands, under the far hand and its
+// total, over your total, as wide as the screen; its buttons side by side under the result.
+void Tutorial::PlaceEnd() {
+    if (!End || !EndText) return;
+    const eng::CanvasPlacement on = eng::Canvas::OnScreen();
+    endLaidOn_ = on.size;
+    if (!on.portrait) return;
+    auto* panel = End->GetComponent<eng::Panel>();
+    eng::Label* title = nullptr;
+    std::vector<eng::Button*> buttons;
+    for (eng::GameObject* c : End->children()) {
+        if (auto* b = c->GetComponent<eng::Button>()) buttons.push_back(b);
+        if (auto* l = c->GetComponent<eng::Label>(); l && l != EndText) title = l;
+    }
+    if (!panel || !title || buttons.size() != 2) return;
+    auto put = [](eng::UIElement& e, const eng::CanvasRect& r) {
+        e.portrait = r;
+        e.portraitAnchor = eng::Anchor::TopLeft;
+    };
+    const float x = 16.0f, w = on.size.x - 32.0f, inner = w - 32.0f;
+    const float buttonH = std::max(68.0f, on.Units(eng::Canvas::kFingerCss));
+    put(*title, {x + 16.0f, 0.0f, inner, 10.0f});
+    put(*EndText, {x + 16.0f, 0.0f, inner, 10.0f});
+    title->text = Fitted(*title, "That is the whole game!");
+    EndText->text = Fitted(*EndText, endText_);
+    const float titleH = LinesTall(*title, on), textH = LinesTall(*EndText, on);
+    const float h = 12.0f + titleH + 8.0f + textH + 14.0f + buttonH + 14.0f;
+    // Between the far hand (with its total over it) and your total over your hand.
+    const Band bands = FreeBands(on);
+    float ownTotal = bands.hand;
+    if (GM && !GM->ScoreText.empty() && GM->ScoreText[0]) {
+        const glm::vec3 at = GM->ScoreText[0]->gameObject->transform.position();
+        if (const eng::Camera* cam = eng::Camera::main()) {
+            const glm::vec3 p = cam->WorldToScreenPoint(at);
+            ownTotal = eng::Canvas::ScreenToCanvas({p.x, p.y}).y - on.Units(eng::Canvas::kTextCss) * 1.5f;
+        }
+    }
+    const float top = bands.underFar + 6.0f, bottom = std::min(ownTotal, bands.hand) - 6.0f;
+    const float y = std::max(top, 0.5f * (top + bottom) - 0.5f * h);
+    put(*panel, {x, y, w, h});
+    title->portrait->y = y + 12.0f;
+    title->portrait->h = titleH;
+    EndText->portrait->y = title->portrait->y + titleH + 8.0f;
+    EndText->portrait->h = textH;
+    const float bw = 0.5f * (inner - 16.0f), by = EndText->portrait->y + textH + 14.0f;
+    put(*buttons[0], {x + 16.0f, by, bw, buttonH});
+    put(*buttons[1], {x + 32.0f + bw, by, bw, buttonH});
+}
+
 void Tutorial::Finish() {
     step_ = Step::Done;
     if (Box) Box->SetActive(false);
     if (Mark) Mark->SetActive(false);
     const int mine = GM->numbers.size() > 0 ? GM->numbers[0] : 0;
     const int bots = GM->numbers.size() > 1 ? GM->numbers[1] : 0;
-    if (EndText)
-        EndText->text = "Your hand came to " + std::to_string(mine) + ", Bot 1's to " + std::to_string(bots) +
-                        ":\nyou score 0 and Bot 1 scores " + std::to_string(bots) +
-                        ".\nA match is four rounds; the lowest total wins.";
+    endText_ = "Your hand came to " + std::to_string(mine) + ", Bot 1's to " + std::to_string(bots) +
+               ":\nyou score 0 and Bot 1 scores " + std::to_string(bots) + ".\nA match is four rounds; the lowest total wins.";
+    if (EndText) EndText->text = endText_;
     if (End) End->SetActive(true);
+    PlaceEnd();
     // The table holds still under the closing panel (the score screen would follow).
     eng::Time::SetScale(0.0);
 }

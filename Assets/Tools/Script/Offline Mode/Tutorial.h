@@ -147,6 +147,7 @@ private:
     };
     void StackUpright(const eng::CanvasPlacement& on, eng::Panel& panel, eng::Button& skip);
     Band FreeBands(const eng::CanvasPlacement& on) const;
+    void PlaceEnd();
     void Finish();
 
     Step step_ = Step::FirstLook;
@@ -161,6 +162,8 @@ private:
     std::string line_, why_, nudge_; // the step's words, as written (wrapped where they are laid)
     glm::vec2 laidOn_{0.0f};         // the canvas the box was laid on
     Band laidBands_;                 // and, upright, the table it was laid over
+    std::string endText_;            // the closing panel's result, as written
+    glm::vec2 endLaidOn_{0.0f};      // the canvas the closing panel was laid on
     eng::Button* lit_ = nullptr; // the interface button lit for its step
     eng::Color litWas_{};
 };

@@ -28,11 +28,19 @@ void GamePanel::SetLargeText(bool large) {
     Show();
 }
 
+// (Kept with the sound settings, under the name it has always had there.)
+void GamePanel::SwitchHints() {
+    GameSettings::sound().hints = !GameSettings::sound().hints;
+    GameSettings::Save();
+    Show();
+}
+
 void GamePanel::Show() {
     const Speed s = GameSettings::play().speed;
     choice::Light(SpeedButtons, static_cast<size_t>(s));
     choice::Light(TextButtons, GameSettings::sound().largeText ? 1 : 0);
     if (Note) Note->text = speed::Note(s);
+    if (Hints) Hints->label = GameSettings::sound().hints ? "Card hints: on" : "Card hints: off";
 }
 
 void BotLevelChoice::Start() { Show(); }

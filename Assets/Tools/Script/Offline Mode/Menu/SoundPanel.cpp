@@ -13,12 +13,6 @@ void SoundPanel::SwitchSound() {
     Show();
 }
 
-void SoundPanel::SwitchHints() {
-    GameSettings::sound().hints = !GameSettings::sound().hints;
-    GameSettings::Save();
-    Show();
-}
-
 void SoundPanel::SetVolume(float value) {
     GameSettings::sound().volume = static_cast<int>(std::lround(value * 100.0f));
     // Moving the slider means the player wants to hear it.
@@ -42,5 +36,4 @@ void SoundPanel::Show() {
         Fill->color = s.on ? eng::Color(0.3f, 0.75f, 0.45f, 1.0f) : eng::Color(0.45f, 0.47f, 0.5f, 1.0f);
     }
     if (Value) Value->text = "Volume " + std::to_string(s.volume) + "%";
-    if (Hints) Hints->label = s.hints ? "Card hints: on" : "Card hints: off";
 }

@@ -11,11 +11,9 @@ public:
     eng::Panel* Track = nullptr;    // the slider's groove
     eng::Panel* Fill = nullptr;     // its filled part, up to the value
     eng::Label* Value = nullptr;    // "Volume 80%"
-    eng::Button* Hints = nullptr;   // "Card hints: off" / "Card hints: on" (easy mode)
 
     void Start() override;
     void SwitchSound();
     void SetVolume(float value); // 0..1
-    void SwitchHints();
     void Show();
 };
