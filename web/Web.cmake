@@ -50,3 +50,20 @@ add_custom_target(page ALL
     COMMENT "The page: icons, manifest, service worker, files.txt"
     VERBATIM)
 add_dependencies(page scrow bare_webgl)
+
+# What the page runs once or never in a frame (the tools, start-up, building the scenes, the
+# menus, the cloud, the adverts, the online client, the bots' and the words' work done once a
+# move) is built for size; the frame's own code (the engine, the renderer, the interface, the
+# table's scripts) stays at -O2, where -Os made the deal's frame slower (bench/README.md).
+set(PAGE_COLD_GLOBS app/Tools*.cpp app/RunHeadless.cpp app/Launch.cpp app/Options.cpp app/main.cpp
+    platform/cloud/*.cpp platform/ads/*.cpp platform/net/*.cpp platform/log/*.cpp platform/app/UserFolders.cpp
+    Assets/Scenes/*.cpp "Assets/Tools/Script/Offline Mode/Menu/*.cpp" "Assets/Tools/Script/Offline Mode/Menu/AD/*.cpp"
+    Assets/Tools/Script/OnlineMode/*.cpp Assets/Tools/Script/Debug/*.cpp)
+foreach(name Tutorial TableHistory TableJournal TableWords TableKeys BotPolicy BotLevels PlayerInfo ResolutionManager)
+  list(APPEND PAGE_COLD_GLOBS "Assets/Tools/Script/Offline Mode/${name}.cpp")
+endforeach()
+list(TRANSFORM PAGE_COLD_GLOBS PREPEND ${CMAKE_SOURCE_DIR}/)
+file(GLOB PAGE_COLD_SOURCES CONFIGURE_DEPENDS ${PAGE_COLD_GLOBS})
+# (but what runs every frame there: the table's looks and turn, the pause menu's and the speed's updates)
+list(FILTER PAGE_COLD_SOURCES EXCLUDE REGEX "/(TableLooks|TableTurn|PauseMenu|GameSpeed|MenuBack)\\.cpp$")
+set_source_files_properties(${PAGE_COLD_SOURCES} ${TOOLS_SOURCES} PROPERTIES COMPILE_OPTIONS -Os)
