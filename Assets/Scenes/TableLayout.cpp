@@ -260,15 +260,8 @@ Plan MakePhone(int players, bool portrait) {
     if (!portrait && players == 2) {
         // A sideways phone is short: the far row a little nearer, your name close under your
         // row, the scrow panel up beside it, where the narrower view still shows them.
-        // The far seat's name and avatar right of its row (behind it they lay under the hint).
         for (Seat& b : t.bots)
-            if (b.yaw == 180.0f) {
-                MoveSeat(b, {0.0f, 0.0f, 0.8f});
-                b.seat = {2.6f, 0.0f, b.volumeCenter.z - 0.2f};
-                b.avatar = {1.25f, 0.03f, 0.15f};
-                b.knows = {0.0f, 0.05f, 0.5f};
-                b.sign = b.seat + glm::vec3(0.0f, 0.03f, 1.05f);
-            }
+            if (b.yaw == 180.0f) MoveSeat(b, {0.0f, 0.0f, 0.8f});
         t.human.seat = {-4.6f, 0.0f, 3.1f};
         t.human.sign = {-4.6f, 0.03f, 2.45f};
         t.human.scrowSign = {-4.6f, 0.1f, 3.75f};
