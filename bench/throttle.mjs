@@ -2,13 +2,16 @@
 // answer goes through one shared pipe of the given throughput, and each request waits a round
 // trip before its answer starts (a new connection one more, for its handshake), as on a
 // phone's network. The defaults are Lighthouse's "slow 4G": 150 ms round trips, 1.6 Mbit/s down.
-//   node bench/throttle.mjs --to http://127.0.0.1:PORT [--port N] [--rtt MS] [--kbps KBIT]
-// Prints "throttling http://127.0.0.1:PORT/" once it listens.
+//   node bench/throttle.mjs --to http://127.0.0.1:PORT [--port N] [--rtt MS] [--kbps KBIT] [--log]
+// Prints "throttling http://127.0.0.1:PORT/" once it listens; --log: each answer once it has
+// gone through, on stderr ("throttle: 120-4310 ms GET /scrow.wasm 200 br 708633 bytes": from the
+// request's arrival to the answer's last byte, counted from the first request).
 import { createServer, request } from "node:http";
 
 const argv = process.argv.slice(2);
-let to = null, port = 0, rtt = 150, kbps = 1638.4;
+let to = null, port = 0, rtt = 150, kbps = 1638.4, log = false;
 for (let i = 0; i < argv.length; ++i) {
+  if (argv[i] === "--log") log = true;
   if (argv[i] === "--to") to = argv[++i];
   else if (argv[i] === "--port") port = Number(argv[++i]);
   else if (argv[i] === "--rtt") rtt = Number(argv[++i]);
@@ -38,7 +41,11 @@ async function through(chunk) {
 }
 
 const fresh = new WeakSet(); // connections that have not paid their handshake yet
+let firstAt = null;
 const server = createServer(async (req, res) => {
+  const arrived = performance.now();
+  if (firstAt === null) firstAt = arrived;
+  let sent = 0;
   const wait = fresh.has(req.socket) ? 2 * rtt : rtt;
   fresh.delete(req.socket);
   await sleep(wait);
@@ -60,9 +67,15 @@ const server = createServer(async (req, res) => {
       const piece = pieces.shift();
       if (piece === null) break;
       await through(piece);
+      sent += piece.length;
       if (!res.write(piece)) await new Promise((r) => res.once("drain", r));
     }
     res.end();
+    if (log) {
+      const at = (t) => Math.round(t - firstAt);
+      console.error(`throttle: ${at(arrived)}-${at(performance.now())} ms ${req.method} ${req.url} ${answer.statusCode} ` +
+        `${answer.headers["content-encoding"] || "-"} ${sent} bytes`);
+    }
   });
   up.on("error", () => {
     if (!res.headersSent) res.writeHead(502).end();

@@ -320,3 +320,44 @@ TEST(TableTurnSigns, GoOutAtTheReveal) {
 }
 
 } // namespace
+
+#include "MatchReplay.h"
+#include "ToolsGame.h"
+
+namespace {
+
+// The captions a record's match gives, played again headless, in order (each move's caption
+// as the table says it; the journal is heard as the caption hears it).
+std::vector<std::string> CaptionsOfRecord(const std::string& file, int rounds) {
+    MatchReplay replay;
+    std::string problem;
+    if (!MatchReplay::Load(file, replay, problem)) return {"the record does not load: " + problem};
+    eng::Screen::SetSize(replay.screen.x, replay.screen.y);
+    tools::Game table;
+    std::vector<std::string> said;
+    MoveJournal::Subscription heard = MoveJournal::Subscribe([&table, &said](const MoveEvent& e) {
+        if (const GameMaster* gm = table.GM())
+            if (std::string c = TableCaption::CaptionFor(*gm, e); !c.empty()) said.push_back(c);
+    });
+    MatchReplayer replayer(table.engine, replay);
+    while (!replayer.done() && (!table.Info() || table.Info()->Round < rounds)) table.Frame();
+    eng::Screen::SetSize(1280, 720);
+    return said;
+}
+
+} // namespace
+
+// An easy bot that discards a 13 and knows none of its cards throws nothing: the caption says
+// only "discarded a 13" (it said a card was thrown away), and no throw follows.
+TEST(BotCaptions, AThirteenThatThrowsNothingIsToldAsADiscard) {
+    const std::vector<std::string> said =
+        CaptionsOfRecord(std::string(GAME_SOURCE_DIR) + "/tests/replays/easy-13-with-nothing-known.txt", 1);
+    std::string all;
+    for (const std::string& s : said) all += "\n  " + s;
+    // (The record's first 13 finds a card to throw; its second, later in the round, none.)
+    auto at = said.begin();
+    for (; at != said.end(); ++at)
+        if (*at == "Bot 1 discarded a 13" && at + 1 != said.end() && at[1] != "Bot 1 discarded a 13: a throw") break;
+    ASSERT_NE(at, said.end()) << "no 13 of the record's round 1 is only discarded:" << all;
+    EXPECT_EQ(at[1], "Bot 1 drew a card") << "nothing thrown, the turn moves on" << all;
+}

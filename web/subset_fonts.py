@@ -8,6 +8,7 @@ of the hints). Each font is cut with fonttools' subsetter (Debian's fonttools); 
 font lacks one of the characters that the whole font has, or the subsetter is missing, the
 whole font is used instead, said in one line. Writes OUT_DIR/NAME.ttf for each font."""
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -19,7 +20,10 @@ wanted = {chr(c) for r in ((0x20, 0x7F), (0xA0, 0x180), (0x370, 0x400), (0x400, 
 for folder in ("Assets", "platform"):
     for f in (src / folder).rglob("*"):
         if f.suffix in (".cpp", ".h"):
-            wanted |= {c for c in f.read_text(encoding="utf-8", errors="ignore") if ord(c) > 0x7F}
+            text = f.read_text(encoding="utf-8", errors="ignore")
+            wanted |= {c for c in text if ord(c) > 0x7F}
+            # (and those written as escapes, as the power signs are: "\u25c9")
+            wanted |= {chr(int(h, 16)) for h in re.findall(r"\\u([0-9a-fA-F]{4})", text)}
 # Printable, and the spaces beside the plain one (the no-break space that holds a name to its
 # number is not "printable" to Python, yet drawn).
 wanted = sorted(c for c in wanted if c.isprintable() or unicodedata.category(c) == "Zs")

@@ -2,6 +2,7 @@
 #include "GameScenes.h"
 #include "MatchResult.h"
 #include "Overlays.h"
+#include "OnlineSession.h"
 #include "SceneKit.h"
 #include "ScoreScript.h"
 #include "StatisticsPanel.h"
@@ -78,6 +79,7 @@ void BuildScoreScene(eng::Scene& s) {
     score->NextBut->portrait = uprightNext;
     score->PlayAgainBut = kit::AddButton(s, "PlayAgain", next, "Play again", [score] { score->PlayAgain(); });
     score->PlayAgainBut->portrait = uprightNext;
+    score->OfferPlayAgain = !OnlineSession::Get().inMatch();
     score->PlayAgainBut->gameObject->SetActive(false);
     kit::AddButton(s, "MenuButton", {660, 600, 260, 70}, "Menu", [score] { score->MenuPressed(); })->portrait =
         eng::CanvasRect{370, 1120, 310, 110};

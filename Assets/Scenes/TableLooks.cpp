@@ -173,7 +173,8 @@ void TableTags::Update() {
         const bool shown = t.source->gameObject->activeInHierarchy() && !t.source->text.empty();
         const float css = phone && cam && shown ? LetterCss(*t.source) : 0.0f;
         // (A sign scaled down to nothing is not shown.)
-        const bool moved = phone && shown && css > 0.5f && (css < eng::Canvas::kTextCss || t.always);
+        // (With half a pixel to spare: a word just at the size goes to the interface too.)
+        const bool moved = phone && shown && css > 0.5f && (css < eng::Canvas::kTextCss + 0.5f || t.always);
         t.source->enabled = !moved;
         if (t.second) t.second->enabled = !moved;
         t.label->enabled = moved;

@@ -119,13 +119,13 @@ struct Canvas2D {
         out.push_back(std::move(it));
     }
     void Text(const std::string& text, const CanvasRect& r, float fontSize, bool bold, const Color& ink,
-              bool left = false) {
+              bool left = false, float scale = UI::TextScale()) {
         if (text.empty()) return;
         CanvasItem it;
         it.kind = CanvasItem::Kind::Text;
         it.rect = r;
         it.text = text;
-        it.fontSize = std::max(fontSize * UI::TextScale(), on.Units(Canvas::kTextCss)); // never too small to read
+        it.fontSize = std::max(fontSize * scale, on.Units(Canvas::kTextCss)); // never too small to read
         it.bold = bold;
         it.left = left;
         it.color = ink;
@@ -153,9 +153,20 @@ struct Canvas2D {
                  Color(0, 0, 0, 0), std::max(radius - 2.0f, 0.0f), 0.0f);
     }
     void Label(const eng::Label& l, const CanvasRect& r) {
-        // A line too long for its width wraps rather than shrink past reading.
-        const float size = std::max(l.fontSize * UI::TextScale(), on.Units(Canvas::kTextCss));
-        Text(FitToWidth(l.text, r.w, size), r, l.fontSize, false, l.color, l.alignLeft);
+        // A line too long for its width wraps rather than shrink past reading. The player's
+        // larger words grow only as far as their lines still fit the label's height (beyond it
+        // they would run into the next label), and never below the plain size.
+        constexpr float kLineSkip = 1.17f; // a line's height, in font sizes
+        float scale = UI::TextScale();
+        std::string text;
+        for (;;) {
+            const float size = std::max(l.fontSize * scale, on.Units(Canvas::kTextCss));
+            text = FitToWidth(l.text, r.w, size);
+            const size_t lines = 1 + static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+            if (scale <= 1.0f || lines * size * kLineSkip <= r.h) break;
+            scale = std::max(1.0f, scale - 0.05f);
+        }
+        Text(text, r, l.fontSize, false, l.color, l.alignLeft, scale);
     }
     // Three looks beside the resting one: under the pointer lighter, with a bright rim; held
     // down darker and sunk by its shadow's depth, the shadow gone; not taking taps, grey and flat.

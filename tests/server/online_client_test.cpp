@@ -193,7 +193,8 @@ struct PlayingFriend {
 // The game's table against the server: the game's player (played by the tools' auto-player,
 // by taps) and a friend at the other end of a socket, four rounds to the score screen; every
 // round's scores on the game's score sheet are the server's. A move the server refuses shows
-// its line and changes nothing. Two seats with the game's player as the host, and four (two
+// its line and changes nothing; a dropped connection shows its line and the player is back in
+// the seat, the table going on as the server holds it. Two seats with the game's player as the host, and four (two
 // bots) with the friend as the host, so that the game's player sits in another seat than the
 // first and the table's turns start elsewhere.
 class OnlineMatch : public OnlinePanels, public testing::WithParamInterface<int> {};
@@ -233,8 +234,8 @@ TEST_P(OnlineMatch, AWholeMatchPlaysThroughTheServerToTheScoreScreen) {
     }
 
     tools::AutoPlayer me(7);
-    int refusals = 0;
-    bool badSent = false;
+    int refusals = 0, rejoining = 0;
+    bool badSent = false, cut = false;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(100); // a guard only
     bool over = false;
     while (!over && std::chrono::steady_clock::now() < until) {
@@ -246,6 +247,11 @@ TEST_P(OnlineMatch, AWholeMatchPlaysThroughTheServerToTheScoreScreen) {
             EXPECT_EQ(session.SendMove("keep 9"), "");
             badSent = true;
         }
+        // Once, in the second round: the connection goes; the seat is taken up again.
+        if (!cut && game.InTable() && game.Info() && game.Info()->Round == 1 && game.GM() && game.GM()->GameStart) {
+            session.Cut();
+            cut = true;
+        }
         if (game.SceneName() == "ScoreScene") {
             GameInfo* info = game.Info();
             if (info && info->Round >= 3) over = true;
@@ -255,6 +261,7 @@ TEST_P(OnlineMatch, AWholeMatchPlaysThroughTheServerToTheScoreScreen) {
         if (game.InTable() && game.Find("OnlineLine")) {
             const std::string line = Text(game, "OnlineLine");
             if (line.rfind("The server refused", 0) == 0) ++refusals;
+            if (line == "Connection lost; rejoining...") ++rejoining;
         }
     }
     std::string lastSeen;
@@ -263,6 +270,8 @@ TEST_P(OnlineMatch, AWholeMatchPlaysThroughTheServerToTheScoreScreen) {
                       << game.Dump() << "\nthe friend saw last:\n" << lastSeen;
     // The refusal showed its line, and changed nothing: the match went on to the server's scores.
     EXPECT_GT(refusals, 0);
+    // The drop showed its line, and the seat was taken up again with the table as it was.
+    EXPECT_GT(rejoining, 0);
     // The game's score sheet, seat by seat of its table (the player first), against the server's.
     const auto server = other.Scores();
     ASSERT_EQ(server.size(), 4u);

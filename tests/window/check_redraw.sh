@@ -4,7 +4,8 @@
 # which draws every frame whole as well and compares it with the frame drawn from what changed
 # (0 pixels more than 2 steps apart). Twice, at two shapes of a small window: an upright phone
 # with the two-player table, an upright tablet with the four-player one (the status line there
-# starts at the left of a wide rectangle: its first words were left stale).
+# starts at the left of a wide rectangle: its first words were left stale); then a record of a
+# window match continued and turned.
 #
 # Usage: check_redraw.sh SCROW_BINARY ARTIFACT_DIR
 set -euo pipefail
@@ -36,4 +37,11 @@ check() {
 
 check 2 360x640 5
 check 4 600x800 3
+# And a window's match continued after a kill and turned upright before and after (the
+# deck's count read stale there), played back as it was.
+record="$(dirname "${BASH_SOURCE[0]}")/../replays/continued-and-turned.txt"
+log="$out/check-continued-and-turned.log"
+timeout 120 "$scrow" --replay "$record" --speed 8 --check-redraw >"$log" 2>&1 ||
+  fail "continued-and-turned: $(grep -a '^check-redraw' "$log" | tr '\n' ' ')"
+echo "$name: continued-and-turned: $(grep -a '^check-redraw' "$log")"
 echo "$name: passed"

@@ -41,8 +41,10 @@ const startupOnly = fast3g || slow4g || process.argv.includes("--startup");
 // --keyboard: only the name field typed by a soft keyboard.
 const failuresOnly = process.argv.includes("--failures");
 const keyboardOnly = process.argv.includes("--keyboard");
-// --shots: only pictures of each screen (the menu, both tables, the pause panel, the scores).
+// --shots: only pictures of each screen (the menu and its panels, both tables, the pause
+// panel, the scores); with --large, at the Large size of the words (and the scrow panel open).
 const shotsOnly = process.argv.includes("--shots");
+const large = process.argv.includes("--large");
 // --access: only the screen reader's view and the keys (as in every full run).
 const accessOnly = process.argv.includes("--access");
 if (!buildDir || !outDir) {
@@ -70,7 +72,9 @@ async function startPage() {
   const started = await serveFolder(buildDir);
   server = started.process;
   if (!slow4g) return started.url;
-  throttle = spawn(process.execPath, [join(here, "..", "..", "bench", "throttle.mjs"), "--to", started.url],
+  // (SCROW_THROTTLE_LOG=1: each answer as it went through, on stderr.)
+  throttle = spawn(process.execPath, [join(here, "..", "..", "bench", "throttle.mjs"), "--to", started.url,
+    ...(process.env.SCROW_THROTTLE_LOG ? ["--log"] : [])],
     { stdio: ["ignore", "pipe", "inherit"] });
   return (await waitForLine(throttle, /throttling (http:\/\/\S+)/, "the throttling proxy"))[1];
 }
@@ -536,12 +540,28 @@ async function shots(base) {
     { fresh: true });
   const menu = await open([]);
   await menu.button("Play offline", 120);
+  if (large) {
+    // The Game panel's Large, kept in the page's storage for the pages after this one.
+    await menu.tap(await menu.button("Game"));
+    await menu.tap(await menu.button("Large"));
+    await menu.tap(await menu.button("Close"));
+    await sleep(1500);
+  }
   await sleep(800);
   await menu.screenshot("shot-menu.png");
+  // Each of the menu's panels (closed again by the back gesture).
+  for (const panel of ["Play offline", "Online", "How to play", "Statistics", "Sound", "Game"]) {
+    await menu.tap(await menu.button(panel));
+    await sleep(800);
+    await menu.screenshot(`shot-panel-${panel.replace(/ /g, "-").toLowerCase()}.png`);
+    await menu.evaluate("history.back()");
+    await menu.printed(/^ui-button \d+ \d+ Play offline$/, `the menu again after ${panel}`, 20);
+    await sleep(300);
+  }
   await menu.close();
   for (const players of [2, 4]) {
     const page = await open(["--players", String(players), "--print-object", "tag:GetCard", "--print-object", "tag:GetCard/0",
-      "--print-object", "tag:Pass"]);
+      "--print-object", "tag:Pass", "--print-object", "ScrowPanel"]);
     await page.shown("tag:GetCard/0", 120); // the deal is over
     await page.tap(await page.shown("tag:GetCard"));
     await page.shown("tag:Pass", 60);
@@ -551,6 +571,15 @@ async function shots(base) {
     await page.button("Resume", 20);
     await sleep(800);
     await page.screenshot(`shot-pause-${players}.png`);
+    if (large) {
+      // The scrow panel open, on the human's next turn.
+      await page.tap(page.buttons.get("Resume"));
+      await page.tap(await page.shown("tag:Pass"));
+      await page.shown("tag:GetCard/0", 120);
+      await page.tap(await page.shown("ScrowPanel"));
+      await sleep(1000);
+      await page.screenshot(`shot-scrow-${players}.png`);
+    }
     await page.close();
   }
   const score = await open(["--scene", "ScoreScene"]);
@@ -653,6 +682,12 @@ async function main() {
   console.log(`browser_test: menu after ${Math.round(startup)} ms; canvas ${size[0]}x${size[1]} for ${viewport.width}x${viewport.height} at ${viewport.deviceScaleFactor}x`);
   if (size[0] !== viewport.width * viewport.deviceScaleFactor || size[1] !== viewport.height * viewport.deviceScaleFactor)
     fail(`the canvas is ${size[0]}x${size[1]}, not the window at its pixel ratio`);
+  if (slow4g) {
+    // What the page did before the menu, in order (the marks of web/index.html).
+    const marks = await page.evaluate(`performance.getEntriesByType("mark").filter((m) => m.name.startsWith("scrow: "))
+      .map((m) => m.name.slice(7) + " " + Math.round(m.startTime))`);
+    console.log(`browser_test: before the menu: ${marks.join(", ")}, the menu ${Math.round(startup)} (ms)`);
+  }
   if (startupOnly) {
     // (A page without a service worker, as before there was one, is timed all the same.)
     await page.evaluate("Promise.race([navigator.serviceWorker.ready, new Promise((r) => setTimeout(r, 5000))]).then(() => true)");

@@ -4,8 +4,10 @@
 // printed as it comes ("< LINE"), every line it sends too ("> LINE"), so a test can follow it.
 //
 //   scripted_seat --port N (--create 2|4 [--level L] | --join CODE) [--pass P] [--name NAME]
-//                 [--start-at N] [--seconds S]
-// --create: it is the host; with --start-at N it starts the match once N seats are people's.
+//                 [--start-at N | --leave-at N] [--seconds S]
+// --create: it is the host; with --start-at N it starts the match once N seats are people's;
+// with --leave-at N it leaves the room then (its seat free again, the host's part passed on to
+// the next player), and ends: a room made for two others, its code said by this one.
 // It ends at the match's end, when the connection goes, or after --seconds (default 600):
 // exit 0 once the match was played to its end, else 1.
 #include <chrono>
@@ -25,14 +27,14 @@ bool Starts(const std::string& s, const std::string& prefix) { return s.rfind(pr
 int Usage() {
     std::fprintf(stderr,
                  "usage: scripted_seat --port N (--create 2|4 [--level L] | --join CODE) [--pass P] [--name NAME] "
-                 "[--start-at N] [--seconds S]\n");
+                 "[--start-at N | --leave-at N] [--seconds S]\n");
     return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    int port = 0, startAt = 0;
+    int port = 0, startAt = 0, leaveAt = 0;
     double seconds = 600;
     std::string create, join, pass, level = "easy", name = "Scripted";
     for (int i = 1; i < argc; ++i) {
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
         else if (a == "--level") level = v;
         else if (a == "--name") name = v;
         else if (a == "--start-at") startAt = std::atoi(v.c_str());
+        else if (a == "--leave-at") leaveAt = std::atoi(v.c_str());
         else if (a == "--seconds") seconds = std::atof(v.c_str());
         else return Usage();
     }
@@ -80,6 +83,10 @@ int main(int argc, char** argv) {
         if (w[0] == "room" && w.size() >= 3) seat = std::atoi(w[2].c_str());
         if (w[0] == "lobby") people = 0;
         if (w[0] == "seat" && w.size() >= 3 && w[2] == "player") ++people;
+        if (w[0] == "lobby-end" && !create.empty() && leaveAt > 0 && people >= leaveAt) {
+            send("leave");
+            return 0;
+        }
         if (w[0] == "lobby-end" && !create.empty() && startAt > 0 && people >= startAt && !started) {
             started = true;
             send("start");

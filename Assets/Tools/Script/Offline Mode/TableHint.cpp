@@ -78,8 +78,9 @@ void TableHint::HintFor(const GameMaster& gm, const PlayerControl& pc, std::stri
             out += caller;
             out += " called scrow. Now ";
         }
-        out += gm.LastCard ? "tap the deck, take the pile top, or tap your card for a basra."
-                           : "tap the deck to draw a card.";
+        out += !gm.LastCard       ? "tap the deck to draw a card."
+               : pc.BasraOffered ? "tap the deck, take the pile top, or tap your card for a basra."
+                                 : "tap the deck or take the pile top.";
         return;
     case HumanTurn::Drawn: out = "Tap one of your cards to keep the new card, or PASS to discard it."; return;
     case HumanTurn::Picked: out = "Tap one of your cards to swap in the pile card, or the table to put it back."; return;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "MatchResult.h"
 #include "OnlineWords.h"
 #include "platform/log/Log.h"
 #include "platform/net/WebSocketClient.h"
@@ -107,6 +108,7 @@ std::string OnlineSession::NameToSend(const std::string& typed) {
 bool OnlineSession::connected() const { return ws_ && !ws_->closed(); }
 
 void OnlineSession::Reset() {
+    match::SetSeatNames({}); // the bots' names again
     if (ws_) ws_->Close();
     ws_.reset();
     state_ = State::Offline;
@@ -126,6 +128,7 @@ void OnlineSession::Reset() {
     building_.clear();
     rejoinUntil_ = 0;
     droppedAt_ = 0;
+    held_.clear();
 }
 
 std::string OnlineSession::Open(const std::string& name) {
@@ -190,6 +193,11 @@ void OnlineSession::Leave() {
 }
 
 std::string OnlineSession::SendMove(const std::string& words) {
+    if (rejoinUntil_ > 0) {
+        // Sent once the seat is taken up again (the table goes on meanwhile).
+        held_.push_back("move " + words);
+        return "";
+    }
     if (!connected()) return "Not connected to the server";
     const std::string failed = ws_->Send("move " + words);
     if (!failed.empty()) Dropped();
@@ -246,6 +254,9 @@ void OnlineSession::TryRejoin() {
     auto ws = std::make_unique<eng::net::WebSocketClient>();
     if (!ws->Connect(host, port, 1.0).empty()) return;
     if (!ws->Send("hello 1 " + name_).empty() || !ws->Send("resume " + code + " " + token_).empty()) return;
+    // The moves made meanwhile, after the resume: the server asks the seat's question again.
+    for (const std::string& move : held_) ws->Send(move);
+    held_.clear();
     ws_ = std::move(ws);
     rejoinUntil_ = 0;
     // The server sends every line of the table this seat was shown: those had already pass by.
@@ -265,6 +276,7 @@ void OnlineSession::Take(const std::string& line) {
         int s = -1;
         if (online::Digits(w[2], 1, s)) seat = s;
         token_ = w[3];
+        Log::Info("online: seat " + w[2] + " in room " + code);
         droppedAt_ = 0; // seated (again)
         if (state_ == State::Offline) state_ = State::Waiting;
         return;

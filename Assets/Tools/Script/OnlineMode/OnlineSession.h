@@ -13,9 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace eng::net {
-class WebSocketClient;
-}
+#include "platform/net/WebSocketClient.h"
 
 class OnlineSession {
 public:
@@ -49,6 +47,10 @@ public:
 
     // Takes in what the server has sent; a dropped connection is taken up again here.
     void Poll();
+    // The connection cut as a network that goes away cuts it (how the tests lose it).
+    void Cut() {
+        if (ws_) ws_->Close();
+    }
 
     State state() const { return state_; }
     bool inRoom() const { return !code.empty(); }
@@ -95,5 +97,6 @@ private:
     size_t skip_ = 0;       // lines the server sends again after a resume, already taken
     double rejoinUntil_ = 0;
     double droppedAt_ = 0;
+    std::vector<std::string> held_; // moves made while the connection was being taken up again
     double nextTry_ = 0;
 };

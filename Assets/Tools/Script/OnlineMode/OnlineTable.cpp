@@ -1,22 +1,29 @@
 #include "OnlineTable.h"
 
 #include <chrono>
+#include <cstdlib>
 
 #include "BotController.h"
 #include "GameInfo.h"
+#include "MatchResult.h"
 #include "OnlineSession.h"
 #include "OnlineWords.h"
+#include "PauseMenu.h"
 #include "PlayerControl.h"
 #include "SceneKit.h"
 #include "SceneNames.h"
 #include "TablePlumbing.h"
 #include "TableRules.h"
+#include "platform/app/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/time/Time.h"
 
 using eng::GameObject;
 using eng::Log;
 
 namespace {
+
+constexpr int64_t kPollMicros = 50000; // how often a quiet window reads the server's lines
 
 double Now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -65,6 +72,7 @@ void OnlineTable::Start() {
     round_ = info ? info->Round + 1 : 1;
     // No card has a value until the server shows it.
     for (GameObject* t : GM->Cards) kit::SetCardValue(t, 0);
+    std::vector<std::string> names(GM->BC.size() + 1);
     for (size_t b = 0; b < GM->BC.size(); ++b) {
         BotController* bot = GM->BC[b];
         seats_.push_back(std::make_shared<SeatFromServer>(*this, static_cast<int>(b) + 1));
@@ -83,7 +91,12 @@ void OnlineTable::Start() {
         if (GameObject* label = bot->gameObject->GetChild(0))
             if (auto* text = label->GetComponent<eng::TextMesh>())
                 if (server < session.names.size() && !session.names[server].empty()) text->text = session.names[server];
+        if (server < session.names.size()) names[b + 1] = session.names[server];
     }
+    // The captions, the history, the status line and the score screen name them so too.
+    match::SetSeatNames(names);
+    // The server's match does not stand still for the pause panel.
+    for (PauseMenu* pause : gameObject->scene()->ComponentsOf<PauseMenu>()) pause->StopsTime = false;
     moves = MoveJournal::Subscribe([this](const MoveEvent& e) { Heard(e); });
 }
 
@@ -120,6 +133,7 @@ int OnlineTable::SlotOf(int seat, const GameObject* card) const {
 }
 
 void OnlineTable::Send(const std::string& words) {
+    if (getenv("SCROW_ONLINE_TRACE")) Log::Info("online> " + words);
     const std::string failed = OnlineSession::Get().SendMove(words);
     if (!failed.empty()) Log::Error("online: the move \"" + words + "\" was not sent: " + failed);
 }
@@ -175,6 +189,8 @@ void OnlineTable::Update() {
     }
     if (!prompt && !basraHeld_ && basraAnswer_ < 0) basraSent_ = false;
     ShowState();
+    // A window that sleeps while nothing moves wakes to read what the server sent.
+    if (eng::Engine* engine = eng::Engine::Current()) engine->WakePictureAt(eng::Time::nowMicros() + kPollMicros);
 }
 
 void OnlineTable::ShowState() {
@@ -193,6 +209,7 @@ void OnlineTable::ShowState() {
 }
 
 void OnlineTable::Take(const std::string& line) {
+    if (getenv("SCROW_ONLINE_TRACE")) Log::Info("online< " + line);
     const std::vector<std::string> w = online::Words(line);
     if (w.empty()) return;
     const std::string& verb = w[0];
@@ -327,6 +344,7 @@ bool OnlineTable::HoldScores() {
 
 bool OnlineTable::AnswerBasra(bool yes) {
     if (releasing_) return false; // the server has judged: the table's rules carry it out
+    if (basraHeld_) return true;  // answered already: the server is judging it
     basraAnswer_ = yes ? 1 : 0;
     if (basraAsked_) SendBasraAnswer();
     if (!yes) return false; // no: the turn opens again (once the server asks for it)
@@ -344,6 +362,7 @@ void OnlineTable::SendBasraAnswer() {
 
 void OnlineTable::ReleaseBasra(bool right) {
     basraHeld_ = false;
+    basraAnswer_ = -1;
     PC->BasraSame = right;
     releasing_ = true;
     PC->basra(true);
@@ -410,6 +429,8 @@ void OnlineTable::Heard(const MoveEvent& e) {
 // ---- the other seats' moves, as the server's lines tell them ------------------------------
 
 Decision OnlineTable::DecideFor(int seat, const BotView& view) {
+    if (getenv("SCROW_ONLINE_TRACE") && waiting_ != seat)
+        Log::Info("online: seat " + std::to_string(seat) + " asked, " + std::to_string(moves_.size()) + " moves in");
     if (view.called) return Decision::Of(Decision::Act::EndRound, -1, view.knowing);
     waiting_ = seat;
     auto wait = [&] { return Decision::Of(Decision::Act::Wait, -1, view.knowing); };

@@ -10,6 +10,7 @@
 #include "GameInfo.h"
 #include "GameStatistics.h"
 #include "HandRow.h"
+#include "OnlineSession.h"
 #include "Tutorial.h"
 #include "MatchResult.h"
 #include "MatchRules.h"
@@ -450,8 +451,10 @@ void MatchRecorder::SceneLoaded(const std::string& name) {
             sheet_.rounds().size() >= static_cast<size_t>(MatchReplay::kRounds))
             endAt_ = input_.FramesSoFar() + 1;
     }
-    // The tutorial's round is no match to record.
-    if (!names::scene::IsTable(name) || before != names::scene::kMenu || !engine || Tutorial::Active()) return;
+    // The tutorial's round is no match to record, nor an online match (the server records it).
+    if (!names::scene::IsTable(name) || before != names::scene::kMenu || !engine || Tutorial::Active() ||
+        OnlineSession::Get().inMatch())
+        return;
     // A match begins: its own seed, so that it can be dealt again without the ones before it.
     current_ = MatchReplay{};
     sheet_ = MatchSheet{};

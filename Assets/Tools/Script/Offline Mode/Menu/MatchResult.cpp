@@ -6,7 +6,21 @@
 
 namespace match {
 
-std::string SeatName(int seat) { return seat == 0 ? "You" : "Bot " + std::to_string(seat); }
+namespace {
+std::vector<std::string>& Named() {
+    static std::vector<std::string> names;
+    return names;
+}
+} // namespace
+
+void SetSeatNames(const std::vector<std::string>& names) { Named() = names; }
+
+std::string SeatName(int seat) {
+    const auto& named = Named();
+    if (seat > 0 && seat < static_cast<int>(named.size()) && !named[static_cast<size_t>(seat)].empty())
+        return named[static_cast<size_t>(seat)];
+    return seat == 0 ? "You" : "Bot " + std::to_string(seat);
+}
 
 std::string NamesKeptTogether(std::string text) {
     for (int seat = 1; seat <= 3; ++seat) {

@@ -17,7 +17,7 @@ void PauseMenu::Update() {
         if (CloseTopOverlay()) return;
         if (paused_) Resume();
         else Pause();
-    } else if (eng::Input::Suspended() && !paused_) {
+    } else if (eng::Input::Suspended() && !paused_ && StopsTime) {
         Pause();
     }
 }
@@ -33,6 +33,7 @@ void PauseMenu::OnDestroy() {
 void PauseMenu::Pause() {
     paused_ = true;
     if (Panel) Panel->SetActive(true);
+    if (!StopsTime) return;
     eng::Time::SetScale(0.0);
     eng::Audio::SetPaused(true);
 }

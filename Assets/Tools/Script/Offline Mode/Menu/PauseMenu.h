@@ -12,6 +12,9 @@ public:
     eng::GameObject* Rules = nullptr; // opened over it
     eng::GameObject* Sound = nullptr;
     eng::GameObject* Ask = nullptr;   // "Leave this match?"
+    // Whether game time stands still while it is open (an online match's does not: the
+    // server's table plays on, and losing the focus opens no panel).
+    bool StopsTime = true;
 
     void Update() override;
     void OnDestroy() override;

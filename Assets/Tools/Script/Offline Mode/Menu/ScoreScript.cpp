@@ -48,7 +48,7 @@ void ScoreScript::Start() {
     if (NextBut) NextBut->interactable = false;
     if (NextBut && PlayAgainBut) {
         NextBut->gameObject->SetActive(false);
-        PlayAgainBut->gameObject->SetActive(true);
+        PlayAgainBut->gameObject->SetActive(OfferPlayAgain);
     }
     if (WinnerText && !TotalScore.empty()) {
         WinnerText->text = match::WinnerLine(TotalScore);

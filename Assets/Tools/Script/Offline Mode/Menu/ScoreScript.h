@@ -33,6 +33,7 @@ public:
     std::vector<std::vector<SmallCard>> HandCards;
     eng::GameObject* AskLeave = nullptr;   // "Leave this match?", for the menu control mid-match
     eng::Button* PlayAgainBut = nullptr;   // shown after the fourth round, in the next round's place
+    bool OfferPlayAgain = true;            // (an online match's room is over: not offered)
 
     void Start() override;
     void NextRoundbutton(int players);
