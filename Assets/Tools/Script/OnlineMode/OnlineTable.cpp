@@ -235,6 +235,22 @@ void OnlineTable::Take(const std::string& line) {
         asked_ = false;
         return;
     }
+    if (verb == "late") {
+        // The seat's time for the question ran out. At the basra prompt the server answered no.
+        if (PC->BasraMassege && PC->BasraMassege->activeSelf()) {
+            Show("Your time ran out: no basra", 4.0);
+            basraHeld_ = false;
+            basraAnswer_ = -1;
+            releasing_ = true;
+            PC->basra(false);
+            releasing_ = false;
+            asked_ = false;
+            return;
+        }
+        Log::Error("online: the seat's time ran out and the server's level played its turn, which this table cannot follow");
+        Show("Your time ran out: the table played your turn", 6.0);
+        return;
+    }
     if (verb == "refused") {
         const std::string why = line.size() > 8 ? line.substr(8) : std::string();
         Log::Error("online: refused: " + why);
