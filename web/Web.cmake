@@ -57,7 +57,7 @@ add_dependencies(page scrow bare_webgl)
 # menus, the cloud, the adverts, the online client, the bots' and the words' work done once a
 # move) is built for size; the frame's own code (the engine, the renderer, the interface, the
 # table's scripts) stays at -O2, where -Os made the deal's frame slower (bench/README.md).
-set(PAGE_COLD_GLOBS app/Tools*.cpp app/RunHeadless.cpp app/Launch.cpp app/Options.cpp app/main.cpp
+set(PAGE_COLD_GLOBS app/Tools*.cpp app/RunHeadless.cpp app/Launch.cpp app/Options.cpp app/main.cpp app/Matches.cpp
     platform/cloud/*.cpp platform/ads/*.cpp platform/net/*.cpp platform/log/*.cpp platform/app/UserFolders.cpp
     platform/audio/*.cpp
     Assets/Scenes/*.cpp "Assets/Tools/Script/Offline Mode/Menu/*.cpp" "Assets/Tools/Script/Offline Mode/Menu/AD/*.cpp"
