@@ -12,6 +12,7 @@
 #include "PlayerControl.h"
 #include "SceneKit.h"
 #include "SceneNames.h"
+#include "TableLooks.h"
 #include "TablePlumbing.h"
 #include "TableRules.h"
 #include "platform/app/Engine.h"
@@ -95,6 +96,8 @@ void OnlineTable::Start() {
     }
     // The captions, the history, the status line and the score screen name them so too.
     match::SetSeatNames(names);
+    // What another seat knows is not told to this one.
+    for (SeatBadge* badge : gameObject->scene()->ComponentsOf<SeatBadge>()) badge->SaysKnown = false;
     // The server's match does not stand still for the pause panel.
     for (PauseMenu* pause : gameObject->scene()->ComponentsOf<PauseMenu>()) pause->StopsTime = false;
     moves = MoveJournal::Subscribe([this](const MoveEvent& e) { Heard(e); });
