@@ -9,7 +9,9 @@
 // the largest share of the samples taken while a frame callback ran (with what they call, and
 // alone). --time: only the callback and the frame gap medians over the deal's first SECONDS
 // (no profile, nothing counted), as the browser test's --bench takes them, for an A/B of two
-// builds. WEB_PROFILE_CALLS=1: also the calls of one frame in order.
+// builds. --cpu4: the page's processor 4x slower (Chromium's throttling) from the tap that opens
+// the table, and the frames timed from that tap (the table's first frames too): the callback's
+// median, 95th percentile and longest. WEB_PROFILE_CALLS=1: also the calls of one frame in order.
 import { spawn } from "node:child_process";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -17,7 +19,8 @@ import { Browser, chromiumPath } from "../web/test/cdp.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const buildDir = process.argv[2] && resolve(process.argv[2]);
-const timeOnly = process.argv.includes("--time");
+const timeOnly = process.argv.includes("--time") || process.argv.includes("--cpu4");
+const slowCpu = process.argv.includes("--cpu4");
 const seconds = Number(process.argv.slice(3).find((a) => !a.startsWith("--")) || 3);
 // The table's first frames make its pictures (text, faces): the profile starts after them.
 const SKIP_MS = 500;
@@ -59,7 +62,9 @@ const kProbe = `(async () => {
   Module.preMainLoop = Module.postMainLoop = undefined;
   for (const name of kept) delete gl[name];
   const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
+  const sorted = [...spent].sort((x, y) => x - y);
   return { frames: spent.length, median: median(spent), gap: median(gaps), total: spent.reduce((a, b) => a + b, 0),
+           p95: sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * 0.95))] || 0, max: sorted[sorted.length - 1] || 0,
            calls: [...calls].sort((a, b) => b[1] - a[1]), lastSeq };
 })()`;
 
@@ -107,15 +112,27 @@ async function main() {
       await sleep(80);
       await page.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
     };
-    await tap("Play offline");
-    await tap("4 players");
-    await until(() => scene === "GameLevel", "four-player table");
     const probe = async (count) => {
       const expression = kProbe.replace("SECONDS", String(count ? 1 : seconds)).replace("COUNT", String(count)).replaceAll("NOGL_CALLS", JSON.stringify(process.env.WEB_PROFILE_NOGL || "^$"))
         .replaceAll("NOGL", String(!!process.env.WEB_PROFILE_NOGL));
       const r = await page.send("Runtime.evaluate", { expression, awaitPromise: true, returnByValue: true });
       return r.result.value;
     };
+    await tap("Play offline");
+    let slow;
+    if (slowCpu) {
+      await until(() => buttons.has("4 players"), `"4 players" button`);
+      await page.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+      slow = probe(false);
+    }
+    await tap("4 players");
+    await until(() => scene === "GameLevel", "four-player table");
+    if (slow) {
+      const t = await slow;
+      console.log(`the deal, CPU 4x slower, from the tap: ${t.frames} frames, callback median ${t.median.toFixed(2)} ms, ` +
+        `p95 ${t.p95.toFixed(2)} ms, longest ${t.max.toFixed(1)} ms, frame gap median ${t.gap.toFixed(2)} ms`);
+      return;
+    }
     if (timeOnly) {
       const t = await probe(false);
       console.log(`the deal: ${t.frames} frames, callback median ${t.median.toFixed(2)} ms, frame gap median ${t.gap.toFixed(2)} ms`);

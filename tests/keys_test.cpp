@@ -1,5 +1,9 @@
 // Keys alone: the interface's focus (its order, what it skips, the ring, Enter and Space) and
-// the table's keys, up to a whole match played without a pointer.
+// the table's keys, up to a whole match played without a pointer; what a screen reader is
+// given; the larger words.
+#include <algorithm>
+#include <map>
+
 #include "EngineFixture.h"
 #include "TestGame.h"
 
@@ -282,6 +286,47 @@ TEST_F(TableByKeys, TheTableInWordsSaysWhatASightedPlayerSees) {
     EXPECT_NE(words.find("Bot 1 holds 4 cards and knows 2."), std::string::npos) << words;
     EXPECT_NE(words.find(TableHint::HintFor(*t.GM(), *t.PC())), std::string::npos) << "whose turn, in the hint's words";
     EXPECT_TRUE(eng::Mirror::Now().describable);
+}
+
+} // namespace
+
+// ---- the larger words ----------------------------------------------------------------------
+
+namespace {
+
+// At Large a label's words grow as far as its wrapped lines still fit its height, never below
+// the plain size: a short line takes the whole step; a text whose lines would run out of its
+// label grows less (at the whole step How to play's sections were written over each other);
+// one that does not fit even at the plain size keeps the plain size.
+TEST_F(KeyFocus, LargeWordsGrowOnlyAsFarAsTheirLabelHoldsThem) {
+    struct Plain {
+        ~Plain() { eng::UI::SetTextScale(1.0f); }
+    } plain;
+    Build();
+    eng::Scene& s = *engine.activeScene();
+    const std::string words = "one two three four five six seven eight nine ten eleven twelve";
+    auto label = [&](const std::string& name, const std::string& text, eng::CanvasRect r) {
+        auto* l = s.CreateObject(name)->AddComponent<eng::Label>();
+        l->text = text;
+        l->rect = r;
+        l->fontSize = 24.0f;
+    };
+    label("short", "short", {20, 20, 600, 60});
+    label("room", words, {20, 100, 400, 90});  // three lines of the plain size, and a little more
+    label("tight", words, {20, 200, 400, 40}); // not three lines of any size
+    eng::UI::SetTextScale(1.25f);
+    engine.Frame(kFrame);
+    std::map<float, eng::CanvasItem> byTop; // the labels' texts, by where they stand
+    for (const eng::CanvasItem& it : eng::CollectDrawList().canvas)
+        if (it.kind == eng::CanvasItem::Kind::Text && it.rect.x == 20.0f) byTop[it.rect.y] = it;
+    ASSERT_EQ(byTop.size(), 3u);
+    EXPECT_FLOAT_EQ(byTop[20].fontSize, 30.0f) << "the whole step";
+    const eng::CanvasItem& room = byTop[100];
+    const auto lines = [](const std::string& t) { return 1 + std::count(t.begin(), t.end(), '\n'); };
+    EXPECT_GT(room.fontSize, 24.0f);
+    EXPECT_LT(room.fontSize, 30.0f);
+    EXPECT_LE(lines(room.text) * room.fontSize * 1.17f, 90.0f) << room.text;
+    EXPECT_FLOAT_EQ(byTop[200].fontSize, 24.0f) << "the plain size, at the least";
 }
 
 } // namespace

@@ -21,6 +21,8 @@ add_dependencies(scrow page_fonts)
 target_compile_options(platform PUBLIC -Wno-deprecated-experimental-coroutine)
 target_link_options(scrow PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
+    # The smaller allocator (a frame allocates next to nothing; bench/README.md).
+    -sMALLOC=emmalloc
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     # The player's files are kept in the page's storage (web/pre.js).
     -lidbfs.js
@@ -55,11 +57,14 @@ add_dependencies(page scrow bare_webgl)
 # menus, the cloud, the adverts, the online client, the bots' and the words' work done once a
 # move) is built for size; the frame's own code (the engine, the renderer, the interface, the
 # table's scripts) stays at -O2, where -Os made the deal's frame slower (bench/README.md).
-set(PAGE_COLD_GLOBS app/Tools*.cpp app/RunHeadless.cpp app/Launch.cpp app/Options.cpp app/main.cpp
+set(PAGE_COLD_GLOBS app/Tools*.cpp app/RunHeadless.cpp app/Launch.cpp app/Options.cpp app/main.cpp app/Matches.cpp
     platform/cloud/*.cpp platform/ads/*.cpp platform/net/*.cpp platform/log/*.cpp platform/app/UserFolders.cpp
+    platform/audio/*.cpp
     Assets/Scenes/*.cpp "Assets/Tools/Script/Offline Mode/Menu/*.cpp" "Assets/Tools/Script/Offline Mode/Menu/AD/*.cpp"
     Assets/Tools/Script/OnlineMode/*.cpp Assets/Tools/Script/Debug/*.cpp)
-foreach(name Tutorial TableHistory TableJournal TableWords TableKeys BotPolicy BotLevels PlayerInfo ResolutionManager)
+foreach(name Tutorial TableHistory TableJournal TableWords TableKeys BotPolicy BotLevels PlayerInfo ResolutionManager
+        BotController TableState TableRules TableMoves TablePlumbing TableStatus TableCaption TableHint CardID CartTrigger
+        HandRow ScreenShapeCamera)
   list(APPEND PAGE_COLD_GLOBS "Assets/Tools/Script/Offline Mode/${name}.cpp")
 endforeach()
 list(TRANSFORM PAGE_COLD_GLOBS PREPEND ${CMAKE_SOURCE_DIR}/)

@@ -149,8 +149,9 @@ eng::GameObject* AddRulesPanel(eng::Scene& s) {
         {"Scoring", true},
         {"After each round everyone holding the lowest total scores 0; everyone else scores their total.", false},
         {"Keys", true},
-        {"Tab, arrows: move; Enter, Space: press; Esc: back. At the table: D the deck, P the pile, X discard, "
-         "1 to 8 your cards from the left, B + bot + card a bot's card (B 2 3), S scrow (again: call).", false},
+        // (Three lines: sideways, the second column ends just above the banner.)
+        {"Tab, arrows move; Enter, Space press; Esc back. Table: D deck, P pile, X discard, 1-8 your cards, "
+         "B 2 3 a bot's card, S, S: scrow.", false},
     };
     rules.insert(rules.end(), rest.begin(), rest.end());
     // Landscape: two columns above the banner strip at the bottom (from y 640); portrait: one,

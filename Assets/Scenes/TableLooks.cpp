@@ -52,7 +52,7 @@ void SeatBadge::Update() {
     const int now = TurnSign && TurnSign->activeSelf() ? -1 : Bot->CardsKnowing;
     if (now == shown_) return;
     shown_ = now;
-    Line->text = now < 0 ? "thinking" : "knows " + std::to_string(now);
+    Line->text = now < 0 ? "thinking" : SaysKnown ? "knows " + std::to_string(now) : "";
 }
 
 float TableTags::LetterCss(const eng::TextMesh& text) {

@@ -49,6 +49,9 @@ public:
     BotController* Bot = nullptr;
     eng::GameObject* TurnSign = nullptr;
     eng::TextMesh* Line = nullptr; // the line under the seat's name
+    // Whether it says how many cards the seat knows (an online seat's is not told: it says only
+    // that the seat is thinking).
+    bool SaysKnown = true;
     void Update() override;
 
 private:

@@ -50,7 +50,11 @@ std::string Unusable(const std::string& path) {
     return what;
 }
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// Rounded half away from zero as std::lround does, without its call (per pixel in a picture).
+Uint8 Byte(float v) {
+    const float x = std::clamp(v, 0.0f, 1.0f) * 255.0f, whole = std::trunc(x);
+    return static_cast<Uint8>(whole + (x - whole >= 0.5f ? 1.0f : 0.0f));
+}
 
 SDL_Color ToSdl(const Color& c) { return SDL_Color{Byte(c.x), Byte(c.y), Byte(c.z), Byte(c.w)}; }
 
@@ -193,6 +197,11 @@ float EllipseDistance(glm::vec2 p, glm::vec2 c, glm::vec2 r) {
 // measured from +x toward +y: y grows downward, so the lower half runs from 0 to pi).
 float ArcDistance(glm::vec2 p, glm::vec2 c, float r, float a0, float a1, float width) {
     const glm::vec2 d = p - c;
+    // Both the stroke's and its ends' distances are at least this: well off the circle it is
+    // distance enough, without the angle's atan2 (on a picture 10 pixels across or more, a
+    // pixel 0.1 off takes none of the stroke, alone or as the nearer of two).
+    const float least = std::fabs(glm::length(d) - r) - 0.5f * width;
+    if (least > 0.1f) return least;
     float a = std::atan2(d.y, d.x);
     if (a < a0 - 1.0f) a += 6.2831853f;
     if (a >= a0 && a <= a1) return std::fabs(glm::length(d) - r) - 0.5f * width;

@@ -4,7 +4,8 @@
 // opens Online, Join room, types the room's code with the phone's keyboard and joins; the
 // scripted player starts the match and plays its turns, each carried out on the page. The page
 // takes its first turn (the deck, then the drawn card kept in its first slot: the card's face
-// is the server's answer, shown to this seat alone), the scripted player plays its next turn
+// is the server's answer, shown to this seat alone; the card it replaced lies on the pile with
+// the face the server gave it, read in the page's words), the scripted player plays its next turn
 // after the server took the page's move, and the turn comes back to the page. Any console
 // error fails it (the online table says every line it cannot follow). Screenshots in
 // ARTIFACT_DIR, with the scripted player's lines (scripted-seat.log).
@@ -117,8 +118,23 @@ try {
   await sleep(800);
   await page.screenshot("online-drawn.png");
   const drawn = seatLines.find((l) => /^< draw 1$/.test(l));
+  // The table in words (the page's "Describe the table"): its pile's top is the face the page
+  // gave the card there.
+  const pileTop = async () => {
+    await page.evaluate("Module._scrow_describe()");
+    const m = /The pile's top: a (\d+)\./.exec(await page.evaluate(`document.getElementById("mirror-words").textContent`));
+    return m ? Number(m[1]) : 0;
+  };
+  const pileBefore = await pileTop();
   await page.tap(page.objects.get("PlayerSlot0"));
   await page.until(() => !page.objects.has("tag:Pass"), "the drawn card kept", 30);
+  // The card the kept one replaced goes onto the pile face up, with the face the server gave
+  // it (the first change of the pile's top, before the scripted player's turn is carried out).
+  let pileAfter = pileBefore;
+  for (let i = 0; i < 50 && pileAfter === pileBefore; ++i) {
+    await sleep(100);
+    pileAfter = await pileTop();
+  }
   console.log(`online_test: the page drew${drawn ? "" : " (the scripted player not told yet)"} and kept the card (${elapsed()})`);
 
   // The scripted player's turn, carried out on the page, then the page's again.
@@ -129,6 +145,9 @@ try {
   await page.screenshot("online-second-turn.png");
   const keptAt = seatLines.findIndex((l) => /^< keep 1 0 \d+$/.test(l));
   if (keptAt < 0) fail(`the scripted player never saw the page's keep; it got:\n  ${seatLines.slice(0, 40).join("\n  ")}`);
+  const replaced = Number(seatLines[keptAt].split(" ")[4]);
+  if (replaced !== pileBefore && pileAfter !== replaced)
+    fail(`after the page kept its card the pile's top reads ${pileAfter}; the server put the ${replaced} there ("${seatLines[keptAt].slice(2)}")`);
   const answered = seatLines.slice(keptAt).find((l) => /^> move /.test(l));
   if (!answered) fail("the scripted player made no move after the page's");
   if (page.errors.length) fail(`the page showed errors:\n  ${page.errors.join("\n  ")}`);

@@ -12,6 +12,7 @@
 #include "PlayerControl.h"
 #include "SceneKit.h"
 #include "SceneNames.h"
+#include "TableLooks.h"
 #include "TablePlumbing.h"
 #include "TableRules.h"
 #include "platform/app/Engine.h"
@@ -95,6 +96,8 @@ void OnlineTable::Start() {
     }
     // The captions, the history, the status line and the score screen name them so too.
     match::SetSeatNames(names);
+    // What another seat knows is not told to this one.
+    for (SeatBadge* badge : gameObject->scene()->ComponentsOf<SeatBadge>()) badge->SaysKnown = false;
     // The server's match does not stand still for the pause panel.
     for (PauseMenu* pause : gameObject->scene()->ComponentsOf<PauseMenu>()) pause->StopsTime = false;
     moves = MoveJournal::Subscribe([this](const MoveEvent& e) { Heard(e); });
@@ -233,6 +236,22 @@ void OnlineTable::Take(const std::string& line) {
     }
     if (verb == "taken") {
         asked_ = false;
+        return;
+    }
+    if (verb == "late") {
+        // The seat's time for the question ran out. At the basra prompt the server answered no.
+        if (PC->BasraMassege && PC->BasraMassege->activeSelf()) {
+            Show("Your time ran out: no basra", 4.0);
+            basraHeld_ = false;
+            basraAnswer_ = -1;
+            releasing_ = true;
+            PC->basra(false);
+            releasing_ = false;
+            asked_ = false;
+            return;
+        }
+        Log::Error("online: the seat's time ran out and the server's level played its turn, which this table cannot follow");
+        Show("Your time ran out: the table played your turn", 6.0);
         return;
     }
     if (verb == "refused") {
