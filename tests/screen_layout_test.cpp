@@ -497,6 +497,17 @@ TEST_P(ScreenLayout, EveryCardAndWordReadsAtEveryMoment) {
             t.Run(0.5);
             check(t, table + "a drawn card");
         }
+        {
+            // The reveal, every seat's scrow sign up (as if each had called) and the totals out.
+            HumanTable t(players, HumanTable::SecondTurn(players, {1, 2, 3, 4}, {}));
+            table::PlayDefaultClip(t.PC()->gameObject->GetChild(1));
+            for (const BotController* bot : t.GM()->BC) table::PlayDefaultClip(bot->gameObject->GetChild(1));
+            t.GM()->PlayertGreenSign->SetActive(false); // (the last bot's turn put the signs out)
+            for (eng::GameObject* sign : t.GM()->BotGreenSign) sign->SetActive(false);
+            t.GM()->ShowAllCard();
+            t.Run(1.0); // (the cards still turning: their sizes are the hands')
+            EXPECT_TRUE(Clear(TableFaults(t), table + "the reveal"));
+        }
         for (int power : {7, 9, 11, 12, 13}) {
             HumanTable t(players, HumanTable::Stack{{1, 2, 3, 4}, {}, {power}});
             t.TapDeck();

@@ -108,7 +108,7 @@ Seat UprightHuman() {
     s.volumeCenter = {0.0f, kVolumeY, 4.6f};
     s.sign = {1.75f, 0.03f, 5.7f};
     s.score = {0.0f, 0.05f, 3.2f};
-    s.scrowSign = {-2.9f, 0.1f, 5.7f};
+    s.scrowSign = {1.4f, 0.1f, 5.7f}; // about where the turn sign shows in the round
     return s;
 }
 
@@ -125,7 +125,7 @@ Seat UprightNorth(const std::string& name, const std::string& label, float row) 
     s.hold = {0.0f, 0.9f, -2.4f};
     s.sign = {1.75f, 0.03f, seat};
     s.score = {0.0f, 0.05f, row - 0.95f};
-    s.scrowSign = {-2.9f, 0.1f, seat};
+    s.scrowSign = {2.1f, 0.1f, seat + 0.15f}; // about where the turn sign shows in the round
     return s;
 }
 
@@ -152,6 +152,9 @@ Plan MakeUpright(int players) {
     } else {
         t.bots.push_back(UprightSide("Bot1", "Bot 1", -1.0f));
         t.bots.push_back(UprightNorth("Bot2", "Bot 2", -6.6f));
+        // (Past the far row the top of the picture is the interface's: the total goes
+        // under the name and what the bot knows.)
+        t.bots.back().score = t.bots.back().seat + glm::vec3(0.0f, 0.05f, 1.0f);
         t.bots.push_back(UprightSide("Bot3", "Bot 3", 1.0f));
     }
     t.deck = {-1.05f, 0.1f, 0.0f};
@@ -212,7 +215,7 @@ Seat FacingSeat(const std::string& name, const std::string& label, const std::ve
     s.knowsSize = 0.36f;
     s.sign = s.seat + glm::vec3(-1.0f, 0.03f, 0.0f);
     s.score = {mid.x, 0.05f, mid.z + 0.5f * (hi.z - lo.z) + 0.95f};
-    s.scrowSign = s.seat + glm::vec3(0.0f, 0.1f, 0.0f);
+    s.scrowSign = s.seat + glm::vec3(0.5f, 0.1f, nameAt.z < 0.0f ? -0.6f : 0.6f); // (off the avatar)
     s.hold = {mid.x * 0.5f, 0.9f, mid.z + 1.6f};
     return s;
 }
@@ -234,6 +237,8 @@ void PhoneFourSideways(Plan& t) {
     t.bots.push_back(FacingSeat("Bot1", "Bot 1", Square(-kSideX, 0.0f), {0.3f, 0.0f, -1.75f}));
     t.bots.push_back(FacingSeat("Bot2", "Bot 2", far, {3.3f, 0.0f, 0.0f}));
     t.bots.push_back(FacingSeat("Bot3", "Bot 3", Square(kSideX, 0.0f), {0.3f, 0.0f, -1.75f}));
+    t.bots[1].scrowSign = {-3.3f, 0.1f, kFarRow}; // left of the row, its name right of it
+    t.bots[1].avatar.z = 0.25f;                   // a little down, clear of the history strip
     for (glm::vec3& p : t.human.slots) p.z = kNearRow;
     t.human.volumeCenter.z = kNearRow;
     t.human.volumeSize = {6.3f + kCardWidth + 2.0f * kPhoneMargin, kVolumeHeight, kCardDepth + 2.0f * kPhoneMargin};
@@ -241,7 +246,7 @@ void PhoneFourSideways(Plan& t) {
     t.human.avatar = {0.0f, 0.03f, -0.85f};
     t.human.sign = t.human.seat + glm::vec3(0.0f, 0.03f, -1.6f);
     t.human.score = {0.0f, 0.05f, 2.0f};
-    t.human.scrowSign = {-4.5f, 0.1f, 2.0f};
+    t.human.scrowSign = {-3.0f, 0.1f, 2.1f};
     t.scrowPanel = {2.3f, 0.05f, 0.4f};
     t.scrowPanelOpen = {2.3f, 0.05f, 1.4f};
     t.felt = {0.0f, -0.1f, 0.0f};
@@ -262,10 +267,16 @@ Plan MakePhone(int players, bool portrait) {
         // row, the scrow panel up beside it, where the narrower view still shows them.
         for (Seat& b : t.bots)
             if (b.yaw == 180.0f) MoveSeat(b, {0.0f, 0.0f, 0.8f});
+        // The far seat's avatar at the left end of its row: behind the row it lay under
+        // the hint's lines at the top.
+        Seat& far = t.bots[0];
+        far.avatar = glm::vec3(-2.3f, 0.03f, far.slots[0].z) - glm::vec3(far.seat.x, 0.0f, far.seat.z);
         t.human.seat = {-4.6f, 0.0f, 3.1f};
-        t.human.sign = {-4.6f, 0.03f, 2.45f};
-        t.human.scrowSign = {-4.6f, 0.1f, 3.75f};
-        t.human.avatar = {0.0f, 0.03f, 0.9f};
+        t.human.avatar = {0.0f, 0.03f, -0.85f}; // (under the name it left the screen)
+        t.human.sign = t.human.seat + glm::vec3(1.15f, 0.03f, -0.85f);
+        t.human.scrowSign = {-2.9f, 0.1f, 2.0f};
+        far.scrowSign = {-2.3f, 0.1f, far.slots[0].z + 1.7f}; // under its avatar, where the felt is bare
+        t.cardInfo = {0.3f, 0.04f, 1.7f}; // between the pile and your row
         t.scrowPanel = {3.75f, 0.05f, 1.7f};
         t.scrowPanelOpen = {3.75f, 0.05f, 0.9f};
     }
@@ -292,6 +303,11 @@ Plan MakePhone(int players, bool portrait) {
         t.portraitCameraEuler = {-39.0f, 0.0f, 0.0f};
         t.portraitCameraFov = 25.0f;
         t.cardInfo = {0.8f, 0.04f, 2.75f}; // inside the narrower view, clear of the plate
+    } else if (portrait) {
+        // The far seat's name is a larger tag here: its avatar a little further off; the
+        // card's line nearer the middle, clear of Bot 3's avatar.
+        t.bots[1].avatar.x = -1.7f;
+        t.cardInfo.x = 0.6f;
     }
     return t;
 }

@@ -147,10 +147,10 @@ void TableTags::Update() {
             for (const eng::GameObject* c : PC->Cards) card(c);
             card(PC->WatingCart);
         }
-        // The plates with words (the scrow panel and its button).
+        // The plates with words (the scrow panel and its button) and the seats' avatars.
         if (eng::Scene* sc = gameObject->scene())
             for (eng::MeshRenderer* m : sc->ActiveComponents<eng::MeshRenderer>())
-                if (m->enabled && (!m->top.text.empty() || !m->top.note.empty()) && !m->gameObject->parent())
+                if (m->enabled && (((!m->top.text.empty() || !m->top.note.empty()) && !m->gameObject->parent()) || m->top.avatar > 0))
                     keepOff.push_back(OnCanvas(*cam, *m));
         if (GM->LastCard) card(GM->LastCard);
         if (GM->InLand)

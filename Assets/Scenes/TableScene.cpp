@@ -281,8 +281,9 @@ void AddPrompts(eng::Scene& s, const layout::Plan& L, PlayerControl* pc) {
     // The basra prompt.
     // It sits above the pile it asks about, clear of every card and label, however long the
     // human's row grows; a ring marks the card it asks about (the hint's mark, below). On a
-    // portrait screen it lies across the bottom, between your seat and the status line. (Its controls grow to a
-    // finger's size on a phone; the panel grows to hold them.)
+    // portrait screen it lies across the bottom, between your seat and the status line, the
+    // question in a tight line over the answers so that it keeps under your avatar. (Its
+    // controls grow to a finger's size on a phone; the panel grows to hold them.)
     namespace Anchor = eng::Anchor;
     // Wide enough for the question on one line in a phone's larger letters. (A sideways
     // phone's rows reach higher up the screen: there it holds to the left edge, beside the
@@ -294,11 +295,11 @@ void AddPrompts(eng::Scene& s, const layout::Plan& L, PlayerControl* pc) {
     const glm::vec2 at = aside ? Anchor::Left : Anchor::Middle;
     eng::Panel* basraPanel = kit::AddPanel(s, "BasraMassege", {bx, by, 380, 124});
     basraPanel->anchor = at;
-    basraPanel->portrait = eng::CanvasRect{20, 1054, 680, 158};
+    basraPanel->portrait = eng::CanvasRect{20, 1086, 680, 126};
     basraPanel->portraitAnchor = Anchor::Bottom;
     GameObject* basra = basraPanel->gameObject;
     kit::AddLabel(s, "BasraText", {bx + 8, by + 4, 364, 40}, "Basra? Same as the pile top?", 20, basra)
-        ->Place({bx + 8, by + 4, 364, 40}, at, {30, 1056, 660, 54}, Anchor::Bottom);
+        ->Place({bx + 8, by + 4, 364, 40}, at, {30, 1087, 660, 25}, Anchor::Bottom);
     kit::AddButton(s, "BasraYes", {bx + 36, by + 62, 150, 52}, "Yes", [pc] { pc->basra(true); }, basra)
         ->Place({bx + 36, by + 62, 150, 52}, at, {100, 1112, 240, 96}, Anchor::Bottom);
     kit::AddButton(s, "BasraNo", {bx + 194, by + 62, 150, 52}, "No", [pc] { pc->basra(false); }, basra)

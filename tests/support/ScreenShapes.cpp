@@ -98,7 +98,8 @@ std::vector<Shape> OnScreen() {
         const GameObject* o = m->gameObject;
         if (!m->enabled || o->tag == "BackGround") continue;
         const bool card = IsCardBody(o) || o->tag == "GetCard";
-        const bool words = !m->top.text.empty() || !m->top.note.empty();
+        // (A seat's avatar is a face to be seen, as a word is read.)
+        const bool words = !m->top.text.empty() || !m->top.note.empty() || m->top.avatar > 0;
         if (!card && !words) continue;
         add(o, card ? Kind::Card : Kind::Label, FlatRect(o->transform, m->size.x, m->size.z, m->size.y * 0.5f));
     }
@@ -154,6 +155,10 @@ std::vector<std::string> Faults(const std::vector<Shape>& shown, const std::vect
             const bool bothCards = a.kind == Kind::Card && b.kind == Kind::Card;
             if (bothCards && !(readable(a.object) && readable(b.object))) continue;
             if (Related(a.object, b.object)) continue;
+            // A seat's avatar and the line of what it knows lie together by design.
+            const bool avatar = a.object->name == "Avatar" || b.object->name == "Avatar";
+            const bool knows = a.object->name == "Knows" || b.object->name == "Knows";
+            if (avatar && knows && a.object->parent() == b.object->parent()) continue;
             // The interface: a panel and what lies on it belong together.
             if (RootOf(a.object) == RootOf(b.object) && IsUi(a.object) && IsUi(b.object)) continue;
             const bool allowed = std::any_of(allow.begin(), allow.end(), [&](const auto& pair) {
