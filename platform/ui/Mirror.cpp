@@ -25,12 +25,20 @@ bool Within(const GameObject* o, const GameObject* ancestor) {
     return false;
 }
 
+// The panel a label is on: its nearest ancestor with a Panel (a page's parts may be grouped
+// under it), else its parent.
+const GameObject* PanelOf(const GameObject* o) {
+    for (const GameObject* a = o->parent(); a; a = a->parent())
+        if (a->GetComponent<Panel>()) return a;
+    return o->parent();
+}
+
 // A label shows to the player unless an element that takes taps lies over its middle and is
 // not of its own panel (an open panel's backdrop over the menu's texts).
 bool Uncovered(const Label& l, const CanvasPlacement& on) {
     const UIElement* top = UI::HitTest(Canvas::CanvasToScreen(l.Placed(on).Center()));
     if (!top) return true;
-    const GameObject* panel = l.gameObject->parent();
+    const GameObject* panel = PanelOf(l.gameObject);
     return Within(top->gameObject, l.gameObject) || (panel && Within(top->gameObject, panel)) ||
            Within(l.gameObject, top->gameObject);
 }

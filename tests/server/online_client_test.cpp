@@ -4,6 +4,7 @@
 #ifdef SCROW_SERVER
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "platform/log/Log.h"
 #include "platform/net/WebSocketClient.h"
 #include "OnlineWords.h"
+#include "platform/ui/Mirror.h"
 #include "platform/ui/UI.h"
 
 namespace {
@@ -107,6 +109,11 @@ TEST_F(OnlinePanels, CreateShowsTheWaitingRoomAFriendJoinsAndStartLoadsTheTable)
     EXPECT_EQ(Text(game, "RoomSeat2"), "2. Bot (until a friend joins)");
     EXPECT_EQ(session.level, "hard");
     ASSERT_TRUE(game.FindButton("Start"));
+    // A screen reader reads the waiting room too (the page's mirror of the interface).
+    std::vector<std::string> mirrored;
+    for (const eng::MirrorItem& it : eng::Mirror::Now().items) mirrored.push_back(it.text);
+    for (const char* name : {"RoomTitle", "RoomNote", "RoomSeat1", "RoomSeat2"})
+        EXPECT_NE(std::find(mirrored.begin(), mirrored.end(), Text(game, name)), mirrored.end()) << name;
 
     // A wrong pass is refused; the right one seats the friend, whose name shows as it is.
     Friend other;
