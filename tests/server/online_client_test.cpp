@@ -70,6 +70,12 @@ struct Friend {
 
 class OnlinePanels : public testing::Test {
 protected:
+    // The tables play as fast as they go, and the friend answers at once: no rate limit here.
+    explicit OnlinePanels(std::vector<std::string> extra = {}) : server(With({"--rate", "1000"}, extra)) {}
+    static std::vector<std::string> With(std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    }
     void SetUp() override {
         ASSERT_GT(server.port, 0);
         OnlineSession::SetServer("127.0.0.1:" + std::to_string(server.port));
@@ -81,8 +87,7 @@ protected:
         OnlineSession::Get().Leave();
         OnlineSession::SetServer("127.0.0.1:8340");
     }
-    // The tables play as fast as they go, and the friend answers at once: no rate limit here.
-    ServerProcess server{{"--rate", "1000"}};
+    ServerProcess server;
     tools::Game game;
 };
 
@@ -190,6 +195,36 @@ struct PlayingFriend {
     }
 };
 
+// The game's player makes a 2-seat room, the friend joins it, the game's player starts.
+void HostTwoSeats(tools::Game& game, PlayingFriend& other) {
+    OnlineSession& session = OnlineSession::Get();
+    Press(game, "Create room");
+    Press(game, "2 seats");
+    Press(game, "Create");
+    ASSERT_TRUE(FramesUntil(game, [&] { return session.lobby.size() == 2; })) << Text(game, "OnlineStatus");
+    other.ws.Send("join " + session.code);
+    ASSERT_TRUE(FramesUntil(game, [&] { return Text(game, "RoomSeat2") == "2. Grace"; }));
+    Press(game, "Start");
+}
+
+// The game's score sheet, seat by seat of its table (the player first), against the server's.
+void ExpectTheServersScores(tools::Game& game, const PlayingFriend& other, int seats) {
+    const auto server = other.Scores();
+    ASSERT_EQ(server.size(), 4u);
+    GameInfo* info = game.Info();
+    ASSERT_TRUE(info);
+    const int mine = OnlineSession::Get().seat;
+    for (int r = 0; r < 4; ++r) {
+        const std::vector<std::string>* list = info->RoundList(r);
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->size(), static_cast<size_t>(seats));
+        for (int k = 0; k < seats; ++k)
+            EXPECT_EQ((*list)[static_cast<size_t>(k)],
+                      std::to_string(server[static_cast<size_t>(r)][static_cast<size_t>((k + mine) % seats)]))
+                << "round " << r + 1 << ", the table's seat " << k;
+    }
+}
+
 // The game's table against the server: the game's player (played by the tools' auto-player,
 // by taps) and a friend at the other end of a socket, four rounds to the score screen; every
 // round's scores on the game's score sheet are the server's. A move the server refuses shows
@@ -207,13 +242,8 @@ TEST_P(OnlineMatch, AWholeMatchPlaysThroughTheServerToTheScoreScreen) {
     ASSERT_EQ(other.ws.Connect("127.0.0.1", server.port), "");
     other.ws.Send("hello 1 Grace");
     if (hosting) {
-        Press(game, "Create room");
-        Press(game, "2 seats");
-        Press(game, "Create");
-        ASSERT_TRUE(FramesUntil(game, [&] { return session.lobby.size() == 2; })) << Text(game, "OnlineStatus");
-        other.ws.Send("join " + session.code);
-        ASSERT_TRUE(FramesUntil(game, [&] { return Text(game, "RoomSeat2") == "2. Grace"; }));
-        Press(game, "Start");
+        HostTwoSeats(game, other);
+        if (HasFatalFailure()) return;
     } else {
         other.ws.Send("create 4 normal");
         std::string room;
@@ -272,23 +302,61 @@ TEST_P(OnlineMatch, AWholeMatchPlaysThroughTheServerToTheScoreScreen) {
     EXPECT_GT(refusals, 0);
     // The drop showed its line, and the seat was taken up again with the table as it was.
     EXPECT_GT(rejoining, 0);
-    // The game's score sheet, seat by seat of its table (the player first), against the server's.
-    const auto server = other.Scores();
-    ASSERT_EQ(server.size(), 4u);
-    GameInfo* info = game.Info();
-    ASSERT_TRUE(info);
-    for (int r = 0; r < 4; ++r) {
-        const std::vector<std::string>* list = info->RoundList(r);
-        ASSERT_TRUE(list);
-        ASSERT_EQ(list->size(), static_cast<size_t>(seats));
-        for (int k = 0; k < seats; ++k)
-            EXPECT_EQ((*list)[static_cast<size_t>(k)],
-                      std::to_string(server[static_cast<size_t>(r)][static_cast<size_t>((k + session.seat) % seats)]))
-                << "round " << r + 1 << ", the table's seat " << k;
-    }
+    ExpectTheServersScores(game, other, seats);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seats, OnlineMatch, testing::Values(2, 4));
+
+// The player's time runs out (a 1 s turn here) and the server plays the rest of their turn:
+// the table carries out the server's moves for its own seat and keeps in step. Once at the
+// open turn (the whole turn the server's), once with a card drawn (the rest of it); the match
+// then goes on to the server's scores.
+class OnlineLate : public OnlinePanels {
+protected:
+    OnlineLate() : OnlinePanels({"--turn", "1"}) {}
+};
+
+TEST_F(OnlineLate, TheTableFollowsATurnTheServerPlayedForThePlayer) {
+    PlayingFriend other;
+    ASSERT_EQ(other.ws.Connect("127.0.0.1", server.port), "");
+    other.ws.Send("hello 1 Grace");
+    HostTwoSeats(game, other);
+    if (HasFatalFailure()) return;
+    // The turn's states the player stands idle at, one after the other.
+    const HumanTurn idleAt[] = {HumanTurn::Open, HumanTurn::Drawn};
+    size_t idles = 0, from = 0;
+    bool idle = false, told = false;
+    tools::AutoPlayer me(11);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60); // a guard only
+    bool over = false;
+    while (!over && std::chrono::steady_clock::now() < until) {
+        while (other.Step()) {
+        }
+        const HumanTurn state = game.InTable() && game.PC() ? HumanTurnOf(*game.PC()) : HumanTurn::Waiting;
+        if (!idle && idles < std::size(idleAt) && state == idleAt[idles]) {
+            idle = true;
+            from = other.got.size();
+        }
+        // The server has handed the player's turn on: their own taps again from here.
+        for (size_t i = from; idle && i < other.got.size(); ++i)
+            if (other.got[i] == "hand-over 0") {
+                idle = false;
+                ++idles;
+            }
+        if (game.Find("OnlineLine") && Text(game, "OnlineLine") == "Your time ran out: the table played your turn") told = true;
+        if (game.InTable() && !idle) me.BeforeFrame(game);
+        if (game.SceneName() == "ScoreScene") {
+            GameInfo* info = game.Info();
+            if (info && info->Round >= 3) over = true;
+            else game.PressButton("Next round");
+        }
+        game.Frame();
+    }
+    ASSERT_TRUE(over) << "the match did not reach its score screen; at " << game.SceneName() << "\n" << game.Dump();
+    EXPECT_EQ(idles, std::size(idleAt));
+    EXPECT_TRUE(told);
+    ExpectTheServersScores(game, other, 2);
+}
 
 TEST(OnlineAddress, ServerAddressesAreReadOrRefusedWithWhy) {
     struct Case {

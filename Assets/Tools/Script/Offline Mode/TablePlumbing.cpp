@@ -83,7 +83,20 @@ bool PickAt(const glm::vec2& screenPoint, eng::RaycastHit& hit) {
     return eng::Physics::Pick(*cam, screenPoint, finger, hit);
 }
 
+namespace {
+bool afar = false;
+eng::GameObject* afarTap = nullptr;
+int64_t afarFrame = -1;
+} // namespace
+
+void TapFromAfar(bool on, eng::GameObject* object) {
+    afar = on;
+    afarTap = on ? object : nullptr;
+    afarFrame = eng::Time::frameCount() + 1;
+}
+
 eng::GameObject* TappedObject() {
+    if (afar) return eng::Time::frameCount() == afarFrame ? afarTap : nullptr;
     if (!eng::Input::GetMouseButtonDown(0)) return nullptr;
     eng::RaycastHit hit;
     if (!PickAt(eng::Input::mousePosition(), hit)) return nullptr;

@@ -50,6 +50,10 @@ void PlayDefaultClip(eng::GameObject* object);
 bool PickAt(const glm::vec2& screenPoint, eng::RaycastHit& hit);
 // What the pointer picks (PickAt) when it went down this frame, else null.
 eng::GameObject* TappedObject();
+// A seat played from afar (an online table whose server played the player's turn): while
+// on, the pointer's taps are not the table's, and TappedObject gives `object` in the next
+// frame only (null: no tap).
+void TapFromAfar(bool on, eng::GameObject* object = nullptr);
 
 // Index of `card` in `list`, or -1.
 int IndexIn(const std::vector<eng::GameObject*>& list, const eng::GameObject* card);

@@ -10,6 +10,7 @@
 #include "OnlineWords.h"
 #include "PauseMenu.h"
 #include "PlayerControl.h"
+#include "PlayerInfo.h"
 #include "SceneKit.h"
 #include "SceneNames.h"
 #include "TableLooks.h"
@@ -105,6 +106,7 @@ void OnlineTable::Start() {
 
 void OnlineTable::OnDestroy() {
     if (GM && GM->Driver == this) GM->Driver = nullptr;
+    if (late_) table::TapFromAfar(false);
 }
 
 std::vector<GameObject*>* OnlineTable::HandOf(int seat) const {
@@ -162,6 +164,7 @@ void OnlineTable::Update() {
     hands_.assign(static_cast<size_t>(players_), {});
     for (int s = 0; s < players_; ++s)
         if (const auto* hand = HandOf(s)) hands_[static_cast<size_t>(s)] = *hand;
+    Follow();
     // The player's first two cards, as the server dealt them.
     for (size_t i = 0; i < dealtIds_.size() && i < 2 && i < GM->CloneCard.size(); ++i)
         if (table::IdOf(GM->CloneCard[i]) != dealtIds_[i]) kit::SetCardValue(GM->CloneCard[i], dealtIds_[i]);
@@ -250,8 +253,11 @@ void OnlineTable::Take(const std::string& line) {
             asked_ = false;
             return;
         }
-        Log::Error("online: the seat's time ran out and the server's level played its turn, which this table cannot follow");
+        // Otherwise the server plays the rest of the turn; this table follows its lines.
         Show("Your time ran out: the table played your turn", 6.0);
+        late_ = true;
+        own_.clear();
+        table::TapFromAfar(true);
         return;
     }
     if (verb == "refused") {
@@ -278,6 +284,10 @@ void OnlineTable::Take(const std::string& line) {
     }
     if (verb == "thinking" || verb == "round-end" || verb == "match-over" || verb == "name" || verb == "started") return;
     if (n.empty() || n[0] < 0 || n[0] >= players_) return;
+    if (n[0] == me_ && late_) {
+        own_.push_back(w);
+        return;
+    }
     if (n[0] == me_) return TakeOwn(w, n);
     // A line of another seat's move: it is carried out once the whole move is in.
     const int seat = LocalOf(n[0]);
@@ -305,12 +315,92 @@ void OnlineTable::TakeOwn(const std::vector<std::string>& w, const std::vector<i
         kit::SetCardValue(card, n[3]);
         // Shown once more, now with its face.
         if (card && news) table::PlayClip(card, names::clip::kLook);
-    } else if (verb == "keep" && n.size() >= 4 && replaced_) {
-        kit::SetCardValue(replaced_, n[3]);
+    } else if (verb == "keep" && n.size() >= 3 && replaced_) {
+        kit::SetCardValue(replaced_, n[2]);
         replaced_ = nullptr;
     } else if (verb == "throw" && n.size() == 3 && thrown_) {
         kit::SetCardValue(thrown_, n[2]);
         thrown_ = nullptr;
+    }
+}
+
+// The rest of a turn the server played for the player, line by line: each line's tap once
+// the turn stands where that tap is taken, a few frames apart as a hand's would be.
+void OnlineTable::Follow() {
+    if (!late_) return;
+    asked_ = true; // the turn opens for the taps from afar
+    const int64_t frame = eng::Time::frameCount();
+    if (own_.empty() || frame < tappedAt_ + 3) return;
+    const std::vector<std::string>& w = own_.front();
+    const std::vector<int> n = Numbers(w);
+    const std::string& verb = w[0];
+    auto tap = [&](GameObject* o) {
+        if (!o) return;
+        table::TapFromAfar(true, o);
+        tappedAt_ = frame;
+    };
+    auto next = [&] { own_.pop_front(); };
+    const bool drawn = PC->PassOrNot || holdDrawn_;
+    if (verb == "draw" && n.size() == 2) {
+        if (drawn && PC->WatingCart) {
+            kit::SetCardValue(PC->WatingCart, n[1]);
+            next();
+        } else if (PC->CanPlay) tap(GM->InLand);
+    } else if (verb == "take-pile") {
+        if (PC->TakeInGround) next();
+        else if (PC->CanPlay) tap(GM->LastCard);
+    } else if (verb == "keep" && n.size() >= 3) {
+        if (drawn || PC->TakeInGround) {
+            GameObject* card = CardAt(0, n[1]);
+            kit::SetCardValue(card, n[2]);
+            tap(card);
+            next();
+        }
+    } else if (verb == "discard" && n.size() == 2) {
+        if (drawn) {
+            kit::SetCardValue(PC->WatingCart, n[1]);
+            tap(PC->PassCard);
+            next();
+        }
+    } else if (verb == "look" && n.size() >= 3) {
+        if (PC->lookInYourCart || PC->lookInAnotherCard || PC->look) {
+            GameObject* card = CardAt(LocalOf(n[1]), n[2]);
+            if (n.size() == 4) kit::SetCardValue(card, n[3]);
+            tap(card);
+            next();
+        }
+    } else if (verb == "swap" && n.size() == 4) {
+        if (PC->change && !PC->FirstCard) tap(CardAt(0, n[1]));
+        else if (PC->change && !PC->ScondCard) {
+            tap(CardAt(LocalOf(n[2]), n[3]));
+            next();
+        }
+    } else if (verb == "throw" && n.size() == 3) {
+        if (PC->remove) {
+            GameObject* card = CardAt(0, n[1]);
+            kit::SetCardValue(card, n[2]);
+            tap(card);
+            next();
+        }
+    } else if (verb == "scrow") {
+        PlayerInfo* panel = PC->playerInfo;
+        if (PC->PlayerScrowed) next();
+        else if (panel && PC->CanPlay) tap(panel->open ? table::FindNamed(names::object::kScrowButton)
+                                                       : table::FindNamed(names::object::kScrowPanel));
+    } else if (verb == "hand-over") {
+        if (HumanTurnOf(*PC) == HumanTurn::Waiting) {
+            own_.clear();
+            late_ = false;
+            asked_ = false;
+            power_ = table::Power::None;
+            powerSent_ = false;
+            table::TapFromAfar(false);
+        }
+    } else if (verb == "power" || verb == "power-end") {
+        next();
+    } else {
+        Log::Error("online: a move of the player's the table cannot carry out: " + verb);
+        next();
     }
 }
 
@@ -389,7 +479,8 @@ void OnlineTable::ReleaseBasra(bool right) {
 }
 
 void OnlineTable::Heard(const MoveEvent& e) {
-    if (e.seat != 0) return;
+    // A turn the server played is not sent back to it.
+    if (e.seat != 0 || late_) return;
     auto slot = [this](int seat, const GameObject* card) { return std::to_string(SlotOf(seat, card)); };
     switch (e.move) {
     case Move::Draw: Send("draw"); break;

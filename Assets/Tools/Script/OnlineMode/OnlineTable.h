@@ -74,6 +74,7 @@ private:
     };
     void Take(const std::string& line);
     void TakeOwn(const std::vector<std::string>& w, const std::vector<int>& n);
+    void Follow();
     void Reveal(int seat, const std::vector<int>& cards);
     void Scores(const std::vector<int>& scores);
     void Heard(const MoveEvent& e);
@@ -114,6 +115,11 @@ private:
     bool AnswerBasra(bool yes);
     void SendBasraAnswer();
     void ReleaseBasra(bool right);
+    // The player's time ran out and the server plays the rest of the turn: its lines for this
+    // seat, carried out by taps from afar (the pointer's are not the table's meanwhile).
+    bool late_ = false;
+    std::deque<std::vector<std::string>> own_;
+    int64_t tappedAt_ = -1; // the frame of the last tap from afar
     eng::GameObject* replaced_ = nullptr; // the player's card on its way to the pile
     eng::GameObject* thrown_ = nullptr;
     std::vector<std::vector<eng::GameObject*>> hands_; // every hand at the frame's start
