@@ -569,8 +569,11 @@ void BuildTable(eng::Scene& s, int players, bool portrait, bool twin = false) {
     AddHistory(s, gm);
     if (online) {
         // Whose turn it is when a friend is thinking, a refused move, a dropped connection.
-        online->Line = kit::AddLabel(s, "OnlineLine", {290, 92, 700, 36}, "", 24);
-        online->Line->Place(online->Line->rect, eng::Anchor::Top, {20, 150, 680, 44}, eng::Anchor::Top);
+        // Sideways under the caption at the left, clear of the seat across (its avatar and name
+        // lie under the caption's middle); upright over the status line, under the table.
+        online->Line = kit::AddLabel(s, "OnlineLine", {100, 106, 420, 64}, "", 24);
+        online->Line->Place(online->Line->rect, eng::Anchor::TopLeft, {16, 1140, 688, 64}, eng::Anchor::Bottom);
+        online->Line->alignLeft = true;
         online->Line->color = {0.6f, 0.9f, 1.0f, 1.0f};
         online->Line->spoken = true;
     }
