@@ -42,6 +42,9 @@ struct ScreenCase {
     // desktop's pixel ratio), and where a phone's table is still short of them (upright, the
     // four-player table; the two-player one at 360x640): there they are measured and printed.
     float ownCss[2] = {0.0f, 0.0f};
+    // Every word of the table at the interface's smallest size even where the cards are not
+    // held to a phone's (a tablet, held as near as a phone).
+    bool wordsRead = false;
 };
 
 const ScreenCase kScreens[] = {
@@ -52,8 +55,8 @@ const ScreenCase kScreens[] = {
     {"phone upright 540x1170 at 2x", 1080, 2340, 2.0f, {}, {60.0f, 0.0f}},
     {"phone upright 360x640 at 3x", 1080, 1920, 3.0f, {}},
     {"phone upright 405x720", 405, 720, 1.0f, {}},
-    {"tablet 1024x768 at 2x", 2048, 1536, 2.0f, {}},
-    {"tablet upright 768x1024 at 2x", 1536, 2048, 2.0f, {}},
+    {"tablet 1024x768 at 2x", 2048, 1536, 2.0f, {}, {}, true},
+    {"tablet upright 768x1024 at 2x", 1536, 2048, 2.0f, {}, {}, true},
     {"window 800x450", 800, 450, 1.0f, {}},
     {"window 1280x720", 1280, 720, 1.0f, {}},
 };
@@ -293,8 +296,9 @@ struct Smallest {
 // on plates and on the faces seen, a letter's em as the renderer sizes it) at least the
 // interface's smallest text; the human's cards at least `ownCss` wide and the drawn card no
 // smaller; every bot card at least 32 px on its short side; the deck and the pile at least 48
-// wide. A desktop window (`ownCss` 0) is measured, not held to them.
-std::vector<std::string> SizeFaults(TestGame& t, float ownCss, Smallest& least) {
+// wide. A desktop window (`ownCss` 0) is measured, not held to them; a tablet's words are
+// (`wordsRead`).
+std::vector<std::string> SizeFaults(TestGame& t, float ownCss, bool wordsRead, Smallest& least) {
     std::vector<std::string> out;
     if (!eng::Camera::main()) return {"no camera"};
     const bool held = ownCss > 0.0f;
@@ -340,7 +344,7 @@ std::vector<std::string> SizeFaults(TestGame& t, float ownCss, Smallest& least) 
     // The words. A 3D text's characterSize is one line, about 1.17 of its letters' em.
     auto word = [&](float css, const std::string& what) {
         least.Text(css, what);
-        if (held && css < eng::Canvas::kTextCss - 0.01f) out.push_back(what + " is " + fmt(css) + " CSS px type");
+        if ((held || wordsRead) && css < eng::Canvas::kTextCss - 0.01f) out.push_back(what + " is " + fmt(css) + " CSS px type");
     };
     for (eng::TextMesh* m : t.engine.activeScene()->ActiveComponents<eng::TextMesh>()) {
         if (!m->enabled || m->text.empty() || !TopSeen(m->gameObject)) continue;
@@ -467,7 +471,7 @@ TEST_P(ScreenLayout, EveryCardAndWordReadsAtEveryMoment) {
     const ScreenCase& c = GetParam();
     Smallest least;
     auto check = [&](TestGame& t, const std::string& moment) {
-        EXPECT_TRUE(Clear(SizeFaults(t, c.ownCss[t.GM()->BC.size() == 1 ? 0 : 1], least), moment + ", the sizes"));
+        EXPECT_TRUE(Clear(SizeFaults(t, c.ownCss[t.GM()->BC.size() == 1 ? 0 : 1], c.wordsRead, least), moment + ", the sizes"));
         EXPECT_TRUE(Clear(TableFaults(t), moment));
     };
     for (int players : {2, 4}) {

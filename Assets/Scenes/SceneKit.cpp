@@ -281,7 +281,7 @@ std::vector<eng::GameObject*> MakeDeck(eng::Scene& s, const layout::Plan& table)
     const auto clips = CardClips(table);
     std::vector<int> ids = DeckSetup::Deck().empty() ? DeckSetup::StandardDeck() : DeckSetup::Deck();
     std::vector<eng::GameObject*> deck;
-    for (int id : ids) deck.push_back(MakeCardTemplate(s, id, clips, table.cardIndex));
+    for (int id : ids) deck.push_back(MakeCardTemplate(s, id, clips, layout::CardIndexOnScreen(table)));
     return deck;
 }
 

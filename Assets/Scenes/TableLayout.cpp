@@ -198,6 +198,7 @@ void MoveSeat(Seat& s, const glm::vec3& by) {
 // other hands as a swap needs: in a keep or a swap each card leaves its hand before the
 // other comes in (tests/table_layout_test.cpp).
 constexpr float kPhoneMargin = 0.05f; // a volume's edge past its cards
+constexpr float kLargeIndex = 0.28f;  // a touch screen's card corners, a share of the face
 
 // A bot's seat facing the human, its name and avatar `nameAt` from the middle of its cards.
 Seat FacingSeat(const std::string& name, const std::string& label, const std::vector<glm::vec3>& slots,
@@ -284,7 +285,7 @@ Plan MakePhone(int players, bool portrait) {
     // much further to uncover the button.
     t.plateScale = portrait ? 1.3f : 1.4f;
     // A card's corner numbers large enough to read on the pile, the smallest face-up card.
-    t.cardIndex = 0.28f;
+    t.cardIndex = kLargeIndex;
     // The drawn card held up higher, nearer the eye: the largest card on the screen.
     t.drawnPose.y = std::max(t.drawnPose.y, 1.9f);
     if (portrait && players == 2) t.drawnPose = {1.35f, 2.4f, 1.8f}; // as wide as your cards
@@ -323,6 +324,13 @@ bool PhoneScreen() {
 }
 
 const Plan& For(int players, bool portrait) { return For(players, portrait, PhoneScreen()); }
+
+bool DenseScreen() { return eng::Screen::pixelRatio() >= 1.5f; }
+
+float CardIndexOnScreen(const Plan& plan) {
+    if (plan.cardIndex > 0.0f) return plan.cardIndex;
+    return DenseScreen() ? kLargeIndex : 0.0f;
+}
 
 const Plan& For(int players, bool portrait, bool phone) {
     if (phone) {

@@ -85,6 +85,14 @@ const Plan& For(int players, bool portrait, bool phone);
 // Whether the screen is a phone's: a pixel ratio of a touch device (a desktop window and the
 // headless tools: 1) and a short side under 600 CSS px; For(players, portrait) lays out its
 // table for it.
+// A screen as dense as a phone's (a phone, or a tablet on the desktop's table), held at arm's
+// length: there the table's small words (a seat's name, a card's corners, the plate's note)
+// read smaller than the interface's smallest text, and the table shows them larger or drops
+// them. A window keeps them as they are.
+bool DenseScreen();
+// The share of a card face's height its corner copies take on this screen: the plan's, and
+// on a dense screen the phone's large ones.
+float CardIndexOnScreen(const Plan& plan);
 bool PhoneScreen();
 
 } // namespace layout

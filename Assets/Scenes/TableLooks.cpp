@@ -130,12 +130,14 @@ void MoveClear(eng::CanvasRect& r, const std::vector<eng::CanvasRect>& keepOff, 
 
 void TableTags::Update() {
     const bool phone = layout::PhoneScreen();
+    // On a dense screen a word of the table too small to read goes to the interface.
+    const bool dense = phone || layout::DenseScreen();
     const eng::Camera* cam = eng::Camera::main();
     const eng::CanvasPlacement on = eng::Canvas::OnScreen();
     // What a tag keeps off: every card of a hand, the deck and the pile, and the interface
     // that shows (the tags placed so far among it).
     std::vector<eng::CanvasRect> keepOff;
-    if (phone && cam && GM) {
+    if (dense && cam && GM) {
         auto card = [&](const eng::GameObject* c) {
             if (!c || !c->activeInHierarchy()) return;
             for (const eng::GameObject* body : c->children())
@@ -171,10 +173,10 @@ void TableTags::Update() {
     for (Tag& t : Tags) {
         if (!t.source || !t.label) continue;
         const bool shown = t.source->gameObject->activeInHierarchy() && !t.source->text.empty();
-        const float css = phone && cam && shown ? LetterCss(*t.source) : 0.0f;
+        const float css = dense && cam && shown ? LetterCss(*t.source) : 0.0f;
         // (A sign scaled down to nothing is not shown.)
         // (With half a pixel to spare: a word just at the size goes to the interface too.)
-        const bool moved = phone && shown && css > 0.5f && (css < eng::Canvas::kTextCss + 0.5f || t.always);
+        const bool moved = dense && shown && css > 0.5f && (css < eng::Canvas::kTextCss + 0.5f || (phone && t.always));
         t.source->enabled = !moved;
         if (t.second) t.second->enabled = !moved;
         t.label->enabled = moved;

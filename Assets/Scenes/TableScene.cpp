@@ -320,7 +320,7 @@ void AddScrowPanel(eng::Scene& s, const layout::Plan& L, PlayerControl* pc) {
     TappablePlate(button, glm::vec3(1.1f, 0.04f, 0.6f) * grow, {0.75f, 0.15f, 0.12f, 1.0f}, "SCROW!", "");
     GameObject* panel = Make(s, names::object::kScrowPanel, L.scrowPanel);
     panel->tag = names::tag::kScrowPanel;
-    TappablePlate(panel, glm::vec3(1.3f, 0.1f, 0.75f) * grow, {0.22f, 0.22f, 0.3f, 1.0f}, "Scrow", L.phone ? "" : "tap to open");
+    TappablePlate(panel, glm::vec3(1.3f, 0.1f, 0.75f) * grow, {0.22f, 0.22f, 0.3f, 1.0f}, "Scrow", L.phone || layout::DenseScreen() ? "" : "tap to open");
     auto* panelAnim = panel->AddComponent<eng::Animation>();
     panelAnim->AddClip(kit::ToPoseClip(names::clip::kScrowOpen, 0.25f, L.scrowPanelOpen, {}));
     panelAnim->AddClip(kit::ToPoseClip(names::clip::kScrowClose, 0.25f, L.scrowPanel, {}));
@@ -330,7 +330,7 @@ void AddScrowPanel(eng::Scene& s, const layout::Plan& L, PlayerControl* pc) {
     auto* plate = panel->AddComponent<ScrowPlate>();
     plate->Panel = scrow;
     plate->Face = panel->GetComponent<eng::MeshRenderer>();
-    plate->Notes = !L.phone;
+    plate->Notes = !L.phone && !layout::DenseScreen();
 
 }
 
