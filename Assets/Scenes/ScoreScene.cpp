@@ -86,7 +86,8 @@ void BuildScoreScene(eng::Scene& s) {
     // Made after the controls, so that it lies over them and takes their taps.
     score->AskLeave = kit::AddAskPanel(s, "LeaveScorePanel", "Leave this match? Its scores are lost.", "Leave",
                                        [score] { score->MenuButton(); }, "Stay");
-    // A finished match counts in the player's statistics.
-    s.CreateObject("Statistics")->AddComponent<MatchStatistics>();
+    // A finished match counts in the player's statistics: those of their matches against the
+    // bots (a match with friends online is not one, and its results are the server's).
+    if (!OnlineSession::Get().inMatch()) s.CreateObject("Statistics")->AddComponent<MatchStatistics>();
     kit::AddPauseMenu(s);
 }

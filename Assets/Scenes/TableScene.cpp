@@ -444,8 +444,8 @@ void AddReadouts(eng::Scene& s, const layout::Plan& L, GameMaster* gm, PlayerCon
     status->GM = gm;
     // The table's pace (the player's speed setting), through the game-time scale.
     s.CreateObject("Speed")->AddComponent<GameSpeed>()->GM = gm;
-    // The human's basras and scrow calls count in the statistics.
-    s.CreateObject("Statistics")->AddComponent<TableStatistics>()->GM = gm;
+    // The human's basras and scrow calls count in the statistics (of the matches against bots).
+    if (!OnlineSession::Get().inMatch()) s.CreateObject("Statistics")->AddComponent<TableStatistics>()->GM = gm;
 
 }
 

@@ -14,6 +14,7 @@
 #include "OnlineMenu.h"
 #include "OnlineSession.h"
 #include "GameInfo.h"
+#include "GameStatistics.h"
 #include "OnlineTable.h"
 #include "PlayerControl.h"
 #include "ScriptedPlayer.h"
@@ -270,6 +271,7 @@ TEST_P(OnlineMatch, AWholeMatchPlaysThroughTheServerToTheScoreScreen) {
         other.ws.Send("start");
     }
 
+    const GameStatistics::Figures before = GameStatistics::figures();
     tools::AutoPlayer me(7);
     int refusals = 0, rejoining = 0;
     bool badSent = false, cut = false;
@@ -310,6 +312,8 @@ TEST_P(OnlineMatch, AWholeMatchPlaysThroughTheServerToTheScoreScreen) {
     // The drop showed its line, and the seat was taken up again with the table as it was.
     EXPECT_GT(rejoining, 0);
     ExpectTheServersScores(game, other, seats);
+    // The player's statistics are those of their matches against the bots: none of this counts.
+    EXPECT_TRUE(GameStatistics::figures() == before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seats, OnlineMatch, testing::Values(2, 4));
