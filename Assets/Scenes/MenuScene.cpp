@@ -210,7 +210,12 @@ void AddOnlinePage(eng::Scene& s, const MenuPages& pages) {
         b->fontSize = 26;
         om->LevelButtons.push_back(b);
     }
-    om->PassField = AddField(s, "PassField", {420, 332, 440, 72}, {110, 512, 500, 90}, "Pass (may stay empty)", create);
+    om->PassField = AddField(s, "PassField", {250, 332, 440, 72}, {110, 512, 500, 90}, "Pass (may stay empty)", create);
+    // The time each move may take; a tap goes on to the next choice.
+    om->TurnButton = both(kit::AddButton(s, "TurnTime", {715, 332, 315, 72}, OnlineMenu::kTurns[0].label,
+                                         [om] { om->NextTurnTime(); }, create),
+                          {110, 614, 500, 70});
+    om->TurnButton->fontSize = 26;
     both(kit::AddButton(s, "CreateBack", {300, 476, 330, 96}, "Back", [om] { om->BackHome(); }, create),
          {40, 760, 310, 96});
     both(kit::AddButton(s, "CreateGo", {650, 476, 330, 96}, "Create", [om] { om->CreateRoom(); }, create),

@@ -100,6 +100,7 @@ TEST_F(OnlinePanels, CreateShowsTheWaitingRoomAFriendJoinsAndStartLoadsTheTable)
     Press(game, "4 seats");
     Press(game, "Hard bots");
     Type(game, "PassField", "s3cret");
+    Press(game, "Time a move: 2 min");
     Press(game, "Create");
     OnlineSession& session = OnlineSession::Get();
     ASSERT_TRUE(FramesUntil(game, [&] { return session.lobby.size() == 4; })) << Text(game, "OnlineStatus");
@@ -124,6 +125,10 @@ TEST_F(OnlinePanels, CreateShowsTheWaitingRoomAFriendJoinsAndStartLoadsTheTable)
     EXPECT_EQ(other.Said("refused"), "refused no room with that code and pass");
     other.ws.Send("join " + session.code + " s3cret");
     ASSERT_NE(other.Said("room "), "");
+    // The room takes the host's time for each move (the lobby's last word).
+    const std::vector<std::string> lobby = online::Words(other.Said("lobby "));
+    ASSERT_EQ(lobby.size(), 6u);
+    EXPECT_EQ(lobby[5], "30");
     ASSERT_TRUE(FramesUntil(game, [&] { return Text(game, "RoomSeat2") == "2. <b>Grace</b>"; })) << Text(game, "RoomSeat2");
 
     Press(game, "Start");

@@ -87,9 +87,14 @@ void OnlineMenu::SetLevel(const std::string& level) {
         if (LevelButtons[i]) LevelButtons[i]->color = Level == kLevels[i] ? kChosen : kPlain;
 }
 
+void OnlineMenu::NextTurnTime() {
+    Turn = (Turn + 1) % static_cast<int>(std::size(kTurns));
+    if (TurnButton) TurnButton->label = kTurns[Turn].label;
+}
+
 void OnlineMenu::CreateRoom() {
-    const std::string why =
-        OnlineSession::Get().Create(TypedName(), Seats, Level, PassField ? PassField->text : std::string());
+    const std::string why = OnlineSession::Get().Create(TypedName(), Seats, Level, PassField ? PassField->text : std::string(),
+                                                        kTurns[Turn].seconds);
     if (Status) Status->text = why.empty() ? "Making the room..." : why;
     if (!why.empty()) Log::Error("online: " + why);
 }

@@ -43,8 +43,10 @@ public:
     eng::Label* RoomNote = nullptr;
     std::vector<eng::Label*> SeatLines;     // one per seat of the room
     eng::Button* StartButton = nullptr;
+    eng::Button* TurnButton = nullptr;      // the room's time for each move, tapped round
     int Seats = 2;
     std::string Level = "normal";
+    int Turn = 0; // the choice of kTurns
 
     void Start() override;
     void Update() override;
@@ -56,6 +58,15 @@ public:
     void BackHome();
     void SetSeats(int seats);
     void SetLevel(const std::string& level);
+    void NextTurnTime();
+    // The turn times offered: the label, the seconds sent (-1: the server's own, 2 minutes
+    // unless it was started with another; 0: no limit).
+    struct TurnChoice {
+        const char* label;
+        int seconds;
+    };
+    static constexpr TurnChoice kTurns[] = {
+        {"Time a move: 2 min", -1}, {"Time a move: 30 s", 30}, {"Time a move: 5 min", 300}, {"Time a move: none", 0}};
     void CreateRoom();
     void JoinRoom();
     void StartMatch();

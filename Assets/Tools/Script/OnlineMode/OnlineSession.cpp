@@ -153,7 +153,7 @@ std::string OnlineSession::Open(const std::string& name) {
     return "";
 }
 
-std::string OnlineSession::Create(const std::string& name, int seatCount, const std::string& lvl, const std::string& p) {
+std::string OnlineSession::Create(const std::string& name, int seatCount, const std::string& lvl, const std::string& p, int turn) {
     if (seatCount != 2 && seatCount != 4) return "A room has 2 or 4 seats";
     for (unsigned char c : p)
         if (c < 0x21 || c > 0x7E) return "A pass is letters, digits or signs, without spaces";
@@ -162,6 +162,8 @@ std::string OnlineSession::Create(const std::string& name, int seatCount, const 
     if (!why.empty()) return problem = why;
     pass = p;
     ws_->Send("create " + std::to_string(seatCount) + " " + lvl + (p.empty() ? "" : " " + p));
+    // The host sets the room's turn time before anyone is seated (the server takes the lines in order).
+    if (turn >= 0) ws_->Send("turn " + std::to_string(turn));
     return "";
 }
 

@@ -39,7 +39,8 @@ public:
     static std::string NameToSend(const std::string& typed);
 
     // The room's moves. Each returns "" when asked of the server, else the line to show.
-    std::string Create(const std::string& name, int seats, const std::string& level, const std::string& pass);
+    // `turn`: the room's time for each question in seconds (0: none), -1 for the server's own.
+    std::string Create(const std::string& name, int seats, const std::string& level, const std::string& pass, int turn = -1);
     std::string Join(const std::string& name, const std::string& code, const std::string& pass);
     std::string Start();
     void Leave();
