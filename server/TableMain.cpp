@@ -2,7 +2,9 @@
 // starts one such process per room in play), and a room's record played again.
 #include "TableMain.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -68,6 +70,20 @@ std::string ReadAll(const std::string& path, std::string& text) {
     return "";
 }
 
+// A room's record has one writer. The table of a server killed a moment ago may still be
+// finishing its last move when the restarted server's table opens the same record, so each
+// table holds a lock on its record for its whole life and a new one waits for the old one to
+// be gone (it ends as soon as its server's pipe is closed): a few seconds at the most.
+void LockRecord(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return; // opening it to write says why below
+    for (int i = 0; i < 250; ++i) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) return;
+        usleep(20000);
+    }
+    std::fprintf(stderr, "scrow-server: %s: another table still holds this record; going on without it\n", path.c_str());
+}
+
 } // namespace
 
 int RunTable(const TableSetup& setup, const std::string& recordPath) {
@@ -75,6 +91,7 @@ int RunTable(const TableSetup& setup, const std::string& recordPath) {
     TableSetup s = setup;
     std::FILE* record = nullptr;
     if (!recordPath.empty()) {
+        LockRecord(recordPath);
         std::string text;
         if (ReadAll(recordPath, text).empty() && !text.empty()) {
             // A room resumed after a restart: its table is played again from its record.
